@@ -1,0 +1,36 @@
+#include "support/test_support.h"
+
+#include <QFile>
+
+#include "platform/app_info.h"
+
+namespace testing_support {
+
+std::shared_ptr<platform::ScriptedAnswerer> ScriptBoxes(std::initializer_list<int> answers)
+{
+    auto answerer = std::make_shared<platform::ScriptedAnswerer>(answers);
+    platform::SetMessageBoxAnswerer(answerer);
+    return answerer;
+}
+
+ProgramFolderScope::ProgramFolderScope() : previous_(platform::ProgramFolder())
+{
+    platform::SetProgramFolder(dir_.path());
+}
+
+ProgramFolderScope::~ProgramFolderScope() { platform::SetProgramFolder(previous_); }
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    return path;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace testing_support
