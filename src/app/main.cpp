@@ -7,6 +7,7 @@
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/program_locale.h"
+#include "platform/widgets/date_picker.h"
 #include "platform/widgets/interactive_message_box.h"
 
 int main(int argc, char** argv)
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
     args.removeFirst();
     platform::SetCommandLineText(args.join(QLatin1Char(' ')));
     platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
+    platform::InstallDatePicker();
     return 0;
 }

@@ -15,6 +15,18 @@
 //       sibling file "<Database>.db". Every statement is translated from the SQL Server dialect.
 //   Driver={...};... or DSN=...   any other text is handed to QODBC as an ODBC connection text
 //       (the tests reach the SQLite ODBC driver this way); no translation.
+// The embedded engine opens only a database file that exists (as a server has only the
+// databases created on it); every SQLite connection enforces foreign keys.
+//
+// Every call starts with an empty Errors collection and an empty LastError, so that after a call
+// they hold that call's errors only ("Errors.Count > 0" is the system's test of a failed
+// statement). Provider errors (the engine refused a statement) go to Errors and LastError; ADO's
+// own errors (3704, 3705, 3709, 3219, 3021, 3265, 3706) only to LastError, as ADO raises them
+// without a provider entry. The embedded engine's and ODBC drivers' errors are given SQL
+// Server's numbers: duplicate key 2627, foreign key or CHECK 547, text too long for its column
+// (a CHECK on the length) 8152, NULL in a required column 515, unknown table 208, syntax 102,
+// a lock still held after CommandTimeout 1222, the link lost under an open connection 11
+// (state 08S01, number 0x80004005).
 
 #include <memory>
 #include <optional>
@@ -51,6 +63,7 @@ constexpr qint64 kErrInvalidConnection = 3709;    // the connection cannot be us
 constexpr qint64 kErrNotAllowedInState = 3219;    // operation not allowed in this context
 constexpr qint64 kErrNoCurrentRecord = 3021;      // BOF or EOF is true
 constexpr qint64 kErrItemNotFound = 3265;         // no field of that name
+constexpr qint64 kErrProviderNotFound = 3706;     // the connection text names no known provider
 constexpr qint64 kErrUnspecified = -2147467259;   // 0x80004005
 constexpr qint64 kErrCommandFailed = -2147217900; // 0x80040E14, a statement the provider refused
 // Native errors (SQL Server numbers; other engines' errors are mapped to these).
@@ -82,6 +95,9 @@ private:
 enum class Provider { None, SqlServer, Oracle, Sqlite, Odbc };
 
 class Recordset;
+namespace detail {
+struct Runner;
+}
 
 class Connection {
 public:
@@ -109,8 +125,17 @@ public:
 
     // Runs one statement or a batch (several statements, BEGIN/COMMIT/ROLLBACK TRANSACTION).
     // Returns the rows of the last statement that gives rows (or an empty closed recordset);
-    // nullptr on failure. recordsAffected gets the rows changed by the batch's statements.
+    // nullptr on failure. recordsAffected gets the rows changed by the batch's statements (-1
+    // when none changes rows). As on SQL Server, a constraint error ends only its statement and
+    // the batch goes on (the transaction stays open for the caller to commit or roll back); any
+    // other error ends the batch. 3704 when the connection is closed.
     std::unique_ptr<Recordset> Execute(const QString& sql, qint64* recordsAffected = nullptr, int options = -1);
+    // ADO's Command of type stored procedure with input parameters: runs procedure `name`
+    // with `parameters` bound in order (on the embedded engine, the registered procedure gets
+    // them as texts). Rows and failures as Execute. A name that is not a plain identifier
+    // (letters, digits, "_", "." and "@#$") is refused with 3219.
+    std::unique_ptr<Recordset> ExecuteProcedure(const QString& name, const QVariantList& parameters,
+                                                qint64* recordsAffected = nullptr);
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
@@ -126,10 +151,16 @@ public:
 
 private:
     friend class Recordset;
+    friend struct detail::Runner;
+    bool runTransactionCall(const QString& sqliteText, bool (QSqlDatabase::*qtCall)(), int depthChange);
     QSqlDatabase db_;
     QString qtName_;
     Provider provider_ = Provider::None;
     int transactionDepth_ = 0;
+    bool open_ = false;
+    QString database_;           // the database the connection reached
+    int appliedIsolation_ = -1;  // IsolationLevel and DefaultDatabase as last sent to the server
+    QString appliedDatabase_;
 };
 
 class Field {
@@ -160,7 +191,10 @@ public:
 
     // Opens the rows of `source` (a SELECT, or a table name) on `connection`. Every row is read
     // at open, so RecordCount is known before the walk. False on failure, with the connection's
-    // Errors and LastError filled.
+    // Errors and LastError filled; 3709 when the connection is closed or missing, 3705 when this
+    // recordset is open. A source that gives no rows (an action statement) leaves it closed.
+    // Moves past either end, and MoveFirst/MoveLast on no rows, are 3021. Close over a pending
+    // AddNew or field change is refused with 3219 (CancelUpdate first); moving saves it.
     bool Open(const QString& source, Connection* connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly, int options = -1);
     void Close();
@@ -183,7 +217,10 @@ public:
     // Value of the current row's field; Null at BOF/EOF (LastError 3021).
     QVariant Value(const QString& name) const;
 
-    // Updatable recordsets (one table, lock type other than read-only).
+    // Updatable recordsets: a lock type other than read-only over "SELECT [TOP n] columns FROM
+    // table [WHERE ..] [ORDER BY ..]" or a table name (no joins, groups or computed columns);
+    // otherwise 3219. Rows are written with bound values and found again by the table's primary
+    // key, or by all their original values when it has none. A failed Update keeps the edit.
     bool AddNew();
     bool Update();
     bool Delete();
@@ -195,6 +232,8 @@ public:
 private:
     friend class Field;
     friend class Connection;
+    bool startCall();
+    void setError(qint64 number);
     struct Impl;
     std::unique_ptr<Impl> d_;
     Connection* connection_ = nullptr;

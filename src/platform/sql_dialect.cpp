@@ -1,15 +1,517 @@
 #include "platform/sql_dialect.h"
 
-// Placeholder: passes statements through until the translation lands.
+#include <QSet>
+
+#include "platform/sql_dates.h"
+#include "platform/sql_rewrites.h"
+#include "platform/sql_tokenizer.h"
+
 namespace sqlite_dialect {
+
+using namespace detail;
+
+namespace {
+
+int count(const Tokens& t)
+{
+    return static_cast<int>(t.size());
+}
+
+bool isTableHint(const Token& t)
+{
+    static const QSet<QString> hints{
+        QStringLiteral("NOLOCK"),  QStringLiteral("READUNCOMMITTED"), QStringLiteral("ROWLOCK"),
+        QStringLiteral("UPDLOCK"), QStringLiteral("HOLDLOCK"),        QStringLiteral("READPAST"),
+        QStringLiteral("TABLOCK"), QStringLiteral("PAGLOCK"),         QStringLiteral("XLOCK")};
+    return t.kind == TokenKind::Word && hints.contains(t.text.toUpper());
+}
+
+// "(nolock)" or "(nolock, rowlock)" at `open`: index of its closing parenthesis, or -1.
+int tableHintEnd(const Tokens& t, int open)
+{
+    int i = NextSignificant(t, open + 1);
+    while (i >= 0 && isTableHint(t[i])) {
+        const int next = NextSignificant(t, i + 1);
+        if (next < 0) return -1;
+        if (t[next].isPunct(")")) return next;
+        if (!t[next].isPunct(",")) return -1;
+        i = NextSignificant(t, next + 1);
+    }
+    return -1;
+}
+
+bool isComparison(const Token& t)
+{
+    return t.kind == TokenKind::Punct &&
+           (t.text == QLatin1String("=") || t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
+            t.text == QLatin1String("<=") || t.text == QLatin1String(">=") || t.text == QLatin1String("<>") ||
+            t.text == QLatin1String("!=") || t.text == QLatin1String("!<") || t.text == QLatin1String("!>"));
+}
+
+// Whether the "=" at `eq` assigns (UPDATE .. SET a = .., b = ..) rather than compares.
+bool isAssignment(const Tokens& t, int eq)
+{
+    if (!t[eq].isPunct("=")) return false;
+    int k = PrevSignificant(t, eq - 1);
+    if (k < 0 || (t[k].kind != TokenKind::Word && t[k].kind != TokenKind::Bracketed)) return false;
+    while (k >= 2 && t[k - 1].isPunct(".") &&
+           (t[k - 2].kind == TokenKind::Word || t[k - 2].kind == TokenKind::Bracketed))
+        k -= 2;
+    const int before = PrevSignificant(t, k - 1);
+    return before >= 0 && (t[before].isWord("SET") || t[before].isPunct(","));
+}
+
+bool looksLikeDateColumn(const Token& t)
+{
+    if (t.kind != TokenKind::Word && t.kind != TokenKind::Bracketed) return false;
+    const QString u = t.text.toUpper();
+    return u.contains(QLatin1String("FECH")) || u.contains(QLatin1String("VENC")) ||
+           u.contains(QLatin1String("DATE")) || u.contains(QLatin1String("HORA"));
+}
+
+// The column a literal at `at` is compared with ("FECHA >= 'x'", "'x' <= FECHA",
+// "FECHA BETWEEN 'x' AND 'y'"), or -1.
+int comparedColumn(const Tokens& t, int at)
+{
+    const int prev = PrevSignificant(t, at - 1);
+    if (prev >= 0 && isComparison(t[prev])) return PrevSignificant(t, prev - 1);
+    if (prev >= 0 && t[prev].isWord("BETWEEN")) return PrevSignificant(t, prev - 1);
+    if (prev >= 0 && t[prev].isWord("AND")) {
+        const int lower = PrevSignificant(t, prev - 1);
+        const int between = lower >= 0 ? PrevSignificant(t, lower - 1) : -1;
+        if (between >= 0 && t[between].isWord("BETWEEN")) return PrevSignificant(t, between - 1);
+    }
+    const int next = NextSignificant(t, at + 1);
+    if (next >= 0 && isComparison(t[next])) return NextSignificant(t, next + 1);
+    return -1;
+}
+
+// The date literals of the dialect, as the ISO text the embedded database stores. A quoted
+// dd/mm/yyyy or yyyy-mm-dd text (four-digit year, optional time) is a date wherever it stands;
+// a quoted yyyymmdd only when it is compared with a date column (it could be a code otherwise).
+void rewriteDateLiteral(Tokens& t, int i)
+{
+    Token& tok = t[i];
+    if (tok.kind == TokenKind::HashDate) {
+        const QDateTime dt = ParseDateText(tok.text.mid(1, tok.text.size() - 2), DateForms::Unambiguous);
+        if (dt.isValid()) tok = Token{TokenKind::Text, Quote(IsoDateText(dt))};
+        return;
+    }
+    if (tok.kind != TokenKind::Text) return;
+    const QString value = Unquote(tok);
+    if (value.size() < 8 || value.size() > 27 || !value.front().isDigit()) return;
+    QDateTime dt = ParseDateText(value, DateForms::Unambiguous);
+    if (!dt.isValid() && value.size() >= 8 && value.at(4).isDigit()) {
+        const int column = comparedColumn(t, i);
+        if (column >= 0 && looksLikeDateColumn(t[column])) dt = ParseDateText(value, DateForms::WithCompact);
+    }
+    if (dt.isValid()) tok.text = Quote(IsoDateText(dt));
+}
+
+// {d 'yyyy-mm-dd'}, {ts 'yyyy-mm-dd hh:mm:ss'} and {t 'hh:mm:ss'} at `open`: replaced by a literal.
+bool rewriteOdbcEscape(Tokens& t, int open)
+{
+    const int kind = NextSignificant(t, open + 1);
+    const int lit = kind >= 0 ? NextSignificant(t, kind + 1) : -1;
+    const int close = lit >= 0 ? NextSignificant(t, lit + 1) : -1;
+    if (close < 0 || t[kind].kind != TokenKind::Word || t[lit].kind != TokenKind::Text ||
+        !t[close].isPunct("}"))
+        return false;
+    const QString k = t[kind].text.toLower();
+    QString value = Unquote(t[lit]);
+    if (k == QLatin1String("d") || k == QLatin1String("ts")) {
+        const QDateTime dt = ParseDateText(value, DateForms::Unambiguous);
+        if (!dt.isValid()) return false;
+        value = IsoDateText(dt);
+    } else if (k != QLatin1String("t")) {
+        return false;
+    }
+    t.erase(t.begin() + open + 1, t.begin() + close + 1);
+    t[open] = Token{TokenKind::Text, Quote(value)};
+    return true;
+}
+
+bool nextIsOpenParen(const Tokens& t, int i)
+{
+    const int n = NextSignificant(t, i + 1);
+    return n >= 0 && t[n].isPunct("(");
+}
+
+// The rewrites that touch one token or a short run of tokens.
+void rewriteTokens(Tokens& t)
+{
+    for (int i = 0; i < count(t); ++i) {
+        Token& tok = t[i];
+        if (tok.kind == TokenKind::Text) {
+            tok.national = false;  // N'..': SQLite texts are Unicode already
+            rewriteDateLiteral(t, i);
+            // A text compared with "=", "<>", "<" ... takes SQL Server's comparison even where
+            // the other side has no declared collation (view expressions, concatenations).
+            const int prev = PrevSignificant(t, i - 1);
+            const int next = NextSignificant(t, i + 1);
+            if (((prev >= 0 && isComparison(t[prev]) && !isAssignment(t, prev)) ||
+                 (next >= 0 && isComparison(t[next])))) {
+                const Tokens collate{Token{TokenKind::Space, QStringLiteral(" ")},
+                                     Token{TokenKind::Word, QStringLiteral("COLLATE")},
+                                     Token{TokenKind::Space, QStringLiteral(" ")},
+                                     Token{TokenKind::Word, QStringLiteral("SQLSERVER")}};
+                t.insert(t.begin() + i + 1, collate.begin(), collate.end());
+                i += static_cast<int>(collate.size());
+            }
+            continue;
+        }
+        if (tok.kind == TokenKind::HashDate) {
+            rewriteDateLiteral(t, i);
+            continue;
+        }
+        if (tok.isPunct("{")) {
+            rewriteOdbcEscape(t, i);
+            continue;
+        }
+        if (tok.isPunct("(")) {
+            // Table hints: "with(nolock)", "WITH (NOLOCK)", "(nolock)".
+            const int close = tableHintEnd(t, i);
+            if (close >= 0) {
+                int from = i;
+                const int prev = PrevSignificant(t, i - 1);
+                if (prev >= 0 && t[prev].isWord("WITH")) from = prev;
+                t.erase(t.begin() + from + 1, t.begin() + close + 1);
+                t[from] = Token{TokenKind::Space, QStringLiteral(" ")};
+                i = from;
+            }
+            continue;
+        }
+        if (tok.kind != TokenKind::Word && tok.kind != TokenKind::Bracketed) continue;
+        // Owner prefix: dbo.T, [dbo].[T].
+        if ((tok.isWord("DBO") || tok.text.compare(QLatin1String("[dbo]"), Qt::CaseInsensitive) == 0) &&
+            i + 1 < count(t) && t[i + 1].isPunct(".") && (i == 0 || !t[i - 1].isPunct("."))) {
+            t.erase(t.begin() + i, t.begin() + i + 2);
+            --i;
+            continue;
+        }
+        if (tok.kind != TokenKind::Word) continue;
+        const QString u = tok.text.toUpper();
+        if (u == QLatin1String("COLLATE")) {
+            // Our SQLSERVER collation is what the columns already compare with; only an explicit
+            // accent-insensitive collation changes the comparison.
+            const int name = NextSignificant(t, i + 1);
+            if (name >= 0 && t[name].kind == TokenKind::Word) {
+                if (t[name].text.contains(QLatin1String("_AI"), Qt::CaseInsensitive)) {
+                    t[name].text = QStringLiteral("SQLSERVER_AI");
+                    i = name;
+                } else {
+                    t.erase(t.begin() + i, t.begin() + name + 1);
+                    t.insert(t.begin() + i, Token{TokenKind::Space, QStringLiteral(" ")});
+                }
+            }
+            continue;
+        }
+        if (u == QLatin1String("@@IDENTITY")) {
+            tok.text = QStringLiteral("last_insert_rowid()");
+            continue;
+        }
+        if (!nextIsOpenParen(t, i)) continue;
+        if (u == QLatin1String("ISNULL")) {
+            tok.text = QStringLiteral("IFNULL");
+        } else if (u == QLatin1String("SCOPE_IDENTITY") || u == QLatin1String("IDENT_CURRENT")) {
+            const int open = NextSignificant(t, i + 1);
+            const int close = MatchingParen(t, open);
+            if (close > 0) {
+                t.erase(t.begin() + i + 1, t.begin() + close + 1);
+                t[i].text = QStringLiteral("last_insert_rowid()");
+            }
+        } else if (u == QLatin1String("LEFT") || u == QLatin1String("RIGHT")) {
+            // SQLite reads LEFT/RIGHT as join words; the registered functions carry another name.
+            tok.text =
+                u == QLatin1String("LEFT") ? QStringLiteral("mssql_left") : QStringLiteral("mssql_right");
+        } else if (u == QLatin1String("DATEDIFF") || u == QLatin1String("DATEADD") ||
+                   u == QLatin1String("DATEPART") || u == QLatin1String("DATENAME")) {
+            // The unit is a bare word in SQL Server; the registered functions take it as text.
+            const int open = NextSignificant(t, i + 1);
+            const int unit = NextSignificant(t, open + 1);
+            if (unit >= 0 && t[unit].kind == TokenKind::Word)
+                t[unit] = Token{TokenKind::Text, Quote(t[unit].text.toLower())};
+        } else if (u == QLatin1String("CONVERT")) {
+            // CONVERT(type[(n)], value[, style]) -> convert('type(n)', value[, style]).
+            const int open = NextSignificant(t, i + 1);
+            const int type = NextSignificant(t, open + 1);
+            if (type < 0 || t[type].kind != TokenKind::Word) continue;
+            int typeEnd = type;
+            const int paren = NextSignificant(t, type + 1);
+            if (paren >= 0 && t[paren].isPunct("(")) {
+                const int close = MatchingParen(t, paren);
+                if (close > 0) typeEnd = close;
+            }
+            QString typeText;
+            for (int k = type; k <= typeEnd; ++k)
+                if (!t[k].isSpace()) typeText += t[k].text;
+            t.erase(t.begin() + type + 1, t.begin() + typeEnd + 1);
+            t[type] = Token{TokenKind::Text, Quote(typeText.toUpper())};
+        }
+    }
+}
+
+// ---- batches -------------------------------------------------------------------------------
+
+const QSet<QString>& statementKeywords()
+{
+    static const QSet<QString> words{
+        QStringLiteral("SELECT"),  QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),
+        QStringLiteral("DELETE"),  QStringLiteral("CREATE"),  QStringLiteral("DROP"),
+        QStringLiteral("ALTER"),   QStringLiteral("WITH"),    QStringLiteral("IF"),
+        QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
+        QStringLiteral("SET"),     QStringLiteral("DECLARE"), QStringLiteral("TRUNCATE"),
+        QStringLiteral("GRANT"),   QStringLiteral("PRINT"),   QStringLiteral("USE"),
+        QStringLiteral("MERGE"),   QStringLiteral("REPLACE"), QStringLiteral("PRAGMA"),
+        QStringLiteral("VACUUM"),  QStringLiteral("ANALYZE"), QStringLiteral("ATTACH"),
+        QStringLiteral("DETACH"),  QStringLiteral("REINDEX"), QStringLiteral("SAVEPOINT"),
+        QStringLiteral("RELEASE"), QStringLiteral("EXPLAIN"), QStringLiteral("VALUES"),
+        QStringLiteral("END"),     QStringLiteral("RETURN"),  QStringLiteral("WHILE"),
+        QStringLiteral("SAVE"),    QStringLiteral("EXEC"),    QStringLiteral("EXECUTE"),
+        QStringLiteral("GO")};
+    return words;
+}
+
+bool isSessionOption(const Token& t)
+{
+    static const QSet<QString> options{
+        QStringLiteral("NOCOUNT"),      QStringLiteral("TRANSACTION"),
+        QStringLiteral("XACT_ABORT"),   QStringLiteral("DATEFORMAT"),
+        QStringLiteral("ANSI_NULLS"),   QStringLiteral("ANSI_WARNINGS"),
+        QStringLiteral("ANSI_PADDING"), QStringLiteral("QUOTED_IDENTIFIER"),
+        QStringLiteral("LANGUAGE"),     QStringLiteral("LOCK_TIMEOUT"),
+        QStringLiteral("ARITHABORT"),   QStringLiteral("CONCAT_NULL_YIELDS_NULL")};
+    return t.kind == TokenKind::Word && options.contains(t.text.toUpper());
+}
+
+bool isTransactionWord(const Token& t)
+{
+    return t.isWord("TRAN") || t.isWord("TRANSACTION") || t.isWord("WORK");
+}
+
+// BEGIN TRAN[SACTION] / COMMIT [TRAN[SACTION]] / ROLLBACK [TRAN[SACTION]]: the action, else None.
+TransactionAction transactionOf(const Tokens& s)
+{
+    const int a = NextSignificant(s, 0);
+    if (a < 0) return TransactionAction::None;
+    const int b = NextSignificant(s, a + 1);
+    const bool tranWord = b >= 0 && isTransactionWord(s[b]);
+    const int rest = tranWord ? NextSignificant(s, b + 1) : b;
+    const int after = rest >= 0 ? NextSignificant(s, rest + 1) : -1;
+    const bool tail = rest < 0 || (after < 0 && s[rest].kind == TokenKind::Word);  // an optional name
+    if (s[a].isWord("BEGIN") && tranWord && tail) return TransactionAction::Begin;
+    if (s[a].isWord("COMMIT") && (tranWord ? tail : b < 0)) return TransactionAction::Commit;
+    if (s[a].isWord("ROLLBACK") && (tranWord ? tail : b < 0)) return TransactionAction::Rollback;
+    return TransactionAction::None;
+}
+
+// Whether the word at `i` opens a new statement of a batch whose current statement is `cur`.
+bool startsStatement(const Tokens& all, int i, const Tokens& cur, bool afterLineBreak)
+{
+    const int first = NextSignificant(cur, 0);
+    if (first < 0) return false;
+    const Token& w = all[i];
+    const Token& firstTok = cur[first];
+    const int lastIdx = PrevSignificant(cur, count(cur) - 1);
+    const Token& last = cur[lastIdx];
+    // A finished BEGIN/COMMIT/ROLLBACK TRANSACTION ends at the next word.
+    if ((firstTok.isWord("BEGIN") || firstTok.isWord("COMMIT") || firstTok.isWord("ROLLBACK"))) {
+        if (isTransactionWord(w) && lastIdx == first) return false;
+        return transactionOf(cur) != TransactionAction::None;
+    }
+    // "IF [NOT] EXISTS (..)" takes the statement that follows.
+    if (firstTok.isWord("IF") && last.isPunct(")")) {
+        int depth = 0;
+        for (const Token& t : cur) {
+            if (t.isPunct("("))
+                ++depth;
+            else if (t.isPunct(")"))
+                --depth;
+        }
+        const int open = [&] {
+            for (int k = first; k < count(cur); ++k)
+                if (cur[k].isPunct("(")) return k;
+            return -1;
+        }();
+        if (depth == 0 && open >= 0 && MatchingParen(cur, open) == lastIdx) return false;
+    }
+    if (last.isWord("ON") || last.isWord("OF") || last.isWord("FOR") || last.isWord("AFTER") ||
+        last.isWord("INSTEAD") || last.isPunct(",") || last.isPunct("(") || last.isPunct("="))
+        return false;
+    const int next = NextSignificant(all, i + 1);
+    if (w.isWord("INSERT") || w.isWord("UPDATE") || w.isWord("DELETE") || w.isWord("EXEC") ||
+        w.isWord("EXECUTE") || w.isWord("COMMIT") || w.isWord("ROLLBACK") || w.isWord("TRUNCATE") ||
+        w.isWord("DROP") || w.isWord("CREATE") || w.isWord("ALTER") || w.isWord("DECLARE") ||
+        w.isWord("PRINT") || w.isWord("GRANT") || w.isWord("IF"))
+        return true;
+    if (w.isWord("BEGIN")) return next >= 0 && isTransactionWord(all[next]);
+    if (w.isWord("SET")) return next >= 0 && isSessionOption(all[next]);
+    if (w.isWord("SELECT") && afterLineBreak)
+        return !(firstTok.isWord("INSERT") || firstTok.isWord("CREATE") || firstTok.isWord("SELECT") ||
+                 firstTok.isWord("WITH") || last.isWord("UNION") || last.isWord("ALL") ||
+                 last.isWord("EXCEPT") || last.isWord("INTERSECT") || last.isWord("AS") ||
+                 last.isWord("IN") || last.isWord("EXISTS") || last.isWord("THEN") || last.isWord("ELSE"));
+    return false;
+}
+
+std::vector<Tokens> splitBatch(const Tokens& all)
+{
+    std::vector<Tokens> out;
+    Tokens cur;
+    int depth = 0;
+    bool lineBreak = true;
+    auto flush = [&] {
+        if (NextSignificant(cur, 0) >= 0) out.push_back(cur);
+        cur.clear();
+    };
+    for (int i = 0; i < count(all); ++i) {
+        const Token& t = all[i];
+        if (t.isPunct("("))
+            ++depth;
+        else if (t.isPunct(")"))
+            depth = std::max(0, depth - 1);
+        if (depth == 0 && t.isPunct(";")) {
+            flush();
+            continue;
+        }
+        if (t.kind == TokenKind::Word && depth == 0) {
+            // GO alone on its line (optionally with a count) separates batches.
+            if (t.isWord("GO") && lineBreak) {
+                int k = i + 1;
+                if (k < count(all) && all[k].kind == TokenKind::Space && !all[k].hasLineBreak()) ++k;
+                if (k < count(all) && all[k].kind == TokenKind::Number) ++k;
+                if (k >= count(all) || all[k].hasLineBreak() || all[k].kind == TokenKind::Comment) {
+                    flush();
+                    i = k - 1;
+                    continue;
+                }
+            }
+            if (startsStatement(all, i, cur, lineBreak)) flush();
+        }
+        if (t.hasLineBreak())
+            lineBreak = true;
+        else if (!t.isSpace())
+            lineBreak = false;
+        cur.push_back(t);
+    }
+    flush();
+    return out;
+}
+
+// Procedure arguments: 'text', "..." (whose content may itself be a 'quoted' text), numbers,
+// NULL, and the @name = value form.
+QString procedureArgument(const Tokens& arg)
+{
+    Tokens t;
+    for (const Token& k : arg)
+        if (!k.isSpace()) t.push_back(k);
+    if (t.size() >= 3 && t[0].kind == TokenKind::Word && t[0].text.startsWith(QLatin1Char('@')) &&
+        t[1].isPunct("="))
+        t.erase(t.begin(), t.begin() + 2);
+    if (t.empty()) return QString();
+    if (t.size() == 1) {
+        const Token& k = t[0];
+        if (k.kind == TokenKind::Text) return Unquote(k);
+        if (k.kind == TokenKind::DoubleQuoted) {
+            QString inner = k.text.mid(1, k.text.size() - 2);
+            inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+            if (inner.size() >= 2 && inner.front() == QLatin1Char('\'') && inner.back() == QLatin1Char('\''))
+                return Unquote(Token{TokenKind::Text, inner});
+            return inner;
+        }
+        if (k.isWord("NULL")) return QString();
+    }
+    return Join(t);
+}
+
+bool procedureCall(const Tokens& s, Statement* st)
+{
+    int i = NextSignificant(s, 0);
+    if (i < 0) return false;
+    if (s[i].isWord("EXEC") || s[i].isWord("EXECUTE")) {
+        i = NextSignificant(s, i + 1);
+        // EXEC @result = name ..
+        if (i >= 0 && s[i].kind == TokenKind::Word && s[i].text.startsWith(QLatin1Char('@'))) {
+            const int eq = NextSignificant(s, i + 1);
+            if (eq >= 0 && s[eq].isPunct("=")) i = NextSignificant(s, eq + 1);
+        }
+    } else if (s[i].kind != TokenKind::Word || statementKeywords().contains(s[i].text.toUpper())) {
+        return false;
+    }
+    if (i < 0 || (s[i].kind != TokenKind::Word && s[i].kind != TokenKind::Bracketed)) return false;
+    QString name;
+    int k = i;
+    while (k < count(s) &&
+           (s[k].kind == TokenKind::Word || s[k].kind == TokenKind::Bracketed || s[k].isPunct("."))) {
+        name += s[k].kind == TokenKind::Bracketed ? s[k].text.mid(1, s[k].text.size() - 2) : s[k].text;
+        ++k;
+    }
+    // A bare word followed by something other than arguments is not a call.
+    const int argStart = NextSignificant(s, k);
+    if (argStart >= 0 &&
+        !(s[argStart].kind == TokenKind::Text || s[argStart].kind == TokenKind::DoubleQuoted ||
+          s[argStart].kind == TokenKind::Number || s[argStart].kind == TokenKind::Word ||
+          s[argStart].isPunct("-")))
+        return false;
+    st->procedure = name;
+    st->sql = Join(s).trimmed();
+    if (argStart < 0) return true;
+    Tokens arg;
+    int depth = 0;
+    for (int j = argStart; j < count(s); ++j) {
+        if (s[j].isPunct("("))
+            ++depth;
+        else if (s[j].isPunct(")"))
+            --depth;
+        if (depth == 0 && s[j].isPunct(",")) {
+            st->arguments << procedureArgument(arg);
+            arg.clear();
+            continue;
+        }
+        arg.push_back(s[j]);
+    }
+    st->arguments << procedureArgument(arg);
+    return true;
+}
+
+}  // namespace
 
 std::vector<Statement> Translate(const QString& sqlServerText)
 {
-    Statement s;
-    s.sql = TranslateStatement(sqlServerText);
-    return {s};
+    std::vector<Statement> out;
+    for (const Tokens& s : splitBatch(Tokenize(sqlServerText))) {
+        Statement st;
+        st.transaction = transactionOf(s);
+        if (st.transaction != TransactionAction::None) {
+            out.push_back(st);
+            continue;
+        }
+        const int first = NextSignificant(s, 0);
+        const int second = NextSignificant(s, first + 1);
+        if (s[first].isWord("SET") && second >= 0 && isSessionOption(s[second])) {
+            out.push_back(st);  // SQL Server session options: nothing to do here
+            continue;
+        }
+        if (procedureCall(s, &st)) {
+            out.push_back(st);
+            continue;
+        }
+        st.sql = TranslateStatement(Join(s));
+        out.push_back(st);
+    }
+    return out;
 }
 
-QString TranslateStatement(const QString& sqlServerStatement) { return sqlServerStatement; }
+QString TranslateStatement(const QString& sqlServerStatement)
+{
+    Tokens t = Tokenize(sqlServerStatement);
+    rewriteTokens(t);
+    t = RewriteIfExists(t);
+    t = RewriteDelete(t);
+    t = RewriteUpdate(t);
+    t = RewriteTop(t);
+    t = RewriteConcat(t);
+    return Join(t).trimmed();
+}
 
 }  // namespace sqlite_dialect

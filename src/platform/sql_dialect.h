@@ -11,15 +11,27 @@ namespace sqlite_dialect {
 enum class TransactionAction { None, Begin, Commit, Rollback };
 
 struct Statement {
-    QString sql;  // a SQLite statement ("" for a statement that needs no work, such as SET NOCOUNT)
+    QString sql;  // a SQLite statement ("" for a statement that needs no work, such as SET NOCOUNT,
+                  // and for a transaction action, which the caller runs on the connection)
     TransactionAction transaction = TransactionAction::None;
-    QString procedure;   // set when the statement calls a stored procedure by name (with or
+    QString procedure;      // set when the statement calls a stored procedure by name (with or
     QStringList arguments;  // without EXEC): its name and its arguments as texts, unquoted
+                            // ('x', "'x'" and @p = 'x' all give x; NULL gives a null text);
+                            // sql then holds the call as written, for error reports
 };
 
-// Splits a text of one or more statements (a batch) and translates each one.
+// Splits a text of one or more statements (a batch) and translates each one. Statements end at
+// ";", at a GO line, and before a statement word at the start of another statement (INSERT,
+// UPDATE, DELETE, EXEC, BEGIN/COMMIT/ROLLBACK TRAN[SACTION], IF, SET NOCOUNT ..., and SELECT on a
+// new line after a statement that cannot go on with one), never inside quotes, brackets or
+// parentheses. "IF [NOT] EXISTS (..)" keeps the statement that follows it.
 std::vector<Statement> Translate(const QString& sqlServerText);
-// Translates one statement (no splitting).
+// Translates one statement (no splitting). Dates become the stored ISO text 'YYYY-MM-DD HH:MM:SS':
+// {d '..'} / {ts '..'}, #dd/mm/yyyy#, and a quoted text that is wholly a date dd/mm/yyyy or
+// yyyy-mm-dd (four-digit year, optional time); a quoted yyyymmdd only when compared with a
+// column whose name says date (FECH, VENC, DATE, HORA). LEFT(/RIGHT( become the registered
+// mssql_left/mssql_right, CONVERT(type, ..) and the DATEDIFF/DATEADD/DATEPART unit get quoted
+// for the registered functions.
 QString TranslateStatement(const QString& sqlServerStatement);
 
 }  // namespace sqlite_dialect

@@ -18,14 +18,19 @@
 namespace sqlite_ext {
 
 // Registers collation and functions on the connection's sqlite3 handle. False when the
-// connection is not an open QSQLITE one.
+// connection is not an open QSQLITE one. Functions: getdate(), len(x), charindex(f, s[, start]),
+// mssql_left(s, n), mssql_right(s, n), isnumeric(x), FN_SOLO_FECHA(d), year(d),
+// month(d), day(d), datediff('unit', a, b), dateadd('unit', n, d), datepart('unit', d),
+// convert('type', x[, style]) (ltrim, rtrim, substring are SQLite's own; SQLite parses
+// ISNULL as an operator, so the translation writes IFNULL). Dates in and out are
+// the ISO text 'YYYY-MM-DD HH:MM:SS'; dd/mm/yyyy is read too.
 bool Register(QSqlDatabase& db);
 
 // A stored procedure: receives the open connection and its arguments as texts (quotes removed)
 // and may return rows (column names + rows) for the caller's recordset.
 struct ProcedureResult {
     bool ok = true;
-    QString error;                 // description when !ok
+    QString error;  // description when !ok
     QStringList columns;
     std::vector<QVariantList> rows;
     qint64 recordsAffected = 0;
@@ -33,6 +38,8 @@ struct ProcedureResult {
 using Procedure = std::function<ProcedureResult(QSqlDatabase& db, const QStringList& arguments)>;
 
 // Procedures are found by name without regard to case (and without an owner such as "dbo.").
+// Register them at start-up, before connections are used (the registry is not locked).
+// sp1_getCfg is built in.
 void RegisterProcedure(const QString& name, Procedure procedure);
 const Procedure* FindProcedure(const QString& name);
 

@@ -1,0 +1,94 @@
+#include "commandbar/command_bar_icons.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "commandbar/mod_util_net_bar.h"
+#include "platform/app_info.h"
+#include "platform/vb_runtime.h"
+
+namespace commandbar {
+namespace {
+
+// An existing entry inside `folder` whose relative path matches `name` without regard to case.
+QString FindEntry(const QString& folder, const QString& name)
+{
+    QString base = folder;
+    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))) base.chop(1);
+    if (base.isEmpty()) base = QStringLiteral(".");
+    QString relative = name;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return platform::FindFileIgnoringCase(base, relative);
+}
+
+bool IsOrdinaryFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden();
+}
+
+}  // namespace
+
+QString FolderWithBackslash(const QString& text)
+{
+    const QString t = vb::Trim(text);
+    if (t.isEmpty()) return QString();
+    if (t.endsWith(QLatin1Char('/')) || t.endsWith(QLatin1Char('\\'))) return t;
+    return t + QLatin1Char('/');
+}
+
+bool FolderExists(const QString& path)
+{
+    const QString folder = FolderWithBackslash(path);
+    if (folder.isEmpty()) return false;
+    QString p = folder;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo(p).isDir();
+}
+
+QString ImageFilePath(const QString& folder, const QString& key)
+{
+    if (vb::Trim(folder).isEmpty() || vb::Trim(key).isEmpty()) return QString();
+    const QString path = FindEntry(folder, key + QStringLiteral(".png"));
+    return IsOrdinaryFile(path) ? path : QString();
+}
+
+QString StateImageFilePath(const QString& folder, const QString& key, const QString& state)
+{
+    if (vb::Trim(folder).isEmpty() || vb::Trim(key).isEmpty() || vb::Trim(state).isEmpty()) return QString();
+    const QString path = FindEntry(folder, key + QLatin1Char('_') + state.toLower() + QStringLiteral(".png"));
+    return IsOrdinaryFile(path) ? path : QString();
+}
+
+QString ControlModuleFolder()
+{
+    if (!QCoreApplication::instance()) return QString();
+    return ModUtilNetBar::AgregarBarraFinal(QCoreApplication::applicationDirPath());
+}
+
+QString ResolveImageFolderFor(const QString& preferred)
+{
+    const QString first = FolderWithBackslash(preferred);
+    if (!first.isEmpty() && FolderExists(first)) return first;
+    auto search = [](const QString& base, QString& found) {
+        for (const char* sub : {"img_menu", "imagenes/img_menu", "images/img_menu"}) {
+            const QString candidate = base.isEmpty() ? QString::fromLatin1(sub) : FindEntry(base, QString::fromLatin1(sub));
+            if (FolderExists(candidate)) {
+                found = FolderWithBackslash(candidate);
+                return true;
+            }
+        }
+        if (!base.isEmpty() && FolderExists(base)) {
+            found = base;
+            return true;
+        }
+        return false;
+    };
+    QString found;
+    if (search(ControlModuleFolder(), found)) return found;
+    const QString program = ModUtilNetBar::AgregarBarraFinal(platform::ProgramFolder());
+    if (search(program, found)) return found;
+    return program + QStringLiteral("img_menu/");
+}
+
+}  // namespace commandbar

@@ -1,0 +1,108 @@
+#pragma once
+// Where the command bar puts things, computed in twips without any widget: the cells of a row or
+// a column, the separator band, each item's caption, active bar, badge and icon box, the caption
+// shortened with "..." and the fitting of an icon into its box. The bar feeds it its present
+// state and text measures and draws what comes back.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+namespace commandbar {
+
+// Screen ratio: the program lays its forms out at 15 twips to a pixel.
+constexpr double kTwipsPerPixelX = 15.0;
+
+float PixelsToTwips(int pixels, double twipsPerPixel = kTwipsPerPixelX);
+// Nearest whole pixel, a half going to the even number; 0 when the ratio is not positive.
+qint16 TwipsToPixels(double twips, double twipsPerPixel = kTwipsPerPixelX);
+int RoundHalfEven(double v);
+
+struct RectT {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+    bool operator==(const RectT&) const = default;
+};
+
+struct LayoutSlotInput {
+    QString key;
+    bool visible = false;
+};
+
+struct BarLayoutInput {
+    bool utilNet = false;
+    double innerWidth = 0;
+    double innerHeight = 0;
+    double cell0Width = 840;   // present size of the first cell
+    double cell0Height = 720;
+    double itemHeight = 0;     // UtilNet only
+    double itemGap = 0;        // UtilNet only
+    double topOffset = 10;
+    double groupGap = 0;
+    QString groupBreakTag;
+    bool showCaptions = true;
+    bool horizontal = false;
+    bool autoOrientacion = true;
+    int lastSlot = 18;                    // TBarRep 18, UtilNet mCapacity
+    std::vector<LayoutSlotInput> items;   // slots 0 .. mCount - 1
+};
+
+struct PlacedCell {
+    int slot = -1;
+    RectT cell;
+};
+
+struct BarLayout {
+    bool horizontal = true;
+    std::optional<RectT> band;        // separator band
+    std::vector<PlacedCell> placed;   // in slot order; other slots are hidden
+};
+
+BarLayout ComputeBarLayout(const BarLayoutInput& in);
+
+using TextWidthFn = std::function<double(const QString&)>;
+
+struct ItemLayoutInput {
+    bool utilNet = false;
+    RectT cell;
+    double agHeight = 0;   // height of "Ag" in the caption font, twips
+    QString caption;
+    bool showCaptions = true;
+    qint32 badge = 0;
+    bool attention = false;
+    TextWidthFn textWidth;
+};
+
+struct ItemLayout {
+    RectT caption;
+    QString captionText;   // fitted, blanks as no-break spaces
+    bool captionVisible = true;
+    RectT bar;
+    RectT badge;
+    bool badgeVisible = false;
+    RectT icon;
+};
+
+ItemLayout ComputeItemLayout(const ItemLayoutInput& in);
+
+// The caption cleaned of line breaks and shortened with "..." to the width.
+QString FitCaption(const QString& text, double maxWidth, const TextWidthFn& textWidth);
+
+// Shrink-only fit of a w x h pixel image into a box (the icon render's PNG path).
+struct IconFit {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const IconFit&) const = default;
+};
+std::optional<IconFit> FitIconPixels(int imageW, int imageH, int boxW, int boxH, int targetW, int targetH,
+                                     int dx = 0, int dy = 0);
+
+}  // namespace commandbar

@@ -1,0 +1,347 @@
+// The bar on screen: layout glue, painting in the palette colours, icons from the image folder,
+// the check box and attention mark, and the mouse.
+
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "commandbar/command_bar.h"
+#include "commandbar/command_bar_icons.h"
+#include "platform/vb_runtime.h"
+
+namespace commandbar {
+namespace {
+
+QColor ToQColor(VbColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+QRectF ToPixels(const RectT& r)
+{
+    return QRectF(r.left / kTwipsPerPixelX, r.top / kTwipsPerPixelX, r.width / kTwipsPerPixelX,
+                  r.height / kTwipsPerPixelX);
+}
+
+QPointF ToPixels(double x, double y) { return QPointF(x / kTwipsPerPixelX, y / kTwipsPerPixelX); }
+
+bool Contains(const RectT& r, double x, double y)
+{
+    return x >= r.left && x < r.right() && y >= r.top && y < r.bottom();
+}
+
+}  // namespace
+
+// --- layout glue ----------------------------------------------------------------------------------
+
+void CommandBar::Relayout()
+{
+    if (updateNesting_ > 0) {
+        relayoutPending_ = true;
+        return;
+    }
+    ++relayoutCount_;
+    BarLayoutInput in;
+    in.utilNet = utilNet();
+    in.innerWidth = width() * kTwipsPerPixelX;
+    in.innerHeight = height() * kTwipsPerPixelX;
+    in.cell0Width = cell0Width_;
+    in.cell0Height = cell0Height_;
+    in.itemHeight = itemHeight_;
+    in.itemGap = itemGap_;
+    in.topOffset = topOffset_;
+    in.groupGap = groupGap_;
+    in.groupBreakTag = groupBreakTag_;
+    in.showCaptions = showCaptions_;
+    in.horizontal = horizontal_;
+    in.autoOrientacion = autoOrientacion_;
+    in.lastSlot = lastSlot();
+    for (int i = 0; i < mCount_; ++i) in.items.push_back({slots_[size_t(i)].mKey, slots_[size_t(i)].mVisible});
+    lastLayout_ = ComputeBarLayout(in);
+    for (auto& s : slots_) s.placed = false;
+    for (const auto& placed : lastLayout_.placed) {
+        ItemSlot& s = slots_[size_t(placed.slot)];
+        s.placed = true;
+        s.geo.icon = placed.cell;
+        if (placed.slot == 0) {
+            cell0Width_ = placed.cell.width;
+            cell0Height_ = placed.cell.height;
+        }
+        LayoutItem(placed.slot);
+    }
+    update();
+}
+
+double CommandBar::CaptionPointSize(int slot) const
+{
+    if (!utilNet()) return 9;
+    return ItemHasIcon(slot) ? 9 : 11;
+}
+
+double CommandBar::TextWidthTwips(const QFont& font, const QString& text) const
+{
+    return QFontMetricsF(font).horizontalAdvance(text) * kTwipsPerPixelX;
+}
+
+void CommandBar::LayoutItem(int slot)
+{
+    if (slot < 0 || slot >= mCount_ || !slots_[size_t(slot)].placed) return;
+    ItemSlot& s = slots_[size_t(slot)];
+    QFont font = captionFont_;
+    font.setPointSizeF(CaptionPointSize(slot));
+    ItemLayoutInput in;
+    in.utilNet = utilNet();
+    in.cell = s.geo.icon;
+    in.agHeight = QFontMetricsF(font).height() * kTwipsPerPixelX;
+    in.caption = s.mCaption;
+    in.showCaptions = showCaptions_;
+    in.badge = s.mBadge;
+    in.attention = utilNet() && s.mAttention;
+    in.textWidth = [this, font](const QString& text) { return TextWidthTwips(font, text); };
+    s.geo = ComputeItemLayout(in);
+    update();
+}
+
+void CommandBar::RepaintItem(int slot)
+{
+    if (slot < 0 || slot >= mCount_ || !slots_[size_t(slot)].mVisible) return;
+    LayoutItem(slot);
+}
+
+bool CommandBar::ItemHasIcon(int slot) const
+{
+    if (slot < 0 || slot >= mCount_) return false;
+    return slots_[size_t(slot)].mHasImage || BaseIconIndex(slots_[size_t(slot)].mKey, version_) >= 0;
+}
+
+// --- icons ----------------------------------------------------------------------------------------
+
+QString CommandBar::ResolveImageFolder() const { return ResolveImageFolderFor(imageFolder_); }
+
+void CommandBar::LoadItemImage(int slot)
+{
+    if (slot < 0 || slot >= mCount_) return;
+    ItemSlot& s = slots_[size_t(slot)];
+    const QString path = vb::Trim(s.mImgNormal);
+    // A missing file lets the built-in picture stand in; in this system those pictures are empty.
+    s.mHasImage = !path.isEmpty() && QFileInfo(path).isFile();
+    update();
+}
+
+void CommandBar::RefreshIcons()
+{
+    const QString folder = ResolveImageFolder();
+    for (int i = 0; i < mCount_; ++i) {
+        ItemSlot& s = slots_[size_t(i)];
+        const QString key = s.mKey.toUpper();
+        s.mImgNormal = ImageFilePath(folder, key);
+        s.mImgOver = StateImageFilePath(folder, key, QStringLiteral("over"));
+        s.mImgDis = StateImageFilePath(folder, key, QStringLiteral("dis"));
+        LoadItemImage(i);
+    }
+    Relayout();
+}
+
+void CommandBar::LoadIconsFromFolder(const QString& zFolder)
+{
+    imageFolder_ = FolderWithBackslash(zFolder);
+    RefreshIcons();
+}
+
+QString CommandBar::CurrentImageFile(int slot) const
+{
+    if (slot < 0 || slot >= mCount_) return QString();
+    const ItemSlot& s = slots_[size_t(slot)];
+    const bool usable = s.mEnabled && barEnabled_;
+    if (!s.mImgDis.isEmpty() && !usable) return s.mImgDis;
+    if (!s.mImgOver.isEmpty() && usable && (slot == mHover_ || slot == mActive_)) return s.mImgOver;
+    return s.mImgNormal;
+}
+
+// --- painting -------------------------------------------------------------------------------------
+
+ItemLook CommandBar::LookOf(int slot) const
+{
+    const ItemSlot& s = slots_.at(size_t(slot));
+    ItemLook look{};
+    look.checkable = CheckableAt(slot);
+    look.checked = look.checkable && CheckedAt(slot);
+    const bool usable = s.mEnabled && barEnabled_;
+    const bool active = slot == mActive_ && !look.checkable;
+    look.back = normalBackColor_;
+    if (estilo_ == 5 && active) look.back = ShadeColor(normalBackColor_, -20);
+    if (!usable) look.back = ShadeColor(normalBackColor_, -6);
+    look.captionColor = !usable ? kCaptionUnusable : (active ? kCaptionActive : kCaptionNormal);
+    look.badgeText = usable ? kBadgeText : kBadgeTextUnusable;
+    look.badgeBack = (utilNet() && s.mAttention && s.mBadge > 0) ? s.mAttentionColor : kBadgeBack;
+    return look;
+}
+
+void CommandBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(normalBackColor_));
+    if (lastLayout_.band) p.fillRect(ToPixels(*lastLayout_.band), ToQColor(SeparatorColor()));
+    for (int i = 0; i < mCount_ && i <= lastSlot(); ++i) {
+        const ItemSlot& s = slots_[size_t(i)];
+        if (!s.placed) continue;
+        const ItemLook look = LookOf(i);
+        const RectT& cell = s.geo.icon;
+        p.fillRect(ToPixels(cell), ToQColor(look.back));
+
+        // Icon: shrunk to fit (never enlarged) and centred in the cell.
+        QString file = CurrentImageFile(i);
+        if (file.isEmpty()) file = s.mImgNormal;
+        if (s.mHasImage && !file.isEmpty()) {
+            const QImage image(file);
+            const int boxW = TwipsToPixels(cell.width);
+            const int boxH = TwipsToPixels(cell.height);
+            const int target = TwipsToPixels(PixelsToTwips(RoundHalfEven(iconPx_ * 1.0)));
+            if (const auto fit = FitIconPixels(image.width(), image.height(), boxW, boxH, target, target)) {
+                p.save();
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setRenderHint(QPainter::Antialiasing);
+                const QPointF origin = ToPixels(cell.left, cell.top);
+                p.drawImage(QRectF(origin.x() + fit->x, origin.y() + fit->y, fit->width, fit->height), image);
+                p.restore();
+            }
+        }
+
+        // Check box in the top right corner of the cell.
+        const QString key = s.mKey.toUpper();
+        const bool glyphKey = utilNet() ? look.checkable
+                                        : (key == QLatin1String("IMPRESORA") || key == QLatin1String("COMPARTIR"));
+        if (glyphKey) {
+            const double x0 = std::max(0.0, cell.width - 230 - 14);
+            const double y0 = 14;
+            auto at = [&](double x, double y) { return ToPixels(cell.left + x0 + x, cell.top + y0 + y); };
+            p.fillRect(QRectF(ToPixels(cell.left + x0 - 4, cell.top + 10), ToPixels(cell.left + x0 + 234, cell.top + 248)),
+                       ToQColor(look.back));
+            if (look.checkable) {
+                p.setPen(QPen(ToQColor(kCheckFrame), 0));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRectF(at(0, 0), at(230, 230)));
+                auto line = [&](VbColor c, double a, double b2, double e, double f) {
+                    p.setPen(QPen(ToQColor(c), 1));
+                    p.drawLine(at(a, b2), at(e, f));
+                };
+                if (look.checked) {
+                    const VbColor shadow = ShadeColor(look.back, -55);
+                    line(shadow, 45, 127, 85, 167);
+                    line(shadow, 85, 167, 179, 61);
+                    line(kTickHighlight, 44, 126, 84, 166);
+                    line(kTickHighlight, 84, 166, 178, 60);
+                    line(kTickHighlight, 46, 128, 86, 168);
+                    line(kTickHighlight, 86, 168, 180, 62);
+                } else {
+                    const VbColor faint = ShadeColor(look.back, 34);
+                    line(faint, 44, 126, 84, 166);
+                    line(faint, 84, 166, 178, 60);
+                }
+            }
+        }
+
+        // Attention mark (UtilNet), in place of a badge.
+        if (utilNet() && s.mAttention && s.mBadge < 1) {
+            const double cx = std::max(70.0, cell.width - 70 - 28);
+            const double cy = 98;
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            const QColor shadow = ToQColor(ShadeColor(look.back, -45));
+            p.setPen(shadow);
+            p.setBrush(shadow);
+            const double r = 70 / kTwipsPerPixelX;
+            p.drawEllipse(ToPixels(cell.left + cx + 10, cell.top + cy + 10), r, r);
+            const QColor mark = ToQColor(s.mAttentionColor);
+            p.setPen(mark);
+            p.setBrush(mark);
+            p.drawEllipse(ToPixels(cell.left + cx, cell.top + cy), r, r);
+            p.restore();
+        }
+
+        if (s.geo.captionVisible) {
+            QFont font = captionFont_;
+            font.setPointSizeF(CaptionPointSize(i));
+            font.setBold(false);
+            font.setItalic(false);
+            p.fillRect(ToPixels(s.geo.caption), ToQColor(look.back));
+            p.setFont(font);
+            p.setPen(ToQColor(look.captionColor));
+            p.drawText(ToPixels(s.geo.caption), Qt::AlignHCenter | Qt::AlignTop, s.geo.captionText);
+        }
+
+        if (s.geo.badgeVisible) {
+            QFont font = captionFont_;
+            font.setPointSizeF(8.25);
+            p.fillRect(ToPixels(s.geo.badge), ToQColor(look.badgeBack));
+            p.setFont(font);
+            p.setPen(ToQColor(look.badgeText));
+            p.drawText(ToPixels(s.geo.badge), Qt::AlignCenter, BadgeText(s.mBadge));
+        }
+    }
+}
+
+// --- mouse, focus, size ---------------------------------------------------------------------------
+
+int CommandBar::SlotAt(const QPointF& pixelPos) const
+{
+    const double x = pixelPos.x() * kTwipsPerPixelX;
+    const double y = pixelPos.y() * kTwipsPerPixelX;
+    for (int i = std::min(mCount_, lastSlot() + 1) - 1; i >= 0; --i) {
+        const ItemSlot& s = slots_[size_t(i)];
+        if (!s.placed) continue;
+        if (Contains(s.geo.icon, x, y) || (s.geo.captionVisible && Contains(s.geo.caption, x, y)) ||
+            (s.geo.badgeVisible && Contains(s.geo.badge, x, y)))
+            return i;
+    }
+    return -1;
+}
+
+void CommandBar::mouseMoveEvent(QMouseEvent* event)
+{
+    int slot = SlotAt(event->position());
+    if (slot >= 0 && !(slots_[size_t(slot)].mEnabled && slots_[size_t(slot)].mVisible)) slot = -1;
+    HoverItem(slot);
+}
+
+void CommandBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const int slot = SlotAt(event->position());
+    if (slot < 0 || !rect().contains(event->position().toPoint())) return;
+    // Nothing a host's handler throws may cross the event loop: a failing CheckClick handler ends
+    // the click here, as an unguarded event ends the click path.
+    try {
+        ClickItem(slot);
+    } catch (...) {
+        qWarning("commandbar: CheckClick handler failed");
+    }
+}
+
+void CommandBar::resizeEvent(QResizeEvent*) { Relayout(); }
+
+void CommandBar::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    mHover_ = -1;
+    mActive_ = -1;
+    Relayout();
+}
+
+bool CommandBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int slot = SlotAt(help->pos());
+        if (slot >= 0 && !slots_[size_t(slot)].mToolTip.isEmpty())
+            QToolTip::showText(help->globalPos(), slots_[size_t(slot)].mToolTip, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace commandbar

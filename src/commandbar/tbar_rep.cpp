@@ -1,0 +1,35 @@
+#include "commandbar/tbar_rep.h"
+
+#include "platform/vb_runtime.h"
+
+using namespace commandbar;
+
+TBarRep::TBarRep(QWidget* parent) : CommandBar(Version::TBarRep, parent)
+{
+    setObjectName(QStringLiteral("TBarRep1"));
+    Create();
+}
+
+bool TBarRep::AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip)
+{
+    return AddItemImpl(BTag, BCaption, BToolTip, false);
+}
+
+void TBarRep::setMensajesVisible(const QVariant& value)
+{
+    bool b = false;
+    if (!vb::TryCBool(value, b)) return Fail(13, QStringLiteral("Type mismatch"));
+    Succeed();
+    mensajesVisible_ = b;
+    Notify(QStringLiteral("MensajesVisible"));
+}
+
+void TBarRep::setMensajeEnabled(const QVariant& value)
+{
+    bool b = false;
+    if (!vb::TryCBool(value, b)) return Fail(13, QStringLiteral("Type mismatch"));
+    Succeed();
+    mensajeEnabled_ = b;
+    Notify(QStringLiteral("MensajeEnabled"));
+}
+

@@ -1,0 +1,23 @@
+#pragma once
+// TBarRep: the main form's command bar, with 19 fixed item slots. Its default set is the report
+// set ("PANTALLA", "IMPRESORA", "CONSULTAR", "COMPARTIR" captioned "Mensaje", "CERRAR").
+
+#include "commandbar/command_bar.h"
+
+// Declared outside the namespace: hosts and form appearance know the bar by its type name.
+class TBarRep : public commandbar::CommandBar {
+    Q_OBJECT
+    Q_PROPERTY(QVariant MensajesVisible READ MensajesVisible WRITE setMensajesVisible)
+    Q_PROPERTY(QVariant MensajeEnabled READ MensajeEnabled WRITE setMensajeEnabled)
+
+public:
+    explicit TBarRep(QWidget* parent = nullptr);
+
+    Q_INVOKABLE bool AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip = QString());
+
+    QVariant MensajesVisible() const { return QVariant(mensajesVisible_); }
+    void setMensajesVisible(const QVariant& value);
+    QVariant MensajeEnabled() const { return QVariant(mensajeEnabled_); }
+    void setMensajeEnabled(const QVariant& value);
+};
+

@@ -1,0 +1,32 @@
+// The database object's error dialog and its line in the error log "KQERR.LOG".
+
+#include "db/db_dll.h"
+#include "platform/error_log.h"
+#include "platform/message_box.h"
+#include "platform/vb_runtime.h"
+
+QString DB_Dll::TratamientoErroresMessage(const VbError& CodErr)
+{
+    return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.Number) +
+           QStringLiteral(") ") + vb::Trim(CodErr.Description);
+}
+
+QString DB_Dll::TratamientoErroresTitle(const VbError& CodErr, const QString& Rutina)
+{
+    const QString rutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
+    return CodErr.Source + rutina + QStringLiteral(" Aviso al operador!!! - 5 ");
+}
+
+int DB_Dll::TratamientoErrores(const VbError& CodErr, std::optional<int> Botones, const QString& Rutina)
+{
+    const QString archivo = gLogErr.isEmpty() ? platform::ProgramErrorLogPath() : gLogErr;
+    const QString mensaje = TratamientoErroresMessage(CodErr);
+    const QString titulo = TratamientoErroresTitle(CodErr, Rutina);
+    const int botones = Botones.value_or(vb::vbAbortRetryIgnore + vb::vbCritical);
+    if (CodErr.Number == 0) return 0;
+    const int respuesta = platform::MsgBox(mensaje, botones, titulo);
+    // A log that cannot be written costs only the line (the per-user folder is tried first).
+    platform::AppendErrorLog(
+        archivo, platform::FormatErrorLogLine(QDateTime::currentDateTime(), Rutina, mensaje, respuesta));
+    return respuesta;
+}

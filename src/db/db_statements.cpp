@@ -1,0 +1,393 @@
+// Statements, recordsets, the security views, the literal builder and the schema operations of
+// the database object.
+
+#include <array>
+
+#include "db/db_dll.h"
+#include "platform/app_info.h"
+#include "platform/message_box.h"
+#include "platform/terminator.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+const QString kMarker = QStringLiteral("@Admin_");
+
+bool ContainsText(const QString& texto, const char* buscado)
+{
+    return texto.contains(QLatin1String(buscado), Qt::CaseInsensitive);
+}
+
+// Calls `f(start, length)` for each stretch of `texto` outside the quoted literals ('...').
+template <class F>
+void ForEachStretchOutsideLiterals(const QString& texto, F f)
+{
+    qsizetype inicio = 0;
+    bool dentro = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto.at(i) != QLatin1Char('\'')) continue;
+        if (!dentro)
+            f(inicio, i - inicio);
+        else
+            inicio = i + 1;
+        dentro = !dentro;
+    }
+    if (!dentro) f(inicio, texto.size() - inicio);
+}
+
+// The marker "@Admin_" occurs outside the quoted literals: a literal's content is data, and
+// data must not lift the security views.
+bool HasMarker(const QString& texto)
+{
+    bool hay = false;
+    ForEachStretchOutsideLiterals(texto, [&](qsizetype inicio, qsizetype largo) {
+        if (!hay && QStringView(texto).mid(inicio, largo).contains(kMarker, Qt::CaseInsensitive)) hay = true;
+    });
+    return hay;
+}
+
+// Replaces `buscado` (without regard to case) outside the quoted literals.
+QString ReplaceOutsideLiterals(const QString& texto, const QString& buscado, const QString& nuevo)
+{
+    QString salida;
+    salida.reserve(texto.size());
+    qsizetype copiado = 0;
+    ForEachStretchOutsideLiterals(texto, [&](qsizetype inicio, qsizetype largo) {
+        salida += QStringView(texto).mid(copiado, inicio - copiado);
+        salida += texto.mid(inicio, largo).replace(buscado, nuevo, Qt::CaseInsensitive);
+        copiado = inicio + largo;
+    });
+    salida += QStringView(texto).mid(copiado);
+    return salida;
+}
+
+QString RemoveMarkers(const QString& texto)
+{
+    return ReplaceOutsideLiterals(texto, kMarker, QString());
+}
+
+struct NameContext {
+    const char* antes;
+    const char* despues;
+};
+// Where a table name stands for the rewrite to its view.
+constexpr std::array<NameContext, 5> kNameContexts{
+    {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}}};
+
+void ReplaceInContexts(QString& texto, const QString& tabla, const QString& vista, bool conLlave = false)
+{
+    for (const NameContext& c : kNameContexts) {
+        texto.replace(QLatin1String(c.antes) + tabla + QLatin1String(c.despues),
+                      QLatin1String(c.antes) + vista + QLatin1String(c.despues), Qt::CaseInsensitive);
+    }
+    if (conLlave)
+        texto.replace(QStringLiteral("{") + tabla + QStringLiteral("."),
+                      QStringLiteral("{") + vista + QStringLiteral("."), Qt::CaseInsensitive);
+}
+
+// Error numbers as VB shows the provider's HRESULTs.
+constexpr qint64 kErrNoConnection = -2147221503;  // vbObjectError + 1
+constexpr std::array<qint64, 4> kQuietErrors{-2147467259, -2147217900, -2147217865, -2147217873};
+
+}  // namespace
+
+QString DB_Dll::SS_TSinonimos(const QString& sql) const
+{
+    if (gEsAdmin) return RemoveMarkers(sql);
+    const bool confidencialidad = gDbHooks.confidencialidad && gDbHooks.confidencialidad();
+    if (ContainsText(sql, "MV_ASIENTOS") && !confidencialidad) return RemoveMarkers(sql);
+
+    QString texto = sql;
+    ReplaceInContexts(texto, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
+    if (HasMarker(texto)) {
+        texto =
+            ReplaceOutsideLiterals(texto, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        texto.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
+    }
+    // The suite exempts four of its stock programs (by executable name) from the next two
+    // rewrites; this program is none of them.
+    ReplaceInContexts(texto, QStringLiteral("V_TA_DEPOSITO"), QStringLiteral("SS_V_TA_DEPOSITO"));
+    ReplaceInContexts(texto, QStringLiteral("MV_ASIENTOS"), QStringLiteral("SS_MV_ASIENTOS"));
+    ReplaceInContexts(texto, QStringLiteral("V_TA_FAMILIAS"), QStringLiteral("SS_V_TA_FAMILIAS"));
+    ReplaceInContexts(texto, QStringLiteral("V_TA_CAJAS"), QStringLiteral("SS_V_TA_CAJAS"));
+    ReplaceInContexts(texto, QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral("SS_AC_CUENTASDIARIO"));
+    ReplaceInContexts(texto, QStringLiteral("AC_CUENTASDIARIO_CCOSTO"),
+                      QStringLiteral("SS_AC_CUENTAS_DIARIO_CCOSTO"));
+    return RemoveMarkers(texto);
+}
+
+QString DB_Dll::PrepareActionText(const QString& sql) const
+{
+    if (!(ContainsText(sql, "CREATE") && ContainsText(sql, "DROP"))) return RemoveMarkers(sql);
+    if (ContainsText(sql, "DELETE") || HasMarker(sql)) return RemoveMarkers(sql);
+    return SS_TSinonimos(sql);
+}
+
+QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
+{
+    const bool nulo = !Valor.isValid() || Valor.isNull();
+    QString delimitador;
+    QString texto;
+    if (Tipo == QLatin1String("@")) {
+        const Currency numero = nulo ? Currency() : gUtilidades->TextoANumero(vb::CStr(Valor));
+        texto =
+            gUtilidades->ReemplazarTexto(numero.toPlainString(), QStringLiteral(","), QStringLiteral("."));
+        return texto;
+    }
+    if (nulo) return QStringLiteral("NULL");
+    texto = vb::CStr(Valor);
+    if (Tipo == QLatin1String("'")) {
+        delimitador = QStringLiteral("'");
+        texto.replace(QLatin1Char('\''), QLatin1String("''"));
+    }
+    return delimitador + texto + delimitador;
+}
+
+QString DB_Dll::SQLValue2(const QVariant& Valor, const QString& Tipo)
+{
+    return SQLValue(Valor, Tipo);
+}
+
+VbError DB_Dll::LastRaisedError(const ado::Recordset* rs) const
+{
+    if (rs && rs->LastError.isError()) return rs->LastError;
+    if (gCnn && gCnn->LastError.isError()) return gCnn->LastError;
+    VbError e;
+    if (gCnn && gCnn->Errors.Count() > 0) {
+        const ado::Error& p = gCnn->Errors[0];
+        e.Number = p.Number;
+        e.Description = p.Description;
+        e.Source = p.Source;
+        e.NativeError = p.NativeError;
+        e.SQLState = p.SQLState;
+    }
+    return e;
+}
+
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, qint64* RecordsAffected,
+                                std::unique_ptr<ado::Recordset>* LRCS)
+{
+    QString copia = SentenciaSQL;
+    EjecutaConsultaSQL(copia, RecordsAffected, LRCS);
+}
+
+void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, qint64* RecordsAffected,
+                                std::unique_ptr<ado::Recordset>* LRCS)
+{
+    SentenciaSQL = PrepareActionText(SentenciaSQL);
+    ado::Connection& cnn = Cnn();
+    int contador = 0;
+    for (;;) {
+        bool fallo = false;
+        if (IsOracle()) {
+            EjecutarScriptOracle(SentenciaSQL, RecordsAffected);
+            fallo = cnn.Errors.Count() > 0;
+        } else {
+            std::unique_ptr<ado::Recordset> rs = cnn.Execute(SentenciaSQL, RecordsAffected, -1);
+            fallo = rs == nullptr;
+            if (LRCS) *LRCS = std::move(rs);
+        }
+        // A truncation (8152) stays in the collection like any other failure: the row was not
+        // written, and the caller must be able to tell.
+        if (!fallo) return;
+        const ado::Errors& errores = gDB->Cnn().Errors;
+        if (errores.Count() == 0 || ContainsText(SentenciaSQL, "TRANS")) return;
+        if (errores[0].NativeError == ado::kNativeLostLink && RetryLostStatement(contador)) continue;
+        return;
+    }
+}
+
+void DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL, qint64* RecordsAffected,
+                                 std::unique_ptr<ado::Recordset>* LRCS)
+{
+    QString copia = SentenciaSQL;
+    EjecutaConsultaRSQL(copia, RecordsAffected, LRCS);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, qint64* RecordsAffected,
+                                 std::unique_ptr<ado::Recordset>* LRCS)
+{
+    SentenciaSQL = PrepareActionText(SentenciaSQL);
+    ado::Connection& cnn = Cnn();
+    if (IsOracle()) {
+        EjecutarScriptOracle(SentenciaSQL, RecordsAffected);
+        return;
+    }
+    if (!AsegurarConexion()) {
+        platform::MsgBox(
+            QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."),
+            vb::vbExclamation);
+        return;
+    }
+    std::unique_ptr<ado::Recordset> rs = cnn.Execute(SentenciaSQL, RecordsAffected, -1);
+    const bool fallo = rs == nullptr;
+    if (LRCS) *LRCS = std::move(rs);
+    if (!fallo) return;
+    const bool trans = ContainsText(SentenciaSQL, "TRANS");
+    const ado::Errors& errores = gDB->Cnn().Errors;
+    if (errores.Count() > 0 && !trans && errores[0].NativeError == ado::kNativeTruncation) return;
+    const VbError error = LastRaisedError();
+    const bool callado =
+        std::find(kQuietErrors.begin(), kQuietErrors.end(), error.Number) != kQuietErrors.end();
+    if (!callado && !trans)
+        platform::MsgBox(error.Description, vb::vbCritical, QStringLiteral("Aviso al operador!!!"));
+}
+
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& LRCS,
+                            ado::Connection* Conexionactiva, int CursorType, int LockType, int Options,
+                            bool ConvOracle)
+{
+    QString copia = SentenciaSQL;
+    AbrirRecordset(copia, LRCS, Conexionactiva, CursorType, LockType, Options, ConvOracle);
+}
+
+void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connection* Conexionactiva,
+                            int CursorType, int LockType, int Options, bool ConvOracle)
+{
+    OpenQuery(SentenciaSQL, LRCS, Conexionactiva, CursorType, LockType, Options, ConvOracle, true);
+}
+
+bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connection* Conexionactiva,
+                       int CursorType, int LockType, int Options, bool ConvOracle, bool mostrarErrores)
+{
+    CierraRecordset(&LRCS);
+    SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+    enum { kConexion, kAbrir, kFin } paso = kConexion;
+    for (;;) {
+        VbError error;
+        if (paso == kConexion) {
+            if (AsegurarConexion()) {
+                paso = kAbrir;
+            } else {
+                error.Number = kErrNoConnection;
+                error.Description = QStringLiteral("No hay conexión con la base de datos.");
+                error.Source = platform::AppTitle();
+            }
+        }
+        if (paso == kAbrir) {
+            const bool oracle = vb::InStr(Cnn().ConnectionString, QStringLiteral("ORACLE"), true) > 1;
+            const QString texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+            ado::Connection* cnn = Conexionactiva ? Conexionactiva : &Cnn();
+            if (LRCS.Open(texto, cnn, CursorType, LockType, Options)) {
+                paso = kFin;
+            } else {
+                error = LastRaisedError(&LRCS);
+                if (!error.isError()) error = cnn->LastError;
+            }
+        }
+        if (paso == kFin) {
+            // Pending window events (a click, the progress banner's timer) run between queries.
+            vb::DoEvents();
+            return LRCS.State() == ado::adStateOpen;
+        }
+        if (!mostrarErrores) return false;
+        switch (TratarPerdidaConexion(error, abrirRecordsetRetries_, QStringLiteral("AbrirRecordset"))) {
+            case 1:
+                continue;
+            case 2:
+                platform::TerminateProgram(0);
+            default:
+                break;
+        }
+        const int respuesta = OwnUtilities().DialogoError(error, -1, QStringLiteral("AbrirRecordset"));
+        if (respuesta == vb::vbRetry) continue;
+        if (respuesta == vb::vbIgnore) {
+            paso = paso == kConexion ? kAbrir : kFin;
+            continue;
+        }
+        return false;
+    }
+}
+
+void DB_Dll::CierraRecordset(ado::Recordset* LrcsTemp)
+{
+    for (;;) {
+        if (LrcsTemp) {
+            if (LrcsTemp->State() != ado::adStateClosed) {
+                if (LrcsTemp->EditMode() != 0) LrcsTemp->CancelUpdate();
+                LrcsTemp->Close();
+            }
+            return;
+        }
+        VbError error;
+        error.Number = 91;
+        error.Description = QStringLiteral("Object variable or With block variable not set");
+        error.Source = platform::AppTitle();
+        if (gDB->TratamientoErrores(error, std::nullopt, QStringLiteral("CierraRecordset")) != vb::vbRetry)
+            return;
+    }
+}
+
+// ---- schema ----
+
+QString DB_Dll::AddFieldStatement(const QString& Tabla, const QString& Campo, const QString& Tipo,
+                                  bool PermiteNulos, const QVariant& ValorDefault)
+{
+    const QString nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
+    QString defecto;
+    if (ValorDefault.isValid()) {
+        defecto = QStringLiteral(" CONSTRAINT DF_") + vb::Trim(Tabla) + QStringLiteral("_") +
+                  vb::Trim(Campo) + QStringLiteral(" DEFAULT (") + vb::CStr(ValorDefault) +
+                  QStringLiteral(")");
+    }
+    return QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo +
+           QStringLiteral(" ") + Tipo + nulos + defecto;
+}
+
+void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                      const QVariant& ValorDefault)
+{
+    if (!AcceptName(Tabla) || !AcceptName(Campo)) return;
+    EjecutaConsultaSQL(AddFieldStatement(Tabla, Campo, Tipo, PermiteNulos, ValorDefault));
+}
+
+bool DB_Dll::ExisteTablaDB(const QString& Tabla)
+{
+    const QString buscada = vb::Trim(Tabla);
+    for (;;) {
+        std::unique_ptr<ado::Recordset> rs = Cnn().OpenSchema(ado::adSchemaTables);
+        if (!rs) {
+            const int respuesta =
+                gDB->TratamientoErrores(LastRaisedError(), std::nullopt, QStringLiteral("VerificaCampos"));
+            if (respuesta == vb::vbRetry) continue;
+            return false;
+        }
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (vb::Trim(rs->Value(QStringLiteral("TABLE_NAME")).toString())
+                    .compare(buscada, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+}
+
+bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo)
+{
+    if (gDB->gProveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return true;
+    const QString buscado = vb::Trim(Campo);
+    for (;;) {
+        std::unique_ptr<ado::Recordset> rs =
+            Cnn().OpenSchema(ado::adSchemaColumns, QVariantList{gDBName, QVariant(), Tabla, QVariant()});
+        if (!rs) {
+            const int respuesta =
+                gDB->TratamientoErrores(LastRaisedError(), std::nullopt, QStringLiteral("VerificaCampos"));
+            if (respuesta == vb::vbRetry) continue;
+            return false;
+        }
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (vb::Trim(rs->Value(QStringLiteral("COLUMN_NAME")).toString())
+                    .compare(buscado, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+}
+
+bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar, const QString& Tipo,
+                        bool PermiteNulos, const QVariant& ValorDefault)
+{
+    if (ExisteTablaDB(Tabla) && !ExisteCampoDB(Tabla, Campo) && Agregar)
+        AddField(Tabla, Campo, Tipo, PermiteNulos, ValorDefault);
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Private state of a Recordset, shared by the connection (which fills recordsets from its
+// statements and schema catalogue) and the recordset itself.
+
+#include <vector>
+
+#include "platform/ado.h"
+#include "platform/ado_engine.h"
+
+namespace ado {
+
+struct Recordset::Impl {
+    bool open = false;
+    std::vector<Field> fields;
+    std::vector<QVariantList> rows;
+    std::vector<bool> deleted;
+    long pos = 0;  // index into rows; -1 before the first, rows.size() after the last
+    Field missing;
+
+    // Updatable recordsets: the one table the rows come from and how a row is found again.
+    bool updatable = false;
+    QString table;
+    bool tableIsView = false;
+    QStringList keyColumns;  // primary key; empty: a row is found by all its original values
+    int editMode = 0;        // 0 none, 1 editing the current row, 2 adding
+    QVariantList buffer;
+    std::vector<bool> touched;
+
+    void Load(Recordset* owner, detail::RowSet&& rs);
+    long VisibleCount() const;
+    QString RowKey(Connection& c, const QVariantList& original, QVariantList& binds) const;
+};
+
+namespace detail {
+
+// The connection's statement machinery, shared by Connection and Recordset.
+struct Runner {
+    struct Batch {
+        std::optional<RowSet> rows;
+        qint64 affected = -1;
+        qint64 lastInsertId = 0;
+        std::vector<Error> errors;
+        bool ok() const { return errors.empty(); }
+    };
+    // Runs a text of the system (translated on the embedded engine, procedures called).
+    static Batch RunText(Connection& c, const QString& sql);
+    // Runs a statement written for the engine in use, with bound values.
+    static Batch RunNative(Connection& c, const QString& sql, const QVariantList& binds = {});
+    // Checks that the connection can run a statement; fills Errors/LastError when not.
+    static bool Usable(Connection& c, qint64 closedNumber, const QString& source);
+    static void Fail(Connection& c, const std::vector<Error>& errors, VbError* alsoInto = nullptr);
+    static QString QuoteName(Connection& c, const QString& name);
+};
+
+}  // namespace detail
+}  // namespace ado

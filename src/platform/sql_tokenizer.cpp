@@ -1,0 +1,183 @@
+#include "platform/sql_tokenizer.h"
+
+namespace sqlite_dialect::detail {
+
+bool Token::isWord(const char* upperWord) const
+{
+    return kind == TokenKind::Word && text.compare(QLatin1String(upperWord), Qt::CaseInsensitive) == 0;
+}
+
+bool Token::hasLineBreak() const
+{
+    return kind == TokenKind::Space && (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')));
+}
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#') ||
+           c == QLatin1Char('$');
+}
+
+// Length of a #dd/mm/yyyy# form starting at i, or 0.
+qsizetype hashDateLength(const QString& s, qsizetype i)
+{
+    qsizetype j = i + 1;
+    while (j < s.size() && j - i < 24 &&
+           (s[j].isDigit() || s[j] == QLatin1Char('/') || s[j] == QLatin1Char('-') ||
+            s[j] == QLatin1Char(':') || s[j] == QLatin1Char(' ')))
+        ++j;
+    if (j < s.size() && s[j] == QLatin1Char('#') && j > i + 5 && s[i + 1].isDigit()) return j - i + 1;
+    return 0;
+}
+
+}  // namespace
+
+Tokens Tokenize(const QString& s)
+{
+    Tokens out;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto push = [&](TokenKind k, qsizetype from, qsizetype to, bool national = false) {
+        out.push_back(Token{k, s.mid(from, to - from), national});
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        const qsizetype start = i;
+        if (c.isSpace()) {
+            while (i < n && s[i].isSpace()) ++i;
+            push(TokenKind::Space, start, i);
+        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n') && s[i] != QLatin1Char('\r')) ++i;
+            push(TokenKind::Comment, start, i);
+        } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            push(TokenKind::Comment, start, i);
+        } else if (c == QLatin1Char('\'') ||
+                   ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n &&
+                    s[i + 1] == QLatin1Char('\'') && (i == 0 || !isWordChar(s[i - 1])))) {
+            const bool national = c != QLatin1Char('\'');
+            i += national ? 2 : 1;
+            while (i < n) {
+                if (s[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(TokenKind::Text, national ? start + 1 : start, i, national);
+        } else if (c == QLatin1Char('[')) {
+            while (i < n && s[i] != QLatin1Char(']')) ++i;
+            i = i < n ? i + 1 : n;
+            push(TokenKind::Bracketed, start, i);
+        } else if (c == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (s[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(TokenKind::DoubleQuoted, start, i);
+        } else if (c == QLatin1Char('#') && hashDateLength(s, i) > 0) {
+            i += hashDateLength(s, i);
+            push(TokenKind::HashDate, start, i);
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.'))) ++i;
+            if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E')) && i + 1 < n &&
+                (s[i + 1].isDigit() || ((s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-')) &&
+                                        i + 2 < n && s[i + 2].isDigit()))) {
+                i += 2;
+                while (i < n && s[i].isDigit()) ++i;
+            }
+            // A number glued to letters (e.g. 1st, 0x1F) is one word.
+            if (i < n && isWordChar(s[i])) {
+                while (i < n && isWordChar(s[i])) ++i;
+                push(TokenKind::Word, start, i);
+            } else {
+                push(TokenKind::Number, start, i);
+            }
+        } else if (isWordChar(c)) {
+            while (i < n && isWordChar(s[i])) ++i;
+            push(TokenKind::Word, start, i);
+        } else {
+            static const char* const twoChar[] = {"<>", "<=", ">=", "!=", "||", "!<", "!>"};
+            bool two = false;
+            if (i + 1 < n) {
+                for (const char* op : twoChar)
+                    if (s[i] == QLatin1Char(op[0]) && s[i + 1] == QLatin1Char(op[1])) two = true;
+            }
+            i += two ? 2 : 1;
+            push(TokenKind::Punct, start, i);
+        }
+    }
+    return out;
+}
+
+QString Join(const Tokens& tokens, size_t from, size_t to)
+{
+    QString out;
+    to = std::min(to, tokens.size());
+    for (size_t i = from; i < to; ++i) {
+        if (tokens[i].kind == TokenKind::Text && tokens[i].national) out += QLatin1Char('N');
+        out += tokens[i].text;
+    }
+    return out;
+}
+
+QString Unquote(const Token& t)
+{
+    QString s = t.text;
+    if (s.size() >= 2 && s.front() == QLatin1Char('\'') && s.back() == QLatin1Char('\''))
+        s = s.mid(1, s.size() - 2);
+    else if (s.size() >= 1 && s.front() == QLatin1Char('\''))
+        s = s.mid(1);
+    s.replace(QLatin1String("''"), QLatin1String("'"));
+    return s;
+}
+
+QString Quote(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+int NextSignificant(const Tokens& t, int from)
+{
+    for (int i = std::max(from, 0); i < static_cast<int>(t.size()); ++i)
+        if (!t[i].isSpace()) return i;
+    return -1;
+}
+
+int PrevSignificant(const Tokens& t, int from)
+{
+    for (int i = std::min(from, static_cast<int>(t.size()) - 1); i >= 0; --i)
+        if (!t[i].isSpace()) return i;
+    return -1;
+}
+
+int MatchingParen(const Tokens& t, int open)
+{
+    int depth = 0;
+    for (int i = open; i < static_cast<int>(t.size()); ++i) {
+        if (t[i].isPunct("("))
+            ++depth;
+        else if (t[i].isPunct(")") && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace sqlite_dialect::detail

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include "platform/ado_errors.h"
+
+// The mapping of the drivers' errors to SQL Server's numbers, for the engines the tests cannot
+// reach (SQL Server through FreeTDS) and for codes the embedded engine rarely gives.
+using namespace ado;
+
+namespace {
+
+struct QtCase {
+    const char* name;
+    Provider provider;
+    const char* databaseText;
+    const char* nativeCode;
+    qint64 native;
+    qint64 number;
+};
+
+class AdoQtErrorMapping : public ::testing::TestWithParam<QtCase> {};
+
+TEST_P(AdoQtErrorMapping, GivesTheServerNumbers)
+{
+    const QtCase& c = GetParam();
+    const QSqlError error(QStringLiteral("QODBC: Unable to execute statement"),
+                          QString::fromUtf8(c.databaseText), QSqlError::StatementError,
+                          QString::fromLatin1(c.nativeCode));
+    const Error e = detail::QtSqlError(error, c.provider);
+    EXPECT_EQ(e.NativeError, c.native) << c.name;
+    EXPECT_EQ(e.Number, c.number) << c.name;
+    EXPECT_FALSE(e.Description.isEmpty()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, AdoQtErrorMapping,
+    ::testing::Values(
+        QtCase{"sql server duplicate key", Provider::SqlServer,
+               "[FreeTDS][SQL Server]Violation of PRIMARY KEY constraint 'PK_T'.", "2627",
+               kNativeDuplicateKey, detail::kHrIntegrityViolation},
+        QtCase{"sql server foreign key", Provider::SqlServer,
+               "[FreeTDS][SQL Server]The INSERT statement conflicted", "547", kNativeForeignKey,
+               detail::kHrIntegrityViolation},
+        QtCase{"sql server truncation", Provider::SqlServer,
+               "[FreeTDS][SQL Server]String or binary data would be truncated.", "8152", kNativeTruncation,
+               detail::kHrDataOverflow},
+        QtCase{"sql server syntax", Provider::SqlServer, "[FreeTDS][SQL Server]Incorrect syntax near 'x'.",
+               "102", 102, kErrCommandFailed},
+        QtCase{"sql server invalid object", Provider::SqlServer,
+               "[FreeTDS][SQL Server]Invalid object name 'X'.", "208", 208, detail::kHrNoSuchTable},
+        QtCase{"freetds write failed", Provider::SqlServer, "[FreeTDS][SQL Server]Write to the server failed",
+               "20006", kNativeLostLink, kErrUnspecified},
+        QtCase{"freetds read failed", Provider::SqlServer, "[FreeTDS][SQL Server]Read from the server failed",
+               "20004", kNativeLostLink, kErrUnspecified},
+        QtCase{"odbc state 08S01 in the text", Provider::Odbc, "[unixODBC]08S01 Communication link failure",
+               "0", kNativeLostLink, kErrUnspecified},
+        QtCase{"sqlite odbc unique", Provider::Odbc, "UNIQUE constraint failed: T.ID (19)", "19",
+               kNativeDuplicateKey, detail::kHrIntegrityViolation},
+        QtCase{"sqlite odbc foreign key", Provider::Odbc, "FOREIGN KEY constraint failed (19)", "19",
+               kNativeForeignKey, detail::kHrIntegrityViolation},
+        QtCase{"sqlite odbc length check", Provider::Odbc,
+               "CHECK constraint failed: length(NOMBRE) <= 50 (19)", "19", kNativeTruncation,
+               detail::kHrDataOverflow}));
+
+struct SqliteCase {
+    const char* name;
+    int code;
+    const char* message;
+    qint64 native;
+};
+
+class AdoSqliteErrorMapping : public ::testing::TestWithParam<SqliteCase> {};
+
+TEST_P(AdoSqliteErrorMapping, GivesTheServerNumbers)
+{
+    const Error e = detail::SqliteError(GetParam().code, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(e.NativeError, GetParam().native) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, AdoSqliteErrorMapping,
+    ::testing::Values(
+        SqliteCase{"primary key", SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: T.A", 2627},
+        SqliteCase{"unique index", SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: T.B", 2627},
+        SqliteCase{"foreign key", SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed", 547},
+        SqliteCase{"length check", SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: length(X) <= 4", 8152},
+        SqliteCase{"other check", SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: X > 0", 547},
+        SqliteCase{"not null", SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: T.A", 515},
+        SqliteCase{"busy", SQLITE_BUSY, "database is locked", 1222},
+        SqliteCase{"disk gone", SQLITE_IOERR_READ, "disk I/O error", kNativeLostLink},
+        SqliteCase{"syntax", SQLITE_ERROR, "near \"SELEC\": syntax error", 102},
+        SqliteCase{"no table", SQLITE_ERROR, "no such table: X", 208},
+        SqliteCase{"no column", SQLITE_ERROR, "no such column: X", 207}));
+
+}  // namespace

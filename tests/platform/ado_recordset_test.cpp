@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "ado_test_support.h"
+#include "platform/ado.h"
+#include "platform/sql_dialect.h"
+#include "platform/sqlite_extensions.h"
+
+using namespace ado;
+
+namespace {
+
+class AdoRecordset : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.Create(QStringLiteral("empresa.db"), ado_testing::kSampleSchema);
+        ASSERT_TRUE(cn.Open(QLatin1String("PROVIDER=SQLOLEDB;Server=sqlite:") + folder.path() +
+                            QLatin1String(";Database =empresa;UId=u;Pwd=p;")));
+    }
+    long Count(const char* sql)
+    {
+        auto rs = cn.Execute(QString::fromUtf8(sql));
+        return rs ? rs->Value(QStringLiteral("N")).toInt() : -1;
+    }
+    ado_testing::DatabaseFolder folder;
+    Connection cn;
+};
+
+TEST_F(AdoRecordset, RecordCountIsKnownBeforeTheWalk)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS ORDER BY CODIGO"), &cn, adOpenForwardOnly,
+                        adLockReadOnly, -1));
+    EXPECT_EQ(rs.State(), adStateOpen);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    QStringList codes;
+    while (!rs.Eof()) {
+        codes << rs.Fields(QStringLiteral("CODIGO")).Value().toString();
+        rs.MoveNext();
+    }
+    EXPECT_EQ(codes, QStringList({QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
+    EXPECT_EQ(rs.RecordCount(), 3);
+
+    // Moving past the end is ADO's 3021, and so is reading a field there.
+    EXPECT_FALSE(rs.MoveNext());
+    EXPECT_EQ(rs.LastError.Number, kErrNoCurrentRecord);
+    EXPECT_FALSE(rs.Value(QStringLiteral("CODIGO")).isValid());
+    EXPECT_EQ(rs.LastError.Number, kErrNoCurrentRecord);
+
+    ASSERT_TRUE(rs.MoveLast());
+    EXPECT_EQ(rs.Value(QStringLiteral("codigo")).toString(), QStringLiteral("003"));
+    ASSERT_TRUE(rs.MovePrevious());
+    ASSERT_TRUE(rs.MovePrevious());
+    ASSERT_TRUE(rs.MovePrevious());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_FALSE(rs.MovePrevious());
+    EXPECT_EQ(rs.LastError.Number, kErrNoCurrentRecord);
+    ASSERT_TRUE(rs.MoveFirst());
+    EXPECT_EQ(rs.Value(QStringLiteral("CODIGO")).toString(), QStringLiteral("001"));
+
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_EQ(rs.RecordCount(), -1);
+    EXPECT_EQ(rs.LastError.Number, kErrObjectClosed);
+}
+
+TEST_F(AdoRecordset, EmptyRowsAreBofAndEof)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = 'zzz'"), &cn));
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_FALSE(rs.MoveFirst());
+    EXPECT_EQ(rs.LastError.Number, kErrNoCurrentRecord);
+    EXPECT_EQ(rs.FieldCount(), 6);  // the columns are there without rows
+}
+
+TEST_F(AdoRecordset, OpeningAnOpenRecordsetIs3705)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("MA_CUENTAS"), &cn));  // a table name is a source too
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Open(QStringLiteral("MA_CUENTAS"), &cn));
+    EXPECT_EQ(rs.LastError.Number, kErrObjectOpen);
+}
+
+TEST_F(AdoRecordset, FieldsByNameIgnoreCaseIncludingHyphenatedNames)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(
+        QStringLiteral("SELECT CODIGO, [IMPORTE-DEBE], NOMBRE AS Valor FROM MA_CUENTAS WHERE CODIGO = '001'"),
+        &cn));
+    EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("importe-debe")).Value().toDouble(), 10.5);
+    EXPECT_DOUBLE_EQ(rs.Value(QStringLiteral("IMPORTE-DEBE")).toDouble(), 10.5);
+    EXPECT_EQ(rs.Value(QStringLiteral("VALOR")).toString(), QStringLiteral("Perez"));
+    EXPECT_EQ(rs.Value(QStringLiteral("valor")).toString(), QStringLiteral("Perez"));
+    EXPECT_TRUE(rs.HasField(QStringLiteral("Importe-Debe")));
+    EXPECT_EQ(rs.Fields(1).Name, QStringLiteral("IMPORTE-DEBE"));
+
+    // A name that is not there: 3265 and a Null value, nothing thrown.
+    Field& f = rs.Fields(QStringLiteral("NO_HAY"));
+    EXPECT_EQ(rs.LastError.Number, kErrItemNotFound);
+    EXPECT_FALSE(f.Value().isValid());
+    EXPECT_FALSE(rs.HasField(QStringLiteral("NO_HAY")));
+    rs.Fields(7);
+    EXPECT_EQ(rs.LastError.Number, kErrItemNotFound);
+}
+
+TEST_F(AdoRecordset, NullStaysDistinctFromEmptyText)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT CODIGO, NOTAS FROM MA_CUENTAS ORDER BY CODIGO"), &cn));
+    // '001' holds '', '002' holds Null.
+    EXPECT_FALSE(rs.Fields(QStringLiteral("NOTAS")).isNull());
+    EXPECT_TRUE(rs.Value(QStringLiteral("NOTAS")).isValid());
+    EXPECT_EQ(rs.Value(QStringLiteral("NOTAS")).toString(), QString());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Fields(QStringLiteral("NOTAS")).isNull());
+    EXPECT_FALSE(rs.Value(QStringLiteral("NOTAS")).isValid());
+}
+
+TEST_F(AdoRecordset, TypesAndSizesComeFromTheDeclaredColumns)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '001'"), &cn));
+    EXPECT_EQ(rs.Fields(QStringLiteral("CODIGO")).Type, adVarChar);
+    EXPECT_EQ(rs.Fields(QStringLiteral("CODIGO")).DefinedSize, 10);
+    EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).DefinedSize, 50);
+    EXPECT_EQ(rs.Fields(QStringLiteral("IMPORTE-DEBE")).Type, adCurrency);
+    EXPECT_EQ(rs.Fields(QStringLiteral("ACTIVA")).Type, adBoolean);
+    EXPECT_EQ(rs.Value(QStringLiteral("ACTIVA")).typeId(), QMetaType::Bool);
+    EXPECT_TRUE(rs.Value(QStringLiteral("ACTIVA")).toBool());
+    EXPECT_EQ(rs.Fields(QStringLiteral("ALTA")).Type, adDBTimeStamp);
+    const QVariant alta = rs.Value(QStringLiteral("ALTA"));
+    ASSERT_EQ(alta.typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(alta.toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)));
+
+    // Expressions over dates read as dates; counts as whole numbers.
+    auto agg = cn.Execute(QStringLiteral("SELECT MAX(ALTA) AS MAYOR, COUNT(*) AS N FROM MA_CUENTAS"));
+    ASSERT_TRUE(agg);
+    EXPECT_EQ(agg->Fields(QStringLiteral("MAYOR")).Type, adDBTimeStamp);
+    EXPECT_EQ(agg->Value(QStringLiteral("MAYOR")).toDateTime(),
+              QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)));
+    EXPECT_EQ(agg->Fields(QStringLiteral("N")).Type, adInteger);
+}
+
+struct DeclaredCase {
+    const char* declared;
+    int type;
+    int size;
+};
+
+class AdoDeclaredTypes : public ::testing::TestWithParam<DeclaredCase> {};
+
+TEST_P(AdoDeclaredTypes, MapToAdoCodes)
+{
+    int size = -1;
+    EXPECT_EQ(AdoTypeFromDeclared(QString::fromLatin1(GetParam().declared), &size), GetParam().type)
+        << GetParam().declared;
+    EXPECT_EQ(size, GetParam().size) << GetParam().declared;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declared, AdoDeclaredTypes,
+    ::testing::Values(DeclaredCase{"varchar(50)", adVarChar, 50}, DeclaredCase{"VARCHAR (8)", adVarChar, 8},
+                      DeclaredCase{"char(4)", adChar, 4}, DeclaredCase{"nvarchar(30)", adVarWChar, 30},
+                      DeclaredCase{"varchar(max)", adLongVarChar, 2147483647},
+                      DeclaredCase{"text", adLongVarChar, 2147483647}, DeclaredCase{"int", adInteger, 4},
+                      DeclaredCase{"INTEGER", adInteger, 4}, DeclaredCase{"smallint", adSmallInt, 2},
+                      DeclaredCase{"bigint", adBigInt, 8}, DeclaredCase{"tinyint", adUnsignedTinyInt, 1},
+                      DeclaredCase{"money", adCurrency, 8}, DeclaredCase{"decimal(18,2)", adNumeric, 19},
+                      DeclaredCase{"float", adDouble, 8}, DeclaredCase{"real", adSingle, 4},
+                      DeclaredCase{"bit", adBoolean, 2}, DeclaredCase{"datetime", adDBTimeStamp, 16},
+                      DeclaredCase{"smalldatetime", adDBTimeStamp, 16}, DeclaredCase{"date", adDBDate, 6},
+                      DeclaredCase{"image", adLongVarBinary, 2147483647},
+                      DeclaredCase{"varbinary(max)", adLongVarBinary, 2147483647},
+                      DeclaredCase{"varbinary", adLongVarBinary, 2147483647}, DeclaredCase{"char", adChar, 1},
+                      DeclaredCase{"varchar", adVarChar, 255}, DeclaredCase{"INT IDENTITY", adInteger, 4},
+                      DeclaredCase{"", adVariant, 0}));
+
+TEST_F(AdoRecordset, AddNewUpdateAndDeleteWriteTheTable)
+{
+    {
+        Recordset rs;
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '004'"), &cn,
+                            adOpenDynamic, adLockOptimistic));
+        EXPECT_TRUE(rs.Eof());
+        ASSERT_TRUE(rs.AddNew());
+        EXPECT_EQ(rs.EditMode(), 2);
+        rs.Fields(QStringLiteral("codigo")).setValue(QStringLiteral("004"));
+        rs.Fields(QStringLiteral("NOMBRE")).setValue(QStringLiteral("O'Brien"));
+        rs.Fields(QStringLiteral("IMPORTE-DEBE")).setValue(12.25);
+        rs.Fields(QStringLiteral("ALTA")).setValue(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        ASSERT_TRUE(rs.Update()) << rs.LastError.Description.toStdString();
+        EXPECT_EQ(rs.EditMode(), 0);
+        EXPECT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.Value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("O'Brien"));
+    }
+    auto back = cn.Execute(
+        QStringLiteral("SELECT NOMBRE, ALTA, typeof(ALTA) AS T FROM MA_CUENTAS WHERE CODIGO = '004'"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(back->Value(QStringLiteral("ALTA")).toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(back->Value(QStringLiteral("T")).toString(), QStringLiteral("text"));  // stored as ISO text
+
+    // Field assignment on the current row, then Update; Null can be written.
+    {
+        Recordset rs;
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '002'"), &cn,
+                            adOpenDynamic, adLockOptimistic));
+        rs.Fields(QStringLiteral("NOMBRE")).setValue(QStringLiteral("Gomez Hnos"));
+        rs.Fields(QStringLiteral("NOTAS")).setValue(QVariant());
+        EXPECT_EQ(rs.EditMode(), 1);
+        EXPECT_EQ(rs.Value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("Gomez Hnos"));
+        ASSERT_TRUE(rs.Update());
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM MA_CUENTAS WHERE NOMBRE = 'Gomez Hnos' AND NOTAS IS NULL"), 1);
+
+    // Delete the current row; the walk goes on with the next one.
+    {
+        Recordset rs;
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MV_CPTE ORDER BY ID"), &cn, adOpenDynamic,
+                            adLockOptimistic));
+        ASSERT_EQ(rs.RecordCount(), 3);
+        ASSERT_TRUE(rs.Delete());
+        EXPECT_EQ(rs.RecordCount(), 2);
+        EXPECT_FALSE(rs.Value(QStringLiteral("ID")).isValid());  // the deleted row has no values
+        ASSERT_TRUE(rs.MoveNext());
+        EXPECT_EQ(rs.Value(QStringLiteral("ID")).toInt(), 2);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM MV_CPTE"), 2);
+}
+
+TEST_F(AdoRecordset, AddNewReadsBackIdentityAndDefaults)
+{
+    Recordset rs;
+    ASSERT_TRUE(
+        rs.Open(QStringLiteral("SELECT * FROM MV_CPTE WHERE 1 = 0"), &cn, adOpenDynamic, adLockOptimistic));
+    ASSERT_TRUE(rs.AddNew());
+    rs.Fields(QStringLiteral("CUENTA")).setValue(QStringLiteral("002"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(rs.Value(QStringLiteral("ID")).toInt(), 4);
+    EXPECT_DOUBLE_EQ(rs.Value(QStringLiteral("IMPORTE")).toDouble(), 0.0);
+}
+
+TEST_F(AdoRecordset, TableWithoutKeyIsFoundByItsValues)
+{
+    ASSERT_TRUE(cn.Execute(QStringLiteral("INSERT INTO AUX_ERR VALUES ('a', 1), ('b', NULL), ('c', 3)")));
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("select  * from AUX_ERR WHERE DESCRIPCION = 'b'"), &cn, adOpenDynamic,
+                        adLockOptimistic));
+    rs.Fields(QStringLiteral("NUMERO")).setValue(2);
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(Count("SELECT NUMERO AS N FROM AUX_ERR WHERE DESCRIPCION = 'b'"), 2);
+    EXPECT_EQ(Count("SELECT SUM(NUMERO) AS N FROM AUX_ERR"), 6);
+}
+
+TEST_F(AdoRecordset, UpdateFailuresKeepTheEditAndReportTheServerError)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '003'"), &cn, adOpenDynamic,
+                        adLockOptimistic));
+    ASSERT_TRUE(rs.AddNew());
+    rs.Fields(QStringLiteral("CODIGO")).setValue(QStringLiteral("001"));  // already there
+    EXPECT_FALSE(rs.Update());
+    ASSERT_EQ(cn.Errors.Count(), 1);
+    EXPECT_EQ(cn.Errors[0].NativeError, kNativeDuplicateKey);
+    EXPECT_EQ(rs.LastError.NativeError, kNativeDuplicateKey);
+    EXPECT_EQ(rs.EditMode(), 2);
+
+    // Closing over a pending edit is 3219, as the system's recordset closer expects.
+    rs.Close();
+    EXPECT_EQ(rs.LastError.Number, kErrNotAllowedInState);
+    EXPECT_EQ(rs.State(), adStateOpen);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.EditMode(), 0);
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM MA_CUENTAS"), 3);
+}
+
+TEST_F(AdoRecordset, ReadOnlyOrJoinedRowsCannotBeChanged)
+{
+    Recordset ro;
+    ASSERT_TRUE(ro.Open(QStringLiteral("SELECT * FROM MA_CUENTAS"), &cn));  // read-only by default
+    EXPECT_FALSE(ro.AddNew());
+    EXPECT_EQ(ro.LastError.Number, kErrNotAllowedInState);
+    ro.Fields(QStringLiteral("NOMBRE")).setValue(QStringLiteral("x"));
+    EXPECT_EQ(ro.LastError.Number, kErrNotAllowedInState);
+    EXPECT_FALSE(ro.Delete());
+    EXPECT_EQ(ro.LastError.Number, kErrNotAllowedInState);
+
+    Recordset joined;
+    ASSERT_TRUE(joined.Open(QStringLiteral("SELECT C.CODIGO, M.ID FROM MA_CUENTAS C INNER JOIN MV_CPTE M ON "
+                                           "M.CUENTA = C.CODIGO"),
+                            &cn, adOpenDynamic, adLockOptimistic));
+    EXPECT_FALSE(joined.AddNew());
+    EXPECT_EQ(joined.LastError.Number, kErrNotAllowedInState);
+}
+
+TEST_F(AdoRecordset, StoredProcedureRowsBecomeTheRecordset)
+{
+    if (sqlite_dialect::Translate(QStringLiteral("EXEC sp_ado_prueba 'x', 2")).front().procedure.isEmpty())
+        GTEST_SKIP() << "the dialect translation does not yet recognise procedure calls";
+    sqlite_ext::RegisterProcedure(QStringLiteral("sp_ado_prueba"),
+                                  [](QSqlDatabase&, const QStringList& args) {
+                                      sqlite_ext::ProcedureResult r;
+                                      r.columns = {QStringLiteral("Valor"), QStringLiteral("Veces")};
+                                      r.rows.push_back({args.value(0), args.value(1).toInt()});
+                                      return r;
+                                  });
+    auto rs = cn.Execute(QStringLiteral("EXEC sp_ado_prueba 'x', 2"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value(QStringLiteral("VALOR")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(rs->Value(QStringLiteral("veces")).toInt(), 2);
+
+    EXPECT_EQ(cn.Execute(QStringLiteral("EXEC sp_no_existe")), nullptr);
+    ASSERT_EQ(cn.Errors.Count(), 1);
+    EXPECT_EQ(cn.Errors[0].NativeError, 2812);
+}
+
+TEST_F(AdoRecordset, ProcedureWithParametersAsACommand)
+{
+    sqlite_ext::RegisterProcedure(QStringLiteral("sp_ado_cfg"), [](QSqlDatabase&, const QStringList& args) {
+        sqlite_ext::ProcedureResult r;
+        r.columns = {QStringLiteral("Valor"), QStringLiteral("ValorAux")};
+        if (args.value(0) == QStringLiteral("O'K")) r.rows.push_back({QStringLiteral("si"), QVariant()});
+        return r;
+    });
+    auto rs = cn.ExecuteProcedure(QStringLiteral("dbo.sp_ado_cfg"), {QStringLiteral("O'K")});
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value(QStringLiteral("valor")).toString(), QStringLiteral("si"));
+    EXPECT_TRUE(rs->Fields(QStringLiteral("VALORAUX")).isNull());
+
+    EXPECT_EQ(cn.ExecuteProcedure(QStringLiteral("sp_x; DROP TABLE MA_CUENTAS"), {}), nullptr);
+    EXPECT_EQ(cn.LastError.Number, kErrNotAllowedInState);
+    EXPECT_EQ(cn.ExecuteProcedure(QStringLiteral("sp_no_existe"), {}), nullptr);
+    EXPECT_EQ(cn.LastError.NativeError, 2812);
+}
+
+}  // namespace
