@@ -77,8 +77,6 @@ public:
     // ends the program.
     bool ReintentarSentencia(int& reintentos);
 
-    // The silent-retry counter that AbrirRecordset hands to the dispatcher.
-    int& ContadorAbrirRecordset() { return contadorAbrirRecordset_; }
     bool PreguntaEnPantalla() const { return preguntaAbierta_; }
 
     // The pause between the attempts of a cycle (half a second; tests shorten it).
@@ -86,7 +84,6 @@ public:
 
 private:
     ReconnectTarget& target_;
-    int contadorAbrirRecordset_ = 0;
     int contadorAsegurarConexion_ = 0;
     bool preguntaAbierta_ = false;
     std::chrono::milliseconds pausa_{500};

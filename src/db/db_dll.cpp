@@ -1,5 +1,4 @@
-// The database object: its instances, the opening of the connection and the call points of the
-// reconnect and Oracle handling.
+// The database object: its instances and the opening of the connection.
 
 #include "db/db_dll.h"
 
@@ -254,48 +253,3 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
     }
 }
 
-// ---- reconnect and Oracle call points ----
-
-bool DB_Dll::AsegurarConexion()
-{
-    ado::Connection& cnn = Cnn();
-    if (cnn.State() == ado::adStateOpen) {
-        gOpenFlag = true;
-        return true;
-    }
-    if (gConnString.isEmpty()) return false;
-    gOpenFlag = cnn.Open(gConnString, QString(), QString(), -1);
-    return gOpenFlag;
-}
-
-void DB_Dll::ReintentaConectar()
-{
-    ado::Connection& cnn = Cnn();
-    cnn.Close();
-    gOpenFlag = !gConnString.isEmpty() && cnn.Open(gConnString, QString(), QString(), -1);
-}
-
-int DB_Dll::TratarPerdidaConexion(const VbError& error, int& contador, const QString& rutina)
-{
-    Q_UNUSED(error);
-    Q_UNUSED(contador);
-    Q_UNUSED(rutina);
-    return 0;
-}
-
-bool DB_Dll::RetryLostStatement(int& contador)
-{
-    Q_UNUSED(contador);
-    return false;
-}
-
-QString DB_Dll::ORACLE_Dicc(const QString& sql) const
-{
-    return sql;
-}
-
-void DB_Dll::EjecutarScriptOracle(QString& sql, qint64* RecordsAffected)
-{
-    Cnn().Execute(sql, RecordsAffected, -1);
-    sql.clear();
-}

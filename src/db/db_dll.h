@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "db/connection_recovery.h"
 #include "platform/ado.h"
 #include "platform/shared_instance.h"
 #include "platform/vb_error.h"
@@ -200,9 +201,9 @@ public:
                     const QString& Tipo = QString(), bool PermiteNulos = false,
                     const QVariant& ValorDefault = QVariant());
 
-    // ---- Oracle dialect: the statement as an Oracle connection needs it (identity until the
-    // dialect translation is wired in) ----
-    QString ORACLE_Dicc(const QString& sql) const;
+    // ---- Oracle dialect: the statement as an Oracle connection needs it (unchanged on any
+    // other connection). A row limit that cannot be cut gives error 5 in `error`. ----
+    QString ORACLE_Dicc(const QString& sql, VbError* error = nullptr) const;
 
     // ---- error dialog and log ----
     QString ArchivoErrores() const { return gLogErr; }
@@ -215,10 +216,12 @@ public:
     static QString TratamientoErroresTitle(const VbError& CodErr, const QString& Rutina);
 
     // ---- lost connection ----
-    // Makes sure the connection is open (reopens it from gConnString when it is not).
+    // Makes sure the connection is open (reopens it from gConnString when it is not). A lost
+    // connection is recovered, asked about, or ends the program.
     bool AsegurarConexion();
-    // Closes and reopens the connection from gConnString; gOpenFlag follows the result.
-    void ReintentaConectar();
+    // Closes and reopens the connection from gConnString with a 5-second time-out; the result
+    // is also gOpenFlag.
+    bool ReintentaConectar();
 
 private:
     // The object's own utilities component.
@@ -229,9 +232,9 @@ private:
     // The statement classes of EjecutaConsultaSQL: markers removed, views only for texts that
     // drop and create objects.
     QString PrepareActionText(const QString& sql) const;
-    // Call points of the Oracle script runner and of the lost-connection handling. They do the
-    // plain thing for now: run the text as one statement; report no lost connection.
-    void EjecutarScriptOracle(QString& sql, qint64* RecordsAffected);
+    // Runs an action text as an Oracle script (statement by statement, translated); the text is
+    // consumed. False when a statement failed (its error is in the collection).
+    bool EjecutarScriptOracle(QString& sql, qint64* RecordsAffected);
     // 0: not a lost connection (show the error); 1: repeat the step; 2: end the program.
     int TratarPerdidaConexion(const VbError& error, int& contador, const QString& rutina);
     // The native-error-11 path of EjecutaConsultaSQL: true when the step should be repeated.
@@ -249,8 +252,25 @@ private:
     // unknown object, so that the caller's error path reports it.
     bool AcceptName(const QString& name);
 
+    // The object as the lost-connection handling sees it.
+    class ReconnectView final : public ReconnectTarget {
+    public:
+        explicit ReconnectView(DB_Dll& db) : db_(db) {}
+        ado::Connection* ExistingConnection() override;
+        ado::Connection& Connection() override;
+        QString ConnString() const override;
+        void SetOpenFlag(bool open) override;
+        QString Servidor() const override;
+        QString DBName() const override;
+
+    private:
+        DB_Dll& db_;
+    };
+
     std::unique_ptr<UtilidadesSuite> utilities_;
     int abrirRecordsetRetries_ = 0;  // silent retries of AbrirRecordset after a lost connection
+    ReconnectView reconnectView_{*this};
+    ConnectionRecovery recovery_{reconnectView_};  // the counters and the question flag
 };
 
 // The shared instance, created on first use; and the statistics database's connection.

@@ -181,8 +181,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, qint64* RecordsAffected,
     for (;;) {
         bool fallo = false;
         if (IsOracle()) {
-            EjecutarScriptOracle(SentenciaSQL, RecordsAffected);
-            fallo = cnn.Errors.Count() > 0;
+            fallo = !EjecutarScriptOracle(SentenciaSQL, RecordsAffected);
         } else {
             std::unique_ptr<ado::Recordset> rs = cnn.Execute(SentenciaSQL, RecordsAffected, -1);
             fallo = rs == nullptr;
@@ -267,9 +266,12 @@ bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connect
         }
         if (paso == kAbrir) {
             const bool oracle = vb::InStr(Cnn().ConnectionString, QStringLiteral("ORACLE"), true) > 1;
-            const QString texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+            VbError traduccion;
+            const QString texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL, &traduccion) : SentenciaSQL;
             ado::Connection* cnn = Conexionactiva ? Conexionactiva : &Cnn();
-            if (LRCS.Open(texto, cnn, CursorType, LockType, Options)) {
+            if (traduccion.isError()) {
+                error = traduccion;
+            } else if (LRCS.Open(texto, cnn, CursorType, LockType, Options)) {
                 paso = kFin;
             } else {
                 error = LastRaisedError(&LRCS);
@@ -286,7 +288,7 @@ bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connect
             case 1:
                 continue;
             case 2:
-                platform::TerminateProgram(0);
+                TerminarPorConexionPerdida();
             default:
                 break;
         }

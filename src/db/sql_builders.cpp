@@ -2,6 +2,7 @@
 // date.
 
 #include "db/db_dll.h"
+#include "db/oracle_dialect.h"
 #include "platform/utilidades_suite.h"
 #include "platform/vb_runtime.h"
 
@@ -62,20 +63,7 @@ void ArmarCamposValores(QString& Sentencia, std::vector<CampoValor>& Campos, boo
 
 QString AdaptarTopOracle(const QString& Sentencia)
 {
-    if (!gDB->gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive)) return Sentencia;
-    if (gUtilidades->ContarPalabras(Sentencia) < 2) {
-        return Sentencia.compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH")
-                                                                                 : Sentencia;
-    }
-    if (!Sentencia.contains(QLatin1String("top "), Qt::CaseInsensitive)) return Sentencia;
-    const qsizetype top = Sentencia.indexOf(QLatin1String("top"), 0, Qt::CaseInsensitive);
-    const qsizetype estrella = Sentencia.indexOf(QLatin1Char('*'), top + 3);
-    // Without a star after TOP there is nothing to move the row count to.
-    if (estrella < 0) return Sentencia;
-    const QString cabeza = Sentencia.left(top);
-    const QString n = Sentencia.mid(top + 3, estrella - top - 3);
-    const QString cola = Sentencia.mid(estrella + 1);
-    return cabeza + QStringLiteral(" * ") + cola + QStringLiteral(" WHERE ROWNUM <= ") + n;
+    return oracle_dialect::AdaptarTopOracle(Sentencia, gDB->gConnString);
 }
 
 QDateTime FechaServidor()

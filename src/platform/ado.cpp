@@ -166,7 +166,8 @@ Runner::Batch Runner::RunText(Connection& c, const QString& sql)
                     b.errors.back().NativeError = 3902;
                     break;
                 }
-                if (c.transactionDepth_ == 1) control("COMMIT");
+                // A refused COMMIT leaves the engine inside the transaction: the level stays.
+                if (c.transactionDepth_ == 1 && !control("COMMIT")) break;
                 --c.transactionDepth_;
                 break;
             case sqlite_dialect::TransactionAction::Rollback:
@@ -211,7 +212,8 @@ Runner::Batch Runner::RunText(Connection& c, const QString& sql)
         }
         if (b.errors.size() > before && !EndsOnlyTheStatement(b.errors.back())) break;
     }
-    if (h && sqlite3_get_autocommit(h)) c.transactionDepth_ = 0;
+    // The engine's own state decides: a transaction it still holds is at least one level deep.
+    if (h) c.transactionDepth_ = sqlite3_get_autocommit(h) ? 0 : std::max(c.transactionDepth_, 1);
     return b;
 }
 

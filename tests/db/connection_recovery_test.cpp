@@ -31,7 +31,7 @@ protected:
         for (;;) {
             if (rs.Open(sql, &target.Connection()))
                 return true;
-            switch (recovery.TratarPerdidaConexion(rs.LastError.Number, recovery.ContadorAbrirRecordset(),
+            switch (recovery.TratarPerdidaConexion(rs.LastError.Number, abrirRecordsetCounter,
                                                    QStringLiteral("AbrirRecordset"))) {
             case ConnectionRecovery::kRestablecida:
                 continue;
@@ -64,6 +64,7 @@ protected:
     FileTarget target;
     ConnectionRecovery recovery{target};
     TerminatorScope terminator;
+    int abrirRecordsetCounter = 0;  // the object's silent-retry counter of AbrirRecordset
 };
 
 // ---- ReintentaConectar ----
@@ -126,7 +127,7 @@ TEST_F(Recovery, OtherErrorsAreNoLostConnection)
     ado::Recordset rs;
     EXPECT_FALSE(OpenThroughDispatcher(rs, QStringLiteral("SELECT NADA FROM NINGUNA")));
     EXPECT_EQ(target.attempts, 0);
-    EXPECT_EQ(recovery.ContadorAbrirRecordset(), 0);
+    EXPECT_EQ(abrirRecordsetCounter, 0);
     EXPECT_TRUE(boxes->asked().empty());
 }
 
@@ -139,7 +140,7 @@ TEST_F(Recovery, BrokenLinkIsReopenedSilentlyAndTheQueryRepeated)
     ASSERT_TRUE(OpenThroughDispatcher(rs, QStringLiteral("SELECT B FROM T")));
     EXPECT_EQ(rs.Value(QStringLiteral("B")).toString(), QStringLiteral("uno"));
     EXPECT_EQ(target.attempts, 1);
-    EXPECT_EQ(recovery.ContadorAbrirRecordset(), 0);
+    EXPECT_EQ(abrirRecordsetCounter, 0);
     EXPECT_TRUE(boxes->asked().empty());
 }
 
@@ -153,7 +154,7 @@ TEST_F(Recovery, FailedSilentAttemptBringsTheQuestionAndNoEndsTheProgram)
     EXPECT_THROW(OpenThroughDispatcher(rs, QStringLiteral("SELECT B FROM T")), platform::ProgramTerminated);
     EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
     EXPECT_EQ(target.attempts, 1);
-    EXPECT_EQ(recovery.ContadorAbrirRecordset(), 1);
+    EXPECT_EQ(abrirRecordsetCounter, 1);
     // One question, and nothing after the No.
     ASSERT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(boxes->asked()[0].title, kQuestionTitle);

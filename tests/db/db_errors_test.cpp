@@ -168,7 +168,8 @@ TEST(FechaServidor, WithoutAnAnswerFallsBack)
     };
     for (const Case& c : casos) {
         gDB.Release();  // never opened: the query cannot run
-        auto boxes = testing_support::ScriptBoxes({vb::vbAbort});
+        // Abort to the failed open of AsegurarConexion, then to the query's own error.
+        auto boxes = testing_support::ScriptBoxes({vb::vbAbort, vb::vbAbort});
         QString pedida;
         gDbHooks.utilizarFechaDia = [&] { return c.usarFechaDia; };
         gDbHooks.cfg = [&](const QString& clave, const QString& grupo) {

@@ -102,12 +102,13 @@ TEST(EjecutaConsultaSQL, RewritesOnlyTextsThatDropAndCreate)
 TEST(EjecutaConsultaRSQL, NoConnectionShowsItsBox)
 {
     gDB.Release();
-    auto boxes = testing_support::ScriptBoxes({vb::vbOK});
+    // AsegurarConexion reports its failed open first (Abort gives up), then the statement's box.
+    auto boxes = testing_support::ScriptBoxes({vb::vbAbort, vb::vbOK});
     gDB->EjecutaConsultaRSQL(QStringLiteral("UPDATE X SET A = 1"));
-    ASSERT_EQ(boxes->asked().size(), 1u);
-    EXPECT_EQ(boxes->asked()[0].prompt,
+    ASSERT_EQ(boxes->asked().size(), 2u);
+    EXPECT_EQ(boxes->asked()[1].prompt,
               QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."));
-    EXPECT_EQ(boxes->asked()[0].icon(), vb::vbExclamation);
+    EXPECT_EQ(boxes->asked()[1].icon(), vb::vbExclamation);
     gDB.Release();
 }
 

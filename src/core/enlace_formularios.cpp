@@ -1,0 +1,3 @@
+#include "core/enlace_formularios.h"
+
+EnlaceFormularios gEnlaceFormularios;

@@ -1,0 +1,108 @@
+// File helpers: existence tests, streamed copy and private temporary files.
+
+#include "core/file_helpers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include "core/error_reporter.h"
+
+namespace {
+
+bool AbrirParaLeer(const QString& ruta)
+{
+    if (ruta.isEmpty() || QFileInfo(ruta).isDir()) return false;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    f.close();
+    return true;
+}
+
+// Creates the file only when no entry of that name exists (no link is followed).
+bool CrearExclusivo(const QString& ruta)
+{
+    const QByteArray nativo = QFile::encodeName(ruta);
+    const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+bool ArchivoExiste(const QString& ruta) { return AbrirParaLeer(ruta); }
+
+bool ExisteArchivo(const QString& ruta)
+{
+    QString limpia = ruta;
+    limpia.remove(QLatin1Char('"'));
+    return AbrirParaLeer(limpia);
+}
+
+bool CopiarArchivo(const QString& origen, const QString& destino)
+{
+    if (!ExisteArchivo(origen)) return false;
+    const QFileInfo a(origen), b(destino);
+    // Emptying the destination first would destroy a source that is the same file.
+    if (b.exists() && a.canonicalFilePath() == b.canonicalFilePath()) return true;
+    QFile in(origen);
+    QFile out(destino);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    constexpr qint64 kBloque = 1 << 16;
+    QByteArray buffer;
+    for (;;) {
+        buffer = in.read(kBloque);
+        if (buffer.isEmpty()) break;
+        if (out.write(buffer) != buffer.size()) return false;
+    }
+    if (in.error() != QFileDevice::NoError) return false;
+    return out.flush() && in.atEnd();
+}
+
+QString CarpetaTemporalPrivada()
+{
+    // One folder per run, made with mkdtemp (0700) and removed with everything in it at exit.
+    static std::unique_ptr<QTemporaryDir> carpeta;
+    if (!carpeta || !carpeta->isValid()) {
+        QString base = CarpetaLogErrores();
+        while (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\'))) base.chop(1);
+        QDir().mkpath(base);
+        carpeta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/saldos_clientes-XXXXXX"));
+        if (!carpeta->isValid()) return QString();
+    }
+    return carpeta->path();
+}
+
+QString ArchivoTemporal(const QString& nombre, QString& extension)
+{
+    if (!extension.startsWith(QLatin1Char('.'))) extension.prepend(QLatin1Char('.'));
+    const QString carpeta = CarpetaTemporalPrivada();
+    if (carpeta.isEmpty()) return QString();
+    // Names must stay inside the folder.
+    QString limpio = nombre;
+    limpio.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    QString ext = extension;
+    ext.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+
+    if (!limpio.isEmpty()) {
+        const QString ruta = carpeta + QLatin1Char('/') + limpio + ext;
+        // Only this run's folder is touched: an older file of that name is ours.
+        QFile::remove(ruta);
+        return CrearExclusivo(ruta) ? ruta : QString();
+    }
+    const QString hora = QTime::currentTime().toString(QStringLiteral("HHmmss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString ruta = carpeta + QLatin1Char('/') + hora + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + ext;
+        if (CrearExclusivo(ruta)) return ruta;
+    }
+    return QString();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Small shared routines for files: two existence tests, a copy, and the temporary file names of
+// reports and attachments.
+
+#include <QString>
+
+// True when the file (path used exactly as given) can be opened for reading.
+bool ArchivoExiste(const QString& ruta);
+// The same after removing every double quote from the path.
+bool ExisteArchivo(const QString& ruta);
+// Copies the whole file, whatever its size; true when every byte was written. The destination
+// is created or emptied first; a source that is the destination itself is left as it is.
+bool CopiarArchivo(const QString& origen, const QString& destino);
+// A new empty file for a report or an attachment, created exclusively in the program's private
+// temporary folder (0700, under the TEMP/TMP rule's folder, removed at the end of the run). The
+// name is the caller's, or the time as HHMMSS when empty (with "_2", "_3", ... when that name is
+// taken in the same second); the extension gets a leading "." when it lacks one, in the
+// caller's variable too. An older file of a given name in the private folder is replaced. An
+// empty text when the folder or the file cannot be made.
+QString ArchivoTemporal(const QString& nombre, QString& extension);
+// The private temporary folder itself (made on first use), without a trailing separator.
+QString CarpetaTemporalPrivada();

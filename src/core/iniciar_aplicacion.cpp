@@ -1,0 +1,246 @@
+// The program's start-up sequence and the statistics connection.
+
+#include "core/iniciar_aplicacion.h"
+
+#include <exception>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "core/cargar_configuracion.h"
+#include "core/command_line.h"
+#include "core/config_store.h"
+#include "core/core_db_hooks.h"
+#include "core/enlace_formularios.h"
+#include "core/error_reporter.h"
+#include "core/frm_acceso.h"
+#include "core/tarea_secreto.h"
+#include "core/validar_usuario.h"
+#include "db/db_dll.h"
+#include "lookup/lib_cls_cons3.h"
+#include "lookup/mascara_consulta.h"
+#include "platform/app_info.h"
+#include "platform/impresion.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
+#include "platform/terminator.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+QString gCadenaODBC;
+qint16 gTimeOut = 0;
+QString gArchivoAyuda;
+
+namespace {
+
+const QString kBaseEstadisticasPorDefecto = QStringLiteral("JGP_CPTCHQFTSMH");
+const QString kPasswordGuardada = QStringLiteral("* *");
+const QString kCrLf = QStringLiteral("\r\n");
+
+void CartelInicio(const QString& titulo)
+{
+    if (gEnlaceFormularios.cartelInicio) gEnlaceFormularios.cartelInicio(titulo, 0);
+}
+
+void CartelMostrar(const QString& l1, const QString& l2, const QString& l3)
+{
+    if (gEnlaceFormularios.cartelMostrar) gEnlaceFormularios.cartelMostrar(l1, l2, l3);
+}
+
+void CartelCerrar()
+{
+    if (gEnlaceFormularios.cartelCerrar) gEnlaceFormularios.cartelCerrar();
+}
+
+// Ends the program at once; the banner goes first, as the start-up's trap closes it.
+[[noreturn]] void Terminar(int codigo)
+{
+    CartelCerrar();
+    platform::TerminateProgram(codigo);
+}
+
+// The server the database object connects to: the host of the server value, or, for the
+// embedded engine ("sqlite:<path>"), the whole value, which is a path and not a host.
+QString ServidorDeConexion(const QString& servidor)
+{
+    if (vb::Trim(servidor).startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) return vb::Trim(servidor);
+    return HostDeServidor(servidor);
+}
+
+// Step 8: the database rule and the main connection; the program ends without one.
+void Conectar(const ValoresConexion& valores, const QString& conexion, qint32 cursor)
+{
+    const DatosConexionDB datos = ReglaBaseDeDatos(valores);
+    gDB->gUsuario = datos.gUsuario;
+    gDB->gDBName = datos.gDBName;
+    gDB->gUserPassWord = datos.gUserPassWord;
+    gDB->gServidor = ServidorDeConexion(valores.server);
+    if (valores.oracle) gDB->gServidor = QStringLiteral("#") + gDB->gServidor;
+    gDB->OpenServerADODB(datos.preguntar, cursor, conexion, true, true);
+    if (!gDB->gOpenFlag) Terminar(kSalidaSinConexion);
+}
+
+// Step 10: report connection text, print component, lookup driver, configuration.
+void PrepararSesion(const QString& carpeta)
+{
+    if (gDB->gDBName.isEmpty()) return;
+    gCadenaODBC = QStringLiteral("DSN=") + gDB->gDBName + QStringLiteral("; UID=") + gDB->gUsuario +
+                  QStringLiteral("; PWD=") + gDB->gUserPassWord;
+    gImpresion->pPathSistema = carpeta;
+    gDB->Cnn().DefaultDatabase = gDB->gDBName;
+    gConsultas->gConnString = gDB->gConnString;
+    gConsultas->gUsarMascarasConsultas = true;
+    gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
+    if (!QFileInfo::exists(gConsultas->gRutaMascaraConsultas)) {
+        QString error;
+        if (!CrearMascarasConsultas(&error)) Terminar(kSalidaErrorInicio);
+    }
+    gDB->Cnn().DefaultDatabase = gDB->gDBName;
+    CargarConfiguracion(carpeta);
+}
+
+// Step 11: the stored password, read back only for the verified unattended start.
+void LeerPasswordGuardada(bool tareaVerificada)
+{
+    if (gPasswordUsuario != kPasswordGuardada || !tareaVerificada) return;
+    const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
+                        DB_Dll::SQLValue(gUsuarioLogeado);
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs);
+    if (rs.State() == ado::adStateOpen && !rs.Eof())
+        gPasswordUsuario = gUtilidades->RevertirClave(gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
+    gDB->CierraRecordset(rs);
+}
+
+bool Validar(const QString& usuario, const QString& password, bool tareaVerificada)
+{
+    bool errorLectura = false;
+    const bool ok = ValidarUsuario(usuario, password, tareaVerificada, &errorLectura);
+    if (errorLectura) Terminar(kSalidaErrorInicio);
+    return ok;
+}
+
+enum class ResultadoIntentos { Valido, OtraBase };
+
+// Step 13: up to three tries in the log-in dialog. OtraBase: the user passed on another server or
+// database, whose values are left in `valores`.
+ResultadoIntentos IntentosDeAcceso(ValoresConexion& valores)
+{
+    platform::MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!") + kCrLf +
+                         QStringLiteral("Intentelo nuevamente"),
+                     vb::vbCritical, QStringLiteral("Atencion!"));
+    for (int intento = 1; intento <= 3; ++intento) {
+        frmAcceso dialogo;
+        dialogo.TxtDbName->setText(gDB->gDBName);
+        dialogo.TxtServidor->setText(gDB->gServidor);
+        dialogo.TxtUserId->setText(gUsuarioLogeado);
+        dialogo.TxtUserPassword->setText(gPasswordUsuario);
+        dialogo.CboPlataformaDB->setCurrentIndex(0);
+        MostrarAcceso(dialogo);
+        if (!dialogo.Aceptar) Terminar(kSalidaAccesoCancelado);
+
+        // Typed credentials are an ordinary log-in: no unattended shortcut here.
+        if (Validar(gUsuarioLogeado, gPasswordUsuario, false)) {
+            const QString base = dialogo.TxtDbName->text();
+            const QString servidor = dialogo.TxtServidor->text();
+            if (base.compare(gDB->gDBName, Qt::CaseInsensitive) == 0 &&
+                servidor.compare(gDB->gServidor, Qt::CaseInsensitive) == 0)
+                return ResultadoIntentos::Valido;
+            valores.server = servidor;
+            valores.database = base;
+            valores.oracle = false;
+            return ResultadoIntentos::OtraBase;
+        }
+        platform::MsgBox(QStringLiteral("Usuario o Clave incorrecta"), vb::vbInformation, QStringLiteral("Atencion"));
+        QString complemento = QStringLiteral("0");
+        AuditarAccion(QString(), QString(), complemento, true, false, false,
+                      QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+    }
+    platform::MsgBox(QStringLiteral("Demasiados intentos para iniciar sesión!") + kCrLf +
+                         QStringLiteral("Comuniquese con el administrador de sistemas"),
+                     vb::vbCritical, QStringLiteral("Atencion!"));
+    Terminar(kSalidaAccesoDenegado);
+}
+
+}  // namespace
+
+QString BaseEstadisticas() { return platform::Setting(QStringLiteral("Estadisticas/Base"), kBaseEstadisticasPorDefecto); }
+QString UsuarioEstadisticas()
+{
+    return platform::Setting(QStringLiteral("Estadisticas/Usuario"), kBaseEstadisticasPorDefecto);
+}
+QString ClaveEstadisticas() { return platform::Setting(QStringLiteral("Estadisticas/Clave"), kBaseEstadisticasPorDefecto); }
+
+void ConectarEstadisticas()
+{
+    gTimeOut = 45;
+    DB_Dll& estadisticas = *gDBEstadisticas;
+    if (estadisticas.gOpenFlag) estadisticas.Cnn().Close();
+    const QString base = BaseEstadisticas();
+    estadisticas.gProveedor = DB_Dll::pSQLOLEDB();
+    estadisticas.gServidor = gDB->gServidor;
+    estadisticas.gDBName = base;
+    estadisticas.gUsuario = UsuarioEstadisticas();
+    estadisticas.gUserPassWord = ClaveEstadisticas();
+    estadisticas.OpenServerADODB(false, ado::adUseClient, QString(), true, false);
+    if (estadisticas.gOpenFlag) {
+        estadisticas.Cnn().DefaultDatabase = base;
+        QString auxiliar;
+        int valor = 0;
+        if (vb::TryCInt(QVariant(vb::Val(CfgKQ(QStringLiteral("TimeOut"), auxiliar))), valor)) {
+            gTimeOut = qint16(valor);
+            if (gTimeOut == 0)
+                GrabaCfgKQ(QStringLiteral("TimeOut"), QString::number(gTimeOut), QString(), false,
+                           QStringLiteral("BaseDeDatos"), true);
+        }
+    }
+    if (gTimeOut == 0) gTimeOut = 45;
+}
+
+void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& conexion, qint32 cursor)
+{
+    try {
+        CartelInicio(QStringLiteral("Conectando Base de Datos"));
+        CartelMostrar(QStringLiteral("Iniciando Aplicacion"), platform::ExeName(), QStringLiteral("Espere por favor"));
+        const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
+        gArchivoAyuda = carpeta + QStringLiteral("htmlhelp/vuviroruvov.chm");
+        gColorLetra = 0;
+        gColorFondo = ColorRGB(255, 255, 255);
+
+        const QString linea = ObtenerLineaComandos(permitirIni, lineaComandos);
+        InstalarEnlacesBaseDeDatos();
+        InstalarDialogoAcceso();
+
+        bool conectar = !gDB->gOpenFlag;
+        ValoresConexion valores;
+        if (conectar) valores = AplicarLineaComandos(linea, conexion);
+        for (;;) {
+            if (conectar) {
+                Conectar(valores, conexion, cursor);
+                ConectarEstadisticas();
+                gDB->Cnn().CommandTimeout = gTimeOut;
+                gDB->Cnn().setIsolationLevel(ado::adXactReadUncommitted);
+            }
+            PrepararSesion(carpeta);
+            const bool tareaVerificada = VerificarSecretoTarea();
+            LeerPasswordGuardada(tareaVerificada);
+            if (Validar(gUsuarioLogeado, gPasswordUsuario, tareaVerificada)) break;
+            if (IntentosDeAcceso(valores) == ResultadoIntentos::Valido) break;
+            // Another server or database was typed: connect there and check again.
+            conectar = true;
+            conexion.clear();
+        }
+        NombreTarea(QString());
+        CartelCerrar();
+    } catch (const std::exception&) {
+        Terminar(kSalidaErrorInicio);
+    }
+}
+
+void ResetInicioForTests()
+{
+    gCadenaODBC.clear();
+    gTimeOut = 0;
+    gArchivoAyuda.clear();
+}

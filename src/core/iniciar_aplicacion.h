@@ -1,0 +1,36 @@
+#pragma once
+// The program's start-up: turns a freshly started process into a session with an open database
+// connection, an application user who passed the user check, and a row in the access log.
+// Whenever it cannot go on it ends the program at once (platform::TerminateProgram): no window
+// is shown, no access-log row is written.
+
+#include <QString>
+
+extern QString gCadenaODBC;    // the report engine's connection text; holds a password: memory only
+extern qint16 gTimeOut;        // the main connection's command time-out, seconds
+extern QString gArchivoAyuda;  // the program's help file
+
+// The statistics database's name, login and password: settings "Estadisticas/Base",
+// "Estadisticas/Usuario" and "Estadisticas/Clave", all with the suite's fixed default.
+QString BaseEstadisticas();
+QString UsuarioEstadisticas();
+QString ClaveEstadisticas();
+
+// permitirIni: build the line from the suite's INI file when it is blank. lineaComandos: a line
+// to use in place of the program's own. conexion: the connection text for gDB (filled with the
+// Oracle text for an Oracle server when empty). cursor: the cursor location for gDB.
+void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& conexion, qint32 cursor);
+
+// Opens gDBEstadisticas on the main server and reads the command time-out ("TimeOut", group
+// "BaseDeDatos") into gTimeOut: 45 unless the statistics database opens and holds another value
+// than 0. A missing key is written as "0" for an administrator to fill in. Silent on failure.
+void ConectarEstadisticas();
+
+// Exit codes with which a failed start-up ends the program.
+inline constexpr int kSalidaSinConexion = 2;
+inline constexpr int kSalidaAccesoCancelado = 3;
+inline constexpr int kSalidaAccesoDenegado = 4;
+inline constexpr int kSalidaErrorInicio = 5;
+
+// Tests: the values above back to their state at program start.
+void ResetInicioForTests();

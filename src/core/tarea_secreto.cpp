@@ -1,0 +1,96 @@
+#include "core/tarea_secreto.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include "core/command_line.h"
+#include "core/config_store.h"
+#include "platform/settings.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+const QString kClaveHash = QStringLiteral("TAREA_SECRETO_HASH");
+
+// The file's content when it is a regular file of this user that no one else may read or write;
+// nothing otherwise.
+std::optional<QByteArray> LeerArchivoPrivado(const QString& ruta)
+{
+    const QByteArray nativo = QFile::encodeName(ruta);
+    const int fd = ::open(nativo.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> contenido;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0 &&
+        st.st_size < 4096) {
+        QByteArray datos(qsizetype(st.st_size), '\0');
+        const ssize_t leidos = ::read(fd, datos.data(), std::size_t(datos.size()));
+        if (leidos == ssize_t(datos.size())) contenido = datos;
+    }
+    ::close(fd);
+    return contenido;
+}
+
+}  // namespace
+
+QString ArchivoSecretoTarea()
+{
+    const QString porDefecto = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/saldos_clientes/tarea.secret");
+    return platform::Setting(QStringLiteral("Tarea/ArchivoSecreto"), porDefecto);
+}
+
+QString HashSecretoTarea(const QString& secreto)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(secreto.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool CrearSecretoTarea()
+{
+    QByteArray bytes(32, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+    const QString secreto = QString::fromLatin1(bytes.toHex());
+
+    const QString ruta = ArchivoSecretoTarea();
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (!QDir().mkpath(carpeta)) return false;
+    // A fresh file each time, created private: an old file (or a link in its place) goes first.
+    const QByteArray nativo = QFile::encodeName(ruta);
+    ::unlink(nativo.constData());
+    const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const QByteArray contenido = secreto.toLatin1() + '\n';
+    const bool escrito = ::fchmod(fd, 0600) == 0 &&
+                         ::write(fd, contenido.constData(), std::size_t(contenido.size())) == ssize_t(contenido.size());
+    const bool cerrado = ::close(fd) == 0;
+    if (!escrito || !cerrado) {
+        ::unlink(nativo.constData());
+        return false;
+    }
+    GrabaCfg(kClaveHash, HashSecretoTarea(secreto));
+    return true;
+}
+
+bool VerificarSecretoTarea()
+{
+    if (vb::Trim(gParametroAdicional) != QLatin1String("1")) return false;
+    const QString guardado = vb::Trim(Cfg(kClaveHash)).toLower();
+    if (guardado.size() != 64) return false;
+    const std::optional<QByteArray> contenido = LeerArchivoPrivado(ArchivoSecretoTarea());
+    if (!contenido) return false;
+    const QString secreto = QString::fromLatin1(*contenido).trimmed();
+    if (secreto.isEmpty()) return false;
+    const QByteArray a = HashSecretoTarea(secreto).toLatin1();
+    const QByteArray b = guardado.toLatin1();
+    unsigned diferencia = 0;
+    for (int i = 0; i < 64; ++i) diferencia |= unsigned(uchar(a[i]) ^ uchar(b[i]));
+    return diferencia == 0;
+}

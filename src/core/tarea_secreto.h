@@ -1,0 +1,22 @@
+#pragma once
+// The unattended run's proof of identity. The task registration makes a random secret, keeps it
+// in a file that only its owner can read and stores the secret's SHA-256 hash in the
+// configuration ("TAREA_SECRETO_HASH"). An unattended start whose file still holds a secret with
+// that hash may use the suite's database-name user without a password; no other start may.
+
+#include <QString>
+
+// The secret file: setting "Tarea/ArchivoSecreto", by default
+// ~/.config/saldos_clientes/tarea.secret (under XDG_CONFIG_HOME when set).
+QString ArchivoSecretoTarea();
+
+// Makes a new secret (32 random bytes, written as hexadecimal), writes the file with mode 0600
+// and stores its hash with GrabaCfg. False (and nothing stored) when the file cannot be written.
+bool CrearSecretoTarea();
+
+// True when gParametroAdicional is "1", the secret file belongs to this user, is readable by the
+// owner only, and holds a secret whose hash equals the stored "TAREA_SECRETO_HASH".
+bool VerificarSecretoTarea();
+
+// The hexadecimal SHA-256 of a secret, as stored in the configuration.
+QString HashSecretoTarea(const QString& secreto);

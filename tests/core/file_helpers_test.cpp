@@ -1,0 +1,105 @@
+// File helpers on real files: the two existence tests, the streamed copy and the private
+// temporary files.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/file_helpers.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+QByteArray Pattern(qint64 size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i) b[i] = char((i * 7 + i / 251) & 0xFF);
+    return b;
+}
+
+TEST(FileHelpersTest, ExistenceTestsAndQuotes)
+{
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir.filePath(QStringLiteral("a b.txt")), "x");
+    const QString quoted = QLatin1Char('"') + file + QLatin1Char('"');
+    EXPECT_TRUE(ExisteArchivo(quoted));
+    EXPECT_FALSE(ArchivoExiste(quoted));
+    EXPECT_TRUE(ArchivoExiste(file));
+    EXPECT_FALSE(ArchivoExiste(dir.filePath(QStringLiteral("falta.txt"))));
+    EXPECT_FALSE(ExisteArchivo(dir.path()));  // a folder is no file
+    EXPECT_FALSE(ArchivoExiste(QString()));
+}
+
+TEST(FileHelpersTest, CopiesWholeFiles)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        qint64 size;
+    } cases[] = {{"vacio", 0}, {"cuarenta", 40000}, {"exacto", 32768}, {"grande", 3 * 1024 * 1024 + 17}};
+    for (const auto& c : cases) {
+        const QByteArray data = Pattern(c.size);
+        const QString src = WriteFile(dir.filePath(QString::fromLatin1(c.name)), data);
+        // An existing longer destination ends up holding exactly the source's bytes.
+        const QString dst = WriteFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".copia")),
+                                      QByteArray(c.size + 5000, 'z'));
+        EXPECT_TRUE(CopiarArchivo(src, dst)) << c.name;
+        EXPECT_EQ(ReadFile(dst), data) << c.name;
+    }
+    EXPECT_FALSE(CopiarArchivo(dir.filePath(QStringLiteral("falta")), dir.filePath(QStringLiteral("nueva"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nueva"))));
+    // A copy onto itself leaves the file whole.
+    const QString self = WriteFile(dir.filePath(QStringLiteral("mismo")), "contenido");
+    EXPECT_TRUE(CopiarArchivo(self, self));
+    EXPECT_EQ(ReadFile(self), QByteArray("contenido"));
+}
+
+TEST(FileHelpersTest, TemporaryFilesArePrivateAndExclusive)
+{
+    QString ext = QStringLiteral("pdf");
+    const QString timed = ArchivoTemporal(QString(), ext);
+    EXPECT_EQ(ext, QStringLiteral(".pdf"));  // the caller's variable gets the dot
+    ASSERT_FALSE(timed.isEmpty());
+    EXPECT_TRUE(QFileInfo(timed).fileName().contains(QRegularExpression(QStringLiteral("^\\d{6}\\.pdf$"))))
+        << timed.toStdString();
+    EXPECT_TRUE(QFile::exists(timed));
+
+    // The folder is private to the user and lies under the temporary folder of the run.
+    const QString folder = CarpetaTemporalPrivada();
+    EXPECT_EQ(QFileInfo(timed).absolutePath(), folder);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(QFile::encodeName(timed).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+
+    // A second name in the same second does not reuse the first.
+    const QString again = ArchivoTemporal(QString(), ext);
+    EXPECT_NE(again, timed);
+    EXPECT_TRUE(QFile::exists(timed));
+
+    // A given name and extension are kept; an older file of ours of that name is replaced.
+    QString rpt = QStringLiteral(".RPT");
+    const QString carta = ArchivoTemporal(QStringLiteral("carta"), rpt);
+    EXPECT_EQ(QFileInfo(carta).fileName(), QStringLiteral("carta.RPT"));
+    WriteFile(carta, "viejo");
+    const QString carta2 = ArchivoTemporal(QStringLiteral("carta"), rpt);
+    EXPECT_EQ(carta2, carta);
+    EXPECT_EQ(QFileInfo(carta2).size(), 0);
+
+    // A name cannot leave the folder.
+    QString txt = QStringLiteral("txt");
+    const QString escape = ArchivoTemporal(QStringLiteral("../fuera"), txt);
+    EXPECT_EQ(QFileInfo(escape).absolutePath(), folder);
+}
+
+}  // namespace

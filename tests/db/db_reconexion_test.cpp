@@ -1,0 +1,96 @@
+// The database object on the embedded engine when its connection is lost behind its back: the
+// recordsets and statements reconnect by themselves, ask when that fails, and end the program
+// when the user gives up.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "db_test_support.h"
+#include "reconnect_test_support.h"
+#include "support/test_support.h"
+
+using reconnect_testing::TerminatorScope;
+
+namespace {
+
+class DbReconexion : public ::testing::Test {
+protected:
+    void BreakLink() { gDB->Cnn().database().close(); }
+    void ServerDown()
+    {
+        ASSERT_TRUE(QFile::rename(shared.data().file(), shared.data().file() + QStringLiteral(".off")));
+    }
+    QString Nombre(const QString& codigo)
+    {
+        ado::Connection check;
+        EXPECT_TRUE(check.Open(gDB->gConnString));
+        auto rs = check.Execute(QStringLiteral("SELECT Nombre FROM MA_CUENTAS WHERE Codigo = '") + codigo +
+                                QStringLiteral("'"));
+        return rs && !rs->Eof() ? rs->Value(QStringLiteral("Nombre")).toString() : QString();
+    }
+
+    db_test::SharedDb shared{true};
+    TerminatorScope terminator;
+};
+
+TEST_F(DbReconexion, AbrirRecordsetReopensSilentlyAndRepeatsTheQuery)
+{
+    auto boxes = testing_support::ScriptBoxes();
+    BreakLink();
+    ado::Recordset rs;
+    gDB->AbrirRecordset(QStringLiteral("SELECT Nombre FROM MA_CUENTAS WHERE Codigo = '001'"), rs);
+    ASSERT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(rs.Value(QStringLiteral("Nombre")).toString(), QStringLiteral("Perez"));
+    EXPECT_TRUE(gDB->gOpenFlag);
+    EXPECT_TRUE(boxes->asked().empty());
+}
+
+TEST_F(DbReconexion, AbrirRecordsetAsksWhenTheServerIsGoneAndNoEndsTheProgram)
+{
+    auto boxes = testing_support::ScriptBoxes({vb::vbNo});
+    BreakLink();
+    ServerDown();
+    ado::Recordset rs;
+    EXPECT_THROW(gDB->AbrirRecordset(QStringLiteral("SELECT Nombre FROM MA_CUENTAS"), rs), platform::ProgramTerminated);
+    ASSERT_EQ(boxes->asked().size(), 1u);
+    EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("Conexión a la base de datos"));
+    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+}
+
+TEST_F(DbReconexion, EjecutaConsultaSQLIsRepeatedAfterASilentReconnect)
+{
+    auto boxes = testing_support::ScriptBoxes();
+    BreakLink();
+    qint64 affected = 0;
+    gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001'"), &affected);
+    EXPECT_EQ(gDB->Cnn().Errors.Count(), 0);
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(Nombre(QStringLiteral("001")), QStringLiteral("Gomez"));
+    EXPECT_TRUE(boxes->asked().empty());
+}
+
+TEST_F(DbReconexion, TransactionBatchIsNeverRepeated)
+{
+    auto boxes = testing_support::ScriptBoxes();
+    BreakLink();
+    gDB->EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001' "
+                                           "COMMIT TRANSACTION"));
+    ASSERT_GT(gDB->Cnn().Errors.Count(), 0);
+    EXPECT_EQ(gDB->Cnn().Errors[0].NativeError, ado::kNativeLostLink);
+    EXPECT_EQ(Nombre(QStringLiteral("001")), QStringLiteral("Perez"));
+    EXPECT_TRUE(boxes->asked().empty());
+}
+
+TEST_F(DbReconexion, EjecutaConsultaSQLAsksAfterFourFailedAttemptsAndNoEndsTheProgram)
+{
+    auto boxes = testing_support::ScriptBoxes({vb::vbNo});
+    BreakLink();
+    ServerDown();
+    EXPECT_THROW(gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x'")), platform::ProgramTerminated);
+    ASSERT_EQ(boxes->asked().size(), 1u);
+    EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("AVISO AL OPERADOR"));
+    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+}
+
+}  // namespace
