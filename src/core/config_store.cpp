@@ -76,6 +76,23 @@ bool LeerFila(DB_Dll& db, const QString& sql, const QString& rutina, bool reinte
 
 }  // namespace
 
+namespace {
+// What Cfg and CfgKQ give for the row they read: its value and auxiliary value, or one blank
+// (and no auxiliary) when there is no row; a blank theme reads as palette "1".
+QString ValorLeido(const QString& clave, bool hayFila, QString valor, const QString& aux, QString& auxiliar)
+{
+    if (hayFila) {
+        auxiliar = aux;
+    } else {
+        valor = QStringLiteral(" ");
+        auxiliar.clear();
+    }
+    if (clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && vb::Trim(valor).isEmpty())
+        valor = QStringLiteral("1");
+    return valor;
+}
+}  // namespace
+
 QString Cfg(const QString& clave, QString& auxiliar, const QString& grupo)
 {
     if (!gDB->gOpenFlag) return QString();
@@ -91,15 +108,7 @@ QString Cfg(const QString& clave, QString& auxiliar, const QString& grupo)
     if (!LeerFila(*gDB, sql, QStringLiteral("Cfg"), false, QStringLiteral("Valor"),
                   QStringLiteral("ValorAux"), valor, &aux, hayFila))
         return QString();
-    if (hayFila) {
-        auxiliar = aux;
-    } else {
-        valor = QStringLiteral(" ");
-        auxiliar.clear();
-    }
-    if (clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && vb::Trim(valor).isEmpty())
-        valor = QStringLiteral("1");
-    return valor;
+    return ValorLeido(clave, hayFila, valor, aux, auxiliar);
 }
 
 QString Cfg(const QString& clave)
@@ -134,15 +143,7 @@ QString CfgKQ(const QString& clave, QString& auxiliar)
     if (!LeerFila(*gDBEstadisticas, sql, QStringLiteral("CfgKQ"), true, QStringLiteral("Valor"),
                   QStringLiteral("ValorAux"), valor, &aux, hayFila))
         return QString();
-    if (hayFila) {
-        auxiliar = aux;
-    } else {
-        valor = QStringLiteral(" ");
-        auxiliar.clear();
-    }
-    if (clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && vb::Trim(valor).isEmpty())
-        valor = QStringLiteral("1");
-    return valor;
+    return ValorLeido(clave, hayFila, valor, aux, auxiliar);
 }
 
 namespace {
