@@ -95,9 +95,10 @@ void WriteUsers(QSqlDatabase& db, RowSink& sink)
                      QStringLiteral("Administrador"), QStringLiteral("UNegocio"), QStringLiteral("verproforma"),
                      QStringLiteral("clasepusa"), QStringLiteral("IdVendedor"), QStringLiteral("Email_Nombre"),
                      QStringLiteral("email_usuario")});
-    // The administrator is the demo session's user; the second one sees through the
-    // security views and carries a seller.
-    sink.Put(users, {QStringLiteral("DEMO"), QStringLiteral("ZELT"), gUtilidades->TransformarClave(QStringLiteral("demo")),
+    // The administrator is the demo session's user (neither name nor password may equal the
+    // database's name: the start-up reads those as the scheduled task's shortcut); the second
+    // one sees through the security views and carries a seller.
+    sink.Put(users, {QStringLiteral("ADMIN"), QStringLiteral("ZELT"), gUtilidades->TransformarClave(QStringLiteral("admin")),
                      1, UnitCode(1), 1, QStringLiteral("1"), QVariant(), QStringLiteral("Administracion Demo"),
                      QStringLiteral("administracion@demo.example")});
     sink.Put(users, {QStringLiteral("VENTAS"), QStringLiteral("ZELT"), gUtilidades->TransformarClave(QStringLiteral("ventas")),
@@ -110,7 +111,7 @@ void WriteUsers(QSqlDatabase& db, RowSink& sink)
     sink.Put(menu, {QStringLiteral("D010180"), QStringLiteral("Mantenimientos"), QStringLiteral("qv215tz")});
     RowWriter tareas(db, QStringLiteral("TA_TAREAS"), {QStringLiteral("USUARIO"), QStringLiteral("TAREA")});
     for (const char* tarea : {"E040101", "D010301", "D010160", "D010180"})
-        sink.Put(tareas, {QStringLiteral("DEMO"), QString::fromLatin1(tarea)});
+        sink.Put(tareas, {QStringLiteral("ADMIN"), QString::fromLatin1(tarea)});
     sink.Put(tareas, {QStringLiteral("VENTAS"), QStringLiteral("E040101")});
 }
 

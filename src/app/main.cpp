@@ -4,9 +4,15 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "core/command_line.h"
+#include "core/iniciar_aplicacion.h"
+#include "core/validar_usuario.h"
+#include "db/db_dll.h"
+#include "forms/dll_display.h"
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/program_locale.h"
+#include "platform/vb_runtime.h"
 #include "platform/widgets/date_picker.h"
 #include "platform/widgets/interactive_message_box.h"
 
@@ -18,7 +24,27 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     platform::SetCommandLineText(args.join(QLatin1Char(' ')));
-    platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
+
+    // The unattended run (scheduled task) must never wait for a user: its boxes go to the error
+    // log and are answered by their default, and a failed run ends with a non-zero status.
+    const bool unattended =
+        vb::Trim(ValorDeClave(platform::CommandLineText(), QStringLiteral("@ParametroAdicional"))) ==
+        QLatin1String("1");
+    auto unattendedAnswerer = std::make_shared<platform::UnattendedAnswerer>();
+    if (unattended)
+        platform::SetMessageBoxAnswerer(unattendedAnswerer);
+    else
+        platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
     platform::InstallDatePicker();
-    return 0;
+    EnlazarFormulariosConNucleo();
+
+    QString conexion;
+    IniciarAplicacion(false, QString(), conexion, 3);
+    // The main window comes with the balances subsystem; until then a session starts and ends.
+    FinalizarAplicacion();
+    // What the session's end leaves (the statistics connection) goes with the process; it is
+    // released here, while Qt's database registry still exists.
+    gDBEstadisticas.Release();
+    gDB.Release();
+    return unattended && unattendedAnswerer->failures() > 0 ? 1 : 0;
 }

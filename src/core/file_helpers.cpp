@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 
 #include <QDir>
@@ -38,7 +39,10 @@ bool CrearExclusivo(const QString& ruta)
 
 }  // namespace
 
-bool ArchivoExiste(const QString& ruta) { return AbrirParaLeer(ruta); }
+bool ArchivoExiste(const QString& ruta)
+{
+    return AbrirParaLeer(ruta);
+}
 
 bool ExisteArchivo(const QString& ruta)
 {
@@ -70,11 +74,14 @@ bool CopiarArchivo(const QString& origen, const QString& destino)
 
 QString CarpetaTemporalPrivada()
 {
-    // One folder per run, made with mkdtemp (0700) and removed with everything in it at exit.
-    static std::unique_ptr<QTemporaryDir> carpeta;
-    if (!carpeta || !carpeta->isValid()) {
-        QString base = CarpetaLogErrores();
-        while (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\'))) base.chop(1);
+    // One folder per run (and per temporary folder, should TEMP/TMP change during the run), made
+    // with mkdtemp (0700) and removed with everything in it at exit.
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> carpetas;
+    QString base = CarpetaLogErrores();
+    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\'))))
+        base.chop(1);
+    std::unique_ptr<QTemporaryDir>& carpeta = carpetas[base];
+    if (!carpeta || !carpeta->isValid() || !QFileInfo(carpeta->path()).isDir()) {
         QDir().mkpath(base);
         carpeta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/saldos_clientes-XXXXXX"));
         if (!carpeta->isValid()) return QString();
@@ -101,7 +108,8 @@ QString ArchivoTemporal(const QString& nombre, QString& extension)
     }
     const QString hora = QTime::currentTime().toString(QStringLiteral("HHmmss"));
     for (int n = 1; n < 1000; ++n) {
-        const QString ruta = carpeta + QLatin1Char('/') + hora + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + ext;
+        const QString ruta =
+            carpeta + QLatin1Char('/') + hora + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + ext;
         if (CrearExclusivo(ruta)) return ruta;
     }
     return QString();

@@ -86,9 +86,67 @@ int comparedColumn(const Tokens& t, int at)
     return -1;
 }
 
-// The date literals of the dialect, as the ISO text the embedded database stores. A quoted
-// dd/mm/yyyy or yyyy-mm-dd text (four-digit year, optional time) is a date wherever it stands;
-// a quoted yyyymmdd only when it is compared with a date column (it could be a code otherwise).
+int matchingOpenParen(const Tokens& t, int close)
+{
+    int depth = 0;
+    for (int k = close; k >= 0; --k) {
+        if (t[k].isPunct(")")) ++depth;
+        else if (t[k].isPunct("(") && --depth == 0) return k;
+    }
+    return -1;
+}
+
+// The column a literal at `at` fills in "INSERT INTO T (a, b) VALUES (x, 'lit')" (also in the
+// later rows of a multi-row VALUES), or -1 when it stands elsewhere or the column list is missing.
+int insertedColumn(const Tokens& t, int at)
+{
+    // The parenthesis that directly encloses the literal, and its position among the values.
+    int depth = 0;
+    int position = 0;
+    int open = -1;
+    for (int k = at - 1; k >= 0; --k) {
+        if (t[k].isPunct(")")) ++depth;
+        else if (t[k].isPunct("(")) {
+            if (depth == 0) {
+                open = k;
+                break;
+            }
+            --depth;
+        } else if (depth == 0 && t[k].isPunct(",")) ++position;
+    }
+    if (open < 0) return -1;
+    // Back over earlier rows "(..), (..)," to VALUES.
+    int k = PrevSignificant(t, open - 1);
+    while (k >= 0 && t[k].isPunct(",")) {
+        const int close = PrevSignificant(t, k - 1);
+        if (close < 0 || !t[close].isPunct(")")) return -1;
+        const int rowOpen = matchingOpenParen(t, close);
+        if (rowOpen < 0) return -1;
+        k = PrevSignificant(t, rowOpen - 1);
+    }
+    if (k < 0 || !t[k].isWord("VALUES")) return -1;
+    const int listClose = PrevSignificant(t, k - 1);
+    if (listClose < 0 || !t[listClose].isPunct(")")) return -1;
+    const int listOpen = matchingOpenParen(t, listClose);
+    if (listOpen < 0) return -1;
+    int column = -1;
+    int index = 0;
+    for (int c = listOpen + 1; c < listClose; ++c) {
+        if (t[c].isPunct(",")) ++index;
+        else if (index == position && (t[c].kind == TokenKind::Word || t[c].kind == TokenKind::Bracketed))
+            column = c;  // the last name of "T.col" is the column
+    }
+    return column;
+}
+
+// The date literals of the dialect, as the ISO text the embedded database stores in its date
+// columns. A quoted text that merely looks like a date may be plain data (a configuration VALOR
+// "01/02/2024", a description), so it becomes ISO only where it meets a date: compared with or
+// written into a column whose name says date (FECH, VENC, DATE, HORA; every date column of the
+// schema is so named), or compared with an expression such as FN_SOLO_FECHA(..). Compared with or
+// written into any other column, or standing elsewhere (function arguments, select lists, INSERT
+// without a column list), it stays as written: the registered date functions read dd/mm/yyyy too.
+// A quoted yyyymmdd (which may be a code) only ever becomes a date next to a date column.
 void rewriteDateLiteral(Tokens& t, int i)
 {
     Token& tok = t[i];
@@ -100,11 +158,14 @@ void rewriteDateLiteral(Tokens& t, int i)
     if (tok.kind != TokenKind::Text) return;
     const QString value = Unquote(tok);
     if (value.size() < 8 || value.size() > 27 || !value.front().isDigit()) return;
-    QDateTime dt = ParseDateText(value, DateForms::Unambiguous);
-    if (!dt.isValid() && value.size() >= 8 && value.at(4).isDigit()) {
-        const int column = comparedColumn(t, i);
-        if (column >= 0 && looksLikeDateColumn(t[column])) dt = ParseDateText(value, DateForms::WithCompact);
-    }
+    int column = comparedColumn(t, i);
+    if (column < 0) column = insertedColumn(t, i);
+    if (column < 0) return;
+    const bool namedColumn = t[column].kind == TokenKind::Word || t[column].kind == TokenKind::Bracketed;
+    const bool dateColumn = namedColumn && looksLikeDateColumn(t[column]);
+    QDateTime dt;
+    if (dateColumn) dt = ParseDateText(value, DateForms::WithCompact);
+    else if (!namedColumn) dt = ParseDateText(value, DateForms::Unambiguous);
     if (dt.isValid()) tok.text = Quote(IsoDateText(dt));
 }
 

@@ -102,4 +102,47 @@ TEST(FileHelpersTest, TemporaryFilesArePrivateAndExclusive)
     EXPECT_EQ(QFileInfo(escape).absolutePath(), folder);
 }
 
+// Puts the environment back as it was when the scope ends.
+class EnvScope {
+public:
+    explicit EnvScope(const char* name)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+    }
+    ~EnvScope()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(FileHelpersTest, TemporaryFolderFollowsTheTempTmpRule)
+{
+    EnvScope temp("TEMP"), tmp("TMP");
+    QTemporaryDir base;
+    qputenv("TEMP", "cualquiera");
+    qputenv("TMP", (QStringLiteral(" ") + base.path() + QStringLiteral(" ")).toUtf8());  // blanks trimmed
+    QString ext = QStringLiteral("pdf");
+    const QString underTmp = ArchivoTemporal(QStringLiteral("informe"), ext);
+    EXPECT_EQ(QFileInfo(QFileInfo(underTmp).absolutePath()).absolutePath(),
+              QFileInfo(base.path()).absoluteFilePath());
+
+    // TEMP set and TMP empty, or TEMP unset: the workstation's temporary folder.
+    qputenv("TMP", "");
+    const QString workstation =
+        QFileInfo(QFileInfo(ArchivoTemporal(QStringLiteral("a"), ext)).absolutePath()).absolutePath();
+    EXPECT_EQ(workstation, QFileInfo(QDir::tempPath()).absoluteFilePath());
+    qunsetenv("TEMP");
+    qputenv("TMP", base.path().toUtf8());
+    EXPECT_EQ(QFileInfo(QFileInfo(ArchivoTemporal(QStringLiteral("b"), ext)).absolutePath()).absolutePath(),
+              workstation);
+}
+
 }  // namespace

@@ -180,11 +180,11 @@ TEST_F(DemoDataTest, LedgerAndVoucherBalancesAgree)
 TEST_F(DemoDataTest, UsersLogInAsTheDemoSessionExpects)
 {
     QSqlQuery q(db_);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT PassWord, Administrador FROM TA_USUARIOS WHERE NOMBRE = 'demo' AND "
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT PassWord, Administrador FROM TA_USUARIOS WHERE NOMBRE = 'admin' AND "
                                       "(SISTEMA = 'qv215tz' OR SISTEMA = 'ZELT')")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), gUtilidades->TransformarClave(QStringLiteral("demo")));
-    EXPECT_NE(q.value(0).toString(), QStringLiteral("demo"));
+    EXPECT_EQ(q.value(0).toString(), gUtilidades->TransformarClave(QStringLiteral("admin")));
+    EXPECT_NE(q.value(0).toString(), QStringLiteral("admin"));
     EXPECT_EQ(q.value(1).toInt(), 1);
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT PassWord, Administrador, IdVendedor FROM TA_USUARIOS WHERE NOMBRE = 'VENTAS'")));
     ASSERT_TRUE(q.next());

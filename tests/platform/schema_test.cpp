@@ -148,6 +148,7 @@ const std::vector<ObjectColumns> kObjects = {
     {"V_TA_DEPOSITO", {"IdDeposito", "Descripcion"}},
     {"V_TA_FAMILIAS", {"IdFamilia", "Descripcion"}},
     {"V_TA_BANCOS", {"IDBANCO", "DESCRIPCION"}},
+    {"V_MA_ARTICULOS", {"idarticulo", "DESCRIPCION", "SUSPENDIDO"}},
     {"TA_MONEDAS", {"CODIGO", "Descripcion"}},
     {"TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"}},
     {"MA_CUENTASSUC", {"SUCURSAL", "RAZON_SOCIAL", "CONTACTO", "LOCALIDAD", "CODIGO", "DADA_DE_BAJA"}},

@@ -1,0 +1,144 @@
+// The status line: panels by key and position, their widths and texts.
+
+#include "forms/cargar_barra_estado.h"
+
+#include <array>
+
+#include <QDate>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "core/command_line.h"
+#include "db/db_dll.h"
+#include "platform/app_info.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace forms {
+
+namespace {
+constexpr std::array<double, 7> kFracciones{0.05, 0.15, 0.15, 0.15, 0.10, 0.10, 0.30};
+const char* const kClave = "PanelKey";
+const char* const kPosicion = "PanelIndex";
+}  // namespace
+
+void CrearPanelesBarraEstado(QStatusBar* bar, const QStringList& keys)
+{
+    if (!bar) return;
+    int position = CantidadPaneles(bar);
+    for (const QString& key : keys) {
+        auto* panel = new QLabel(bar);
+        ++position;
+        panel->setProperty(kClave, key);
+        panel->setProperty(kPosicion, position);
+        if (key.isEmpty())
+            panel->setText(
+                vb::Format(QDateTime(QDate::currentDate(), QTime()), QStringLiteral("dd/mm/yyyy")));
+        bar->addWidget(panel, position == 7 ? 1 : 0);
+    }
+}
+
+QStringList PanelesVentanaPrincipal()
+{
+    return {QStringLiteral("VERSION"), QStringLiteral("SERVER"), QStringLiteral("BASEDEDATOS"),
+            QStringLiteral("USUARIO"), QStringLiteral("CAJA"),   QString(),
+            QStringLiteral("MENSAJE")};
+}
+
+QLabel* PanelPorClave(const QStatusBar* bar, const QString& key)
+{
+    if (!bar || key.isEmpty()) return nullptr;
+    for (QLabel* l : bar->findChildren<QLabel*>()) {
+        if (l->property(kClave).toString().compare(key, Qt::CaseInsensitive) == 0) return l;
+    }
+    return nullptr;
+}
+
+QLabel* PanelPorPosicion(const QStatusBar* bar, int position)
+{
+    if (!bar) return nullptr;
+    for (QLabel* l : bar->findChildren<QLabel*>()) {
+        if (l->property(kPosicion).toInt() == position) return l;
+    }
+    return nullptr;
+}
+
+int CantidadPaneles(const QStatusBar* bar)
+{
+    int n = 0;
+    if (!bar) return 0;
+    for (QLabel* l : bar->findChildren<QLabel*>()) {
+        if (l->property(kPosicion).isValid()) ++n;
+    }
+    return n;
+}
+
+int AnchoPanel(int position, int barWidth)
+{
+    if (position < 1 || position > int(kFracciones.size()) || barWidth <= 0) return 0;
+    return int(double(barWidth) * kFracciones[std::size_t(position - 1)]);
+}
+
+}  // namespace forms
+
+namespace {
+
+void PonerTexto(QStatusBar* bar, const char* key, const QString& text)
+{
+    if (QLabel* p = forms::PanelPorClave(bar, QString::fromLatin1(key))) p->setText(text);
+}
+
+void CopiarATooltip(QStatusBar* bar, const char* key)
+{
+    if (QLabel* p = forms::PanelPorClave(bar, QString::fromLatin1(key))) p->setToolTip(p->text());
+}
+
+QString DescripcionCaja(const QString& tabla)
+{
+    return gDB
+        ->DatosTabla(tabla, gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8, QString(),
+                     true, true)
+        .toString();
+}
+
+}  // namespace
+
+void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
+{
+    if (!bar) return;
+    // Before the window is laid out the bar has no width of its own yet; it spans the window.
+    const int ancho = bar->isVisible() || !bar->window() ? bar->width() : bar->window()->width();
+    PonerTexto(bar, "MENSAJE", mensaje);
+    QLabel* server = forms::PanelPorClave(bar, QStringLiteral("SERVER"));
+    if (server && !server->text().isEmpty()) return;
+
+    for (int i = 1; i <= 7; ++i) {
+        if (QLabel* p = forms::PanelPorPosicion(bar, i)) p->setFixedWidth(forms::AnchoPanel(i, ancho));
+    }
+    PonerTexto(bar, "SERVER", QStringLiteral("Srv: ") + gDB->gServidor);
+    PonerTexto(bar, "USUARIO",
+               QStringLiteral("Uid: ") + (gUsuarioLogeado.isEmpty() ? gDB->gUsuario : gUsuarioLogeado));
+    PonerTexto(bar, "BASEDEDATOS", QStringLiteral("Db: ") + gDB->gDBName);
+    CopiarATooltip(bar, "BASEDEDATOS");
+
+    if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
+    if (gDB->gOpenFlag) {
+        if (vb::Trim(DescripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"))).isEmpty()) {
+            // The register code comes from the command line: both values go through the
+            // literal builder.
+            gDB->EjecutaConsultaSQL(
+                QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
+                DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vb::Trim(gCaja), 4)) + QStringLiteral(",") +
+                DB_Dll::SQLValue(QString(QStringLiteral("CAJA ") + gCaja)) + QStringLiteral(")"));
+        }
+        PonerTexto(bar, "CAJA", gCaja + QLatin1Char(' ') + DescripcionCaja(QStringLiteral("V_TA_Cajas")));
+    } else {
+        PonerTexto(bar, "CAJA", gCaja + QLatin1Char(' '));
+    }
+    PonerTexto(bar, "VERSION",
+               QStringLiteral("V.%1.%2.%3")
+                   .arg(platform::AppMajor())
+                   .arg(platform::AppMinor())
+                   .arg(platform::AppRevision()));
+    for (const char* key : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) CopiarATooltip(bar, key);
+}

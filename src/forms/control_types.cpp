@@ -1,0 +1,108 @@
+// Type names and VB properties of the form services' controls.
+
+#include "forms/control_types.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace forms {
+
+namespace {
+constexpr int kQtNoLimit = 32767;  // QLineEdit's default limit
+}
+
+QString VbTypeName(const QObject* control)
+{
+    if (!control) return QString();
+    const QVariant own = control->property("vbType");
+    if (own.isValid() && !own.toString().isEmpty()) return own.toString();
+    if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QTextEdit*>(control) ||
+        qobject_cast<const QPlainTextEdit*>(control))
+        return QStringLiteral("TextBox");
+    if (qobject_cast<const QPushButton*>(control)) return QStringLiteral("CommandButton");
+    if (qobject_cast<const QCheckBox*>(control)) return QStringLiteral("CheckBox");
+    if (qobject_cast<const QRadioButton*>(control)) return QStringLiteral("OptionButton");
+    if (qobject_cast<const QLabel*>(control)) return QStringLiteral("Label");
+    if (qobject_cast<const QComboBox*>(control)) return QStringLiteral("ComboBox");
+    if (qobject_cast<const QListWidget*>(control)) return QStringLiteral("ListBox");
+    if (qobject_cast<const QTabWidget*>(control)) return QStringLiteral("SSTab");
+    if (qobject_cast<const QTreeWidget*>(control)) return QStringLiteral("ListView");
+    if (qobject_cast<const QTableWidget*>(control)) return QStringLiteral("MSFlexGrid");
+    if (qobject_cast<const QStatusBar*>(control)) return QStringLiteral("StatusBar");
+    return QString::fromLatin1(control->metaObject()->className());
+}
+
+QList<QWidget*> FormControls(const QWidget* form)
+{
+    QList<QWidget*> out;
+    if (!form) return out;
+    const QList<QWidget*> all = form->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        out.append(w);
+    }
+    return out;
+}
+
+QString Tag(const QObject* control)
+{
+    return control ? control->property("Tag").toString() : QString();
+}
+void SetTag(QObject* control, const QString& tag)
+{
+    if (control) control->setProperty("Tag", tag);
+}
+QString DataField(const QObject* control)
+{
+    return control ? control->property("DataField").toString() : QString();
+}
+void SetDataField(QObject* control, const QString& field)
+{
+    if (control) control->setProperty("DataField", field);
+}
+
+int ArrayIndex(const QObject* control)
+{
+    if (!control) return -1;
+    const QVariant v = control->property("vbIndex");
+    return v.isValid() ? v.toInt() : -1;
+}
+void SetArrayIndex(QObject* control, int index)
+{
+    if (control) control->setProperty("vbIndex", index);
+}
+
+int MaxLength(const QLineEdit* box)
+{
+    if (!box) return 0;
+    const QVariant own = box->property("MaxLength");
+    if (own.isValid()) return own.toInt();
+    return box->maxLength() >= kQtNoLimit ? 0 : box->maxLength();
+}
+void SetMaxLength(QLineEdit* box, int maxLength)
+{
+    if (!box) return;
+    box->setProperty("MaxLength", maxLength < 0 ? 0 : maxLength);
+    box->setMaxLength(maxLength <= 0 ? kQtNoLimit : maxLength);
+}
+
+void SetTextLikeVb(QLineEdit* box, const QString& text)
+{
+    if (!box) return;
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+}  // namespace forms

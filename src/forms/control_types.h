@@ -1,0 +1,44 @@
+#pragma once
+// How the form services see a window's controls: by the type names the suite's forms used
+// ("TextBox", "CommandButton", "ComboBox", ...), in the form's control order, and the VB
+// properties that Qt widgets have no field for (Tag, DataField, MaxLength with 0 = no limit,
+// Index of a control array), kept as dynamic properties of the widget.
+
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace forms {
+
+// The VB type name of a control: the dynamic property "vbType" when set (the suite's own
+// controls, such as "KQDBGRID"); else by Qt class: QLineEdit/QTextEdit/QPlainTextEdit
+// "TextBox", QPushButton "CommandButton", QLabel "Label", QCheckBox "CheckBox", QRadioButton
+// "OptionButton", QComboBox "ComboBox", QListWidget "ListBox", QTabWidget "SSTab", QTreeWidget
+// "ListView", QTableWidget "MSFlexGrid", QStatusBar "StatusBar"; any other its class name
+// ("UtilNet", "TBarRep").
+QString VbTypeName(const QObject* control);
+
+// The form's controls in its control order (depth first, creation order): every descendant
+// widget with an object name, except Qt's own inner widgets (names starting with "qt_").
+QList<QWidget*> FormControls(const QWidget* form);
+
+// VB properties kept on the widget.
+QString Tag(const QObject* control);
+void SetTag(QObject* control, const QString& tag);
+QString DataField(const QObject* control);
+void SetDataField(QObject* control, const QString& field);
+// The index within its control array (the "vbIndex" property); -1 outside an array.
+int ArrayIndex(const QObject* control);
+void SetArrayIndex(QObject* control, int index);
+
+// A text box's MaxLength as VB has it: 0 is no limit (Qt's default limit reads as 0).
+int MaxLength(const QLineEdit* box);
+void SetMaxLength(QLineEdit* box, int maxLength);
+
+// Sets the text as VB's Text property does: the caret goes to the start of the box.
+void SetTextLikeVb(QLineEdit* box, const QString& text);
+
+}  // namespace forms

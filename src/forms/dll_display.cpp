@@ -1,0 +1,83 @@
+#include "forms/dll_display.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/enlace_formularios.h"
+#include "forms/dll_texto.h"
+#include "forms/lbf_ctrl_display.h"
+#include "platform/vb_runtime.h"
+
+OnFirstUse<Dll_Display> gCartel;
+
+Dll_Display::Dll_Display() = default;
+Dll_Display::~Dll_Display() = default;
+
+Lbf_CtrlDisplay& Dll_Display::Formulario()
+{
+    if (!form_) form_ = std::make_unique<Lbf_CtrlDisplay>();
+    return *form_;
+}
+
+void Dll_Display::CartelInicio(const QString& Titulo, int PermiteCancelar)
+{
+    Lbf_CtrlDisplay& form = Formulario();
+    form.Timer1.setInterval(100);
+    form.Timer1.start();
+    form.setWindowTitle(Titulo);
+    form.CmdDisplayCancelar->setVisible(PermiteCancelar != 0);
+    form.show();
+}
+
+void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1, const std::optional<QVariant>& l2,
+                                const std::optional<QVariant>& l3)
+{
+    Lbf_CtrlDisplay& form = Formulario();
+    const std::optional<QVariant>* lineas[3] = {&L1, &l2, &l3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (lineas[i]->has_value()) form.LblCtrol[i]->setText(Nz(**lineas[i]));
+    }
+    form.repaint();
+    Cancelado = form.CmdDisplayCancelar->text() == QLatin1String("Abortado");
+    vb::DoEvents();
+}
+
+void Dll_Display::CartelCerrar()
+{
+    Lbf_CtrlDisplay& form = Formulario();
+    form.Timer1.setInterval(0);
+    form.Timer1.stop();
+    form.hide();
+    form_.reset();
+}
+
+void Dll_Display::setSiempre_Visible(bool vNewValue)
+{
+    Lbf_CtrlDisplay& form = Formulario();
+    const bool visible = form.isVisible();
+    form.setWindowFlag(Qt::WindowStaysOnTopHint, vNewValue);
+    // Changing the flags hides a top-level window; put it back as it was.
+    if (visible) form.show();
+}
+
+QString Dll_Display::Nz(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) return QString();
+    return vb::CStr(value);
+}
+
+void EnlazarFormulariosConNucleo()
+{
+    gEnlaceFormularios.cartelInicio = [](const QString& titulo, int permiteCancelar) {
+        gCartel->CartelInicio(titulo, permiteCancelar);
+    };
+    gEnlaceFormularios.cartelMostrar = [](const QVariant& l1, const QVariant& l2, const QVariant& l3) {
+        auto pasada = [](const QVariant& v) { return v.isValid() ? std::optional<QVariant>(v) : std::nullopt; };
+        bool cancelado = false;
+        gCartel->CartelMostrar(cancelado, pasada(l1), pasada(l2), pasada(l3));
+        return cancelado;
+    };
+    gEnlaceFormularios.cartelCerrar = [] { gCartel->CartelCerrar(); };
+    gEnlaceFormularios.liberarCartel = [] { gCartel.Release(); };
+    gEnlaceFormularios.liberarTexto = [] { gTexto.Release(); };
+}

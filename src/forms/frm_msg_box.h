@@ -1,0 +1,60 @@
+#pragma once
+// FrmMsgBox: the timed notice ("Aviso al operador"), a small modal window with a picture, the
+// message and an "&Aceptar" button, that hides itself after Espera seconds (a Qt timer; no
+// wait of any length or time of day stops it from closing).
+
+#include <array>
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+#include "platform/shared_instance.h"
+
+class QLabel;
+class QPushButton;
+class QFrame;
+
+class FrmMsgBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmMsgBox(QWidget* parent = nullptr);
+
+    // Public members, in the form's order.
+    QString Titulo;
+    QString Mensaje;
+    qint16 Espera = 0;  // seconds before the box hides itself; 0 or less: only the button closes it
+    qint16 Boton = 0;   // reserved
+    void ActualizarLeyenda();
+
+    // The controls; reaching any of them loads the form (its load handler runs once).
+    QLabel* Image1(int index);
+    QLabel* lblMensaje();
+    QPushButton* CmdAceptar();
+
+    // Shows the box modally and returns when it has closed: at the timer when Espera > 0 (a
+    // click on the button removes the window at once, the caller still resumes at the timer),
+    // else at the button or the window's close.
+    void MostrarModal();
+
+    bool cargado() const { return cargado_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void CmdAceptar_Click();
+
+    std::array<QLabel*, 5> imagenes_{};
+    QLabel* lblMensaje_ = nullptr;
+    QFrame* line1_ = nullptr;
+    QPushButton* cmdAceptar_ = nullptr;
+    QTimer* espera_ = nullptr;  // the timed close
+    bool cargado_ = false;
+    bool activado_ = false;
+};
+
+// The form's default instance, shared by every caller and released after each notice.
+extern OnFirstUse<FrmMsgBox> gFrmMsgBox;

@@ -1,0 +1,103 @@
+#include "forms/lbf_ctrl_display.h"
+
+#include <cmath>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/vb_runtime.h"
+
+namespace {
+
+QRect Twips(int left, int top, int width, int height)
+{
+    return QRect(vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
+                 vb::TwipsToPixels(height));
+}
+
+}  // namespace
+
+Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
+    setWindowTitle(QStringLiteral("Procesando Datos"));
+    setFixedSize(vb::TwipsToPixels(7845), vb::TwipsToPixels(2790));
+
+    QFont fuente(QStringLiteral("MS Sans Serif"));
+    fuente.setPointSize(12);
+    fuente.setBold(true);
+    const int tops[3] = {120, 480, 840};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("LblCtrol_%1").arg(i));
+        label->setProperty("vbIndex", i);
+        label->setFont(fuente);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(Twips(0, tops[i], 7815, 290));
+        LblCtrol[std::size_t(i)] = label;
+    }
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(Twips(3480, 1320, 1095, 975));
+    Image1->setAlignment(Qt::AlignCenter);
+
+    CmdDisplayCancelar = new QPushButton(this);
+    CmdDisplayCancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
+    CmdDisplayCancelar->setGeometry(Twips(3120, 2400, 1695, 375));
+    // The caller learns of the cancel from the caption on its next CartelMostrar.
+    connect(CmdDisplayCancelar, &QPushButton::clicked, this,
+            [this] { CmdDisplayCancelar->setText(QStringLiteral("Abortado")); });
+
+    connect(&Timer1, &QTimer::timeout, this, &Lbf_CtrlDisplay::avanzarCuadro);
+
+    // Load: centred on the screen, "&Cancelar", the first frame, 200/255 opaque.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    CmdDisplayCancelar->setText(QStringLiteral("&Cancelar"));
+    mostrarCuadro(1);
+    setWindowOpacity(200.0 / 255.0);
+}
+
+void Lbf_CtrlDisplay::avanzarCuadro()
+{
+    ++contador_;
+    mostrarCuadro(contador_);
+    if (contador_ == kCuadros) contador_ = 0;
+}
+
+void Lbf_CtrlDisplay::mostrarCuadro(int n)
+{
+    cuadroMostrado_ = n;
+    Image1->setPixmap(Cuadro(n));
+}
+
+QPixmap Lbf_CtrlDisplay::Cuadro(int n)
+{
+    const QSize size(vb::TwipsToPixels(1095), vb::TwipsToPixels(975));
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    const double radio = std::min(size.width(), size.height()) / 2.0 - 8.0;
+    for (int i = 1; i <= kCuadros; ++i) {
+        // Dot 1 at twelve o'clock, clockwise; the lit dot and its two predecessors fade.
+        const double angulo = (i - 1) * 2.0 * M_PI / kCuadros;
+        const QPointF punto(centre.x() + radio * std::sin(angulo), centre.y() - radio * std::cos(angulo));
+        const int distancia = (n - i + kCuadros) % kCuadros;
+        QColor color(0, 84, 166);
+        color.setAlpha(distancia == 0 ? 255 : distancia == 1 ? 170 : distancia == 2 ? 110 : 45);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const double r = distancia == 0 ? 6.0 : 4.5;
+        painter.drawEllipse(punto, r, r);
+    }
+    return pixmap;
+}

@@ -1,0 +1,121 @@
+#include "lookup/mascara_consulta.h"
+
+#include <QFile>
+
+#include "lookup/lib_cls_cons3.h"
+#include "platform/text_codec.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+// The field's bytes: cut to the width, or filled with blanks up to it.
+QByteArray Campo(const QString& valor, int ancho)
+{
+    QByteArray bytes = platform::ToAnsi(valor).left(ancho);
+    if (bytes.size() < ancho) bytes.append(QByteArray(ancho - bytes.size(), ' '));
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray RegistroMascara(const MascaraConsulta& mascara)
+{
+    QByteArray registro;
+    registro.reserve(kLargoMascara);
+    registro += Campo(mascara.Nombre, kLargoNombre);
+    registro += Campo(mascara.Tabla, kLargoTabla);
+    registro += Campo(mascara.Campos, kLargoCampos);
+    registro += Campo(mascara.Filtro, kLargoFiltro);
+    registro += "\r\n";
+    return registro;
+}
+
+MascaraConsulta LeerRegistroMascara(const QByteArray& registro)
+{
+    const QByteArray r = registro.leftJustified(kLargoMascara, ' ', true);
+    MascaraConsulta m;
+    int desde = 0;
+    m.Nombre = platform::FromAnsi(r.mid(desde, kLargoNombre));
+    desde += kLargoNombre;
+    m.Tabla = platform::FromAnsi(r.mid(desde, kLargoTabla));
+    desde += kLargoTabla;
+    m.Campos = platform::FromAnsi(r.mid(desde, kLargoCampos));
+    desde += kLargoCampos;
+    m.Filtro = platform::FromAnsi(r.mid(desde, kLargoFiltro));
+    return m;
+}
+
+bool AgregarMascaras(const QString& ruta, const std::vector<MascaraConsulta>& mascaras, QString* error)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadWrite)) {
+        if (error) *error = archivo.errorString();
+        return false;
+    }
+    // Record access: the next record number follows the last whole record.
+    qint64 posicion = (archivo.size() / kLargoMascara) * kLargoMascara;
+    for (const MascaraConsulta& m : mascaras) {
+        const QByteArray registro = RegistroMascara(m);
+        if (!archivo.seek(posicion) || archivo.write(registro) != registro.size()) {
+            if (error) *error = archivo.errorString();
+            return false;
+        }
+        posicion += kLargoMascara;
+    }
+    if (!archivo.flush()) {
+        if (error) *error = archivo.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::vector<MascaraConsulta> MascarasPorDefecto()
+{
+    struct Fila {
+        const char* nombre;
+        const char* tabla;
+        const char* campos;
+    };
+    static const Fila filas[] = {
+        {"ARTICULOS", "V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|"},
+        {"CLIENTES", "VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|"},
+        {"PROVEEDORES", "VT_PROVEEDORES", "|RAZON_SOCIAL|CODIGO|"},
+        {"CONTACTOS", "MA_CONTACTOS", "|Nombre_y_Apellido|Domicilio|Localidad|Telefono|"},
+        {"VENDEDORES", "V_TA_VENDEDORES", "|NOMBRE|IDVENDEDOR|"},
+        {"TECNICOS", "V_TA_TECNICOS", "|NOMBRE|IDTECNICO|"},
+        {"MANTENIMIENTOS", "V_MA_MANTENIMIENTOS", "|DESCRIPCION|CODIGO|"},
+        {"CUENTAS", "MA_CUENTAS", "|DESCRIPCION|CODIGO|"},
+        {"TAREAS", "V_TA_Tareas  ", "|Descripcion|IdTarea| "},
+        {"UnidadNegocio", "V_TA_UnidadNegocio", "|Descripcion|Codigo|"},
+        {"DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|"},
+    };
+    std::vector<MascaraConsulta> out;
+    for (const Fila& f : filas) {
+        // Title, columns and filter are stored trimmed; the table name as given (its blanks
+        // become padding like any other).
+        out.push_back({vb::Trim(QString::fromLatin1(f.nombre)), QString::fromLatin1(f.tabla),
+                       vb::Trim(QString::fromLatin1(f.campos)), QString()});
+    }
+    return out;
+}
+
+bool CrearMascarasConsultas(QString* error)
+{
+    return AgregarMascaras(gConsultas->gRutaMascaraConsultas, MascarasPorDefecto(), error);
+}
+
+std::optional<MascaraConsulta> BuscarMascara(const QString& ruta, const QString& tabla)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString buscada = vb::Trim(tabla);
+    for (;;) {
+        const QByteArray registro = archivo.read(kLargoMascara);
+        if (registro.size() < kLargoMascara) break;
+        MascaraConsulta m = LeerRegistroMascara(registro);
+        QString clave = m.Tabla;
+        clave.remove(QChar(0)).remove(QChar(255));
+        if (vb::Trim(clave).compare(buscada, Qt::CaseInsensitive) == 0) return m;
+    }
+    return std::nullopt;
+}

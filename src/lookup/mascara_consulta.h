@@ -1,0 +1,45 @@
+#pragma once
+// The lookup-definition file "consultas.qvt": fixed records of 1202 bytes, one per lookup table,
+// text one byte per character (Windows-1252), each field blank-padded or cut to its width:
+//   Nombre 0..99, Tabla 100..199, Campos 200..699, Filtro 700..1199, CR LF at 1200.
+// Records are only appended; the first record whose table matches is the one used.
+
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+struct MascaraConsulta {
+    QString Nombre;  // the definition's title; written, never read
+    QString Tabla;   // the table or view: the key records are found by
+    QString Campos;  // "|COL1|COL2|": the first column is searched and ordered by
+    QString Filtro;  // a condition without WHERE; blank for none
+};
+
+inline constexpr int kLargoMascara = 1202;
+inline constexpr int kLargoNombre = 100;
+inline constexpr int kLargoTabla = 100;
+inline constexpr int kLargoCampos = 500;
+inline constexpr int kLargoFiltro = 500;
+
+// One record's bytes (fields as given: callers trim what must be trimmed).
+QByteArray RegistroMascara(const MascaraConsulta& mascara);
+// The fields of one record's bytes, as stored (padding kept).
+MascaraConsulta LeerRegistroMascara(const QByteArray& registro);
+
+// Appends records to the file (created when missing): the first new record goes right after the
+// last whole record, so a partial record at the end is overwritten. False when the file cannot
+// be opened or written; `error` then says why.
+bool AgregarMascaras(const QString& ruta, const std::vector<MascaraConsulta>& mascaras, QString* error = nullptr);
+
+// The eleven default definitions written when the file is missing, in file order.
+std::vector<MascaraConsulta> MascarasPorDefecto();
+
+// Writes the default definitions into the file named by gConsultas->gRutaMascaraConsultas.
+// False (with `error`) when the file cannot be created or written: the start-up ends the program.
+bool CrearMascarasConsultas(QString* error = nullptr);
+
+// The first record of the file whose table matches `tabla` (codes 0 and 255 removed, blanks
+// trimmed, compared without regard to case); nothing when the file or the record is missing.
+std::optional<MascaraConsulta> BuscarMascara(const QString& ruta, const QString& tabla);

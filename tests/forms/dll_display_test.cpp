@@ -1,0 +1,119 @@
+// The progress banner on the offscreen platform: lines, Cancel, the animation, the core's hook.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/enlace_formularios.h"
+#include "forms/dll_display.h"
+#include "forms/lbf_ctrl_display.h"
+
+namespace {
+
+class DllDisplayTest : public ::testing::Test {
+protected:
+    void TearDown() override { gCartel.Release(); }
+};
+
+TEST_F(DllDisplayTest, OpensWithTitleAndCancelOnlyWhenAllowed)
+{
+    Dll_Display cartel;
+    cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
+    Lbf_CtrlDisplay& f = cartel.Formulario();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Conectando Base de Datos"));
+    EXPECT_FALSE(f.CmdDisplayCancelar->isVisible());
+    EXPECT_EQ(f.CmdDisplayCancelar->text(), QStringLiteral("&Cancelar"));
+    EXPECT_EQ(f.Timer1.interval(), 100);
+    EXPECT_TRUE(f.Timer1.isActive());
+    EXPECT_NEAR(f.windowOpacity(), 200.0 / 255.0, 0.01);
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(f.cuadroMostrado(), 1);
+    cartel.CartelCerrar();
+    EXPECT_FALSE(cartel.tieneFormulario());
+
+    cartel.CartelInicio(QStringLiteral("Exportando a Excel"), 1);
+    EXPECT_TRUE(cartel.Formulario().CmdDisplayCancelar->isVisible());
+}
+
+TEST_F(DllDisplayTest, LinesNotPassedKeepTheirTextAndNullShowsEmpty)
+{
+    Dll_Display cartel;
+    cartel.CartelInicio(QStringLiteral("T"), 0);
+    bool cancelado = true;
+    cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("uno")), QVariant(2), QVariant(QStringLiteral("tres")));
+    EXPECT_FALSE(cancelado);
+    Lbf_CtrlDisplay& f = cartel.Formulario();
+    cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("UNO")));
+    EXPECT_EQ(f.LblCtrol[0]->text(), QStringLiteral("UNO"));
+    EXPECT_EQ(f.LblCtrol[1]->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.LblCtrol[2]->text(), QStringLiteral("tres"));
+    cartel.CartelMostrar(cancelado, std::nullopt, QVariant());
+    EXPECT_EQ(f.LblCtrol[0]->text(), QStringLiteral("UNO"));
+    EXPECT_EQ(f.LblCtrol[1]->text(), QString());
+    EXPECT_EQ(f.LblCtrol[0]->font().bold(), true);
+    EXPECT_EQ(f.LblCtrol[0]->font().pointSize(), 12);
+}
+
+TEST_F(DllDisplayTest, CancelReportsAbortadoUntilClosed)
+{
+    Dll_Display cartel;
+    cartel.CartelInicio(QStringLiteral("T"), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cartel.Formulario()));
+    QTest::mouseClick(cartel.Formulario().CmdDisplayCancelar, Qt::LeftButton);
+    EXPECT_EQ(cartel.Formulario().CmdDisplayCancelar->text(), QStringLiteral("Abortado"));
+    bool cancelado = false;
+    cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("x")));
+    EXPECT_TRUE(cancelado);
+    cartel.CartelMostrar(cancelado);
+    EXPECT_TRUE(cancelado);
+    cartel.CartelCerrar();
+    cartel.CartelInicio(QStringLiteral("T"), 1);
+    EXPECT_EQ(cartel.Formulario().CmdDisplayCancelar->text(), QStringLiteral("&Cancelar"));
+    cartel.CartelMostrar(cancelado);
+    EXPECT_FALSE(cancelado);
+}
+
+TEST_F(DllDisplayTest, AnimationRunsTwelveFramesAndWraps)
+{
+    Lbf_CtrlDisplay f;
+    EXPECT_EQ(f.cuadroMostrado(), 1);
+    f.avanzarCuadro();
+    EXPECT_EQ(f.cuadroMostrado(), 1);  // the first tick shows frame 1
+    for (int i = 2; i <= 12; ++i) f.avanzarCuadro();
+    EXPECT_EQ(f.cuadroMostrado(), 12);
+    EXPECT_EQ(f.contador(), 0);
+    f.avanzarCuadro();
+    EXPECT_EQ(f.cuadroMostrado(), 1);
+    // Every frame differs from its neighbours.
+    for (int n = 1; n <= 12; ++n) {
+        const QImage a = Lbf_CtrlDisplay::Cuadro(n).toImage();
+        const QImage b = Lbf_CtrlDisplay::Cuadro(n % 12 + 1).toImage();
+        EXPECT_NE(a, b) << n;
+    }
+    // The timer drives it while the event loop runs.
+    Dll_Display cartel;
+    cartel.CartelInicio(QStringLiteral("T"), 0);
+    Lbf_CtrlDisplay& form = cartel.Formulario();
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.contador() >= 2; }, 10000));
+}
+
+TEST_F(DllDisplayTest, CoreHookReachesTheSharedBanner)
+{
+    EnlazarFormulariosConNucleo();
+    gEnlaceFormularios.cartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
+    EXPECT_TRUE(gCartel->Formulario().isVisible());
+    EXPECT_FALSE(gEnlaceFormularios.cartelMostrar(QStringLiteral("Iniciando Aplicacion"), QVariant(),
+                                                  QStringLiteral("Espere por favor")));
+    EXPECT_EQ(gCartel->Formulario().LblCtrol[0]->text(), QStringLiteral("Iniciando Aplicacion"));
+    EXPECT_EQ(gCartel->Formulario().LblCtrol[2]->text(), QStringLiteral("Espere por favor"));
+    gEnlaceFormularios.cartelCerrar();
+    EXPECT_FALSE(gCartel->tieneFormulario());
+    gEnlaceFormularios.liberarCartel();
+    EXPECT_FALSE(gCartel.exists());
+    gEnlaceFormularios = EnlaceFormularios{};
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The picture viewer: the proportional fit, the drawn rectangle, real picture files loaded by
+// path relative to the program folder, and the absolute-path rule.
+
+#include <QFile>
+#include <QImage>
+
+#include "forms/frm_img_new.h"
+#include "forms/rt_img_thumbs.h"
+#include "forms_test_support.h"
+#include "platform/app_info.h"
+
+namespace {
+
+TEST(AjustarProporcionTest, FitsWithoutEnlarging)
+{
+    const struct {
+        float w, h, maxW, maxH, outW, outH;
+    } cases[] = {
+        {4000, 1000, 2000, 2000, 2000, 500}, {1000, 4000, 2000, 2000, 500, 2000},
+        {800, 600, 1100, 950, 800, 600},     {1100, 950, 1100, 950, 1100, 950},
+        {2200, 950, 1100, 950, 1100, 475},   {1000, 2000, 1100, 950, 475, 950},
+        {1101, 951, 1100, 950, 1100, 950},   {3000, 2000, 1100, 950, 1100, 733.333f},
+        {0, 500, 100, 100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        const QSizeF s = FrmImgNew::AjustarProporcion(c.w, c.h, c.maxW, c.maxH);
+        EXPECT_NEAR(s.width(), c.outW, 0.5) << c.w << "x" << c.h;
+        EXPECT_NEAR(s.height(), c.outH, 0.5) << c.w << "x" << c.h;
+    }
+    float a = 4000, b = 1000;
+    FrmImgNew::ReducirLado(a, b, 2000);
+    EXPECT_EQ(a, 2000.0f);
+    EXPECT_EQ(b, 500.0f);
+}
+
+TEST(AjustarProporcionTest, DrawnCentred)
+{
+    // Pixels: 4000 x 1000 twips is 266.67 x 66.67 pixels; in a 2000 x 2000 twips window.
+    const QRectF wide = FrmImgNew::RectanguloDibujo(QSize(400, 100), QSize(200, 200));
+    EXPECT_NEAR(wide.x(), 0, 0.01);
+    EXPECT_NEAR(wide.y(), 75, 0.01);
+    EXPECT_NEAR(wide.width(), 200, 0.01);
+    EXPECT_NEAR(wide.height(), 50, 0.01);
+    const QRectF tall = FrmImgNew::RectanguloDibujo(QSize(100, 400), QSize(200, 200));
+    EXPECT_NEAR(tall.x(), 75, 0.01);
+    EXPECT_NEAR(tall.y(), 0, 0.01);
+    const QRectF small = FrmImgNew::RectanguloDibujo(QSize(50, 20), QSize(200, 200));
+    EXPECT_EQ(small, QRectF(75, 90, 50, 20));
+}
+
+TEST(RutaAbsolutaTest, Rules)
+{
+    const QString folder = platform::ProgramFolder();
+    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("ab")), QString());
+    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("IMAGENES")), folder + QStringLiteral("/IMAGENES/"));
+    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("C:\\fotos\\a.jpg")),
+              QStringLiteral("C:\\fotos\\a.jpg"));
+    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("/srv/fotos/a.jpg")),
+              QStringLiteral("/srv/fotos/a.jpg"));
+    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("a.jpg")), folder + QStringLiteral("/a.jpg"));
+    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("IMAGENES\\foto.jpg")),
+              folder + QStringLiteral("/IMAGENES/foto.jpg"));
+    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral(".oculta")), folder + QStringLiteral("/.oculta/"));
+}
+
+TEST(FrmImgNewTest, LoadsFitsAndRefitsOnResize)
+{
+    QImage img(400, 100, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(platform::ProgramFolder() + QStringLiteral("/Ancha.png")));
+    auto boxes = testing_support::ScriptBoxes();
+    FrmImgNew viewer;
+    viewer.pImagen = QStringLiteral("ancha.png");  // found without regard to case
+    viewer.show();
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("ancha.png"));
+    ASSERT_FALSE(viewer.Image1().isNull());
+    viewer.resize(200, 200);
+    QTest::qWait(20);
+    EXPECT_NEAR(viewer.dibujado().width(), 200, 0.01);
+    EXPECT_NEAR(viewer.dibujado().y(), 75, 0.01);
+    viewer.resize(100, 300);
+    QTest::qWait(20);
+    EXPECT_NEAR(viewer.dibujado().width(), 100, 0.01);
+    EXPECT_NEAR(viewer.dibujado().height(), 25, 0.01);
+    EXPECT_TRUE(boxes->asked().empty());
+    QFile::remove(platform::ProgramFolder() + QStringLiteral("/Ancha.png"));
+}
+
+TEST(FrmImgNewTest, MissingFileShowsTheErrorAndShortPathShowsNothing)
+{
+    auto boxes = testing_support::ScriptBoxes({vb::vbIgnore});
+    {
+        FrmImgNew viewer;
+        viewer.pImagen = QStringLiteral("no_existe.jpg");
+        viewer.show();
+        ASSERT_EQ(boxes->asked().size(), 1u);
+        EXPECT_TRUE(boxes->asked()[0].title.contains(QStringLiteral("Load")));
+        EXPECT_TRUE(viewer.Image1().isNull());
+    }
+    {
+        FrmImgNew viewer;
+        viewer.pImagen = QStringLiteral("ab");
+        viewer.show();
+        EXPECT_EQ(boxes->asked().size(), 1u);
+        EXPECT_TRUE(viewer.Image1().isNull());
+    }
+}
+
+}  // namespace
