@@ -96,6 +96,8 @@ CREATE TABLE MV_ASIENTOS (
     LIVA_Ret_Perc          MONEY NOT NULL DEFAULT 0
 );
 CREATE INDEX IX_MV_ASIENTOS_CUENTA ON MV_ASIENTOS (CUENTA, FECHA);
+-- The balances of the customer list read only these columns: a covering index spares the table.
+CREATE INDEX IX_MV_ASIENTOS_SALDO ON MV_ASIENTOS (CUENTA, [DEBE-HABER], IMPORTE);
 CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA);
 
 -- A credit voucher (receipt, credit note) applied to a debit voucher (its origin).

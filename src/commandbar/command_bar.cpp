@@ -93,11 +93,7 @@ bool CommandBar::AddItemImpl(const QString& BTag, const QString& BCaption, const
     s.mToolTip = vb::Trim(BToolTip).isEmpty() ? BCaption : BToolTip;
     s.mVisible = true;
     if (isNew) s.mEnabled = true;
-    const QString folder = ResolveImageFolder();
-    const QString key = s.mKey.toUpper();
-    s.mImgNormal = ImageFilePath(folder, key);
-    s.mImgOver = StateImageFilePath(folder, key, QStringLiteral("over"));
-    s.mImgDis = StateImageFilePath(folder, key, QStringLiteral("dis"));
+    SetImagePaths(slot, ResolveImageFolder());
     LoadItemImage(slot);
     Relayout();
     if (utilNet()) SetItemCheckableImpl(BTag, bCheckable);
@@ -657,7 +653,12 @@ int CommandBar::ConfiguredStyle() const
 
 void CommandBar::LoadCaptionFont()
 {
-    captionFont_.setFamily(ModUtilNetBar::NombreFuenteTitulos());
+    // The configured name first; the usual workstation fonts are not installed on every machine,
+    // so narrow sans-serif faces follow, which keep the captions at about the width the cells
+    // were sized for.
+    const QString name = ModUtilNetBar::NombreFuenteTitulos();
+    captionFont_.setFamilies({name, QStringLiteral("Lato"), QStringLiteral("Liberation Sans"),
+                              QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
     update();
 }
 

@@ -310,6 +310,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -333,6 +335,8 @@ protected:
     void Succeed() { lastError_ = VbError(); }
     void setItemGapValue(float value);  // UtilNet's three names
     void LoadItemImage(int slot);
+    // The item's normal, hover and disabled files in the folder ("" where a file is missing).
+    void SetImagePaths(int slot, const QString& folder);
 
     QVariant GetKeyEnabled(const QString& key);
     QVariant GetKeyVisible(const QString& key);
@@ -387,6 +391,7 @@ private:
     bool debugMode_ = false;
     bool estiloVSCode_ = false;
 
+    int pressedSlot_ = -1;  // the item under the left button when it went down
     int updateNesting_ = 0;
     bool relayoutPending_ = false;
     int relayoutCount_ = 0;

@@ -29,13 +29,8 @@ bool IsOrdinaryFile(const QString& path)
 
 }  // namespace
 
-QString FolderWithBackslash(const QString& text)
-{
-    const QString t = vb::Trim(text);
-    if (t.isEmpty()) return QString();
-    if (t.endsWith(QLatin1Char('/')) || t.endsWith(QLatin1Char('\\'))) return t;
-    return t + QLatin1Char('/');
-}
+// Both end a folder text with one separator; a blank text stays blank.
+QString FolderWithBackslash(const QString& text) { return ModUtilNetBar::AgregarBarraFinal(text); }
 
 bool FolderExists(const QString& path)
 {

@@ -1,6 +1,8 @@
 // The bar on screen: layout glue, painting in the palette colours, icons from the image folder,
 // the check box and attention mark, and the mouse.
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -134,14 +136,19 @@ void CommandBar::RefreshIcons()
 {
     const QString folder = ResolveImageFolder();
     for (int i = 0; i < mCount_; ++i) {
-        ItemSlot& s = slots_[size_t(i)];
-        const QString key = s.mKey.toUpper();
-        s.mImgNormal = ImageFilePath(folder, key);
-        s.mImgOver = StateImageFilePath(folder, key, QStringLiteral("over"));
-        s.mImgDis = StateImageFilePath(folder, key, QStringLiteral("dis"));
+        SetImagePaths(i, folder);
         LoadItemImage(i);
     }
     Relayout();
+}
+
+void CommandBar::SetImagePaths(int slot, const QString& folder)
+{
+    ItemSlot& s = slots_[size_t(slot)];
+    const QString key = s.mKey.toUpper();
+    s.mImgNormal = ImageFilePath(folder, key);
+    s.mImgOver = StateImageFilePath(folder, key, QStringLiteral("over"));
+    s.mImgDis = StateImageFilePath(folder, key, QStringLiteral("dis"));
 }
 
 void CommandBar::LoadIconsFromFolder(const QString& zFolder)
@@ -275,10 +282,16 @@ void CommandBar::paintEvent(QPaintEvent*)
         if (s.geo.badgeVisible) {
             QFont font = captionFont_;
             font.setPointSizeF(8.25);
-            p.fillRect(ToPixels(s.geo.badge), ToQColor(look.badgeBack));
+            const QRectF box = ToPixels(s.geo.badge);
+            const QString text = BadgeText(s.mBadge);
+            // "99+" is wider than the small box in most fonts: the text shrinks to fit it.
+            const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+            if (wide > box.width() - 1 && wide > 0)
+                font.setPointSizeF(std::max(5.0, font.pointSizeF() * (box.width() - 1) / wide));
+            p.fillRect(box, ToQColor(look.badgeBack));
             p.setFont(font);
             p.setPen(ToQColor(look.badgeText));
-            p.drawText(ToPixels(s.geo.badge), Qt::AlignCenter, BadgeText(s.mBadge));
+            p.drawText(box, Qt::AlignCenter, text);
         }
     }
 }
@@ -306,11 +319,28 @@ void CommandBar::mouseMoveEvent(QMouseEvent* event)
     HoverItem(slot);
 }
 
+void CommandBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) pressedSlot_ = SlotAt(event->position());
+    QWidget::mousePressEvent(event);
+}
+
+void CommandBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is no new click: a double click on "Mensaje" must
+    // start one run, not two, and toggles a check box once.
+    pressedSlot_ = -1;
+    event->accept();
+}
+
 void CommandBar::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
+    const int pressed = pressedSlot_;
+    pressedSlot_ = -1;
     const int slot = SlotAt(event->position());
-    if (slot < 0 || !rect().contains(event->position().toPoint())) return;
+    // A click is a press and a release on the same item, as on any button.
+    if (slot < 0 || slot != pressed || !rect().contains(event->position().toPoint())) return;
     // Nothing a host's handler throws may cross the event loop: a failing CheckClick handler ends
     // the click here, as an unguarded event ends the click path.
     try {

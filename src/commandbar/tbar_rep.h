@@ -1,6 +1,8 @@
 #pragma once
 // TBarRep: the main form's command bar, with 19 fixed item slots. Its default set is the report
 // set ("PANTALLA", "IMPRESORA", "CONSULTAR", "COMPARTIR" captioned "Mensaje", "CERRAR").
+// After creating it a host runs either InitProperties (a bar without saved values) or
+// ReadProperties (the values saved with the form); both leave the report set loaded.
 
 #include "commandbar/command_bar.h"
 

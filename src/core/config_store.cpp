@@ -77,10 +77,18 @@ bool LeerFila(DB_Dll& db, const QString& sql, const QString& rutina, bool reinte
 }  // namespace
 
 namespace {
-// What Cfg and CfgKQ give for the row they read: its value and auxiliary value, or one blank
-// (and no auxiliary) when there is no row; a blank theme reads as palette "1".
-QString ValorLeido(const QString& clave, bool hayFila, QString valor, const QString& aux, QString& auxiliar)
+// The read shared by Cfg and CfgKQ: the row's value and auxiliary value, or one blank (and no
+// auxiliary) when there is no row; a blank theme reads as palette "1". "" when the read failed
+// and the answer was to leave (`auxiliar` untouched).
+QString LeerValor(DB_Dll& db, const QString& sql, const QString& rutina, bool reintentar,
+                  const QString& clave, QString& auxiliar)
 {
+    QString valor;
+    QString aux;
+    bool hayFila = false;
+    if (!LeerFila(db, sql, rutina, reintentar, QStringLiteral("Valor"), QStringLiteral("ValorAux"), valor,
+                  &aux, hayFila))
+        return QString();
     if (hayFila) {
         auxiliar = aux;
     } else {
@@ -101,14 +109,7 @@ QString Cfg(const QString& clave, QString& auxiliar, const QString& grupo)
     QString sql = SelectValor(gTablaConfiguracion, claveRecortada);
     if (!EsGrupoDatos(grupo)) sql += QStringLiteral(" AND GRUPO =") + DB_Dll::SQLValue(grupo);
     sql = AjustarFechas(claveRecortada, sql);
-
-    QString valor;
-    QString aux;
-    bool hayFila = false;
-    if (!LeerFila(*gDB, sql, QStringLiteral("Cfg"), false, QStringLiteral("Valor"),
-                  QStringLiteral("ValorAux"), valor, &aux, hayFila))
-        return QString();
-    return ValorLeido(clave, hayFila, valor, aux, auxiliar);
+    return LeerValor(*gDB, sql, QStringLiteral("Cfg"), false, clave, auxiliar);
 }
 
 QString Cfg(const QString& clave)
@@ -137,13 +138,7 @@ QString CfgKQ(const QString& clave, QString& auxiliar)
 {
     const QString claveRecortada = vb::Trim(clave);
     const QString sql = AjustarFechas(claveRecortada, SelectValor(kTablaPorDefecto, claveRecortada));
-    QString valor;
-    QString aux;
-    bool hayFila = false;
-    if (!LeerFila(*gDBEstadisticas, sql, QStringLiteral("CfgKQ"), true, QStringLiteral("Valor"),
-                  QStringLiteral("ValorAux"), valor, &aux, hayFila))
-        return QString();
-    return ValorLeido(clave, hayFila, valor, aux, auxiliar);
+    return LeerValor(*gDBEstadisticas, sql, QStringLiteral("CfgKQ"), true, clave, auxiliar);
 }
 
 namespace {

@@ -235,11 +235,18 @@ private:
     // Runs an action text as an Oracle script (statement by statement, translated); the text is
     // consumed. False when a statement failed (its error is in the collection).
     bool EjecutarScriptOracle(QString& sql, qint64* RecordsAffected);
+    // Runs a prepared action text once (as an Oracle script on an Oracle connection); true when
+    // it failed.
+    bool RunActionText(QString& texto, qint64* RecordsAffected, std::unique_ptr<ado::Recordset>* LRCS);
+    // Puts an error that did not come from the server into the connection's error collection,
+    // where the callers look for failures.
+    void RecordError(const VbError& error);
     // 0: not a lost connection (show the error); 1: repeat the step; 2: end the program.
     int TratarPerdidaConexion(const VbError& error, int& contador, const QString& rutina);
     // The native-error-11 path of EjecutaConsultaSQL: true when the step should be repeated.
     bool RetryLostStatement(int& contador);
-    // AbrirRecordset's work; without `mostrarErrores` a failure returns at once, showing nothing.
+    // AbrirRecordset's work; without `mostrarErrores` a failure other than a lost connection
+    // returns at once, showing nothing.
     bool OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connection* Conexionactiva,
                    int CursorType, int LockType, int Options, bool ConvOracle, bool mostrarErrores);
     // The lookups' error handling: repeat the failed step, go on with the next one, or leave.

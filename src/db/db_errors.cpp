@@ -25,7 +25,8 @@ int DB_Dll::TratamientoErrores(const VbError& CodErr, std::optional<int> Botones
     const int botones = Botones.value_or(vb::vbAbortRetryIgnore + vb::vbCritical);
     if (CodErr.Number == 0) return 0;
     const int respuesta = platform::MsgBox(mensaje, botones, titulo);
-    // A log that cannot be written costs only the line (the per-user folder is tried first).
+    // A read-only program folder sends the line to the per-user folder; a log that cannot be
+    // written at all costs only the line.
     platform::AppendErrorLog(
         archivo, platform::FormatErrorLogLine(QDateTime::currentDateTime(), Rutina, mensaje, respuesta));
     return respuesta;

@@ -153,21 +153,28 @@ bool DB_Dll::IsPlainSqlName(const QString& name)
 bool DB_Dll::AcceptName(const QString& name)
 {
     if (IsPlainSqlName(name)) return true;
-    ado::Connection& cnn = Cnn();
-    ado::Error e;
+    VbError e;
     e.Number = ado::kErrCommandFailed;
     e.NativeError = 208;
     e.SQLState = QStringLiteral("42S02");
     e.Description = QStringLiteral("Invalid object name '") + name + QStringLiteral("'.");
     e.Source = QStringLiteral("Microsoft OLE DB Provider for SQL Server");
+    RecordError(e);
+    return false;
+}
+
+void DB_Dll::RecordError(const VbError& error)
+{
+    ado::Connection& cnn = Cnn();
+    ado::Error e;
+    e.Number = error.Number;
+    e.NativeError = error.NativeError;
+    e.SQLState = error.SQLState;
+    e.Description = error.Description;
+    e.Source = error.Source;
     cnn.Errors.Clear();
     cnn.Errors.Add(e);
-    cnn.LastError.Number = e.Number;
-    cnn.LastError.NativeError = e.NativeError;
-    cnn.LastError.SQLState = e.SQLState;
-    cnn.LastError.Description = e.Description;
-    cnn.LastError.Source = e.Source;
-    return false;
+    cnn.LastError = error;
 }
 
 // ---- the lookups' error handling ----

@@ -32,7 +32,11 @@ bool DB_Dll::EjecutarScriptOracle(QString& sql, qint64* RecordsAffected)
 {
     oracle_dialect::ConnectionScriptExecutor executor(Cnn());
     qint64 total = RecordsAffected ? *RecordsAffected : 0;
-    const bool ok = oracle_dialect::EjecutarScriptOracle(sql, total, executor, gConnString);
+    VbError error;
+    const bool ok = oracle_dialect::EjecutarScriptOracle(sql, total, executor, gConnString, &error);
     if (RecordsAffected) *RecordsAffected = total;
+    // A statement the translation could not cut never reached the server, whose collection is
+    // then empty: without an entry there the caller would take the script for done.
+    if (!ok && Cnn().Errors.Count() == 0 && error.isError()) RecordError(error);
     return ok;
 }

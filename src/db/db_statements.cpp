@@ -4,6 +4,7 @@
 #include <array>
 
 #include "db/db_dll.h"
+#include "db/sql_text.h"
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/terminator.h"
@@ -19,52 +20,16 @@ bool ContainsText(const QString& texto, const char* buscado)
     return texto.contains(QLatin1String(buscado), Qt::CaseInsensitive);
 }
 
-// Calls `f(start, length)` for each stretch of `texto` outside the quoted literals ('...').
-template <class F>
-void ForEachStretchOutsideLiterals(const QString& texto, F f)
-{
-    qsizetype inicio = 0;
-    bool dentro = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (texto.at(i) != QLatin1Char('\'')) continue;
-        if (!dentro)
-            f(inicio, i - inicio);
-        else
-            inicio = i + 1;
-        dentro = !dentro;
-    }
-    if (!dentro) f(inicio, texto.size() - inicio);
-}
-
-// The marker "@Admin_" occurs outside the quoted literals: a literal's content is data, and
-// data must not lift the security views.
+// The marker "@Admin_" counts and is removed only outside the quoted literals: a literal's
+// content is data, and data must not lift the security views.
 bool HasMarker(const QString& texto)
 {
-    bool hay = false;
-    ForEachStretchOutsideLiterals(texto, [&](qsizetype inicio, qsizetype largo) {
-        if (!hay && QStringView(texto).mid(inicio, largo).contains(kMarker, Qt::CaseInsensitive)) hay = true;
-    });
-    return hay;
-}
-
-// Replaces `buscado` (without regard to case) outside the quoted literals.
-QString ReplaceOutsideLiterals(const QString& texto, const QString& buscado, const QString& nuevo)
-{
-    QString salida;
-    salida.reserve(texto.size());
-    qsizetype copiado = 0;
-    ForEachStretchOutsideLiterals(texto, [&](qsizetype inicio, qsizetype largo) {
-        salida += QStringView(texto).mid(copiado, inicio - copiado);
-        salida += texto.mid(inicio, largo).replace(buscado, nuevo, Qt::CaseInsensitive);
-        copiado = inicio + largo;
-    });
-    salida += QStringView(texto).mid(copiado);
-    return salida;
+    return sql_text::ContainsOutsideLiterals(texto, kMarker);
 }
 
 QString RemoveMarkers(const QString& texto)
 {
-    return ReplaceOutsideLiterals(texto, kMarker, QString());
+    return sql_text::ReplaceOutsideLiterals(texto, kMarker, QString());
 }
 
 struct NameContext {
@@ -101,8 +66,8 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const
     QString texto = sql;
     ReplaceInContexts(texto, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
     if (HasMarker(texto)) {
-        texto =
-            ReplaceOutsideLiterals(texto, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        texto = sql_text::ReplaceOutsideLiterals(texto, QStringLiteral("@Admin_MA_CUENTAS"),
+                                                 QStringLiteral("MA_CUENTAS"));
         texto.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
     }
     // The suite exempts four of its stock programs (by executable name) from the next two
@@ -176,25 +141,28 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, qint64* RecordsAffected,
                                 std::unique_ptr<ado::Recordset>* LRCS)
 {
     SentenciaSQL = PrepareActionText(SentenciaSQL);
-    ado::Connection& cnn = Cnn();
+    // Decided on the whole text: the Oracle script runner consumes the variable, and what is
+    // left of a transaction batch after its begin no longer says "TRANS".
+    const bool trans = ContainsText(SentenciaSQL, "TRANS");
     int contador = 0;
     for (;;) {
-        bool fallo = false;
-        if (IsOracle()) {
-            fallo = !EjecutarScriptOracle(SentenciaSQL, RecordsAffected);
-        } else {
-            std::unique_ptr<ado::Recordset> rs = cnn.Execute(SentenciaSQL, RecordsAffected, -1);
-            fallo = rs == nullptr;
-            if (LRCS) *LRCS = std::move(rs);
-        }
         // A truncation (8152) stays in the collection like any other failure: the row was not
         // written, and the caller must be able to tell.
-        if (!fallo) return;
+        if (!RunActionText(SentenciaSQL, RecordsAffected, LRCS)) return;
         const ado::Errors& errores = gDB->Cnn().Errors;
-        if (errores.Count() == 0 || ContainsText(SentenciaSQL, "TRANS")) return;
+        if (errores.Count() == 0 || trans) return;
         if (errores[0].NativeError == ado::kNativeLostLink && RetryLostStatement(contador)) continue;
         return;
     }
+}
+
+bool DB_Dll::RunActionText(QString& texto, qint64* RecordsAffected, std::unique_ptr<ado::Recordset>* LRCS)
+{
+    if (IsOracle()) return !EjecutarScriptOracle(texto, RecordsAffected);
+    std::unique_ptr<ado::Recordset> rs = Cnn().Execute(texto, RecordsAffected, -1);
+    const bool fallo = rs == nullptr;
+    if (LRCS) *LRCS = std::move(rs);
+    return fallo;
 }
 
 void DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL, qint64* RecordsAffected,
@@ -208,22 +176,15 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, qint64* RecordsAffected,
                                  std::unique_ptr<ado::Recordset>* LRCS)
 {
     SentenciaSQL = PrepareActionText(SentenciaSQL);
-    ado::Connection& cnn = Cnn();
-    if (IsOracle()) {
-        EjecutarScriptOracle(SentenciaSQL, RecordsAffected);
-        return;
-    }
-    if (!AsegurarConexion()) {
+    const bool trans = ContainsText(SentenciaSQL, "TRANS");
+    // The Oracle script runs on the connection as it is; only the plain statement is checked first.
+    if (!IsOracle() && !AsegurarConexion()) {
         platform::MsgBox(
             QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."),
             vb::vbExclamation);
         return;
     }
-    std::unique_ptr<ado::Recordset> rs = cnn.Execute(SentenciaSQL, RecordsAffected, -1);
-    const bool fallo = rs == nullptr;
-    if (LRCS) *LRCS = std::move(rs);
-    if (!fallo) return;
-    const bool trans = ContainsText(SentenciaSQL, "TRANS");
+    if (!RunActionText(SentenciaSQL, RecordsAffected, LRCS)) return;
     const ado::Errors& errores = gDB->Cnn().Errors;
     if (errores.Count() > 0 && !trans && errores[0].NativeError == ado::kNativeTruncation) return;
     const VbError error = LastRaisedError();
@@ -283,7 +244,7 @@ bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connect
             vb::DoEvents();
             return LRCS.State() == ado::adStateOpen;
         }
-        if (!mostrarErrores) return false;
+        // A lost connection is recovered for every caller, also one that wants no error box.
         switch (TratarPerdidaConexion(error, abrirRecordsetRetries_, QStringLiteral("AbrirRecordset"))) {
             case 1:
                 continue;
@@ -292,6 +253,7 @@ bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connect
             default:
                 break;
         }
+        if (!mostrarErrores) return false;
         const int respuesta = OwnUtilities().DialogoError(error, -1, QStringLiteral("AbrirRecordset"));
         if (respuesta == vb::vbRetry) continue;
         if (respuesta == vb::vbIgnore) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "db/sql_text.h"
 #include "platform/utilidades_suite.h"
 #include "platform/vb_runtime.h"
 
@@ -135,24 +136,9 @@ bool MatchesAt(const QString& s, qsizetype i, QLatin1String word)
     return i + word.size() <= s.size() && QStringView(s).mid(i, word.size()).compare(word, kNoCase) == 0;
 }
 
-// Replaces `find` (which holds no quote) wherever it stands outside a quoted literal.
-void ReplaceOutsideLiterals(QString& s, QLatin1String find, QLatin1String replacement)
+void ReplaceOutsideLiterals(QString& s, const QString& find, const QString& replacement)
 {
-    QString out;
-    out.reserve(s.size());
-    bool quoted = false;
-    for (qsizetype i = 0; i < s.size();) {
-        if (!quoted && MatchesAt(s, i, find)) {
-            out += replacement;
-            i += find.size();
-            continue;
-        }
-        if (s.at(i) == QLatin1Char('\''))
-            quoted = !quoted;
-        out += s.at(i);
-        ++i;
-    }
-    s = out;
+    s = sql_text::ReplaceOutsideLiterals(s, find, replacement);
 }
 
 struct Keyword {

@@ -135,6 +135,14 @@ ConnectionTarget ResolveConnectionText(const QString& text, const QString& user,
         t.database = database.isEmpty() ? QFileInfo(t.databaseName).completeBaseName() : database;
         if (t.databaseName.isEmpty())
             t.error = QStringLiteral("Cannot open database requested by the login: no database name.");
+        // The database name comes from the command line, the log-in or a file: it names a
+        // database on the server, never a path that leads out of the server's folder.
+        if (database.contains(QLatin1Char('/')) || database.contains(QLatin1Char('\\')) ||
+            database.trimmed() == QLatin1String("..")) {
+            t.databaseName.clear();
+            t.error = QStringLiteral("Cannot open database \"") + database +
+                      QStringLiteral("\" requested by the login: not a database name.");
+        }
         return t;
     }
     if (oracle) {

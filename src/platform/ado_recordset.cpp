@@ -6,6 +6,7 @@
 #include "platform/ado.h"
 #include "platform/ado_errors.h"
 #include "platform/ado_recordset_impl.h"
+#include "platform/vb_runtime.h"
 
 namespace ado {
 
@@ -104,7 +105,15 @@ void Field::setValue(const QVariant& v)
         d.buffer = d.rows[std::size_t(d.pos)];
         d.touched.assign(d.fields.size(), false);
     }
-    d.buffer[index_] = (v.isValid() && v.isNull()) ? QVariant() : v;
+    QVariant value = (v.isValid() && v.isNull()) ? QVariant() : v;
+    // A date field takes a text as the date it reads as (as the field's own type coerces it), so
+    // that the engine keeps every date in one form and compares them in order.
+    if (value.typeId() == QMetaType::QString &&
+        (Type == adDate || Type == adDBDate || Type == adDBTimeStamp)) {
+        if (const auto date = vb::ParseDate(value.toString()))
+            value = Type == adDBDate ? QVariant(date->date()) : QVariant(*date);
+    }
+    d.buffer[index_] = value;
     d.touched[std::size_t(index_)] = true;
 }
 

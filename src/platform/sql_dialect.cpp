@@ -96,36 +96,25 @@ int matchingOpenParen(const Tokens& t, int close)
     return -1;
 }
 
-// The column a literal at `at` fills in "INSERT INTO T (a, b) VALUES (x, 'lit')" (also in the
-// later rows of a multi-row VALUES), or -1 when it stands elsewhere or the column list is missing.
-int insertedColumn(const Tokens& t, int at)
+// The parenthesis that directly encloses the token at `at` and the token's place among the
+// comma-separated items inside it; -1 when the token stands outside parentheses.
+int enclosingParen(const Tokens& t, int at, int* position)
 {
-    // The parenthesis that directly encloses the literal, and its position among the values.
     int depth = 0;
-    int position = 0;
-    int open = -1;
+    *position = 0;
     for (int k = at - 1; k >= 0; --k) {
         if (t[k].isPunct(")")) ++depth;
         else if (t[k].isPunct("(")) {
-            if (depth == 0) {
-                open = k;
-                break;
-            }
+            if (depth == 0) return k;
             --depth;
-        } else if (depth == 0 && t[k].isPunct(",")) ++position;
+        } else if (depth == 0 && t[k].isPunct(",")) ++*position;
     }
-    if (open < 0) return -1;
-    // Back over earlier rows "(..), (..)," to VALUES.
-    int k = PrevSignificant(t, open - 1);
-    while (k >= 0 && t[k].isPunct(",")) {
-        const int close = PrevSignificant(t, k - 1);
-        if (close < 0 || !t[close].isPunct(")")) return -1;
-        const int rowOpen = matchingOpenParen(t, close);
-        if (rowOpen < 0) return -1;
-        k = PrevSignificant(t, rowOpen - 1);
-    }
-    if (k < 0 || !t[k].isWord("VALUES")) return -1;
-    const int listClose = PrevSignificant(t, k - 1);
+    return -1;
+}
+
+// The name at `position` of the column list "(a, T.b, [c])" that closes at `listClose`, or -1.
+int columnListItem(const Tokens& t, int listClose, int position)
+{
     if (listClose < 0 || !t[listClose].isPunct(")")) return -1;
     const int listOpen = matchingOpenParen(t, listClose);
     if (listOpen < 0) return -1;
@@ -139,13 +128,66 @@ int insertedColumn(const Tokens& t, int at)
     return column;
 }
 
+// The column a literal at `at` fills in "INSERT INTO T (a, b) VALUES (x, 'lit')" (also in the
+// later rows of a multi-row VALUES) or is listed for in "a [NOT] IN (x, 'lit')"; -1 when it
+// stands elsewhere or the column list is missing.
+int listedColumn(const Tokens& t, int at)
+{
+    int position = 0;
+    const int open = enclosingParen(t, at, &position);
+    if (open < 0) return -1;
+    int k = PrevSignificant(t, open - 1);
+    if (k >= 0 && t[k].isWord("IN")) {
+        int column = PrevSignificant(t, k - 1);
+        if (column >= 0 && t[column].isWord("NOT")) column = PrevSignificant(t, column - 1);
+        return column;
+    }
+    // Back over earlier rows "(..), (..)," to VALUES.
+    while (k >= 0 && t[k].isPunct(",")) {
+        const int close = PrevSignificant(t, k - 1);
+        if (close < 0 || !t[close].isPunct(")")) return -1;
+        const int rowOpen = matchingOpenParen(t, close);
+        if (rowOpen < 0) return -1;
+        k = PrevSignificant(t, rowOpen - 1);
+    }
+    if (k < 0 || !t[k].isWord("VALUES")) return -1;
+    return columnListItem(t, PrevSignificant(t, k - 1), position);
+}
+
+// The column a literal at `at` fills in "INSERT INTO T (a, b) SELECT x, 'lit' FROM ..", where it
+// stands alone as an item of the select list; -1 otherwise.
+int selectedColumn(const Tokens& t, int at)
+{
+    const int prev = PrevSignificant(t, at - 1);
+    const int next = NextSignificant(t, at + 1);
+    if (prev < 0 || !(t[prev].isWord("SELECT") || t[prev].isPunct(","))) return -1;
+    if (next >= 0 && !(t[next].isPunct(",") || t[next].isPunct(";") || t[next].isWord("FROM"))) return -1;
+    int depth = 0;
+    int position = 0;
+    for (int k = at - 1; k >= 0; --k) {
+        if (t[k].isPunct(")")) ++depth;
+        else if (t[k].isPunct("(")) {
+            if (--depth < 0) return -1;
+        } else if (depth == 0 && t[k].isPunct(",")) {
+            ++position;
+        } else if (depth == 0 && t[k].isWord("SELECT")) {
+            return columnListItem(t, PrevSignificant(t, k - 1), position);
+        } else if (depth == 0 && (t[k].isWord("FROM") || t[k].isWord("WHERE") || t[k].isWord("SET") ||
+                                  t[k].isWord("VALUES"))) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
 // The date literals of the dialect, as the ISO text the embedded database stores in its date
 // columns. A quoted text that merely looks like a date may be plain data (a configuration VALOR
 // "01/02/2024", a description), so it becomes ISO only where it meets a date: compared with or
 // written into a column whose name says date (FECH, VENC, DATE, HORA; every date column of the
-// schema is so named), or compared with an expression such as FN_SOLO_FECHA(..). Compared with or
-// written into any other column, or standing elsewhere (function arguments, select lists, INSERT
-// without a column list), it stays as written: the registered date functions read dd/mm/yyyy too.
+// schema is so named; through VALUES or a select list), listed for one in "IN (..)", or compared
+// with an expression such as FN_SOLO_FECHA(..). Compared with or written into any other column,
+// or standing elsewhere (function arguments, a select list that is not inserted, INSERT without
+// a column list), it stays as written: the registered date functions read dd/mm/yyyy too.
 // A quoted yyyymmdd (which may be a code) only ever becomes a date next to a date column.
 void rewriteDateLiteral(Tokens& t, int i)
 {
@@ -159,7 +201,8 @@ void rewriteDateLiteral(Tokens& t, int i)
     const QString value = Unquote(tok);
     if (value.size() < 8 || value.size() > 27 || !value.front().isDigit()) return;
     int column = comparedColumn(t, i);
-    if (column < 0) column = insertedColumn(t, i);
+    if (column < 0) column = listedColumn(t, i);
+    if (column < 0) column = selectedColumn(t, i);
     if (column < 0) return;
     const bool namedColumn = t[column].kind == TokenKind::Word || t[column].kind == TokenKind::Bracketed;
     const bool dateColumn = namedColumn && looksLikeDateColumn(t[column]);

@@ -6,9 +6,12 @@
 
 #include <stdexcept>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -235,7 +238,8 @@ TEST_F(BarPixels, Screenshots)
 
 namespace {
 
-// A form that hosts the report bar as the main form does: TopOffset -30, keys handed on.
+// A form that hosts the report bar as the main form does: TopOffset -30, a filter field that
+// holds the focus, and the keys that nobody else takes handed on to the bar.
 class HostForm : public QWidget {
 public:
     HostForm()
@@ -245,11 +249,14 @@ public:
         bar->InitProperties();
         bar->setProperty("TopOffset", -30.0f);
         QObject::connect(bar, &CommandBar::ItemClick, this, [this](const QString& t) { clicks << t; });
+        field = new QLineEdit(this);
+        field->setGeometry(20, 120, 200, 24);
         resize(600, 300);
     }
     void keyPressEvent(QKeyEvent* event) override { bar->KeyAnalisis(VbKeyCode(event->key())); }
 
     TBarRep* bar = nullptr;
+    QLineEdit* field = nullptr;
     QStringList clicks;
 };
 
@@ -260,15 +267,43 @@ TEST_F(BarPixels, HostFormDrivesTheBar)
     HostForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTest::keyClick(&form, Qt::Key_F5);
-    QTest::keyClick(&form, Qt::Key_Escape);
-    QTest::keyClick(&form, Qt::Key_F7);
+    form.activateWindow();
+    form.field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form.field);
+
+    // Keys typed in the filter field reach the bar through the form.
+    QTest::keyClick(form.field, Qt::Key_F5);
+    QTest::keyClick(form.field, Qt::Key_Escape);
+    QTest::keyClick(form.field, Qt::Key_F7);
+    EXPECT_EQ(form.clicks, (QStringList{"CONSULTAR", "CERRAR"}));
+
     // The fourth cell: left 120 + 3 x 960 twips = 200 pixels; its row starts 90 twips above.
     QTest::mouseClick(form.bar, Qt::LeftButton, {}, QPoint(228, 20));
     QTest::mouseClick(form.bar, Qt::LeftButton, {}, QPoint(68, 20));  // between cells
     EXPECT_EQ(form.clicks, (QStringList{"CONSULTAR", "CERRAR", "Mensaje"}));
     EXPECT_EQ(form.bar->mActive(), 3);
     EXPECT_EQ(form.bar->lastLayout().placed[3].cell, (RectT{3000, -90, 840, 720}));
+
+    // With the focus on the bar after the click, the keys still reach it through the form.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_F5);
+    EXPECT_EQ(form.clicks.last(), "CONSULTAR");
+
+    // A press on one item released over another is no click.
+    QTest::mousePress(form.bar, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(form.bar, Qt::LeftButton, {}, QPoint(228, 20));
+    EXPECT_EQ(form.clicks.size(), 4);
+
+    // A double click is one click.
+    const QPointF fourth(228, 20);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, fourth, form.bar->mapToGlobal(fourth), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.bar, &event);
+    }
+    EXPECT_EQ(form.clicks, (QStringList{"CONSULTAR", "CERRAR", "Mensaje", "CONSULTAR", "Mensaje"}));
+    EXPECT_TRUE(form.grab().save(ScreenshotFolder() + "/host_form.png"));
 }
 
 TEST_F(BarPixels, HandlerFailuresStayInsideTheClick)

@@ -135,6 +135,20 @@ TEST_F(CargarConfiguracionTest, NullVerProformaKeepsProformaAndUnitConditionWins
     EXPECT_EQ(gColorFondo, ColorRGB(255, 252, 229));
 }
 
+TEST_F(CargarConfiguracionTest, UserWithoutRowKeepsTheDefaultUnitAndTheConfiguredProforma)
+{
+    setConfig(QStringLiteral("UsaFacturaProforma"), QStringLiteral("si"));
+    exec(
+        QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, UNegocio, verproforma) VALUES ('OTRO', '   5', 0)"));
+    // A quote in the user name is data of the lookup, not part of its text.
+    gUsuarioLogeado = QStringLiteral("x' OR '1'='1");
+    CargarConfiguracion(QStringLiteral("/p/"));
+    EXPECT_EQ(gUnidadNegocio, QStringLiteral("   1"));
+    EXPECT_TRUE(gUsaFacturaProforma);
+    EXPECT_EQ(gClasesUsuario, QString());
+    EXPECT_TRUE(boxes_->asked().empty());
+}
+
 TEST_F(CargarConfiguracionTest, TheDatabaseObjectReadsTheLoadedValues)
 {
     setConfig(QStringLiteral("UTILIZARFECHADIA"), QStringLiteral("SI"));

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "core/command_line.h"
+#include "platform/app_info.h"
 #include "platform/info_equipo.h"
 #include "platform/settings.h"
 #include "platform/utilidades_suite.h"
@@ -247,6 +248,20 @@ TEST_F(IniFallbackTest, StoredUserAndPasswordAreRevertedAndTheBuiltInOnesAreSett
     // Without a FlatToolbars value the bars are flat.
     ObtenerLineaComandos(true, QStringLiteral("@usuario=x;"));
     EXPECT_EQ(gFlatToolbars, 1);
+}
+
+TEST_F(IniFallbackTest, ProgramsOwnCommandLineWhenNoneIsGiven)
+{
+    WorkstationScope station(QStringLiteral("cajero"));
+    writeIni(QStringLiteral("[") + ClavePuestoCompleta() + QStringLiteral("BaseDeDatos]\nServidor=S\n"));
+    const QString previous = platform::CommandLineText();
+    platform::SetCommandLineText(QStringLiteral("@server=PROPIO; @usuario=ana;zelt@"));
+    EXPECT_EQ(ObtenerLineaComandos(true, QString()), QStringLiteral("@server=PROPIO; @usuario=ana;zelt@"));
+    // A blank own line falls back to the INI file only where that is allowed.
+    platform::SetCommandLineText(QStringLiteral("  "));
+    EXPECT_TRUE(ObtenerLineaComandos(true, QString()).startsWith(QStringLiteral("@server=S;")));
+    EXPECT_EQ(ObtenerLineaComandos(false, QString()), QStringLiteral("  "));
+    platform::SetCommandLineText(previous);
 }
 
 TEST_F(IniFallbackTest, GivenLineWinsAndTheFallbackNeedsPermission)

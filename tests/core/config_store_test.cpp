@@ -1,6 +1,9 @@
 // The configuration store on real SQLite files: readers, writers, the statistics database and
 // the account lookup.
 
+#include <functional>
+#include <vector>
+
 #include "core_test_db.h"
 
 namespace {
@@ -89,6 +92,53 @@ TEST_F(ConfigStoreTest, CfgAuxWithoutConnectionReportsTheFailure)
     EXPECT_EQ(CfgAux(QStringLiteral("X")), QString());
     ASSERT_FALSE(boxes_->asked().empty());
     EXPECT_TRUE(boxes_->asked().back().title.contains(QStringLiteral("- CfgAux Aviso al operador!!! - 2 ")));
+}
+
+// Answers every box by its title: the boxes of `rutina` get `respuestas` in turn (then Abort),
+// every other box Abort; `alPreguntar` runs when a box of `rutina` is asked.
+class AnswersByRoutine : public platform::MessageBoxAnswerer {
+public:
+    AnswersByRoutine(QString rutina, std::vector<int> respuestas, std::function<void()> alPreguntar)
+        : rutina_(std::move(rutina)), respuestas_(std::move(respuestas)), alPreguntar_(std::move(alPreguntar))
+    {
+    }
+    int answer(const platform::MessageBoxRequest& request) override
+    {
+        if (!request.title.contains(QStringLiteral("- ") + rutina_ + QStringLiteral(" Aviso")))
+            return vb::vbAbort;
+        ++preguntas;
+        if (alPreguntar_) alPreguntar_();
+        if (respuestas_.empty()) return vb::vbAbort;
+        const int r = respuestas_.front();
+        respuestas_.erase(respuestas_.begin());
+        return r;
+    }
+    int preguntas = 0;
+
+private:
+    QString rutina_;
+    std::vector<int> respuestas_;
+    std::function<void()> alPreguntar_;
+};
+
+TEST_F(ConfigStoreTest, CfgKQRetryRunsTheFailedStepAgain)
+{
+    // The statistics database is not open: the read fails and is reported under "CfgKQ".
+    auto abort =
+        std::make_shared<AnswersByRoutine>(QStringLiteral("CfgKQ"), std::vector<int>{vb::vbAbort}, nullptr);
+    platform::SetMessageBoxAnswerer(abort);
+    QString aux = QStringLiteral("x");
+    EXPECT_EQ(CfgKQ(QStringLiteral("TimeOut"), aux), QString());
+    EXPECT_EQ(abort->preguntas, 1);
+
+    // Retry after the database became reachable reads the value.
+    auto retry = std::make_shared<AnswersByRoutine>(QStringLiteral("CfgKQ"), std::vector<int>{vb::vbRetry},
+                                                    [this] { openStatistics(); });
+    platform::SetMessageBoxAnswerer(retry);
+    gDBEstadisticas.Release();
+    EXPECT_EQ(CfgKQ(QStringLiteral("TimeOut"), aux), QStringLiteral(" "));
+    EXPECT_EQ(retry->preguntas, 1);
+    platform::SetMessageBoxAnswerer(boxes_);
 }
 
 TEST_F(ConfigStoreTest, WriterStoresTrimmedCapitalKeyAndFindsLowerCaseKeyAgain)

@@ -20,13 +20,8 @@
 #include "demo_schema.h"
 #include "platform/ado.h"
 #include "platform/ado_engine.h"
+#include "support/qstring_printer.h"
 #include "support/test_support.h"
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << s.toStdString();
-}
 
 // Compares the rows of a query, printing both texts on failure.
 #define EXPECT_ROWS(sql, expected) EXPECT_EQ(rows(sql).toStdString(), QString(expected).toStdString())
@@ -65,6 +60,24 @@ inline bool BuildDatabase(const QString& file, const QString& folder, const QStr
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+// The rows of a query on `cnn`: columns joined by "|", rows by ";", Null as "NULL".
+inline QString QueryRows(ado::Connection& cnn, const QString& sql)
+{
+    ado::Recordset rs;
+    if (!rs.Open(sql, &cnn)) return QStringLiteral("ERROR: ") + rs.LastError.Description;
+    QStringList out;
+    while (!rs.Eof()) {
+        QStringList cols;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QVariant v = rs.Fields(i).Value();
+            cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        out << cols.join(QLatin1Char('|'));
+        rs.MoveNext();
+    }
+    return out.join(QLatin1Char(';'));
 }
 
 inline QString ConnectionText(const QString& file, const QString& database)
@@ -114,22 +127,7 @@ protected:
         ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
     }
     // The rows of a query: columns joined by "|", rows by ";", Null as "NULL".
-    QString rows(const QString& sql, DB_Dll& db = *gDB)
-    {
-        ado::Recordset rs;
-        if (!rs.Open(sql, &db.Cnn())) return QStringLiteral("ERROR: ") + rs.LastError.Description;
-        QStringList out;
-        while (!rs.Eof()) {
-            QStringList cols;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const QVariant v = rs.Fields(i).Value();
-                cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            }
-            out << cols.join(QLatin1Char('|'));
-            rs.MoveNext();
-        }
-        return out.join(QLatin1Char(';'));
-    }
+    QString rows(const QString& sql, DB_Dll& db = *gDB) { return QueryRows(db.Cnn(), sql); }
     void setConfig(const QString& clave, const QString& valor, const QString& grupo = QStringLiteral("DATOS"))
     {
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES (") +

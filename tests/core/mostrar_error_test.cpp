@@ -77,6 +77,27 @@ TEST(MostrarError, WithoutRoutineAndAnsweredOutsideTheTable)
     EXPECT_TRUE(text.endsWith(QStringLiteral(" Respondió : \r\n"))) << text.toStdString();
 }
 
+TEST(MostrarError, EachAnswerIsNamedInTheLogLine)
+{
+    const std::pair<int, const char*> cases[] = {{vb::vbRetry, "Reintentar"},
+                                                 {vb::vbIgnore, "Ignorar"},
+                                                 {vb::vbAbort, "Abortar"},
+                                                 {vb::vbCancel, "Cancelar"},
+                                                 {vb::vbYes, "Sí"},
+                                                 {vb::vbNo, "No"},
+                                                 {vb::vbOK, ""}};
+    for (const auto& [answer, word] : cases) {
+        TempFolderScope temp;
+        auto boxes = testing_support::ScriptBoxes({answer});
+        EXPECT_EQ(MostrarError(Error(5, QStringLiteral("x")), -1, QStringLiteral("Load")), answer);
+        const QString text = temp.logText();
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1) << text.toStdString();
+        EXPECT_TRUE(
+            text.endsWith(QStringLiteral(" Respondió : ") + QString::fromUtf8(word) + QStringLiteral("\r\n")))
+            << text.toStdString();
+    }
+}
+
 TEST(MostrarError, ErrorZeroShowsNothingButCreatesTheLog)
 {
     TempFolderScope temp;

@@ -1,7 +1,10 @@
 // Statement batches, their AUX_ERR rows and the audit row, on a real SQLite file.
 
-#include "core/statement_batch.h"
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include "core/error_reporter.h"
+#include "core/statement_batch.h"
 #include "core_test_db.h"
 #include "platform/app_info.h"
 #include "platform/info_equipo.h"
@@ -85,7 +88,12 @@ TEST_F(StatementBatchTest, FailingStatementRollsBackWritesAuxErrAndTellsTheUser)
     EXPECT_ROWS((QStringLiteral("SELECT Proceso, Error, Descripcion, sql, PC, Usuario FROM AUX_ERR")),
                 platform::ExeName() + QStringLiteral("|2627|") + r.textoError + QStringLiteral("|") + r.lote +
                     QStringLiteral("|") + gInfoEquipo->NombreMaquina() + QStringLiteral("|ANA"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT fecha FROM AUX_ERR")).size(), 14);  // "dd/mm/yy hh:mm"
+    // The workstation's clock as "dd/mm/yy hh:mm": day, month, two-digit year, hours, minutes.
+    const QString fecha = rows(QStringLiteral("SELECT fecha FROM AUX_ERR"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString form = QStringLiteral("dd/MM/yy HH:mm");
+    EXPECT_TRUE(fecha == now.toString(form) || fecha == now.addSecs(-60).toString(form))
+        << fecha.toStdString();
 }
 
 TEST_F(StatementBatchTest, IgnoredDuplicateKeyStillRollsBackButShowsNothing)
@@ -104,19 +112,38 @@ TEST_F(StatementBatchTest, IgnoredDuplicateKeyStillRollsBackButShowsNothing)
     EXPECT_ROWS((QStringLiteral("SELECT Error, Descripcion FROM AUX_ERR")), QStringLiteral("2627|"));
 }
 
-TEST_F(StatementBatchTest, SeveralErrorsListAllButTheLast)
+TEST_F(StatementBatchTest, ErrorLinesListAllButTheLastOfSeveral)
 {
-    const Resultado r = correr({QStringLiteral("INSERT INTO NO_EXISTE VALUES (1)"),
-                                QStringLiteral("INSERT INTO T_DATOS (CODIGO, NOMBRE) VALUES ('D', 'cuatro')"),
-                                QStringLiteral("UPDATE OTRA_QUE_NO_EXISTE SET A = 1")},
-                               false, false);
-    EXPECT_TRUE(r.hayError);
-    EXPECT_EQ(r.textoError.count(QStringLiteral("\r\n")), 1);
-    EXPECT_TRUE(r.textoError.contains(QStringLiteral("NO_EXISTE"), Qt::CaseInsensitive));
-    EXPECT_FALSE(r.textoError.contains(QStringLiteral("OTRA_QUE_NO_EXISTE"), Qt::CaseInsensitive));
-    EXPECT_TRUE(boxes_->asked().empty());  // show message off
-    EXPECT_EQ(datos().toStdString(), std::string());
-    EXPECT_ROWS((QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")), QStringLiteral("1"));
+    const QString bueno = QStringLiteral("INSERT INTO T_DATOS (CODIGO, NOMBRE) VALUES ('D', 'cuatro')");
+    const QString falla1 = QStringLiteral("INSERT INTO NO_EXISTE_UNO VALUES (1)");
+    const QString falla2 = QStringLiteral("UPDATE NO_EXISTE_DOS SET A = 1");
+    const QString falla3 = QStringLiteral("DELETE FROM NO_EXISTE_TRES");
+    struct Case {
+        QStringList sentencias;
+        int lineas;
+        QStringList listadas, omitidas;
+    };
+    const Case cases[] = {
+        {{falla1, bueno}, 1, {QStringLiteral("NO_EXISTE_UNO")}, {}},
+        {{falla1, bueno, falla2}, 1, {QStringLiteral("NO_EXISTE_UNO")}, {QStringLiteral("NO_EXISTE_DOS")}},
+        {{falla1, falla2, bueno, falla3},
+         2,
+         {QStringLiteral("NO_EXISTE_UNO"), QStringLiteral("NO_EXISTE_DOS")},
+         {QStringLiteral("NO_EXISTE_TRES")}},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("DELETE FROM AUX_ERR"));
+        const Resultado r = correr(c.sentencias, false, false);
+        EXPECT_TRUE(r.hayError);
+        EXPECT_EQ(r.textoError.count(QStringLiteral("\r\n")), c.lineas) << r.textoError.toStdString();
+        for (const QString& t : c.listadas)
+            EXPECT_TRUE(r.textoError.contains(t, Qt::CaseInsensitive)) << t.toStdString();
+        for (const QString& t : c.omitidas)
+            EXPECT_FALSE(r.textoError.contains(t, Qt::CaseInsensitive)) << t.toStdString();
+        EXPECT_TRUE(boxes_->asked().empty());  // show message off
+        EXPECT_EQ(datos().toStdString(), std::string());
+        EXPECT_ROWS((QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")), QStringLiteral("1"));
+    }
 }
 
 TEST_F(StatementBatchTest, FailedCommitRollsBackOnAbortAndOnIgnore)
@@ -174,7 +201,10 @@ TEST_F(StatementBatchTest, AuditRow)
         QStringLiteral("  FC||0|A|O'Neil|") + gInfoEquipo->NombreMaquina() +
             QStringLiteral("|Intento de inicio de sesion fallido|") + platform::ExeName() +
             QStringLiteral(" 1||"));
-    EXPECT_FALSE(rows(QStringLiteral("SELECT FECHAHORA FROM MV_CPTEACCIONES")).isEmpty());
+    // The server's date and time, stored as the embedded engine keeps dates.
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d:\\d\\d"));
+    const QString fechaHora = rows(QStringLiteral("SELECT FECHAHORA FROM MV_CPTEACCIONES"));
+    EXPECT_TRUE(iso.match(fechaHora).hasMatch()) << fechaHora.toStdString();
 
     QString otro = QStringLiteral("7");
     AuditarAccion(QStringLiteral("RC"), QStringLiteral("0001"), otro, false, false, true, QStringLiteral("x"),

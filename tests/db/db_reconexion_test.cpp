@@ -58,6 +58,24 @@ TEST_F(DbReconexion, AbrirRecordsetAsksWhenTheServerIsGoneAndNoEndsTheProgram)
     EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
 }
 
+// A lookup that wants no error box still gets its connection back and its answer.
+TEST_F(DbReconexion, DatosTablaIgnoringErrorsStillReconnects)
+{
+    auto boxes = testing_support::ScriptBoxes();
+    BreakLink();
+    EXPECT_EQ(gDB->DatosTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("001"), QStringLiteral("Nombre"),
+                              QStringLiteral("Codigo"), 8, QString(), true, true)
+                  .toString(),
+              QStringLiteral("Perez"));
+    EXPECT_TRUE(boxes->asked().empty());
+    // A bad statement gives the empty text without a box.
+    EXPECT_EQ(gDB->DatosTabla(QStringLiteral("NO_EXISTE"), QStringLiteral("001"), QStringLiteral("Nombre"),
+                              QStringLiteral("Codigo"), 8, QString(), true, true)
+                  .toString(),
+              QString());
+    EXPECT_TRUE(boxes->asked().empty());
+}
+
 TEST_F(DbReconexion, EjecutaConsultaSQLIsRepeatedAfterASilentReconnect)
 {
     auto boxes = testing_support::ScriptBoxes();

@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A marker inside a literal is data: it stays, and it lifts no view.
         RewriteCase{"SELECT * FROM MA_CUENTAS WHERE NOMBRE = '@Admin_x'",
                     "SELECT * FROM SS_MA_CUENTAS WHERE NOMBRE = '@Admin_x'"},
+        // A doubled quote keeps the literal open; the marker after the literal is removed.
+        RewriteCase{"SELECT * FROM MA_CUENTAS WHERE N = 'O''Brien @Admin_x' AND @Admin_V_TA_CAJAS.X=1",
+                    "SELECT * FROM MA_CUENTAS WHERE N = 'O''Brien @Admin_x' AND V_TA_CAJAS.X=1"},
         // While confidentiality is off, a text naming MV_ASIENTOS (even inside a longer name)
         // is left alone apart from the markers.
         RewriteCase{"SELECT * FROM MA_CUENTAS JOIN MV_ASIENTOS_X ON 1=1 @Admin_",

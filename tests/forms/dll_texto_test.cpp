@@ -149,6 +149,20 @@ TEST_F(DllTextoTest, DateMaskEnterEmptiesAnInvalidDate)
     }
 }
 
+TEST_F(DllTextoTest, DateTypedThenEnterEmptiesAndMovesOn)
+{
+    QLineEdit* fecha = AddTextField(form_.get(), 0, QStringLiteral("Alta"), QStringLiteral("FECHA"), 10);
+    QLineEdit* nota = AddTextField(form_.get(), 1, QStringLiteral("Nota"), QStringLiteral("Descripcion"), 30);
+    new forms::TextBoxKeyRouter(form_.get(), MatrizControles::DeFormulario(form_.get()));
+    ASSERT_TRUE(forms_test::ShowActive(form_.get()));
+    fecha->setFocus();
+    QTest::keyClicks(fecha, QStringLiteral("31022024"));
+    EXPECT_EQ(fecha->text(), QStringLiteral("31/02/2024"));
+    QTest::keyClick(fecha, Qt::Key_Return);
+    EXPECT_EQ(fecha->text(), QString());  // no such date
+    QTRY_COMPARE(QApplication::focusWidget(), nota);
+}
+
 TEST_F(DllTextoTest, TimeMaskTyped)
 {
     QLineEdit* box = maskedBox(QStringLiteral("FMTHORA"), 5);

@@ -129,6 +129,14 @@ TEST(AdoConnectionTargets, EmbeddedEngineFolderFileAndSibling)
     // A folder with no database named cannot be opened.
     t = ResolveConnectionText(QLatin1String("Server=sqlite:") + dir + QLatin1String(";Database="));
     EXPECT_FALSE(t.error.isEmpty());
+
+    // A database name never leads out of the server's folder.
+    for (const char* name : {"../empresa", "..\\empresa", "sub/empresa", ".."}) {
+        t = ResolveConnectionText(QLatin1String("Server=sqlite:") + dir + QLatin1String(";Database=") +
+                                  QLatin1String(name));
+        EXPECT_FALSE(t.error.isEmpty()) << name;
+        EXPECT_TRUE(t.databaseName.isEmpty()) << name;
+    }
 }
 
 }  // namespace

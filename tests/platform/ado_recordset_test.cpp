@@ -216,11 +216,15 @@ TEST_F(AdoRecordset, AddNewUpdateAndDeleteWriteTheTable)
                             adOpenDynamic, adLockOptimistic));
         rs.Fields(QStringLiteral("NOMBRE")).setValue(QStringLiteral("Gomez Hnos"));
         rs.Fields(QStringLiteral("NOTAS")).setValue(QVariant());
+        // A text assigned to a date field is kept as the date it reads as; texts stay texts.
+        rs.Fields(QStringLiteral("ALTA")).setValue(QStringLiteral("05/02/2026 08:30"));
         EXPECT_EQ(rs.EditMode(), 1);
         EXPECT_EQ(rs.Value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("Gomez Hnos"));
         ASSERT_TRUE(rs.Update());
     }
-    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM MA_CUENTAS WHERE NOMBRE = 'Gomez Hnos' AND NOTAS IS NULL"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM MA_CUENTAS WHERE NOMBRE = 'Gomez Hnos' AND NOTAS IS NULL AND "
+                    "ALTA = '2026-02-05 08:30:00'"),
+              1);
 
     // Delete the current row; the walk goes on with the next one.
     {

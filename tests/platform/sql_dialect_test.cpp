@@ -224,6 +224,10 @@ const RunCase kRunCases[] = {
     {"DateAssignedToDateColumn",
      "UPDATE V_MV_CPTE SET V_MV_CPTE.FECHA = '02/03/2024' WHERE IDCOMPROBANTE = '000100000001A'",
      "SELECT FECHA FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000001A'", "2024-03-02 00:00:00"},
+    {"DatesAsFunctionArgumentsAndInLists",
+     "SELECT COUNT(*) FROM V_MV_CPTE WHERE FECHA >= CONVERT(datetime, '10/03/2024', 103) AND FECHA < "
+     "DATEADD(day, 1, '31/03/2024') AND FECHA NOT IN ('31/03/2024 12:00')",
+     "", "1"},
     {"AccentInsensitiveCollateKept",
      "SELECT IdFamilia FROM V_TA_FAMILIAS WHERE Descripcion COLLATE Latin1_General_CI_AI = 'LATEX'", "",
      "20"},
@@ -363,6 +367,8 @@ TEST(DialectLiterals, QuotedTextsReachTheDatabaseUntouched)
                              QStringLiteral("BEGIN TRANSACTION"),
                              QStringLiteral("20240131"),
                              QStringLiteral("31/12/99 10:00"),
+                             QStringLiteral("01/02/2024"),
+                             QStringLiteral("2024-02-01 10:00"),
                              QStringLiteral("UPDATE T SET T.c = X.c FROM T INNER JOIN X ON 1=1"),
                              QStringLiteral("  trailing  ")};
     for (const QString& value : values) {
@@ -432,6 +438,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"INSERT INTO T ([Valor], T.FechaHora) VALUES ('2024-02-01', '2024-02-01')",
                  "INSERT INTO T ([Valor], T.FechaHora) VALUES ('2024-02-01', '2024-02-01 00:00:00')"},
         TextCase{"INSERT INTO T VALUES ('01/02/2024')", "INSERT INTO T VALUES ('01/02/2024')"},
+        TextCase{"INSERT INTO T (VALOR, FECHA) SELECT '01/02/2024', '01/02/2024' FROM U",
+                 "INSERT INTO T (VALOR, FECHA) SELECT '01/02/2024', '2024-02-01 00:00:00' FROM U"},
+        TextCase{"INSERT INTO T (FECHA) SELECT '01/02/2024' + X FROM U",
+                 "INSERT INTO T (FECHA) SELECT '01/02/2024' || X FROM U"},
+
+        TextCase{"SELECT A FROM T WHERE VALOR IN ('01/02/2024') OR FECHA NOT IN ('01/02/2024', '20240202')",
+                 "SELECT A FROM T WHERE VALOR IN ('01/02/2024') OR FECHA NOT IN ('2024-02-01 00:00:00', "
+                 "'2024-02-02 00:00:00')"},
+
         TextCase{"SELECT '01/02/2024' AS DESDE, DATEDIFF(d, '01/02/2024', FECHA) FROM T",
                  "SELECT '01/02/2024' AS DESDE, DATEDIFF('d', '01/02/2024', FECHA) FROM T"},
         TextCase{"SELECT A FROM T WHERE dbo.FN_SOLO_FECHA(X) <= '15/03/2024'",

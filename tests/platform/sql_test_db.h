@@ -25,6 +25,8 @@ public:
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(dir_.filePath(QStringLiteral("test.db")));
         opened_ = db_.open() && sqlite_ext::Register(db_);
+        // A throw-away file: no need to wait for the disk after every statement.
+        if (opened_) QSqlQuery(db_).exec(QStringLiteral("PRAGMA synchronous = OFF"));
     }
     ~TestDb()
     {
