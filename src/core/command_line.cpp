@@ -166,8 +166,14 @@ DatosConexionDB ReglaBaseDeDatos(const ValoresConexion& valores)
     return d;
 }
 
+bool EsServidorIncrustado(const QString& servidor)
+{
+    return vb::Trim(servidor).startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive);
+}
+
 QString HostDeServidor(const QString& servidor)
 {
+    if (EsServidorIncrustado(servidor)) return vb::Trim(servidor);
     QString part = servidor;
     const int slash = part.indexOf(QLatin1Char('/'));
     if (slash >= 0) part = part.mid(slash + 1);

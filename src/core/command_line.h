@@ -78,8 +78,11 @@ struct DatosConexionDB {
 };
 DatosConexionDB ReglaBaseDeDatos(const ValoresConexion& valores);
 
-// The host of a server text: the part after the first "/", without a ":port".
+// The host of a server text: the part after the first "/", without a ":port". The embedded
+// engine's server ("sqlite:<path>") names a file or folder, not a host: it is kept whole.
 QString HostDeServidor(const QString& servidor);
+// Whether a server text names the embedded engine ("sqlite:<path>"), which runs on this machine.
+bool EsServidorIncrustado(const QString& servidor);
 
 // Tests: every session value back to its state at program start.
 void ResetSessionForTests();

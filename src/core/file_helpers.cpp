@@ -3,6 +3,7 @@
 #include "core/file_helpers.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -37,6 +38,15 @@ bool CrearExclusivo(const QString& ruta)
     return true;
 }
 
+// True when both names reach one file (same device and inode).
+bool MismoArchivo(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+    if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 bool ArchivoExiste(const QString& ruta)
@@ -54,9 +64,9 @@ bool ExisteArchivo(const QString& ruta)
 bool CopiarArchivo(const QString& origen, const QString& destino)
 {
     if (!ExisteArchivo(origen)) return false;
-    const QFileInfo a(origen), b(destino);
-    // Emptying the destination first would destroy a source that is the same file.
-    if (b.exists() && a.canonicalFilePath() == b.canonicalFilePath()) return true;
+    // Emptying the destination first would destroy a source that is the same file, whatever
+    // name reaches it (the same path, a symbolic link or a hard link).
+    if (MismoArchivo(origen, destino)) return true;
     QFile in(origen);
     QFile out(destino);
     if (!in.open(QIODevice::ReadOnly)) return false;

@@ -60,14 +60,6 @@ void CartelCerrar()
     platform::TerminateProgram(codigo);
 }
 
-// The server the database object connects to: the host of the server value, or, for the
-// embedded engine ("sqlite:<path>"), the whole value, which is a path and not a host.
-QString ServidorDeConexion(const QString& servidor)
-{
-    if (vb::Trim(servidor).startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) return vb::Trim(servidor);
-    return HostDeServidor(servidor);
-}
-
 // Step 8: the database rule and the main connection; the program ends without one.
 void Conectar(const ValoresConexion& valores, const QString& conexion, qint32 cursor)
 {
@@ -75,7 +67,7 @@ void Conectar(const ValoresConexion& valores, const QString& conexion, qint32 cu
     gDB->gUsuario = datos.gUsuario;
     gDB->gDBName = datos.gDBName;
     gDB->gUserPassWord = datos.gUserPassWord;
-    gDB->gServidor = ServidorDeConexion(valores.server);
+    gDB->gServidor = datos.gServidor;
     if (valores.oracle) gDB->gServidor = QStringLiteral("#") + gDB->gServidor;
     gDB->OpenServerADODB(datos.preguntar, cursor, conexion, true, true);
     if (!gDB->gOpenFlag) Terminar(kSalidaSinConexion);

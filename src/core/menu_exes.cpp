@@ -111,7 +111,9 @@ void MenuExes(QString& programa, QString& parametroExtra, qint32& resultado)
         // instance or a port) becomes the address's host and nothing else of it is used.
         QString texto = programa;
         texto.remove(QStringLiteral("shell:"), Qt::CaseInsensitive);
+        // The embedded engine runs on this machine, and so does the suite's web application then.
         QString host = gDB->gServidor;
+        if (EsServidorIncrustado(host)) host = QStringLiteral("localhost");
         if (host.contains(QLatin1Char('/'))) host = host.left(host.indexOf(QLatin1Char('/')));
         if (host.contains(QLatin1Char('\\'))) host = host.left(host.indexOf(QLatin1Char('\\')));
         if (host.contains(QLatin1Char(':'))) host = host.left(host.indexOf(QLatin1Char(':')));

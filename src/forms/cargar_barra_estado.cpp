@@ -101,6 +101,27 @@ QString DescripcionCaja(const QString& tabla)
         .toString();
 }
 
+// A narrow window would cut the version ("V.1.0.") or the register's name: a panel whose text
+// needs more than its share gets it, taken from the last panel, so the panels still fill the
+// bar as before.
+void EnsancharParaTextos(QStatusBar* bar)
+{
+    QLabel* ultimo = forms::PanelPorPosicion(bar, 7);
+    if (!ultimo) return;
+    int extra = 0;
+    for (int i = 1; i <= 6; ++i) {
+        QLabel* p = forms::PanelPorPosicion(bar, i);
+        if (!p) continue;
+        p->ensurePolished();
+        const int necesario = p->sizeHint().width();
+        if (necesario > p->maximumWidth()) {
+            extra += necesario - p->maximumWidth();
+            p->setFixedWidth(necesario);
+        }
+    }
+    if (extra > 0) ultimo->setFixedWidth(qMax(0, ultimo->maximumWidth() - extra));
+}
+
 }  // namespace
 
 void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
@@ -141,4 +162,5 @@ void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
                    .arg(platform::AppMinor())
                    .arg(platform::AppRevision()));
     for (const char* key : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) CopiarATooltip(bar, key);
+    EnsancharParaTextos(bar);
 }

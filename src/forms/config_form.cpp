@@ -140,7 +140,10 @@ public:
         for (QWidget* c : forms::FormControls(form_)) Control(c);
 
         if (sufijo_.isEmpty()) {
+            // A window row is known by form, user, kind, name and property (see the reader's
+            // Ventana); its DATAFIELD is kept empty, whatever control came last.
             t_.tipoObjeto = t_.nombre = form_->objectName();
+            t_.dataField.clear();
             Fila(QStringLiteral("Top"), Twips(form_->y()));
             Fila(QStringLiteral("Left"), Twips(form_->x()));
             Fila(QStringLiteral("Width"), Twips(form_->width()));
@@ -358,9 +361,9 @@ private:
         return Primera(Consulta(propiedad, true), valor);
     }
 
-    // The window rows are found by form, user, kind, name and property: the field value left by
-    // the writer's last control does not take part, so rows written after a list view or a
-    // saved list box are found as well.
+    // The window rows are found by form, user, kind, name and property, the key the writer
+    // gives them (it stores their DATAFIELD empty). DATAFIELD takes no part, so rows left by
+    // earlier versions, which held there whatever the last control had set, are found too.
     bool Ventana(const QString& propiedad, QString& valor)
     {
         return Primera(Consulta(propiedad, false), valor);

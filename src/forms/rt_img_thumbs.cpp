@@ -13,7 +13,8 @@ QString RutaAbsoluta(const QString& ruta)
     if (ruta.size() <= 2) return QString();
     const bool absoluta = ruta.startsWith(QLatin1String("\\\\")) || ruta.startsWith(QLatin1Char('/')) ||
                           ruta.at(1) == QLatin1Char(':');
-    const bool esArchivo = vb::InStr(ruta, QStringLiteral(".")) >= 2;
+    // A "." as the first character (".\fotos\a.jpg", ".oculta") does not make a file name.
+    const bool esArchivo = vb::InStr(2, ruta, QStringLiteral(".")) > 0;
     if (absoluta) return esArchivo ? ruta : gUtilidades->AgregarBarra(ruta);
     // Relative paths are the suite's Windows form ("IMAGENES\foto.jpg"): the program folder's
     // entries are found without regard to case.

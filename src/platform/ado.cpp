@@ -84,6 +84,19 @@ void Runner::Fail(Connection& c, const std::vector<Error>& errors, VbError* also
     }
 }
 
+std::unique_ptr<Recordset> Runner::Result(Connection& c, Batch& b, qint64* recordsAffected)
+{
+    if (recordsAffected) *recordsAffected = b.affected;
+    if (!b.ok()) {
+        Fail(c, b.errors);
+        return nullptr;
+    }
+    auto rs = std::make_unique<Recordset>();
+    rs->connection_ = &c;
+    if (b.rows) rs->d_->Load(rs.get(), std::move(*b.rows));
+    return rs;
+}
+
 bool Runner::Usable(Connection& c, qint64 closedNumber, const QString& source)
 {
     if (!c.open_) {
@@ -354,15 +367,7 @@ std::unique_ptr<Recordset> Connection::Execute(const QString& sql, qint64* recor
     if (recordsAffected) *recordsAffected = 0;
     if (!Runner::Usable(*this, kErrObjectClosed, kConnectionSource)) return nullptr;
     Runner::Batch b = Runner::RunText(*this, sql);
-    if (recordsAffected) *recordsAffected = b.affected;
-    if (!b.ok()) {
-        Runner::Fail(*this, b.errors);
-        return nullptr;
-    }
-    auto rs = std::make_unique<Recordset>();
-    rs->connection_ = this;
-    if (b.rows) rs->d_->Load(rs.get(), std::move(*b.rows));
-    return rs;
+    return Runner::Result(*this, b, recordsAffected);
 }
 
 std::unique_ptr<Recordset> Connection::ExecuteProcedure(const QString& name, const QVariantList& parameters,
@@ -407,15 +412,7 @@ std::unique_ptr<Recordset> Connection::ExecuteProcedure(const QString& name, con
                                   marks.join(QLatin1Char(',')) + QLatin1String(")}"),
                               parameters);
     }
-    if (recordsAffected) *recordsAffected = b.affected;
-    if (!b.ok()) {
-        Runner::Fail(*this, b.errors);
-        return nullptr;
-    }
-    auto rs = std::make_unique<Recordset>();
-    rs->connection_ = this;
-    if (b.rows) rs->d_->Load(rs.get(), std::move(*b.rows));
-    return rs;
+    return Runner::Result(*this, b, recordsAffected);
 }
 
 // The three transaction calls differ only in the statement the embedded engine runs (its batch

@@ -232,6 +232,7 @@ public:
 private:
     friend class Field;
     friend class Connection;
+    friend struct detail::Runner;
     bool startCall();
     void setError(qint64 number);
     struct Impl;

@@ -90,8 +90,10 @@ int matchingOpenParen(const Tokens& t, int close)
 {
     int depth = 0;
     for (int k = close; k >= 0; --k) {
-        if (t[k].isPunct(")")) ++depth;
-        else if (t[k].isPunct("(") && --depth == 0) return k;
+        if (t[k].isPunct(")"))
+            ++depth;
+        else if (t[k].isPunct("(") && --depth == 0)
+            return k;
     }
     return -1;
 }
@@ -103,11 +105,13 @@ int enclosingParen(const Tokens& t, int at, int* position)
     int depth = 0;
     *position = 0;
     for (int k = at - 1; k >= 0; --k) {
-        if (t[k].isPunct(")")) ++depth;
+        if (t[k].isPunct(")"))
+            ++depth;
         else if (t[k].isPunct("(")) {
             if (depth == 0) return k;
             --depth;
-        } else if (depth == 0 && t[k].isPunct(",")) ++*position;
+        } else if (depth == 0 && t[k].isPunct(","))
+            ++*position;
     }
     return -1;
 }
@@ -121,7 +125,8 @@ int columnListItem(const Tokens& t, int listClose, int position)
     int column = -1;
     int index = 0;
     for (int c = listOpen + 1; c < listClose; ++c) {
-        if (t[c].isPunct(",")) ++index;
+        if (t[c].isPunct(","))
+            ++index;
         else if (index == position && (t[c].kind == TokenKind::Word || t[c].kind == TokenKind::Bracketed))
             column = c;  // the last name of "T.col" is the column
     }
@@ -165,7 +170,8 @@ int selectedColumn(const Tokens& t, int at)
     int depth = 0;
     int position = 0;
     for (int k = at - 1; k >= 0; --k) {
-        if (t[k].isPunct(")")) ++depth;
+        if (t[k].isPunct(")"))
+            ++depth;
         else if (t[k].isPunct("(")) {
             if (--depth < 0) return -1;
         } else if (depth == 0 && t[k].isPunct(",")) {
@@ -207,8 +213,10 @@ void rewriteDateLiteral(Tokens& t, int i)
     const bool namedColumn = t[column].kind == TokenKind::Word || t[column].kind == TokenKind::Bracketed;
     const bool dateColumn = namedColumn && looksLikeDateColumn(t[column]);
     QDateTime dt;
-    if (dateColumn) dt = ParseDateText(value, DateForms::WithCompact);
-    else if (!namedColumn) dt = ParseDateText(value, DateForms::Unambiguous);
+    if (dateColumn)
+        dt = ParseDateText(value, DateForms::WithCompact);
+    else if (!namedColumn)
+        dt = ParseDateText(value, DateForms::Unambiguous);
     if (dt.isValid()) tok.text = Quote(IsoDateText(dt));
 }
 

@@ -118,7 +118,10 @@ TEST(CommandLine, HostDeServidor)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"SRV01", "SRV01"}, {"SRV01:1433", "SRV01"}, {"X/SRV01:1433", "SRV01"},
-        {"", ""},           {"a/b/c", "b/c"},        {"SRV01\\INST", "SRV01\\INST"}};
+        {"", ""},           {"a/b/c", "b/c"},        {"SRV01\\INST", "SRV01\\INST"},
+        // The embedded engine's server is a path: kept whole, never cut at "/" or ":".
+        {"sqlite:/srv/datos/EMPRESA.db", "sqlite:/srv/datos/EMPRESA.db"},
+        {" SQLite:/srv/datos ", "SQLite:/srv/datos"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(HostDeServidor(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }

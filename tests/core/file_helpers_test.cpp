@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -57,10 +58,18 @@ TEST(FileHelpersTest, CopiesWholeFiles)
     }
     EXPECT_FALSE(CopiarArchivo(dir.filePath(QStringLiteral("falta")), dir.filePath(QStringLiteral("nueva"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nueva"))));
-    // A copy onto itself leaves the file whole.
+    // A copy onto itself, under whatever name reaches the file, leaves it whole.
     const QString self = WriteFile(dir.filePath(QStringLiteral("mismo")), "contenido");
-    EXPECT_TRUE(CopiarArchivo(self, self));
-    EXPECT_EQ(ReadFile(self), QByteArray("contenido"));
+    const QString symlink = dir.filePath(QStringLiteral("enlace"));
+    const QString hardlink = dir.filePath(QStringLiteral("duro"));
+    ASSERT_TRUE(QFile::link(self, symlink));
+    ASSERT_EQ(::link(QFile::encodeName(self).constData(), QFile::encodeName(hardlink).constData()), 0);
+    const QString dotted = dir.path() + QStringLiteral("/./mismo");
+    for (const QString& other : {self, symlink, hardlink, dotted}) {
+        EXPECT_TRUE(CopiarArchivo(self, other)) << other.toStdString();
+        EXPECT_TRUE(CopiarArchivo(other, self)) << other.toStdString();
+        EXPECT_EQ(ReadFile(self), QByteArray("contenido")) << other.toStdString();
+    }
 }
 
 TEST(FileHelpersTest, TemporaryFilesArePrivateAndExclusive)

@@ -151,21 +151,8 @@ protected:
     {
         ado::Connection c;
         const QString ruta = archivo.isEmpty() ? archivo_ : archivo;
-        if (!c.Open(ConnectionText(ruta, QFileInfo(ruta).completeBaseName())))
-            return QStringLiteral("NO DB");
-        ado::Recordset rs;
-        if (!rs.Open(sql, &c)) return QStringLiteral("ERROR: ") + rs.LastError.Description;
-        QStringList out;
-        while (!rs.Eof()) {
-            QStringList cols;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const QVariant v = rs.Fields(i).Value();
-                cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            }
-            out << cols.join(QLatin1Char('|'));
-            rs.MoveNext();
-        }
-        return out.join(QLatin1Char(';'));
+        if (!c.Open(ConnectionText(ruta, QFileInfo(ruta).completeBaseName()))) return QStringLiteral("NO DB");
+        return QueryRows(c, sql);
     }
 
     QStringList prompts() const

@@ -118,6 +118,8 @@ TEST_F(MenuExesTest, WebPageTakesOnlyTheServersHost)
         {"srv1\\sqlexpress", "shell:http://localhost:5055/Cobranzas", "http://srv1:5055/Cobranzas"},
         {"SRV2", "SHELL:HTTP://LOCALHOST:5055/a?b=1", "http://srv2:5055/a?b=1"},
         {"x/host9:1433", "http://localhost:5055/", "http://x:5055/"},
+        // The embedded engine runs on this machine: its path gives no host.
+        {"sqlite:/srv/datos/EMPRESA.db", "shell:http://localhost:5055/Cobranzas", "http://localhost:5055/Cobranzas"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.programa);

@@ -203,7 +203,35 @@ TEST_F(BarraEstadoTest, EmptyCajaBecomesOneAndItsRowIsCreated)
     EXPECT_EQ(forms::PanelPorClave(bar_, QStringLiteral("CAJA"))->toolTip(), QStringLiteral("1 CAJA 1"));
     EXPECT_EQ(forms::PanelPorClave(bar_, QStringLiteral("SERVER"))->toolTip(), QStringLiteral("Srv: srv01"));
     EXPECT_EQ(forms::PanelPorPosicion(bar_, 2)->width(), 150);
-    EXPECT_EQ(forms::PanelPorPosicion(bar_, 7)->minimumWidth(), 300);
+    // The panels share the bar's 1000 pixels; none is narrower than its text.
+    int total = 0;
+    for (int i = 1; i <= 7; ++i) {
+        QLabel* p = forms::PanelPorPosicion(bar_, i);
+        total += p->maximumWidth();
+        if (i < 7) {
+            EXPECT_GE(p->maximumWidth(), p->sizeHint().width()) << i;
+        }
+    }
+    EXPECT_EQ(total, 1000);
+}
+
+TEST_F(BarraEstadoTest, NarrowBarWidensVersionAndRegisterForTheirTexts)
+{
+    gCaja = QStringLiteral("3");
+    exec(QStringLiteral("INSERT INTO TA_CAJAS (IDCAJAS, DESCRIPCION) VALUES ('   3', 'CAJA MOSTRADOR')"));
+    window_.resize(600, 300);
+    CargarBarraEstado(bar_, QStringLiteral("Listo"));
+    // 5% and 10% of 600 pixels cannot hold "V.x.y.z" nor "3 CAJA MOSTRADOR": both get their
+    // text's width, taken from the last panel.
+    QLabel* version = forms::PanelPorClave(bar_, QStringLiteral("VERSION"));
+    QLabel* caja = forms::PanelPorClave(bar_, QStringLiteral("CAJA"));
+    EXPECT_GT(caja->sizeHint().width(), forms::AnchoPanel(5, 600));
+    EXPECT_EQ(caja->maximumWidth(), caja->sizeHint().width());
+    EXPECT_GE(version->maximumWidth(), version->sizeHint().width());
+    EXPECT_EQ(forms::PanelPorPosicion(bar_, 2)->maximumWidth(), forms::AnchoPanel(2, 600));  // fits
+    int total = 0;
+    for (int i = 1; i <= 7; ++i) total += forms::PanelPorPosicion(bar_, i)->maximumWidth();
+    EXPECT_EQ(total, 600);
 }
 
 TEST_F(BarraEstadoTest, SecondCallChangesOnlyTheMessage)

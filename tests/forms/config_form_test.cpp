@@ -141,6 +141,47 @@ TEST_F(ConfigFormTest, TwiceSavedAndRestored)
     EXPECT_FALSE(u.chkActivo->isChecked());
 }
 
+// Window rows carry an empty DATAFIELD whatever control was written last, and the reader finds
+// them by the same key: after a list view, and after a list box saved with its items.
+TEST_F(ConfigFormTest, WindowRowsFoundWhateverControlCameLast)
+{
+    const struct {
+        const char* name;
+        bool listBoxLast;
+    } cases[] = {{"list view last", false}, {"saved list box last", true}};
+    for (const auto& c : cases) {
+        exec(QStringLiteral("DELETE FROM TA_CONFIG_FORM"));
+        auto make = [&](QWidget* form) {
+            form->setObjectName(QStringLiteral("FrmUltimo"));
+            AddTextField(form, 1, QStringLiteral("Asunto"));
+            if (c.listBoxLast) {
+                auto* list = new QListWidget(form);
+                list->setObjectName(QStringLiteral("LstDestinos"));
+                forms::SetDataField(list, QStringLiteral("Destinos"));
+                list->addItems({QStringLiteral("a@b.com"), QStringLiteral("c@d.com")});
+            } else {
+                auto* view = new QTreeWidget(form);
+                view->setObjectName(QStringLiteral("LvwTareas"));
+                view->setHeaderLabels({QStringLiteral("Tarea"), QStringLiteral("Hora")});
+            }
+        };
+        QWidget saved;
+        make(&saved);
+        saved.setGeometry(120, 90, 480, 360);
+        GuardarConfigForm(&saved, QString(), QString(), true);
+        EXPECT_EQ(rows(QStringLiteral("SELECT rtrim(PROPIEDAD), rtrim(DATAFIELD) FROM TA_CONFIG_FORM "
+                                      "WHERE NOMBRE='FrmUltimo' ORDER BY id")),
+                  QStringLiteral("Top|;Left|;Width|;Height|"))
+            << c.name;
+        QWidget loaded;
+        make(&loaded);
+        loaded.setGeometry(10, 10, 300, 300);
+        CargarConfigForm(&loaded, QString(), QString());
+        EXPECT_EQ(loaded.pos(), QPoint(120, 90)) << c.name;
+        EXPECT_EQ(loaded.size(), QSize(480, 360)) << c.name;
+    }
+}
+
 TEST_F(ConfigFormTest, ComboIndexZeroOrNoneKeepsTheLoadedChoice)
 {
     for (int saved : {0, -1}) {

@@ -61,6 +61,23 @@ TEST(RutaAbsolutaTest, Rules)
     EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("IMAGENES\\foto.jpg")),
               folder + QStringLiteral("/IMAGENES/foto.jpg"));
     EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral(".oculta")), folder + QStringLiteral("/.oculta/"));
+    // More absolute forms: "/" and "\\" starts are kept as given; a folder gets its separator.
+    const struct {
+        const char* in;
+        const char* out;
+    } absolutas[] = {
+        {"/a", ""},  // two characters: nothing
+        {"/srv/fotos", "/srv/fotos/"},
+        {"/srv/fotos/", "/srv/fotos/"},
+        {"\\\\srv\\fotos\\a.jpg", "\\\\srv\\fotos\\a.jpg"},
+        {"/srv/v1.2/fotos", "/srv/v1.2/fotos"},  // a "." anywhere after the first makes it a file
+    };
+    for (const auto& c : absolutas)
+        EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+    // A leading "." is not the one that makes a file: "./foto.jpg" is a file, not a folder.
+    const QString puntoInicial = Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("./foto.jpg"));
+    EXPECT_TRUE(puntoInicial.startsWith(folder + QLatin1Char('/'))) << puntoInicial.toStdString();
+    EXPECT_TRUE(puntoInicial.endsWith(QStringLiteral("/foto.jpg"))) << puntoInicial.toStdString();
 }
 
 TEST(FrmImgNewTest, LoadsFitsAndRefitsOnResize)

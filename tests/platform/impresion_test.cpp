@@ -19,9 +19,10 @@ TEST(ImpresionReportes, SharedInstanceFromTheFactoryRecordsEveryPrint)
     gImpresion->Destino = ImpresionReportes::DestinoArchivo;
     gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), QStringLiteral("/tmp/x.RPT"));
     gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
-    EXPECT_TRUE(gImpresion->ImprimirReporte(QStringLiteral("/prog/CARTA.RPT"),
-                                            {QStringLiteral("Encabezado = 'Hola'"), QStringLiteral("PieDePagina = ''")},
-                                            QString(), QStringLiteral("DSN=DEMO; UID=u; PWD=p")));
+    EXPECT_TRUE(gImpresion->ImprimirReporte(
+        QStringLiteral("/prog/CARTA.RPT"),
+        {QStringLiteral("Encabezado = 'Hola'"), QStringLiteral("PieDePagina = ''")}, QString(),
+        QStringLiteral("DSN=DEMO; UID=u; PWD=p")));
     gImpresion->CompletarImpresion(20);
 
     ASSERT_EQ(rec.impresiones.size(), 1u);
@@ -29,7 +30,8 @@ TEST(ImpresionReportes, SharedInstanceFromTheFactoryRecordsEveryPrint)
     EXPECT_EQ(call.reporte, QStringLiteral("/prog/CARTA.RPT"));
     EXPECT_EQ(call.formulas.size(), 2);
     EXPECT_EQ(call.destino, ImpresionReportes::DestinoArchivo);
-    EXPECT_EQ(call.propiedades.value(QStringLiteral("printfilename")).toString(), QStringLiteral("/tmp/x.RPT"));
+    EXPECT_EQ(call.propiedades.value(QStringLiteral("printfilename")).toString(),
+              QStringLiteral("/tmp/x.RPT"));
     EXPECT_EQ(call.formulasExtra, QStringList(5, QString()));
     EXPECT_EQ(call.subreportes, QStringList(3, QString()));
     EXPECT_EQ(rec.completadas, std::vector<int>{20});

@@ -1,0 +1,219 @@
+// The program as the suite and the scheduled task start it: the built executable on a demo
+// database, unattended, so that no dialog waits for a user. A session that starts writes its
+// access-log row and closes it at the end with exit status 0; a start-up that fails ends with a
+// non-zero status and no row.
+
+#include <gtest/gtest.h>
+
+
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "core/tarea_secreto.h"
+#include "demo_data.h"
+#include "demo_schema.h"
+
+namespace {
+
+struct Ejecucion {
+    int salida = -1;
+    bool terminada = false;
+    QString errores;
+};
+
+class ProgramaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // One small demo database for the whole suite; each test works on a copy.
+        plantilla_ = new QTemporaryDir;
+        demo::DemoOptions opciones;
+        opciones.customers = 20;
+        opciones.vouchers = 200;
+        QString error;
+        construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), opciones, &error);
+        errorDemo_ = error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete plantilla_;
+        plantilla_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(construida_) << errorDemo_.toStdString();
+        ASSERT_TRUE(dir_.isValid());
+        QDir().mkpath(carpetaPrograma());
+        for (const char* nombre : {"DEMO.db", "JGP_CPTCHQFTSMH.db"}) {
+            const QString n = QString::fromLatin1(nombre);
+            ASSERT_TRUE(QFile::copy(plantilla_->filePath(n), dir_.filePath(n))) << nombre;
+        }
+        accesosPrevios_ = consulta(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt();
+    }
+
+    QString carpetaPrograma() const { return dir_.filePath(QStringLiteral("programa")); }
+    QString base() const { return dir_.filePath(QStringLiteral("DEMO.db")); }
+    QString archivoSecreto() const { return dir_.filePath(QStringLiteral("privado/tarea.secret")); }
+
+    // The suite's command line, one item an argument, unattended.
+    QStringList linea(const QString& usuario, const QString& password) const
+    {
+        return {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"), QStringLiteral("@DbName=DEMO;"),
+                QStringLiteral("@Usuario=") + usuario + QStringLiteral(";"),
+                QStringLiteral("@Password=") + password + QStringLiteral(";"),
+                QStringLiteral("@ParametroAdicional=1;"), QStringLiteral("zelt@")};
+    }
+
+    Ejecucion ejecutar(const QStringList& argumentos) const
+    {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("SALDOS_PROGRAM_DIR"), carpetaPrograma());
+        entorno.insert(QStringLiteral("SALDOS_SETTINGS_FILE"), dir_.filePath(QStringLiteral("saldos.conf")));
+        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO"), archivoSecreto());
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        QProcess proceso;
+        proceso.setProcessEnvironment(entorno);
+        proceso.setWorkingDirectory(dir_.path());
+        proceso.start(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos);
+        Ejecucion e;
+        if (!proceso.waitForStarted(10000)) return e;
+        // A program that waited for a user would never end: the bound makes that a failure.
+        e.terminada = proceso.waitForFinished(60000);
+        if (!e.terminada) {
+            proceso.kill();
+            proceso.waitForFinished(5000);
+        }
+        e.salida = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
+        e.errores = QString::fromLocal8Bit(proceso.readAllStandardError());
+        return e;
+    }
+
+    // The first column of the first row of a query on the copy of the demo database.
+    QVariant consulta(const QString& sql) const
+    {
+        QVariant valor;
+        {
+            QString error;
+            QSqlDatabase db = demo::OpenSqliteFile(base(), QStringLiteral("app_test"), &error);
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next()) valor = q.value(0);
+            else ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString() << error.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("app_test"));
+        return valor;
+    }
+    void ejecutarSql(const QString& sql) const
+    {
+        {
+            QString error;
+            QSqlDatabase db = demo::OpenSqliteFile(base(), QStringLiteral("app_test"), &error);
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("app_test"));
+    }
+    int accesosNuevos() const
+    {
+        return consulta(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt() - accesosPrevios_;
+    }
+
+    // The task registration's secret: a private file and its hash in the configuration.
+    void registrarTarea(QFile::Permissions permisos)
+    {
+        const QString secreto = QStringLiteral("5f1c0e9a7b3d42c6a8e1f0b2c4d6e8fa5f1c0e9a7b3d42c6a8e1f0b2c4d6e8fa");
+        QDir().mkpath(QFileInfo(archivoSecreto()).absolutePath());
+        QFile f(archivoSecreto());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(secreto.toLatin1() + '\n');
+        f.close();
+        ASSERT_TRUE(f.setPermissions(permisos));
+        ejecutarSql(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TAREA_SECRETO_HASH'"));
+        ejecutarSql(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                                   "'TAREA_SECRETO_HASH', '") +
+                    HashSecretoTarea(secreto) + QStringLiteral("')"));
+    }
+
+    static QTemporaryDir* plantilla_;
+    static bool construida_;
+    static QString errorDemo_;
+    QTemporaryDir dir_;
+    int accesosPrevios_ = 0;
+};
+
+QTemporaryDir* ProgramaTest::plantilla_ = nullptr;
+bool ProgramaTest::construida_ = false;
+QString ProgramaTest::errorDemo_;
+
+TEST_F(ProgramaTest, SessionWritesItsAccessRowClosesItAndExitsZero)
+{
+    const Ejecucion e = ejecutar(linea(QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
+    ASSERT_EQ(accesosNuevos(), 1);
+    const QString fila = QStringLiteral(" FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM Control_Acceso)");
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Usuario") + fila).toString(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Formulario") + fila).toString(), QStringLiteral("SALDOS_CLIENTES"));
+    const QString ingreso = consulta(QStringLiteral("SELECT Ingreso") + fila).toString();
+    const QString egreso = consulta(QStringLiteral("SELECT EGRESO") + fila).toString();
+    // "dd/mm/yy hh:mm": minutes, no seconds.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$")).match(egreso).hasMatch())
+        << egreso.toStdString();
+    EXPECT_EQ(ingreso.size(), egreso.size());
+    // The start-up wrote the default lookup definitions into the program folder.
+    EXPECT_EQ(QFileInfo(QDir(carpetaPrograma()).filePath(QStringLiteral("consultas.qvt"))).size(), 13222);
+}
+
+TEST_F(ProgramaTest, FailedStartUpExitsNonZeroWithoutAnAccessRow)
+{
+    const struct {
+        const char* caso;
+        const char* usuario;
+        const char* password;
+    } casos[] = {
+        {"wrong password", "ADMIN", "mala"},
+        {"password in other capitals", "ADMIN", "ADMIN"},
+        {"unknown user", "NADIE", "admin"},
+        // The database's name as user, without the task's secret: an ordinary wrong log-in.
+        {"database name without the task's secret", "DEMO", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Ejecucion e = ejecutar(linea(QString::fromLatin1(c.usuario), QString::fromLatin1(c.password)));
+        ASSERT_TRUE(e.terminada);
+        EXPECT_NE(e.salida, 0);
+        EXPECT_EQ(accesosNuevos(), 0);
+    }
+}
+
+TEST_F(ProgramaTest, ScheduledTaskLogsInWithItsSecretOnly)
+{
+    // The task's line: the database's name as user and no password.
+    registrarTarea(QFile::ReadOwner | QFile::WriteOwner);
+    Ejecucion e = ejecutar(linea(QStringLiteral("DEMO"), QString()));
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
+    ASSERT_EQ(accesosNuevos(), 1);
+    EXPECT_EQ(consulta(QStringLiteral("SELECT NombreUsuario FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM "
+                                      "Control_Acceso)"))
+                  .toString(),
+              QStringLiteral("DEMO"));
+
+    // A secret file that others may read proves nothing.
+    registrarTarea(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    e = ejecutar(linea(QStringLiteral("DEMO"), QString()));
+    ASSERT_TRUE(e.terminada);
+    EXPECT_NE(e.salida, 0);
+    EXPECT_EQ(accesosNuevos(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/widgets/interactive_message_box.h"
+#include "support/qstring_printer.h"
+
+namespace {
+
+struct BoxCase {
+    int style;
+    const char* captions;  // the buttons in VB's order, joined by "|"
+    int defaultIndex;      // the button that has the focus when the box opens
+    int click;             // the button the user presses
+    int expected;          // the VB answer
+};
+
+class InteractiveBox : public ::testing::TestWithParam<BoxCase> {};
+
+// The real box on the offscreen platform: VB's buttons with the suite's captions,
+// the default button taken from the style, and the pressed button's VB answer returned.
+TEST_P(InteractiveBox, OffersVbButtonsAndAnswersThePressedOne)
+{
+    const BoxCase c = GetParam();
+    const QStringList expected = QString::fromUtf8(c.captions).split(QLatin1Char('|'));
+    QStringList shown;
+    QString defaultCaption;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        // Qt lays the buttons out by role; they are found by caption.
+        QAbstractButton* toClick = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            shown << b->text();
+            if (b->text() == expected.value(c.click)) toClick = b;
+        }
+        if (box->defaultButton()) defaultCaption = box->defaultButton()->text();
+        ASSERT_NE(toClick, nullptr);
+        toClick->click();
+    });
+    platform::InteractiveAnswerer answerer;
+    const int answer = answerer.answer({QStringLiteral("¿Continuar?"), c.style, QStringLiteral("Saldos")});
+    EXPECT_EQ(answer, c.expected);
+    shown.sort();
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    EXPECT_EQ(shown, sortedExpected);
+    EXPECT_EQ(defaultCaption, expected.value(c.defaultIndex));
+    EXPECT_EQ(title, QStringLiteral("Saldos"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, InteractiveBox,
+    ::testing::Values(
+        BoxCase{vb::vbOKOnly, "Aceptar", 0, 0, vb::vbOK},
+        BoxCase{vb::vbOKCancel | vb::vbDefaultButton2, "Aceptar|Cancelar", 1, 1, vb::vbCancel},
+        BoxCase{vb::vbAbortRetryIgnore | vb::vbCritical, "Anular|Reintentar|Omitir", 0, 1, vb::vbRetry},
+        BoxCase{vb::vbAbortRetryIgnore | vb::vbDefaultButton3, "Anular|Reintentar|Omitir", 2, 2,
+                vb::vbIgnore},
+        BoxCase{vb::vbYesNoCancel | vb::vbQuestion, "Sí|No|Cancelar", 0, 0, vb::vbYes},
+        BoxCase{vb::vbYesNo | vb::vbDefaultButton2, "Sí|No", 1, 1, vb::vbNo},
+        BoxCase{vb::vbRetryCancel | vb::vbExclamation, "Reintentar|Cancelar", 0, 0, vb::vbRetry}));
+
+}  // namespace
