@@ -41,7 +41,8 @@ bool CrearExclusivo(const QString& ruta)
 // True when both names reach one file (same device and inode).
 bool MismoArchivo(const QString& a, const QString& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa = {};
+    struct stat sb = {};
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
     if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

@@ -20,6 +20,7 @@
 
 #include "core/acceso_directo.h"
 #include "core/command_line.h"
+#include "core/enlace_formularios.h"
 #include "core/error_reporter.h"
 #include "core/lbm_common.h"
 #include "core/menu_exes.h"
@@ -58,8 +59,20 @@ QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* parent)
 {
     auto* b = new QPushButton(texto, parent);
     b->setObjectName(nombre);
+    // No button is the default: Enter moves between the boxes and presses only a focused button.
     b->setDefault(false);
+    b->setAutoDefault(false);
     return b;
+}
+
+// The common error report for a registered-connections file that cannot be read; the answer.
+int ReportarArchivoIlegible(const QString& ruta, const QString& rutina)
+{
+    VbError error;
+    error.Number = 70;
+    error.Description = QStringLiteral("Permission denied: ") + ruta;
+    error.Source = platform::ExeName();
+    return MostrarError(error, -1, rutina);
 }
 
 }  // namespace
@@ -183,6 +196,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     MensajeInicial(TxtDbName);
     MensajeInicial(TxtDbName);
     MensajeInicial(TxtServidor);
+    if (gEnlaceFormularios.aplicarSkin) gEnlaceFormularios.aplicarSkin(this, true);
 }
 
 QString frmAcceso::Cue(const QString& boxName)
@@ -232,14 +246,11 @@ void frmAcceso::llenarlist()
     lstBases->clear();
     if (!QFileInfo::exists(rutaBases_)) return;
     bool leido = true;
-    const std::vector<ConexionRegistrada> registros = LeerConexionesRegistradas(rutaBases_, &leido);
-    if (!leido) {
-        VbError error;
-        error.Number = 70;
-        error.Description = QStringLiteral("Permission denied: ") + rutaBases_;
-        error.Source = platform::ExeName();
-        MostrarError(error, -1, QStringLiteral("FormLoad"));
-        return;
+    std::vector<ConexionRegistrada> registros = LeerConexionesRegistradas(rutaBases_, &leido);
+    // Retry reads the file again; any other answer leaves the list as it is.
+    while (!leido) {
+        if (ReportarArchivoIlegible(rutaBases_, QStringLiteral("FormLoad")) != vb::vbRetry) return;
+        registros = LeerConexionesRegistradas(rutaBases_, &leido);
     }
     for (const ConexionRegistrada& r : registros) {
         if (!vb::Trim(r.Nombre).isEmpty()) lstBases->addItem(r.Nombre);
@@ -254,11 +265,8 @@ void frmAcceso::DatosBase(const QString& Nombre)
     bool leido = true;
     const std::vector<ConexionRegistrada> registros = LeerConexionesRegistradas(ruta, &leido);
     if (!leido) {
-        VbError error;
-        error.Number = 70;
-        error.Description = QStringLiteral("Permission denied: ") + ruta;
-        error.Source = platform::ExeName();
-        MostrarError(error, -1, QStringLiteral("DatosBase"));
+        // The lookup ends whatever the answer.
+        ReportarArchivoIlegible(ruta, QStringLiteral("DatosBase"));
         return;
     }
     for (const ConexionRegistrada& r : registros) {
@@ -277,7 +285,8 @@ void frmAcceso::AsignarDatosBase()
     const QListWidgetItem* item = lstBases->currentItem();
     if (!item) return;
     DatosBase(vb::Trim(item->text()));
-    const int dosPuntos = int(servidor_.indexOf(QLatin1Char(':')));
+    // A port follows the server after ":"; the embedded engine's server is a path, kept whole.
+    const int dosPuntos = EsServidorIncrustado(servidor_) ? -1 : int(servidor_.indexOf(QLatin1Char(':')));
     if (dosPuntos >= 0) {
         puerto_ = servidor_.mid(dosPuntos + 1);
         servidor_ = vb::Trim(servidor_.left(dosPuntos)).toUpper();
@@ -292,7 +301,7 @@ void frmAcceso::AsignarDatosBase()
 QString frmAcceso::NombreRegistro() const
 {
     QString servidor = vb::Trim(TxtServidor->text()).toUpper();
-    const int dosPuntos = int(servidor.indexOf(QLatin1Char(':')));
+    const int dosPuntos = EsServidorIncrustado(servidor) ? -1 : int(servidor.indexOf(QLatin1Char(':')));
     if (dosPuntos >= 0) servidor = servidor.left(dosPuntos);
     return vb::Trim(TxtDbName->text()).toUpper() + QStringLiteral(" / ") + servidor;
 }

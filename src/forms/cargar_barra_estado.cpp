@@ -106,10 +106,11 @@ QString DescripcionCaja(const QString& tabla)
 // bar as before.
 void EnsancharParaTextos(QStatusBar* bar)
 {
-    QLabel* ultimo = forms::PanelPorPosicion(bar, 7);
-    if (!ultimo) return;
+    const int n = qMin(forms::CantidadPaneles(bar), 7);
+    QLabel* ultimo = forms::PanelPorPosicion(bar, n);
+    if (n < 2 || !ultimo) return;
     int extra = 0;
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i < n; ++i) {
         QLabel* p = forms::PanelPorPosicion(bar, i);
         if (!p) continue;
         p->ensurePolished();

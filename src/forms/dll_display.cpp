@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/enlace_formularios.h"
+#include "forms/aplicar_skin.h"
 #include "forms/dll_texto.h"
 #include "forms/lbf_ctrl_display.h"
 #include "platform/vb_runtime.h"
@@ -78,6 +79,7 @@ void EnlazarFormulariosConNucleo()
         return cancelado;
     };
     gEnlaceFormularios.cartelCerrar = [] { gCartel->CartelCerrar(); };
+    gEnlaceFormularios.aplicarSkin = [](QWidget* form, bool flat) { AplicarSkin(form, flat); };
     gEnlaceFormularios.liberarCartel = [] { gCartel.Release(); };
     gEnlaceFormularios.liberarTexto = [] { gTexto.Release(); };
 }

@@ -42,6 +42,31 @@ void Poner(QString& s, int n, QChar c)
     if (n >= 1 && n <= s.size()) s[n - 1] = c;
 }
 
+// A digit typed into a date or time mask: a caret on a separator skips past it; the digit
+// replaces the character under the caret, and the caret moves on, or back to where the box puts
+// it after its text is replaced once the mask is full.
+void TeclearDigito(QLineEdit* B, QString& s, int& p, QChar digito, std::initializer_list<int> separadores,
+                   int limite)
+{
+    for (int sep : separadores) {
+        if (p == sep) p = sep + 1;
+    }
+    Poner(s, p, digito);
+    forms::SetTextLikeVb(B, s);
+    p = p < limite ? p + 1 : B->cursorPosition();
+}
+
+// Backspace in a date or time mask: a caret on a separator blanks the digit before it.
+void TeclearRetroceso(QLineEdit* B, QString& s, int& p, std::initializer_list<int> separadores)
+{
+    for (int sep : separadores) {
+        if (p == sep) p = sep - 1;
+    }
+    Poner(s, p, QLatin1Char(' '));
+    forms::SetTextLikeVb(B, s);
+    p = p > 1 ? p - 1 : B->cursorPosition();
+}
+
 bool TagEs(const QLineEdit* box, const char* tag)
 {
     return forms::Tag(box).compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
@@ -327,17 +352,9 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
         Poner(s, 3, QLatin1Char('/'));
         Poner(s, 6, QLatin1Char('/'));
         if (EsDigito(K)) {
-            if (p == 3) p = 4;
-            if (p == 6) p = 7;
-            Poner(s, p, QChar(K));
-            forms::SetTextLikeVb(B, s);
-            p = p < limite ? p + 1 : B->cursorPosition();
+            TeclearDigito(B, s, p, QChar(K), {3, 6}, limite);
         } else if (K == kBackspace) {
-            if (p == 3) p = 2;
-            if (p == 6) p = 5;
-            Poner(s, p, QLatin1Char(' '));
-            forms::SetTextLikeVb(B, s);
-            p = p > 1 ? p - 1 : B->cursorPosition();
+            TeclearRetroceso(B, s, p, {3, 6});
         } else if (K == kEnter) {
             if (!vb::IsDate(B->text())) {
                 B->clear();
@@ -369,15 +386,9 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
         if (p == 0) p = 1;
         Poner(s, 3, QLatin1Char(':'));
         if (EsDigito(K)) {
-            if (p == 3) p = 4;
-            Poner(s, p, QChar(K));
-            forms::SetTextLikeVb(B, s);
-            p = p < limite ? p + 1 : B->cursorPosition();
+            TeclearDigito(B, s, p, QChar(K), {3}, limite);
         } else if (K == kBackspace) {
-            if (p == 3) p = 2;
-            Poner(s, p, QLatin1Char(' '));
-            forms::SetTextLikeVb(B, s);
-            p = p > 1 ? p - 1 : B->cursorPosition();
+            TeclearRetroceso(B, s, p, {3});
         } else if (K == kEnter) {
             if (!vb::IsDate(B->text())) {
                 B->clear();

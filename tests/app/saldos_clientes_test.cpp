@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "core/iniciar_aplicacion.h"
 #include "core/tarea_secreto.h"
 #include "demo_data.h"
 #include "demo_schema.h"
@@ -175,22 +176,31 @@ TEST_F(ProgramaTest, SessionWritesItsAccessRowClosesItAndExitsZero)
 
 TEST_F(ProgramaTest, FailedStartUpExitsNonZeroWithoutAnAccessRow)
 {
+    const QString malaClave = QStringLiteral("El usuario o clave en la base de datos es incorrecto!");
     const struct {
         const char* caso;
         const char* usuario;
         const char* password;
+        const char* base;
+        int salida;
+        QString mensaje;  // what the error output must hold
     } casos[] = {
-        {"wrong password", "ADMIN", "mala"},
-        {"password in other capitals", "ADMIN", "ADMIN"},
-        {"unknown user", "NADIE", "admin"},
+        // The log-in dialog cannot wait for a user: it counts as cancelled.
+        {"wrong password", "ADMIN", "mala", "DEMO", kSalidaAccesoCancelado, malaClave},
+        {"password in other capitals", "ADMIN", "ADMIN", "DEMO", kSalidaAccesoCancelado, malaClave},
+        {"unknown user", "NADIE", "admin", "DEMO", kSalidaAccesoCancelado, malaClave},
         // The database's name as user, without the task's secret: an ordinary wrong log-in.
-        {"database name without the task's secret", "DEMO", ""},
+        {"database name without the task's secret", "DEMO", "", "DEMO", kSalidaAccesoCancelado, malaClave},
+        {"no such database", "ADMIN", "admin", "NOEXISTE", kSalidaSinConexion, QString()},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        const Ejecucion e = ejecutar(linea(QString::fromLatin1(c.usuario), QString::fromLatin1(c.password)));
+        QStringList argumentos = linea(QString::fromLatin1(c.usuario), QString::fromLatin1(c.password));
+        argumentos[1] = QStringLiteral("@DbName=") + QString::fromLatin1(c.base) + QStringLiteral(";");
+        const Ejecucion e = ejecutar(argumentos);
         ASSERT_TRUE(e.terminada);
-        EXPECT_NE(e.salida, 0);
+        EXPECT_EQ(e.salida, c.salida) << e.errores.toStdString();
+        EXPECT_TRUE(e.errores.contains(c.mensaje)) << e.errores.toStdString();
         EXPECT_EQ(accesosNuevos(), 0);
     }
 }
@@ -212,7 +222,7 @@ TEST_F(ProgramaTest, ScheduledTaskLogsInWithItsSecretOnly)
     registrarTarea(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
     e = ejecutar(linea(QStringLiteral("DEMO"), QString()));
     ASSERT_TRUE(e.terminada);
-    EXPECT_NE(e.salida, 0);
+    EXPECT_EQ(e.salida, kSalidaAccesoCancelado);
     EXPECT_EQ(accesosNuevos(), 1);
 }
 

@@ -80,6 +80,14 @@ inline QString QueryRows(ado::Connection& cnn, const QString& sql)
     return out.join(QLatin1Char(';'));
 }
 
+// The texts of the message boxes asked so far, in order.
+inline QStringList Prompts(const platform::ScriptedAnswerer& boxes)
+{
+    QStringList out;
+    for (const auto& r : boxes.asked()) out << r.prompt;
+    return out;
+}
+
 inline QString ConnectionText(const QString& file, const QString& database)
 {
     return QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file + QStringLiteral(";Database=") +

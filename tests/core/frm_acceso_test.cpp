@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "core/frm_acceso.h"
 #include "core/lbm_common.h"
 #include "core/menu_exes.h"
+#include "core/enlace_formularios.h"
 #include "core_test_db.h"
 #include "db/db_dll.h"
 #include "platform/app_info.h"
@@ -51,12 +53,7 @@ protected:
     {
         testing_support::WriteFile(carpeta_.file(QStringLiteral("BASES.TXT")), contenido);
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& r : boxes_->asked()) out << r.prompt;
-        return out;
-    }
+    QStringList prompts() const { return core_test::Prompts(*boxes_); }
 
     testing_support::ProgramFolderScope carpeta_;
     std::shared_ptr<platform::ScriptedAnswerer> boxes_;
@@ -66,7 +63,14 @@ protected:
 TEST_F(FrmAccesoTest, ControlsAndPlatformList)
 {
     escribirBases(QByteArray());
+    // The load ends by applying the workstation's skin, with the flag on.
+    std::vector<std::pair<QWidget*, bool>> pieles;
+    gEnlaceFormularios.aplicarSkin = [&pieles](QWidget* form, bool flat) { pieles.emplace_back(form, flat); };
     frmAcceso d;
+    gEnlaceFormularios.aplicarSkin = nullptr;
+    ASSERT_EQ(pieles.size(), 1u);
+    EXPECT_EQ(pieles[0].first, &d);
+    EXPECT_TRUE(pieles[0].second);
     EXPECT_TRUE(d.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(d.Label1[2]->text(), QStringLiteral("Control de Acceso"));
     EXPECT_EQ(d.Label1[0]->text(), QStringLiteral("AUTENTICACION"));
@@ -119,6 +123,12 @@ TEST_F(FrmAccesoTest, EnterChainMovesTheFocusAndEscCancels)
     EXPECT_TRUE(d.bcAceptar->hasFocus());
     EXPECT_FALSE(d.Aceptar);  // Conectar has the focus, not pressed
     EXPECT_TRUE(d.isVisible());
+    // No button is the default: Enter in the port box presses none of them.
+    d.TxtPuerto->setFocus();
+    QTest::keyClick(d.TxtPuerto, Qt::Key_Return);
+    EXPECT_FALSE(d.Aceptar);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(prompts().isEmpty());  // nor Registrar, which would have answered
 
     d.Aceptar = true;
     QTest::keyClick(&d, Qt::Key_Escape);
@@ -150,6 +160,24 @@ TEST_F(FrmAccesoTest, UntouchedBoxesGiveEmptyTexts)
     EXPECT_TRUE(d.Aceptar);
     EXPECT_EQ(gUsuarioLogeado, QString());
     EXPECT_EQ(gPasswordUsuario, QString());
+}
+
+TEST_F(FrmAccesoTest, UnreadableRegistrationsFileIsReportedRetryReadsItAgain)
+{
+    // A folder in the file's place cannot be read.
+    ASSERT_TRUE(QDir().mkpath(carpeta_.file(QStringLiteral("BASES.TXT"))));
+    boxes_ = testing_support::ScriptBoxes({vb::vbRetry, vb::vbAbort});
+    frmAcceso d;
+    EXPECT_EQ(d.lstBases->count(), 0);
+    ASSERT_EQ(boxes_->asked().size(), 2u);  // the report, and again after Retry
+    for (const auto& box : boxes_->asked()) EXPECT_TRUE(box.title.contains(QStringLiteral("FormLoad")));
+
+    // A lookup reports once and ends, whatever the answer.
+    boxes_ = testing_support::ScriptBoxes({vb::vbRetry});
+    d.DatosBase(QStringLiteral("VENTAS / SRV1"));
+    ASSERT_EQ(boxes_->asked().size(), 1u);
+    EXPECT_TRUE(boxes_->asked()[0].title.contains(QStringLiteral("DatosBase")));
+    EXPECT_EQ(d.servidorValor(), QString());
 }
 
 TEST_F(FrmAccesoTest, ChoosingARegistrationShowsServerAndPort)
@@ -210,7 +238,8 @@ TEST_F(FrmAccesoTest, RegistrarTestsOnItsOwnConnectionAndAppendsOnce)
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('/')).toStdString();
     const std::vector<ConexionRegistrada> leidas = LeerConexionesRegistradas(carpeta_.file(QStringLiteral("BASES.TXT")));
     ASSERT_EQ(leidas.size(), 1u);
-    EXPECT_EQ(leidas[0].Nombre, QStringLiteral("VENTAS / SQLITE"));
+    // The embedded engine's server is a path: the name keeps it whole (no port to cut off).
+    EXPECT_EQ(leidas[0].Nombre, QStringLiteral("VENTAS / ") + servidor.toUpper());
     EXPECT_EQ(leidas[0].Usuario, QStringLiteral("ventas"));
     EXPECT_EQ(gUtilidades->RevertirClave(leidas[0].Password), QStringLiteral("ventas"));
     EXPECT_EQ(leidas[0].Servidor, servidor);
@@ -224,6 +253,12 @@ TEST_F(FrmAccesoTest, RegistrarTestsOnItsOwnConnectionAndAppendsOnce)
     d.CmdRegistrar->click();
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("La conexion que intenta registrar ya existe ")});
     EXPECT_EQ(LeerConexionesRegistradas(carpeta_.file(QStringLiteral("BASES.TXT"))).size(), 1u);
+
+    // The next dialog lists it and shows its server whole when chosen.
+    frmAcceso otro;
+    ASSERT_EQ(otro.lstBases->count(), 1);
+    EXPECT_EQ(otro.TxtServidor->text(), servidor);
+    EXPECT_EQ(otro.TxtDbName->text(), QStringLiteral("ventas"));
 }
 
 TEST_F(FrmAccesoTest, RegistrarThatCannotConnectWritesNothing)

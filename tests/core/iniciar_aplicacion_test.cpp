@@ -110,6 +110,24 @@ TEST_F(InicioTest, RightPasswordInTheDialogEndsTheTries)
     EXPECT_EQ(filas(QStringLiteral("SELECT Usuario FROM Control_Acceso")), QStringLiteral("JUAN"));
 }
 
+TEST_F(InicioTest, AnOpenConnectionIsKeptWithItsSessionValues)
+{
+    // Entered with gDB connected: the line is not parsed and nothing is connected again; the
+    // session's own user is checked and logged.
+    gDB->gDBName = QStringLiteral("EMPRESA");
+    gDB->gServidor = QStringLiteral("sqlite:") + archivo_;
+    gDB->OpenServerADODB(false, ado::adUseClient, ConnectionText(archivo_, QStringLiteral("EMPRESA")), false, false);
+    ASSERT_TRUE(gDB->gOpenFlag);
+    gUsuarioLogeado = QStringLiteral("JUAN");
+    gPasswordUsuario = QStringLiteral("Secreta1");
+    ASSERT_FALSE(iniciar(linea(QStringLiteral("OTRO"), QStringLiteral("otra"), QStringLiteral("1"))));
+    EXPECT_EQ(dialogos_, 0);
+    EXPECT_EQ(gParametroAdicional, QString());
+    EXPECT_EQ(gTimeOut, 0);  // no statistics connection either
+    EXPECT_EQ(gCadenaODBC, QStringLiteral("DSN=EMPRESA; UID=; PWD="));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Usuario FROM Control_Acceso")), QStringLiteral("JUAN"));
+}
+
 TEST_F(InicioTest, NoConnectionEndsTheProgram)
 {
     // A database that does not exist: the database object's own messages, then the end.

@@ -15,6 +15,7 @@
 
 #include "core/enlace_formularios.h"
 #include "core/frm_acceso.h"
+#include "core/lbm_common.h"
 #include "core/iniciar_aplicacion.h"
 #include "core/menu_exes.h"
 #include "core/validar_usuario.h"
@@ -58,6 +59,8 @@ protected:
         ResetInicioForTests();
         ResetSesionUsuarioForTests();
         gConsultas.Release();
+        // The registered-connections writer keeps the path of its first write: a fresh folder each test.
+        LBM_Common::gArchivoBases.clear();
         boxes_ = testing_support::ScriptBoxes();
         platform::SetTerminateHandler([this](int code) { terminado_ = code; });
         gEnlaceFormularios = EnlaceFormularios{};
@@ -155,12 +158,7 @@ protected:
         return QueryRows(c, sql);
     }
 
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& r : boxes_->asked()) out << r.prompt;
-        return out;
-    }
+    QStringList prompts() const { return Prompts(*boxes_); }
 
     testing_support::ProgramFolderScope carpeta_;
     QString archivo_;

@@ -8,6 +8,7 @@
 
 #include "core/command_line.h"
 #include "core/menu_exes.h"
+#include "core_test_db.h"
 #include "db/db_dll.h"
 #include "support/test_support.h"
 
@@ -52,12 +53,7 @@ protected:
         ResetSessionForTests();
         gDB.Release();
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& r : boxes_->asked()) out << r.prompt;
-        return out;
-    }
+    QStringList prompts() const { return core_test::Prompts(*boxes_); }
 
     testing_support::ProgramFolderScope carpeta_;
     QString programa_;

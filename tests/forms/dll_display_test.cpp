@@ -110,6 +110,8 @@ TEST_F(DllDisplayTest, CoreHookReachesTheSharedBanner)
     EXPECT_EQ(gCartel->Formulario().LblCtrol[0]->text(), QStringLiteral("Iniciando Aplicacion"));
     EXPECT_EQ(gCartel->Formulario().LblCtrol[2]->text(), QStringLiteral("Espere por favor"));
     gEnlaceFormularios.cartelCerrar();
+    // The log-in dialog's skin goes through the same link.
+    EXPECT_TRUE(bool(gEnlaceFormularios.aplicarSkin));
     EXPECT_FALSE(gCartel->tieneFormulario());
     gEnlaceFormularios.liberarCartel();
     EXPECT_FALSE(gCartel.exists());
