@@ -237,7 +237,7 @@ private:
     bool EjecutarScriptOracle(QString& sql, qint64* RecordsAffected);
     // Runs a prepared action text once (as an Oracle script on an Oracle connection); true when
     // it failed.
-    bool RunActionText(QString& texto, qint64* RecordsAffected, std::unique_ptr<ado::Recordset>* LRCS);
+    bool ActionTextFailed(QString& texto, qint64* RecordsAffected, std::unique_ptr<ado::Recordset>* LRCS);
     // Puts an error that did not come from the server into the connection's error collection,
     // where the callers look for failures.
     void RecordError(const VbError& error);

@@ -148,7 +148,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, qint64* RecordsAffected,
     for (;;) {
         // A truncation (8152) stays in the collection like any other failure: the row was not
         // written, and the caller must be able to tell.
-        if (!RunActionText(SentenciaSQL, RecordsAffected, LRCS)) return;
+        if (!ActionTextFailed(SentenciaSQL, RecordsAffected, LRCS)) return;
         const ado::Errors& errores = gDB->Cnn().Errors;
         if (errores.Count() == 0 || trans) return;
         if (errores[0].NativeError == ado::kNativeLostLink && RetryLostStatement(contador)) continue;
@@ -156,7 +156,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, qint64* RecordsAffected,
     }
 }
 
-bool DB_Dll::RunActionText(QString& texto, qint64* RecordsAffected, std::unique_ptr<ado::Recordset>* LRCS)
+bool DB_Dll::ActionTextFailed(QString& texto, qint64* RecordsAffected, std::unique_ptr<ado::Recordset>* LRCS)
 {
     if (IsOracle()) return !EjecutarScriptOracle(texto, RecordsAffected);
     std::unique_ptr<ado::Recordset> rs = Cnn().Execute(texto, RecordsAffected, -1);
@@ -184,7 +184,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, qint64* RecordsAffected,
             vb::vbExclamation);
         return;
     }
-    if (!RunActionText(SentenciaSQL, RecordsAffected, LRCS)) return;
+    if (!ActionTextFailed(SentenciaSQL, RecordsAffected, LRCS)) return;
     const ado::Errors& errores = gDB->Cnn().Errors;
     if (errores.Count() > 0 && !trans && errores[0].NativeError == ado::kNativeTruncation) return;
     const VbError error = LastRaisedError();
