@@ -4,9 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QVariant>
 
 #include "platform/sqlite_extensions.h"
 
@@ -17,14 +15,6 @@ QString SchemaFolder() { return QStringLiteral(SALDOS_SOURCE_DIR "/data/schema")
 QString StatisticsSchemaFolder() { return QStringLiteral(SALDOS_SOURCE_DIR "/data/schema/statistics"); }
 
 namespace {
-
-sqlite3* NativeHandle(QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver()) return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 void SetError(QString* error, const QString& text)
 {
@@ -46,7 +36,7 @@ bool RunScript(sqlite3* handle, const QByteArray& script, QString* message)
 
 bool ApplySchema(QSqlDatabase& db, const QString& folder, QString* error)
 {
-    sqlite3* handle = NativeHandle(db);
+    sqlite3* handle = sqlite_ext::NativeHandle(db);
     if (!handle) {
         SetError(error, QStringLiteral("not an open SQLite connection"));
         return false;

@@ -2,19 +2,18 @@
 
 #include <sqlite3.h>
 
-#include <QSqlDriver>
+#include "platform/sqlite_extensions.h"
 
 namespace demo {
 
 RowWriter::RowWriter(QSqlDatabase& db, const QString& table, const QStringList& columns)
     : table_(table), columnCount_(int(columns.size()))
 {
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+    handle_ = sqlite_ext::NativeHandle(db);
+    if (!handle_) {
         error_ = table + QStringLiteral(": not an open SQLite connection");
         return;
     }
-    handle_ = *static_cast<sqlite3* const*>(handle.constData());
     QStringList marks;
     for (int i = 0; i < columnCount_; ++i) marks << QStringLiteral("?");
     const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(',') +

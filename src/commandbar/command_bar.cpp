@@ -550,7 +550,7 @@ void CommandBar::setTamanoIcono(int value)
 
 void CommandBar::setImageFolder(const QString& value)
 {
-    imageFolder_ = FolderWithBackslash(value);
+    imageFolder_ = ModUtilNetBar::AgregarBarraFinal(value);
     RefreshIcons();
     Notify(QStringLiteral("ImageFolder"));
 }

@@ -248,7 +248,6 @@ public:
     int FindItem(const QString& key) const;
     const ItemSlot& slot(int i) const { return slots_.at(size_t(i)); }
     const BarLayout& lastLayout() const { return lastLayout_; }
-    QFont captionFont() const { return captionFont_; }
     QString ResolveImageFolder() const;
     QString CurrentImageFile(int slot) const;
     ItemLook LookOf(int slot) const;

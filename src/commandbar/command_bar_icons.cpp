@@ -29,12 +29,9 @@ bool IsOrdinaryFile(const QString& path)
 
 }  // namespace
 
-// Both end a folder text with one separator; a blank text stays blank.
-QString FolderWithBackslash(const QString& text) { return ModUtilNetBar::AgregarBarraFinal(text); }
-
 bool FolderExists(const QString& path)
 {
-    const QString folder = FolderWithBackslash(path);
+    const QString folder = ModUtilNetBar::AgregarBarraFinal(path);
     if (folder.isEmpty()) return false;
     QString p = folder;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -63,13 +60,13 @@ QString ControlModuleFolder()
 
 QString ResolveImageFolderFor(const QString& preferred)
 {
-    const QString first = FolderWithBackslash(preferred);
+    const QString first = ModUtilNetBar::AgregarBarraFinal(preferred);
     if (!first.isEmpty() && FolderExists(first)) return first;
     auto search = [](const QString& base, QString& found) {
         for (const char* sub : {"img_menu", "imagenes/img_menu", "images/img_menu"}) {
             const QString candidate = base.isEmpty() ? QString::fromLatin1(sub) : FindEntry(base, QString::fromLatin1(sub));
             if (FolderExists(candidate)) {
-                found = FolderWithBackslash(candidate);
+                found = ModUtilNetBar::AgregarBarraFinal(candidate);
                 return true;
             }
         }

@@ -6,8 +6,6 @@
 
 namespace commandbar {
 
-// The text trimmed, with a separator added unless it is blank or already ends with one.
-QString FolderWithBackslash(const QString& text);
 bool FolderExists(const QString& path);
 // folder & key & ".png" when that ordinary file exists (any case), else "".
 QString ImageFilePath(const QString& folder, const QString& key);

@@ -14,6 +14,7 @@
 
 #include "commandbar/command_bar.h"
 #include "commandbar/command_bar_icons.h"
+#include "commandbar/mod_util_net_bar.h"
 #include "platform/vb_runtime.h"
 
 namespace commandbar {
@@ -153,7 +154,7 @@ void CommandBar::SetImagePaths(int slot, const QString& folder)
 
 void CommandBar::LoadIconsFromFolder(const QString& zFolder)
 {
-    imageFolder_ = FolderWithBackslash(zFolder);
+    imageFolder_ = ModUtilNetBar::AgregarBarraFinal(zFolder);
     RefreshIcons();
 }
 

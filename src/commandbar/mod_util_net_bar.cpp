@@ -82,9 +82,11 @@ QString ValorLineaComando(const QString& key)
 {
     const QString line = vb::Trim(platform::CommandLineText());
     if (line.isEmpty()) return QString();
-    const QString k = vb::Trim(key).toUpper();
+    const QString k = vb::Trim(key);
     if (k.isEmpty()) return QString();
-    const int pos = line.toUpper().indexOf(k);
+    // Found in the line itself: a capital that is longer than its letter ("ß") would shift the
+    // position in an upper-cased copy.
+    const int pos = int(line.indexOf(k, 0, Qt::CaseInsensitive));
     if (pos < 0) return QString();
     const QString rest = vb::Trim(line.mid(pos + k.size()));
     if (!rest.startsWith(QLatin1Char('='))) return QString();

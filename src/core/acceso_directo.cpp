@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/command_line.h"
+
 namespace {
 
 QString& CarpetaFijada()
@@ -38,9 +40,7 @@ bool TieneControl(const QString& texto)
 
 QString ArgumentosAccesoDirecto(const QString& servidor, const QString& base, const QString& usuario)
 {
-    return QStringLiteral(" ; @server=") + servidor + QStringLiteral("; @dbname=") + base +
-           QStringLiteral("; @usuario=") + usuario +
-           QStringLiteral("; @Password=; @ParametroAdicional=; zelt@ ; @UsuarioLogeado = ; @Caja=;");
+    return LineaSesionHija(servidor, base, usuario, QString(), QString(), QString(), QString());
 }
 
 QString EscaparArgumentoExec(const QString& argumento, bool* valido)
@@ -103,7 +103,7 @@ ResultadoAccesoDirecto CrearAccesoDirecto(const QString& carpeta, const QString&
         return ResultadoAccesoDirecto::Error;
     }
     const QByteArray bytes = contenido.toUtf8();
-    if (archivo.write(bytes) != bytes.size()) {
+    if (archivo.write(bytes) != bytes.size() || !archivo.flush()) {
         if (error) *error = archivo.errorString();
         archivo.close();
         archivo.remove();

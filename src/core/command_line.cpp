@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 
+#include "db/db_dll.h"
 #include "platform/app_info.h"
 #include "platform/info_equipo.h"
 #include "platform/lector_ini.h"
@@ -88,6 +89,17 @@ QString LineaDesdeIni(const QString& server, const QString& database, const QStr
            QStringLiteral("; @ParametroAdicional=; @Caja=1;") + QLatin1String(kMarcaLinea);
 }
 
+QString LineaSesionHija(const QString& server, const QString& database, const QString& user,
+                        const QString& password, const QString& parametroAdicional,
+                        const QString& usuarioLogeado, const QString& caja)
+{
+    return QStringLiteral(" ; @server=") + server + QStringLiteral("; @dbname=") + database +
+           QStringLiteral("; @usuario=") + user + QStringLiteral("; @Password=") + password +
+           QStringLiteral("; @ParametroAdicional=") + parametroAdicional + QStringLiteral("; ") +
+           QLatin1String(kMarcaLinea) + QStringLiteral(" ; @UsuarioLogeado = ") + usuarioLogeado +
+           QStringLiteral("; @Caja=") + caja + QStringLiteral(";");
+}
+
 QString LineaComandosDesdeIni(const QString& fullStationKey)
 {
     const QString ini = QLatin1String(kArchivoIniSuite);
@@ -144,11 +156,7 @@ ValoresConexion AplicarLineaComandos(const QString& line, QString& conexion)
     if (!vb::Trim(v.server).isEmpty() && v.server.startsWith(QLatin1Char('#'))) {
         v.server.remove(0, 1);
         v.oracle = true;
-        if (conexion.isEmpty()) {
-            conexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + e.dbName +
-                       QStringLiteral(";User Id=") + user + QStringLiteral(";Password=") + e.password +
-                       QStringLiteral(";");
-        }
+        if (conexion.isEmpty()) conexion = DB_Dll::OracleConnectionText(e.dbName, user, e.password);
     }
     return v;
 }

@@ -46,6 +46,10 @@ QString RecortarPuesto(const QString& fullKey);
 // The line the INI fallback writes from the four values read (each without its "|").
 QString LineaDesdeIni(const QString& server, const QString& database, const QString& user,
                       const QString& password);
+// The line the suite's programs start one another with (" ; @server=..; ...; zelt@ ; ...;").
+QString LineaSesionHija(const QString& server, const QString& database, const QString& user,
+                        const QString& password, const QString& parametroAdicional,
+                        const QString& usuarioLogeado, const QString& caja);
 // Reads the fallback section (full workstation key + "BaseDeDatos") of the suite's INI file and
 // builds the line. The built-in user and password defaults come from the settings
 // "IniFallback/User" (default "PcwApty") and "IniFallback/Password" (default "dovarer").

@@ -15,12 +15,6 @@ QString gProcesoLote;
 
 namespace {
 
-// At most n characters of the text.
-QString Cortar(const QString& text, int n)
-{
-    return vb::Left(text, n);
-}
-
 void Agregar(const char* campo, const QString& valor)
 {
     gCamposSQL.push_back(CampoValor{QLatin1String(campo), valor});
@@ -47,11 +41,11 @@ void AuditarAccion(const QString& tipoComprobante, const QString& idComprobante,
     Agregar("FECHAHORA", gUtilidades->FechaSQL(FechaServidor()));
     Agregar("Usuario", DB_Dll::SQLValue(gUsuarioLogeado));
     Agregar("PC", DB_Dll::SQLValue(gInfoEquipo->NombreMaquina()));
-    Agregar("SYSTEMUSER", DB_Dll::SQLValue(vb::Trim(Cortar(accion, 255))));
-    Agregar("Proceso", DB_Dll::SQLValue(Cortar(
+    Agregar("SYSTEMUSER", DB_Dll::SQLValue(vb::Trim(vb::Left(accion, 255))));
+    Agregar("Proceso", DB_Dll::SQLValue(vb::Left(
                            vb::Trim(platform::ExeName()) + QStringLiteral(" ") + gParametroAdicional, 255)));
-    Agregar("ProcesoLote", DB_Dll::SQLValue(vb::Trim(Cortar(vb::Trim(gProcesoLote), 25))));
-    Agregar("Cuenta", DB_Dll::SQLValue(vb::Trim(Cortar(vb::Trim(cuenta), 15))));
+    Agregar("ProcesoLote", DB_Dll::SQLValue(vb::Trim(vb::Left(vb::Trim(gProcesoLote), 25))));
+    Agregar("Cuenta", DB_Dll::SQLValue(vb::Trim(vb::Left(vb::Trim(cuenta), 15))));
 
     QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
     ArmarCamposValores(sql, gCamposSQL, true);

@@ -343,10 +343,7 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
                                   const QString& PassWord, const QString& Proveedor)
 {
     // A connection of its own: the test never touches the program's open connection.
-    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";") + QStringLiteral("Server=") +
-                          Servidor + QStringLiteral(";") + QStringLiteral("Database =") + Dbname + QStringLiteral(";") +
-                          QStringLiteral("UId=") + Usuario + QStringLiteral(";") + QStringLiteral("Pwd=") + PassWord +
-                          QStringLiteral(";");
+    const QString texto = DB_Dll::ServerConnectionText(Proveedor, Servidor, Dbname, Usuario, PassWord);
     ado::Connection prueba;
     prueba.ConnectionTimeout = 5;
     if (!prueba.Open(texto, QString(), QString(), -1)) return false;

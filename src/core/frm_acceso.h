@@ -64,8 +64,6 @@ public:
 
     // The connection values of the registration last looked up.
     QString servidorValor() const { return servidor_; }
-    QString baseValor() const { return base_; }
-    QVariant puertoValor() const { return puerto_; }
 
     // The buttons' work, also reachable by the tests.
     void CmdRegistrar_Click();

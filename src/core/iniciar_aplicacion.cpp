@@ -88,7 +88,6 @@ void PrepararSesion(const QString& carpeta)
         QString error;
         if (!CrearMascarasConsultas(&error)) Terminar(kSalidaErrorInicio);
     }
-    gDB->Cnn().DefaultDatabase = gDB->gDBName;
     CargarConfiguracion(carpeta);
 }
 

@@ -88,10 +88,8 @@ qint64 IniciarPrograma(const QString& programa, const QStringList& argumentos)
 
 QString LineaComandosHija(const QString& parametroAdicional)
 {
-    return QStringLiteral(" ; @server=") + gDB->gServidor + QStringLiteral("; @dbname=") + gDB->gDBName +
-           QStringLiteral("; @usuario=") + gUsuarioLogeado + QStringLiteral("; @Password=") + gPasswordUsuario +
-           QStringLiteral("; @ParametroAdicional=") + parametroAdicional + QStringLiteral("; zelt@ ; @UsuarioLogeado = ") +
-           gUsuarioLogeado + QStringLiteral("; @Caja=") + gCaja + QStringLiteral(";");
+    return LineaSesionHija(gDB->gServidor, gDB->gDBName, gUsuarioLogeado, gPasswordUsuario, parametroAdicional,
+                           gUsuarioLogeado, gCaja);
 }
 
 void MenuExes(QString& programa, QString& parametroExtra, qint32& resultado)

@@ -5,6 +5,7 @@
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
 #include "platform/ado.h"
+#include "platform/ado_errors.h"
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/vb_runtime.h"
@@ -46,17 +47,6 @@ void TomarErrores(ado::Connection& cnn, std::vector<ado::Error>& errors)
     cnn.Errors.Clear();
 }
 
-ado::Error ErrorDe(const VbError& e)
-{
-    ado::Error error;
-    error.Number = e.Number;
-    error.NativeError = e.NativeError;
-    error.Description = e.Description;
-    error.Source = e.Source;
-    error.SQLState = e.SQLState;
-    return error;
-}
-
 QString LineaError(const ado::Error& e)
 {
     return QString::number(e.NativeError) + QStringLiteral(" : ") + e.Description + kCRLF;
@@ -95,7 +85,7 @@ void GActualizarDatoScript(const QStringList& sentencias, bool& hayError, qint32
     } else {
         // Without a transaction no statement may run: the batch fails as a whole.
         TomarErrores(cnn, errors);
-        if (errors.empty()) errors.push_back(ErrorDe(cnn.LastError));
+        if (errors.empty()) errors.push_back(ado::detail::FromVbError(cnn.LastError));
     }
 
     qint32 nativo = 0;

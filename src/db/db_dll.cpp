@@ -41,18 +41,24 @@ bool DB_Dll::IsOracle() const
     return gCnn && gCnn->ConnectionString.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
 }
 
+QString DB_Dll::ServerConnectionText(const QString& provider, const QString& server, const QString& database,
+                                     const QString& user, const QString& password)
+{
+    return QStringLiteral("PROVIDER=") + provider + QStringLiteral(";Server=") + server +
+           QStringLiteral(";Database =") + database + QStringLiteral(";UId=") + user + QStringLiteral(";Pwd=") +
+           password + QStringLiteral(";");
+}
+
+QString DB_Dll::OracleConnectionText(const QString& dataSource, const QString& user, const QString& password)
+{
+    return QStringLiteral("Provider=") + kOracleProvider + QStringLiteral(";Data Source=") + dataSource +
+           QStringLiteral(";User Id=") + user + QStringLiteral(";Password=") + password + QStringLiteral(";");
+}
+
 QString DB_Dll::BuildConnectionText() const
 {
-    if (gServidor.contains(QLatin1Char('#'))) {
-        return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName +
-               QStringLiteral(";User Id=") + gUsuario + QStringLiteral(";Password=") + gUserPassWord +
-               QStringLiteral(";");
-    }
-    QString texto = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";") +
-                    QStringLiteral("Server=") + gServidor + QStringLiteral(";") +
-                    QStringLiteral("Database =") + gDBName + QStringLiteral(";") + QStringLiteral("UId=") +
-                    gUsuario + QStringLiteral(";") + QStringLiteral("Pwd=") + gUserPassWord +
-                    QStringLiteral(";");
+    if (gServidor.contains(QLatin1Char('#'))) return OracleConnectionText(gDBName, gUsuario, gUserPassWord);
+    QString texto = ServerConnectionText(pSQLOLEDB(), gServidor, gDBName, gUsuario, gUserPassWord);
     if (!texto.contains(QLatin1String("Connect Timeout="), Qt::CaseInsensitive))
         texto += QStringLiteral("Connect Timeout=5;");
     return texto + gExtended;

@@ -106,6 +106,10 @@ public:
     // The connection text OpenServerADODB builds from gServidor, gDBName, gUsuario,
     // gUserPassWord and gExtended ("#" in the server: Oracle).
     QString BuildConnectionText() const;
+    // The provider's connection texts, as the suite writes them (without the time-out and gExtended).
+    static QString ServerConnectionText(const QString& provider, const QString& server, const QString& database,
+                                        const QString& user, const QString& password);
+    static QString OracleConnectionText(const QString& dataSource, const QString& user, const QString& password);
 
     // ---- single-row lookups ----
     QVariant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo = QVariant(),

@@ -6,6 +6,7 @@
 
 #include "db/connection_recovery.h"
 #include "db/db_dll.h"
+#include "platform/ado_errors.h"
 #include "platform/message_box.h"
 #include "platform/utilidades_suite.h"
 #include "platform/vb_runtime.h"
@@ -166,14 +167,8 @@ bool DB_Dll::AcceptName(const QString& name)
 void DB_Dll::RecordError(const VbError& error)
 {
     ado::Connection& cnn = Cnn();
-    ado::Error e;
-    e.Number = error.Number;
-    e.NativeError = error.NativeError;
-    e.SQLState = error.SQLState;
-    e.Description = error.Description;
-    e.Source = error.Source;
     cnn.Errors.Clear();
-    cnn.Errors.Add(e);
+    cnn.Errors.Add(ado::detail::FromVbError(error));
     cnn.LastError = error;
 }
 

@@ -5,6 +5,7 @@
 
 #include "db/db_dll.h"
 #include "db/sql_text.h"
+#include "platform/ado_errors.h"
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/terminator.h"
@@ -118,16 +119,8 @@ VbError DB_Dll::LastRaisedError(const ado::Recordset* rs) const
 {
     if (rs && rs->LastError.isError()) return rs->LastError;
     if (gCnn && gCnn->LastError.isError()) return gCnn->LastError;
-    VbError e;
-    if (gCnn && gCnn->Errors.Count() > 0) {
-        const ado::Error& p = gCnn->Errors[0];
-        e.Number = p.Number;
-        e.Description = p.Description;
-        e.Source = p.Source;
-        e.NativeError = p.NativeError;
-        e.SQLState = p.SQLState;
-    }
-    return e;
+    if (gCnn && gCnn->Errors.Count() > 0) return ado::detail::ToVbError(gCnn->Errors[0]);
+    return VbError();
 }
 
 void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, qint64* RecordsAffected,

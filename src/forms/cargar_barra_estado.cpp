@@ -141,7 +141,6 @@ void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
     PonerTexto(bar, "USUARIO",
                QStringLiteral("Uid: ") + (gUsuarioLogeado.isEmpty() ? gDB->gUsuario : gUsuarioLogeado));
     PonerTexto(bar, "BASEDEDATOS", QStringLiteral("Db: ") + gDB->gDBName);
-    CopiarATooltip(bar, "BASEDEDATOS");
 
     if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
     if (gDB->gOpenFlag) {

@@ -35,7 +35,6 @@ public:
                                         const QString& name = QStringLiteral("txtfields"));
     void Agregar(int index, QLineEdit* box) { elementos_[index] = box; }
 
-    bool Vacia() const { return elementos_.empty(); }
     int LBound() const { return elementos_.empty() ? 0 : elementos_.begin()->first; }
     int UBound() const { return elementos_.empty() ? -1 : elementos_.rbegin()->first; }
     // nullptr for a gap of the array.

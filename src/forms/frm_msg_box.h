@@ -37,8 +37,6 @@ public:
     // else at the button or the window's close.
     void MostrarModal();
 
-    bool cargado() const { return cargado_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 

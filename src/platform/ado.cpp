@@ -109,7 +109,7 @@ bool Runner::Usable(Connection& c, qint64 closedNumber, const QString& source)
     }
     // Settings assigned since the last statement reach the server before the next one.
     if (c.provider_ == Provider::Sqlite) {
-        if (sqlite3* h = SqliteHandle(c.db_)) sqlite3_busy_timeout(h, std::max(0, c.CommandTimeout) * 1000);
+        if (sqlite3* h = sqlite_ext::NativeHandle(c.db_)) sqlite3_busy_timeout(h, std::max(0, c.CommandTimeout) * 1000);
     } else if (c.provider_ == Provider::SqlServer) {
         if (c.appliedIsolation_ != c.IsolationLevel) {
             const QString sql = IsolationStatement(c.IsolationLevel);
@@ -140,7 +140,7 @@ bool Runner::Usable(Connection& c, qint64 closedNumber, const QString& source)
 Runner::Batch Runner::RunNative(Connection& c, const QString& sql, const QVariantList& binds)
 {
     Batch b;
-    const Outcome o = c.provider_ == Provider::Sqlite ? RunSqlite(SqliteHandle(c.db_), sql, binds)
+    const Outcome o = c.provider_ == Provider::Sqlite ? RunSqlite(sqlite_ext::NativeHandle(c.db_), sql, binds)
                                                       : RunQt(c.db_, sql, binds, c.provider_);
     if (!o.ok) b.errors.push_back(o.error);
     b.rows = o.rows;
@@ -154,7 +154,7 @@ Runner::Batch Runner::RunText(Connection& c, const QString& sql)
     if (c.provider_ != Provider::Sqlite) return RunNative(c, sql);
 
     Batch b;
-    sqlite3* h = SqliteHandle(c.db_);
+    sqlite3* h = sqlite_ext::NativeHandle(c.db_);
     auto addAffected = [&b](qint64 n) {
         if (n >= 0) b.affected = std::max<qint64>(b.affected, 0) + n;
     };
@@ -311,7 +311,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
     transactionDepth_ = 0;
     open_ = true;
     if (provider_ == Provider::Sqlite) {
-        sqlite3* h = detail::SqliteHandle(db_);
+        sqlite3* h = sqlite_ext::NativeHandle(db_);
         if (h) sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         sqlite_ext::Register(db_);
     }
@@ -333,7 +333,7 @@ void Connection::Close()
     }
     if (db_.isOpen()) {
         if (provider_ == Provider::Sqlite) {
-            sqlite3* h = detail::SqliteHandle(db_);
+            sqlite3* h = sqlite_ext::NativeHandle(db_);
             if (h && !sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         db_.close();
@@ -452,16 +452,6 @@ bool Connection::CommitTrans()
 bool Connection::RollbackTrans()
 {
     return runTransactionCall(QStringLiteral("ROLLBACK TRANSACTION"), &QSqlDatabase::rollback, 0);
-}
-
-QString Connection::nativeSql(const QString& sql) const
-{
-    if (provider_ != Provider::Sqlite) return sql;
-    QStringList parts;
-    for (const auto& s : sqlite_dialect::Translate(sql)) {
-        if (!s.sql.trimmed().isEmpty()) parts << s.sql;
-    }
-    return parts.join(QLatin1String(";\n"));
 }
 
 }  // namespace ado

@@ -146,8 +146,6 @@ public:
 
     Provider provider() const { return provider_; }
     QSqlDatabase& database() { return db_; }
-    // The statement as it reaches the engine (translated for the embedded engine).
-    QString nativeSql(const QString& sql) const;
 
 private:
     friend class Recordset;
@@ -226,8 +224,6 @@ public:
     bool Delete();
     void CancelUpdate();
     int EditMode() const;  // 0 none, 1 in progress, 2 adding
-
-    Connection* ActiveConnection() const { return connection_; }
 
 private:
     friend class Field;

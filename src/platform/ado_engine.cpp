@@ -389,14 +389,6 @@ QDateTime ParseIsoDateTime(const QString& text)
     return QDateTime(d, t);
 }
 
-sqlite3* SqliteHandle(const QSqlDatabase& db)
-{
-    if (!db.isValid() || !db.isOpen() || !db.driver()) return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
-
 Outcome RunSqlite(sqlite3* db, const QString& sql, const QVariantList& binds)
 {
     Outcome out;

@@ -38,7 +38,6 @@ struct Outcome {
 };
 
 // The embedded engine's handle behind an open QSQLITE connection (nullptr otherwise).
-sqlite3* SqliteHandle(const QSqlDatabase& db);
 
 // Runs `sql` (one statement, or several separated by ";") with `binds` bound to its "?" marks.
 Outcome RunSqlite(sqlite3* db, const QString& sql, const QVariantList& binds = {});

@@ -238,4 +238,15 @@ VbError ToVbError(const Error& e)
     return v;
 }
 
+Error FromVbError(const VbError& e)
+{
+    Error error;
+    error.Number = e.Number;
+    error.NativeError = e.NativeError;
+    error.Description = e.Description;
+    error.Source = e.Source;
+    error.SQLState = e.SQLState;
+    return error;
+}
+
 }  // namespace ado::detail

@@ -28,5 +28,7 @@ Error QtSqlError(const QSqlError& error, Provider provider);
 Error ProcedureError(const QString& description);
 // VB's Err after a call that raised `e`.
 VbError ToVbError(const Error& e);
+// The collection's entry for an error VB's Err holds.
+Error FromVbError(const VbError& e);
 
 }  // namespace ado::detail

@@ -132,16 +132,20 @@ std::unique_ptr<Recordset> Connection::OpenSchema(int schema, const QVariantList
                 }
             } else {
                 const QSqlRecord rec = db_.record(name);
+                // The type codes come the same way as for the rows of a query: one empty query
+                // of the table answers for all its columns.
+                const auto b = detail::Runner::RunNative(
+                    *this, QLatin1String("SELECT * FROM ") + detail::Runner::QuoteName(*this, name) +
+                               QLatin1String(" WHERE 1 = 0"));
                 for (int i = 0; i < rec.count(); ++i) {
-                    // The type code comes the same way as for the rows of a query.
-                    const auto b = detail::Runner::RunNative(
-                        *this, QLatin1String("SELECT ") + detail::Runner::QuoteName(*this, rec.fieldName(i)) +
-                                   QLatin1String(" FROM ") + detail::Runner::QuoteName(*this, name) +
-                                   QLatin1String(" WHERE 1 = 0"));
                     int type = adVariant, size = 0;
-                    if (b.ok() && b.rows && !b.rows->columns.empty()) {
-                        type = b.rows->columns.front().type;
-                        size = b.rows->columns.front().definedSize;
+                    if (b.ok() && b.rows) {
+                        for (const detail::Column& column : b.rows->columns) {
+                            if (column.name.compare(rec.fieldName(i), Qt::CaseInsensitive) != 0) continue;
+                            type = column.type;
+                            size = column.definedSize;
+                            break;
+                        }
                     }
                     cols.push_back(
                         {rec.fieldName(i), type, size, rec.field(i).requiredStatus() != QSqlField::Required});

@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -48,11 +50,15 @@ void WriteSetting(const QString& key, const QString& value)
 {
     const QString path = SettingsFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // The file may hold secrets: it is created readable by its owner only, with no moment in
+    // which others could read it (QSettings writes through a new file and a rename).
+    const mode_t previous = ::umask(077);
     {
         QSettings file(path, QSettings::IniFormat);
         file.setValue(key, value);
         file.sync();
     }
+    ::umask(previous);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

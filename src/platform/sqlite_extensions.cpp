@@ -518,12 +518,17 @@ QHash<QString, Procedure>& procedures()
 
 }  // namespace
 
+sqlite3* NativeHandle(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
 bool Register(QSqlDatabase& db)
 {
-    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE") || !db.driver()) return false;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    sqlite3* h = NativeHandle(db);
     if (!h) return false;
     bool ok = sqlite3_create_collation_v2(h, "SQLSERVER", SQLITE_UTF8, nullptr, compareSqlServer, nullptr) ==
                   SQLITE_OK &&

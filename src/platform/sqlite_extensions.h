@@ -15,7 +15,12 @@
 #include <QStringList>
 #include <QVariant>
 
+struct sqlite3;
+
 namespace sqlite_ext {
+
+// The engine's own handle under an open QSQLITE connection; nullptr for any other connection.
+sqlite3* NativeHandle(const QSqlDatabase& db);
 
 // Registers collation and functions on the connection's sqlite3 handle. False when the
 // connection is not an open QSQLITE one. Functions: getdate(), len(x), charindex(f, s[, start]),

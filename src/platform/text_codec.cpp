@@ -21,8 +21,9 @@ QByteArray ToAnsi(const QString& text)
             out.append(static_cast<char>(u));
             continue;
         }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
+        // An unused byte was read as the control character of its value: it goes back as itself.
+        char mapped = u >= 0x80 && u <= 0x9F && kHighHalf[u - 0x80] == 0 ? static_cast<char>(u) : '?';
+        for (int i = 0; mapped == '?' && i < 32; ++i) {
             if (kHighHalf[i] != 0 && kHighHalf[i] == u) {
                 mapped = static_cast<char>(0x80 + i);
                 break;
@@ -52,7 +53,8 @@ bool AppendAnsiLine(const QString& path, const QString& line)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray bytes = ToAnsi(line) + QByteArrayLiteral("\r\n");
-    return file.write(bytes) == bytes.size();
+    // The bytes are buffered: only the flush tells whether the file took them.
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 bool WriteAnsiFile(const QString& path, const QString& text)
@@ -60,7 +62,7 @@ bool WriteAnsiFile(const QString& path, const QString& text)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray bytes = ToAnsi(text);
-    return file.write(bytes) == bytes.size();
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 std::optional<QString> ReadAnsiFile(const QString& path)

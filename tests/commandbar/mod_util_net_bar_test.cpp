@@ -107,6 +107,7 @@ TEST_F(StyleSettings, DatabaseNameFromCommandLineThenEnvironment)
         {"@DbName=\"EMPRESA\";", "EMPRESA"},
         {"@dbname=  ventas", "ventas"},
         {"@dbnameX=1;@dbname=EMPRESA2", "EMPRESA"},  // first occurrence not followed by "=": environment
+        {"@usuario=Gro\xDF; @dbname=EMPRESA3;", "EMPRESA3"},  // a letter whose capital is two letters
         {"", "EMPRESA"},
     };
     for (const auto& [line, expected] : cases) {

@@ -20,6 +20,7 @@
 #include "demo_schema.h"
 #include "platform/ado.h"
 #include "platform/ado_engine.h"
+#include "platform/sqlite_extensions.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
@@ -60,24 +61,6 @@ inline bool BuildDatabase(const QString& file, const QString& folder, const QStr
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
-}
-
-// The rows of a query on `cnn`: columns joined by "|", rows by ";", Null as "NULL".
-inline QString QueryRows(ado::Connection& cnn, const QString& sql)
-{
-    ado::Recordset rs;
-    if (!rs.Open(sql, &cnn)) return QStringLiteral("ERROR: ") + rs.LastError.Description;
-    QStringList out;
-    while (!rs.Eof()) {
-        QStringList cols;
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            const QVariant v = rs.Fields(i).Value();
-            cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-        }
-        out << cols.join(QLatin1Char('|'));
-        rs.MoveNext();
-    }
-    return out.join(QLatin1Char(';'));
 }
 
 // The texts of the message boxes asked so far, in order.
@@ -131,11 +114,11 @@ protected:
     void exec(const QString& sqliteText, DB_Dll& db = *gDB)
     {
         const ado::detail::Outcome o =
-            ado::detail::RunSqlite(ado::detail::SqliteHandle(db.Cnn().database()), sqliteText);
+            ado::detail::RunSqlite(sqlite_ext::NativeHandle(db.Cnn().database()), sqliteText);
         ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
     }
     // The rows of a query: columns joined by "|", rows by ";", Null as "NULL".
-    QString rows(const QString& sql, DB_Dll& db = *gDB) { return QueryRows(db.Cnn(), sql); }
+    QString rows(const QString& sql, DB_Dll& db = *gDB) { return testing_support::QueryRows(db.Cnn(), sql); }
     void setConfig(const QString& clave, const QString& valor, const QString& grupo = QStringLiteral("DATOS"))
     {
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES (") +

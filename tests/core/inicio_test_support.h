@@ -155,7 +155,7 @@ protected:
         ado::Connection c;
         const QString ruta = archivo.isEmpty() ? archivo_ : archivo;
         if (!c.Open(ConnectionText(ruta, QFileInfo(ruta).completeBaseName()))) return QStringLiteral("NO DB");
-        return QueryRows(c, sql);
+        return testing_support::QueryRows(c, sql);
     }
 
     QStringList prompts() const { return Prompts(*boxes_); }

@@ -58,14 +58,6 @@ protected:
         gDB.Release();
         gDbHooks = DbConfigHooks();
     }
-    QString Nombre(const QString& codigo)
-    {
-        ado::Connection check;
-        EXPECT_TRUE(check.Open(gDB->gConnString));
-        auto rs = check.Execute(QStringLiteral("SELECT Nombre FROM MA_CUENTAS WHERE Codigo = '") + codigo +
-                                QStringLiteral("'"));
-        return rs && !rs->Eof() ? rs->Value(QStringLiteral("Nombre")).toString() : QString();
-    }
     // romper() fails as a broken link does, on this connection only: a reopened connection does
     // not know the function.
     void InstallBrokenLinkFunction()
@@ -95,8 +87,8 @@ TEST_F(OracleStatements, ScriptRunsAndCountsAndConsumesTheText)
     EXPECT_EQ(gDB->Cnn().Errors.Count(), 0);
     EXPECT_EQ(affected, 2);
     EXPECT_TRUE(sql.isEmpty());
-    EXPECT_EQ(Nombre(QStringLiteral("001")), QStringLiteral("Gomez"));
-    EXPECT_EQ(Nombre(QStringLiteral("002")), QStringLiteral("Diaz"));
+    EXPECT_EQ(db_test::NombreCuenta(QStringLiteral("001")), QStringLiteral("Gomez"));
+    EXPECT_EQ(db_test::NombreCuenta(QStringLiteral("002")), QStringLiteral("Diaz"));
     EXPECT_TRUE(boxes->asked().empty());
 }
 
@@ -109,7 +101,7 @@ TEST_F(OracleStatements, UntranslatableStatementIsAFailureTheCallerSees)
     ASSERT_EQ(gDB->Cnn().Errors.Count(), 1);
     EXPECT_EQ(gDB->Cnn().Errors[0].Number, 5);
     EXPECT_TRUE(boxes->asked().empty());
-    EXPECT_EQ(Nombre(QStringLiteral("001")), QStringLiteral("Perez"));
+    EXPECT_EQ(db_test::NombreCuenta(QStringLiteral("001")), QStringLiteral("Perez"));
 }
 
 // The second version reports a failed script in its own box.

@@ -21,14 +21,6 @@ protected:
     {
         ASSERT_TRUE(QFile::rename(shared.data().file(), shared.data().file() + QStringLiteral(".off")));
     }
-    QString Nombre(const QString& codigo)
-    {
-        ado::Connection check;
-        EXPECT_TRUE(check.Open(gDB->gConnString));
-        auto rs = check.Execute(QStringLiteral("SELECT Nombre FROM MA_CUENTAS WHERE Codigo = '") + codigo +
-                                QStringLiteral("'"));
-        return rs && !rs->Eof() ? rs->Value(QStringLiteral("Nombre")).toString() : QString();
-    }
 
     db_test::SharedDb shared{true};
     TerminatorScope terminator;
@@ -84,7 +76,7 @@ TEST_F(DbReconexion, EjecutaConsultaSQLIsRepeatedAfterASilentReconnect)
     gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001'"), &affected);
     EXPECT_EQ(gDB->Cnn().Errors.Count(), 0);
     EXPECT_EQ(affected, 1);
-    EXPECT_EQ(Nombre(QStringLiteral("001")), QStringLiteral("Gomez"));
+    EXPECT_EQ(db_test::NombreCuenta(QStringLiteral("001")), QStringLiteral("Gomez"));
     EXPECT_TRUE(boxes->asked().empty());
 }
 
@@ -96,7 +88,7 @@ TEST_F(DbReconexion, TransactionBatchIsNeverRepeated)
                                            "COMMIT TRANSACTION"));
     ASSERT_GT(gDB->Cnn().Errors.Count(), 0);
     EXPECT_EQ(gDB->Cnn().Errors[0].NativeError, ado::kNativeLostLink);
-    EXPECT_EQ(Nombre(QStringLiteral("001")), QStringLiteral("Perez"));
+    EXPECT_EQ(db_test::NombreCuenta(QStringLiteral("001")), QStringLiteral("Perez"));
     EXPECT_TRUE(boxes->asked().empty());
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "db/db_dll.h"
@@ -66,6 +67,17 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The name of an account as a connection of its own reads it: what the shared object's statements
+// left in the file, not what its own connection may still hold.
+inline QString NombreCuenta(const QString& codigo)
+{
+    ado::Connection check;
+    EXPECT_TRUE(check.Open(gDB->gConnString));
+    auto rs = check.Execute(QStringLiteral("SELECT Nombre FROM MA_CUENTAS WHERE Codigo = '") + codigo +
+                            QStringLiteral("'"));
+    return rs && !rs->Eof() ? rs->Value(QStringLiteral("Nombre")).toString() : QString();
+}
 
 // The shared object opened on a fresh fixture for the scope of a test; released afterwards.
 class SharedDb {

@@ -10,6 +10,7 @@
 
 #include "db/oracle_dialect.h"
 #include "platform/ado.h"
+#include "support/test_support.h"
 
 using namespace oracle_dialect;
 
@@ -281,14 +282,7 @@ protected:
         ASSERT_TRUE(cnn.Open(QLatin1String("Server=sqlite:") + file + QLatin1String(";Database=;")))
             << cnn.LastError.Description.toStdString();
     }
-    QString Rows()
-    {
-        auto rs = cnn.Execute(QStringLiteral("SELECT A, B FROM T ORDER BY A"));
-        QStringList rows;
-        for (; rs && !rs->Eof(); rs->MoveNext())
-            rows << rs->Value(QStringLiteral("A")).toString() + QLatin1Char('|') + rs->Value(QStringLiteral("B")).toString();
-        return rows.join(QLatin1Char(';'));
-    }
+    QString Rows() { return testing_support::QueryRows(cnn, QStringLiteral("SELECT A, B FROM T ORDER BY A")); }
     QTemporaryDir dir;
     ado::Connection cnn;
 };

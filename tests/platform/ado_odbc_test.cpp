@@ -155,6 +155,25 @@ TEST_F(AdoOdbc, SchemaCatalogue)
     EXPECT_EQ(cols->Value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toInt(), 10);
 }
 
+// Every column of a table gets its own type and size, as a query's fields have them.
+TEST_F(AdoOdbc, SchemaColumnsOfAWholeTable)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE 1 = 0"), &cn));
+    auto cols = cn.OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("MA_CUENTAS")});
+    ASSERT_TRUE(cols);
+    ASSERT_EQ(cols->RecordCount(), 6);
+    for (int i = 1; !cols->Eof(); cols->MoveNext(), ++i) {
+        const QString name = cols->Value(QStringLiteral("COLUMN_NAME")).toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(cols->Value(QStringLiteral("ORDINAL_POSITION")).toInt(), i);
+        EXPECT_EQ(cols->Value(QStringLiteral("DATA_TYPE")).toInt(), rs.Fields(name).Type);
+        if (rs.Fields(name).Type == adVarChar) {
+            EXPECT_EQ(cols->Value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toInt(), rs.Fields(name).DefinedSize);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/text_codec.h"
@@ -29,7 +30,12 @@ INSTANTIATE_TEST_SUITE_P(Characters, Windows1252,
                          ::testing::Values(CodecCase{u'A', 0x41}, CodecCase{u'ñ', 0xF1}, CodecCase{u'Ñ', 0xD1},
                                            CodecCase{u'á', 0xE1}, CodecCase{u'°', 0xB0}, CodecCase{u'€', 0x80},
                                            CodecCase{u'“', 0x93}, CodecCase{u'”', 0x94}, CodecCase{u'–', 0x96},
-                                           CodecCase{u'…', 0x85}, CodecCase{u'Ÿ', 0x9F}));
+                                           CodecCase{u'…', 0x85}, CodecCase{u'Ÿ', 0x9F},
+                                           // The five unused bytes stand for the control
+                                           // characters of the same value, both ways, so a file
+                                           // read and written again keeps them.
+                                           CodecCase{0x81, 0x81}, CodecCase{0x8D, 0x8D}, CodecCase{0x8F, 0x8F},
+                                           CodecCase{0x90, 0x90}, CodecCase{0x9D, 0x9D}));
 
 TEST(Windows1252Text, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
@@ -51,6 +57,15 @@ TEST(Windows1252Text, FilesAreWrittenAndReadInTheCodePage)
     EXPECT_EQ(testing_support::ReadFile(path), QByteArray("\xFAnico"));
     EXPECT_FALSE(ReadAnsiFile(dir.filePath(QStringLiteral("missing.txt"))).has_value());
     EXPECT_FALSE(AppendAnsiLine(dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x")));
+}
+
+// A write the device refuses (a full disk) is a failure, also when it only shows as the buffered
+// bytes reach the file: the error log then goes to its fallback folder.
+TEST(Windows1252Text, AFullDeviceIsAFailure)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_FALSE(AppendAnsiLine(QStringLiteral("/dev/full"), QStringLiteral("línea")));
+    EXPECT_FALSE(WriteAnsiFile(QStringLiteral("/dev/full"), QStringLiteral("texto")));
 }
 
 }  // namespace

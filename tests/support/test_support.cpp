@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QStringList>
 
+#include "platform/ado.h"
 #include "platform/app_info.h"
 
 namespace testing_support {
@@ -31,6 +33,23 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString QueryRows(ado::Connection& cnn, const QString& sql)
+{
+    ado::Recordset rs;
+    if (!rs.Open(sql, &cnn)) return QStringLiteral("ERROR: ") + rs.LastError.Description;
+    QStringList out;
+    while (!rs.Eof()) {
+        QStringList cols;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QVariant v = rs.Fields(i).Value();
+            cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        out << cols.join(QLatin1Char('|'));
+        rs.MoveNext();
+    }
+    return out.join(QLatin1Char(';'));
 }
 
 }  // namespace testing_support

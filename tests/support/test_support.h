@@ -8,6 +8,10 @@
 
 #include "platform/message_box.h"
 
+namespace ado {
+class Connection;
+}
+
 namespace testing_support {
 
 // Installs a fresh scripted answerer for the scope of a test and gives it back.
@@ -29,5 +33,9 @@ private:
 // Writes a file (bytes as given) and returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// The rows of a query on `cnn`: columns joined by "|", rows by ";", Null as "NULL"; "ERROR: ..."
+// when it does not open.
+QString QueryRows(ado::Connection& cnn, const QString& sql);
 
 }  // namespace testing_support
