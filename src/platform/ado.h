@@ -231,6 +231,7 @@ private:
     friend struct detail::Runner;
     bool startCall();
     void setError(qint64 number);
+    bool moveBy(int step);
     struct Impl;
     std::unique_ptr<Impl> d_;
     Connection* connection_ = nullptr;

@@ -315,33 +315,25 @@ bool Recordset::MoveLast()
     return true;
 }
 
-bool Recordset::MoveNext()
+// One row forward (+1) or back (-1), past rows deleted through this recordset; 3021 at the end
+// already reached in that direction.
+bool Recordset::moveBy(int step)
 {
     if (!startCall()) return false;
     if (!SettlePendingEdit(*this)) return false;
-    if (Eof()) {
+    if (step > 0 ? Eof() : Bof()) {
         setError(kErrNoCurrentRecord);
         return false;
     }
     do {
-        ++d_->pos;
-    } while (d_->pos < long(d_->rows.size()) && d_->deleted[std::size_t(d_->pos)]);
+        d_->pos += step;
+    } while (d_->pos >= 0 && d_->pos < long(d_->rows.size()) && d_->deleted[std::size_t(d_->pos)]);
     return true;
 }
 
-bool Recordset::MovePrevious()
-{
-    if (!startCall()) return false;
-    if (!SettlePendingEdit(*this)) return false;
-    if (Bof()) {
-        setError(kErrNoCurrentRecord);
-        return false;
-    }
-    do {
-        --d_->pos;
-    } while (d_->pos >= 0 && d_->deleted[std::size_t(d_->pos)]);
-    return true;
-}
+bool Recordset::MoveNext() { return moveBy(1); }
+
+bool Recordset::MovePrevious() { return moveBy(-1); }
 
 int Recordset::FieldCount() const
 {
