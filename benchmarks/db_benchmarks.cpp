@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "demo_data.h"
 #include "platform/ado.h"
 #include "platform/sql_dialect.h"
+#include "platform/sqlite_extensions.h"
 
 namespace {
 
@@ -23,6 +26,89 @@ void BM_TranslateStatement(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(sqlite_dialect::TranslateStatement(kCustomerList));
 }
 BENCHMARK(BM_TranslateStatement);
+
+// Statements of the shapes the program sends, each translated on its own (items/s is the rate).
+const char* const kStatementMix[] = {
+    "SELECT TOP 100 PERCENT s.cuenta, s.saldo, c.DESCRIPCION FROM ve_saldoscta s with(nolock) INNER JOIN "
+    "MA_CUENTAS c with(nolock) ON c.CODIGO = s.cuenta WHERE s.saldo >= 1 AND c.CODIGO >= '1' AND c.CODIGO "
+    "<= 'ZZZZ' ORDER BY c.CODIGO",
+    "UPDATE AUX_MAYORES SET AUX_MAYORES.IdVendedor = MA_CUENTASADIC.IdVendedor FROM MA_CUENTASADIC WHERE "
+    "MA_CUENTASADIC.CODIGO = AUX_MAYORES.CUENTA AND USUARIO = 'PC1' AND (AUX_MAYORES.IDVENDEDOR= '' OR "
+    "AUX_MAYORES.IDVENDEDOR IS NULL)",
+    "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) values('RM','000900000001R','05/04/2024 13:45:10')",
+    "SELECT FECHA FROM MV_ASIENTOS WHERE TC = 'FC' AND SUCURSAL + NUMERO + LETRA = '000100000001A' AND "
+    "FECHA <= {d '2024-03-31'}",
+    "DELETE AUX_MAYORES WHERE USUARIO = 'PC1'",
+    "SELECT TOP 1 VALOR FROM TA_CONFIGURACION WITH (NOLOCK) WHERE CLAVE = 'NOMBRE' AND GRUPO = 'DATOS'",
+};
+
+void BM_TranslateMix(benchmark::State& state)
+{
+    std::vector<QString> statements;
+    for (const char* s : kStatementMix) statements.push_back(QString::fromUtf8(s));
+    for (auto _ : state)
+        for (const QString& s : statements) benchmark::DoNotOptimize(sqlite_dialect::Translate(s));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(statements.size()));
+}
+BENCHMARK(BM_TranslateMix);
+
+// The collation and LIKE over a list of names, as the customer search runs them: mostly plain
+// ASCII with some accented capitals.
+struct NameTable {
+    QString connection = QStringLiteral("bench-names");
+    QSqlDatabase db;
+    NameTable()
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.open();
+        sqlite_ext::Register(db);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE N (NOMBRE TEXT COLLATE SQLSERVER)"));
+        db.transaction();
+        q.prepare(QStringLiteral("INSERT INTO N VALUES (?)"));
+        const QStringList stems{
+            QStringLiteral("FERRETERIA DEL CENTRO"), QStringLiteral("Panadería San José"),
+            QStringLiteral("CAÑADA DE GOMEZ SRL"),   QStringLiteral("distribuidora norte"),
+            QStringLiteral("Martinez y Cia"),        QStringLiteral("LOPEZ HNOS")};
+        for (int i = 0; i < 10000; ++i) {
+            q.addBindValue(QString(stems[i % stems.size()] + QLatin1Char(' ') + QString::number(i)));
+            q.exec();
+        }
+        db.commit();
+    }
+    ~NameTable()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+    }
+};
+
+void BM_CollationSort(benchmark::State& state)
+{
+    NameTable names;
+    QSqlQuery q(names.db);
+    for (auto _ : state) {
+        q.exec(QStringLiteral("SELECT NOMBRE FROM N ORDER BY NOMBRE"));
+        while (q.next()) benchmark::DoNotOptimize(q.value(0));
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_CollationSort)->Unit(benchmark::kMillisecond);
+
+void BM_LikeScan(benchmark::State& state)
+{
+    NameTable names;
+    QSqlQuery q(names.db);
+    for (auto _ : state) {
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM N WHERE NOMBRE LIKE '%ería%' OR NOMBRE LIKE 'lopez%'"));
+        q.next();
+        benchmark::DoNotOptimize(q.value(0));
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_LikeScan)->Unit(benchmark::kMillisecond);
 
 // One demo database per size, built once for all the runs of a benchmark.
 struct DemoDatabase {
