@@ -249,6 +249,117 @@ bool nextIsOpenParen(const Tokens& t, int i)
     return n >= 0 && t[n].isPunct("(");
 }
 
+// The registered collation an explicit COLLATE name asks for; empty for the default one (case
+// ignored, accents kept), which every text column already compares with. A binary collation
+// tells apart what the case-sensitive one does.
+QString collationFor(const QString& name)
+{
+    const bool cases = name.contains(QLatin1String("_CS"), Qt::CaseInsensitive) ||
+                       name.contains(QLatin1String("_BIN"), Qt::CaseInsensitive);
+    const bool noAccents = name.contains(QLatin1String("_AI"), Qt::CaseInsensitive);
+    if (cases) return noAccents ? QStringLiteral("SQLSERVER_CS_AI") : QStringLiteral("SQLSERVER_CS");
+    return noAccents ? QStringLiteral("SQLSERVER_AI") : QString();
+}
+
+// The first token of the operand that ends at `last` (a dotted name, a literal, a parenthesised
+// expression or a function call), or -1.
+int operandStart(const Tokens& t, int last)
+{
+    if (last < 0) return -1;
+    if (t[last].kind == TokenKind::Text || t[last].kind == TokenKind::Number) return last;
+    if (t[last].isPunct(")")) {
+        const int open = matchingOpenParen(t, last);
+        const int name = open > 0 ? PrevSignificant(t, open - 1) : -1;
+        return name >= 0 && t[name].kind == TokenKind::Word && !IsClauseKeyword(t[name]) ? name : open;
+    }
+    if (t[last].kind != TokenKind::Word && t[last].kind != TokenKind::Bracketed &&
+        t[last].kind != TokenKind::DoubleQuoted)
+        return -1;
+    int k = last;
+    while (k >= 2 && t[k - 1].isPunct(".") &&
+           (t[k - 2].kind == TokenKind::Word || t[k - 2].kind == TokenKind::Bracketed ||
+            t[k - 2].kind == TokenKind::DoubleQuoted))
+        k -= 2;
+    return k;
+}
+
+// One past the end of the expression that starts at `from`: the next comparison, AND/OR/ESCAPE
+// or other clause word, comma or closing parenthesis at its own depth.
+int expressionEnd(const Tokens& t, int from)
+{
+    int depth = 0;
+    for (int k = from; k < count(t); ++k) {
+        if (t[k].isPunct("("))
+            ++depth;
+        else if (t[k].isPunct(")")) {
+            if (--depth < 0) return k;
+        } else if (depth == 0 && (t[k].isPunct(",") || t[k].isPunct(";") || isComparison(t[k]) ||
+                                  (k > from && IsClauseKeyword(t[k]))))
+            return k;
+    }
+    return count(t);
+}
+
+// Whether the operand after the comparison at `op` carries its own COLLATE.
+bool collatedOperandAfter(const Tokens& t, int op)
+{
+    int k = NextSignificant(t, op + 1);
+    if (k < 0) return false;
+    if (t[k].kind == TokenKind::Word && nextIsOpenParen(t, k)) k = NextSignificant(t, k + 1);
+    if (t[k].isPunct("(")) {
+        k = MatchingParen(t, k);
+    } else {
+        while (k + 2 < count(t) && t[k + 1].isPunct(".")) k += 2;
+    }
+    const int next = k >= 0 ? NextSignificant(t, k + 1) : -1;
+    return next >= 0 && t[next].isWord("COLLATE");
+}
+
+// "x COLLATE <collation> [NOT] LIKE p [ESCAPE e]" at the collation's name `name`: the engine's LIKE
+// cannot see the collation, so it becomes "[NOT] mssql_like_<variant>(p, x[, e])". Returns the
+// index to go on from, or -1 when the shape is not there.
+int rewriteCollatedLike(Tokens& t, int collate, int name, const QString& collation)
+{
+    int like = NextSignificant(t, name + 1);
+    const int notAt = like >= 0 && t[like].isWord("NOT") ? like : -1;
+    if (notAt >= 0) like = NextSignificant(t, like + 1);
+    if (like < 0 || !t[like].isWord("LIKE")) return -1;
+    const int xStart = operandStart(t, PrevSignificant(t, collate - 1));
+    const int pStart = NextSignificant(t, like + 1);
+    if (xStart < 0 || pStart < 0) return -1;
+    const int pEnd = expressionEnd(t, pStart);
+    int end = pEnd;
+    Tokens escape;
+    if (pEnd < count(t) && t[pEnd].isWord("ESCAPE")) {
+        const int eStart = NextSignificant(t, pEnd + 1);
+        if (eStart < 0) return -1;
+        end = expressionEnd(t, eStart);
+        escape.assign(t.begin() + eStart, t.begin() + PrevSignificant(t, end - 1) + 1);
+    }
+    const int xEnd = PrevSignificant(t, collate - 1) + 1;
+    const int pLast = PrevSignificant(t, pEnd - 1) + 1;
+    Tokens call;
+    if (notAt >= 0)
+        call.insert(call.end(), {Token{TokenKind::Word, QStringLiteral("NOT")},
+                                 Token{TokenKind::Space, QStringLiteral(" ")}});
+    call.push_back(Token{TokenKind::Word, QStringLiteral("mssql_like") + collation.mid(9).toLower()});
+    call.push_back(Token{TokenKind::Punct, QStringLiteral("(")});
+    call.insert(call.end(), t.begin() + pStart, t.begin() + pLast);
+    call.push_back(Token{TokenKind::Punct, QStringLiteral(",")});
+    call.push_back(Token{TokenKind::Space, QStringLiteral(" ")});
+    call.insert(call.end(), t.begin() + xStart, t.begin() + xEnd);
+    if (!escape.empty()) {
+        call.push_back(Token{TokenKind::Punct, QStringLiteral(",")});
+        call.push_back(Token{TokenKind::Space, QStringLiteral(" ")});
+        call.insert(call.end(), escape.begin(), escape.end());
+    }
+    call.push_back(Token{TokenKind::Punct, QStringLiteral(")")});
+    call.push_back(Token{TokenKind::Space, QStringLiteral(" ")});
+    t.erase(t.begin() + xStart, t.begin() + end);
+    t.insert(t.begin() + xStart, call.begin(), call.end());
+    return xStart;
+}
+
 // The rewrites that touch one token or a short run of tokens.
 void rewriteTokens(Tokens& t)
 {
@@ -261,8 +372,9 @@ void rewriteTokens(Tokens& t)
             // the other side has no declared collation (view expressions, concatenations).
             const int prev = PrevSignificant(t, i - 1);
             const int next = NextSignificant(t, i + 1);
+            // Not where the other side names its own collation: SQLite takes the left one's.
             if (((prev >= 0 && isComparison(t[prev]) && !isAssignment(t, prev)) ||
-                 (next >= 0 && isComparison(t[next])))) {
+                 (next >= 0 && isComparison(t[next]) && !collatedOperandAfter(t, next)))) {
                 const Tokens collate{Token{TokenKind::Space, QStringLiteral(" ")},
                                      Token{TokenKind::Word, QStringLiteral("COLLATE")},
                                      Token{TokenKind::Space, QStringLiteral(" ")},
@@ -304,12 +416,18 @@ void rewriteTokens(Tokens& t)
         if (tok.kind != TokenKind::Word) continue;
         const QString u = tok.text.toUpper();
         if (u == QLatin1String("COLLATE")) {
-            // Our SQLSERVER collation is what the columns already compare with; only an explicit
-            // accent-insensitive collation changes the comparison.
+            // Our SQLSERVER collation is what the columns already compare with; an explicit
+            // accent-insensitive or case-sensitive collation changes the comparison.
             const int name = NextSignificant(t, i + 1);
             if (name >= 0 && t[name].kind == TokenKind::Word) {
-                if (t[name].text.contains(QLatin1String("_AI"), Qt::CaseInsensitive)) {
-                    t[name].text = QStringLiteral("SQLSERVER_AI");
+                const QString collation = collationFor(t[name].text);
+                if (!collation.isEmpty()) {
+                    const int call = rewriteCollatedLike(t, i, name, collation);
+                    if (call >= 0) {
+                        i = call - 1;
+                        continue;
+                    }
+                    t[name].text = collation;
                     i = name;
                 } else {
                     t.erase(t.begin() + i, t.begin() + name + 1);
@@ -396,6 +514,68 @@ bool isSessionOption(const Token& t)
     return t.kind == TokenKind::Word && options.contains(t.text.toUpper());
 }
 
+// The shape of a "SET <session option> .." statement: its value is its end.
+enum class OptionShape {
+    NotOption,   // not SET followed by a session option
+    Incomplete,  // the value is still to come
+    Complete,    // SET NOCOUNT ON, SET ANSI_NULLS, QUOTED_IDENTIFIER OFF, SET DATEFORMAT dmy, ..
+    Malformed    // something the option does not take
+};
+
+OptionShape sessionOptionShape(const Tokens& s)
+{
+    const int set = NextSignificant(s, 0);
+    const int option = set >= 0 ? NextSignificant(s, set + 1) : -1;
+    if (option < 0 || !s[set].isWord("SET") || !isSessionOption(s[option])) return OptionShape::NotOption;
+    int k = NextSignificant(s, option + 1);
+    auto take = [&]() {
+        const int at = k;
+        k = at >= 0 ? NextSignificant(s, at + 1) : -1;
+        return at;
+    };
+    const Token& o = s[option];
+    if (o.isWord("DATEFORMAT") || o.isWord("LANGUAGE") || o.isWord("LOCK_TIMEOUT")) {
+        if (k >= 0 && s[k].isPunct("-")) take();
+        const int value = take();
+        if (value < 0) return OptionShape::Incomplete;
+        if (s[value].kind != TokenKind::Word && s[value].kind != TokenKind::Number &&
+            s[value].kind != TokenKind::Text)
+            return OptionShape::Malformed;
+    } else if (o.isWord("TRANSACTION")) {
+        // SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED | READ COMMITTED | REPEATABLE READ |
+        // SNAPSHOT | SERIALIZABLE
+        for (const char* w : {"ISOLATION", "LEVEL"}) {
+            const int at = take();
+            if (at < 0) return OptionShape::Incomplete;
+            if (!s[at].isWord(w)) return OptionShape::Malformed;
+        }
+        const int level = take();
+        if (level < 0) return OptionShape::Incomplete;
+        if (s[level].isWord("READ") || s[level].isWord("REPEATABLE")) {
+            const int second = take();
+            if (second < 0) return OptionShape::Incomplete;
+            const bool ok = s[level].isWord("READ")
+                                ? (s[second].isWord("UNCOMMITTED") || s[second].isWord("COMMITTED"))
+                                : s[second].isWord("READ");
+            if (!ok) return OptionShape::Malformed;
+        } else if (!s[level].isWord("SNAPSHOT") && !s[level].isWord("SERIALIZABLE")) {
+            return OptionShape::Malformed;
+        }
+    } else {
+        // SET opt[, opt ..] ON | OFF
+        while (k >= 0 && s[k].isPunct(",")) {
+            take();
+            const int next = take();
+            if (next < 0) return OptionShape::Incomplete;
+            if (!isSessionOption(s[next])) return OptionShape::Malformed;
+        }
+        const int value = take();
+        if (value < 0) return OptionShape::Incomplete;
+        if (!s[value].isWord("ON") && !s[value].isWord("OFF")) return OptionShape::Malformed;
+    }
+    return k < 0 ? OptionShape::Complete : OptionShape::Malformed;
+}
+
 bool isTransactionWord(const Token& t)
 {
     return t.isWord("TRAN") || t.isWord("TRANSACTION") || t.isWord("WORK");
@@ -447,8 +627,15 @@ bool startsStatement(const Tokens& all, int i, const Tokens& cur, bool afterLine
         }();
         if (depth == 0 && open >= 0 && MatchingParen(cur, open) == lastIdx) return false;
     }
-    if (last.isWord("ON") || last.isWord("OF") || last.isWord("FOR") || last.isWord("AFTER") ||
-        last.isWord("INSTEAD") || last.isPunct(",") || last.isPunct("(") || last.isPunct("="))
+    // A session option ends with its value; what follows is the next statement, on the same line
+    // too, as SQL Server reads "SET NOCOUNT ON INSERT ..". Its closing ON is not the ON of a
+    // join condition, which the next line goes on with.
+    const OptionShape option = firstTok.isWord("SET") ? sessionOptionShape(cur) : OptionShape::NotOption;
+    if (option == OptionShape::Complete) return true;
+    const bool sessionOption = option != OptionShape::NotOption;
+    if (!sessionOption &&
+        (last.isWord("ON") || last.isWord("OF") || last.isWord("FOR") || last.isWord("AFTER") ||
+         last.isWord("INSTEAD") || last.isPunct(",") || last.isPunct("(") || last.isPunct("=")))
         return false;
     const int next = NextSignificant(all, i + 1);
     if (w.isWord("INSERT") || w.isWord("UPDATE") || w.isWord("DELETE") || w.isWord("EXEC") ||
@@ -598,10 +785,16 @@ std::vector<Statement> Translate(const QString& sqlServerText)
             out.push_back(st);
             continue;
         }
-        const int first = NextSignificant(s, 0);
-        const int second = NextSignificant(s, first + 1);
-        if (s[first].isWord("SET") && second >= 0 && isSessionOption(s[second])) {
+        // Every statement of a batch runs or the batch fails: one that cannot be translated goes
+        // to the engine as written, which refuses it, rather than being dropped.
+        const OptionShape option = sessionOptionShape(s);
+        if (option == OptionShape::Complete) {
             out.push_back(st);  // SQL Server session options: nothing to do here
+            continue;
+        }
+        if (option != OptionShape::NotOption) {
+            st.sql = Join(s).trimmed();
+            out.push_back(st);
             continue;
         }
         if (procedureCall(s, &st)) {
@@ -609,6 +802,7 @@ std::vector<Statement> Translate(const QString& sqlServerText)
             continue;
         }
         st.sql = TranslateStatement(Join(s));
+        if (st.sql.isEmpty()) st.sql = Join(s).trimmed();
         out.push_back(st);
     }
     return out;

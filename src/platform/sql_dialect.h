@@ -23,8 +23,10 @@ struct Statement {
 // Splits a text of one or more statements (a batch) and translates each one. Statements end at
 // ";", at a GO line, and before a statement word at the start of another statement (INSERT,
 // UPDATE, DELETE, EXEC, BEGIN/COMMIT/ROLLBACK TRAN[SACTION], IF, SET NOCOUNT ..., and SELECT on a
-// new line after a statement that cannot go on with one), never inside quotes, brackets or
-// parentheses. "IF [NOT] EXISTS (..)" keeps the statement that follows it.
+// new line after a statement that cannot go on with one), after the value of a session option
+// (SET NOCOUNT ON), never inside quotes, brackets or parentheses. "IF [NOT] EXISTS (..)" keeps the
+// statement that follows it. Only a complete session option gives an empty sql; a statement that
+// cannot be translated keeps its text, for the engine to refuse.
 std::vector<Statement> Translate(const QString& sqlServerText);
 // Translates one statement (no splitting). Dates become the stored ISO text 'YYYY-MM-DD HH:MM:SS':
 // {d '..'} / {ts '..'}, #dd/mm/yyyy#, and a quoted text that is wholly a date dd/mm/yyyy or

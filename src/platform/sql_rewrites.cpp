@@ -332,7 +332,8 @@ Tokens RewriteTop(const Tokens& in)
 // SUBSTRING, UPPER, LOWER, REPLACE, CHAR, SPACE, REPLICATE, STR, CONVERT/CAST to a character type,
 // ISNULL/IFNULL/COALESCE with a quoted literal); or a column that the suite keeps as text
 // (voucher keys and codes: TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE and their _ORIGEN forms,
-// TCO_ORIGEN, CODIGO, CLIENTE, CUENTA, USUARIO, NOMBRE, DESCRIPCION). Other chains stay numeric.
+// TCO_ORIGEN, CODIGO, CLIENTE, CUENTA, USUARIO, NOMBRE, DESCRIPCION). Other chains, and every
+// chain with a number literal or arithmetic among its operands, stay numeric.
 namespace {
 
 bool isTextOperand(const Tokens& t, int from, int to)
@@ -387,13 +388,31 @@ bool isTextOperand(const Tokens& t, int from, int to)
     return (next < 0 || next >= to) && textColumns.contains(last.toUpper());
 }
 
+// A number literal ("1", "-2.5") or arithmetic ("SALDO - 1", "IMPORTE * 2"): SQL Server converts
+// the texts of its chain to numbers, as numbers outrank texts ('4463' + 1 is 4464), so such a
+// chain stays numeric.
+bool isNumericOperand(const Tokens& t, int from, int to)
+{
+    int depth = 0;
+    for (int i = std::max(from, 0); i < to; ++i) {
+        if (t[i].isPunct("("))
+            ++depth;
+        else if (t[i].isPunct(")"))
+            --depth;
+        else if (depth == 0 && (t[i].kind == TokenKind::Number || t[i].isPunct("-") || t[i].isPunct("*") ||
+                                t[i].isPunct("/") || t[i].isPunct("%")))
+            return true;
+    }
+    return false;
+}
+
 bool isBoundary(const Token& t)
 {
     if (t.kind == TokenKind::Punct)
         return !(t.text == QLatin1String("+") || t.text == QLatin1String(".") ||
-                 t.text == QLatin1String("*") || t.text == QLatin1String("/") ||
-                 t.text == QLatin1String("%") || t.text == QLatin1String("(") ||
-                 t.text == QLatin1String(")"));
+                 t.text == QLatin1String("-") || t.text == QLatin1String("*") ||
+                 t.text == QLatin1String("/") || t.text == QLatin1String("%") ||
+                 t.text == QLatin1String("(") || t.text == QLatin1String(")"));
     return IsClauseKeyword(t);
 }
 
@@ -413,7 +432,12 @@ Tokens RewriteConcat(const Tokens& in)
         if (!lv.plus.empty()) {
             lv.ops.push_back({lv.start, end});
             bool text = false;
-            for (const auto& [a, b] : lv.ops) text = text || isTextOperand(t, a, b);
+            bool number = false;
+            for (const auto& [a, b] : lv.ops) {
+                number = number || isNumericOperand(t, a, b);
+                text = text || isTextOperand(t, a, b);
+            }
+            text = text && !number;
             if (text)
                 for (int p : lv.plus) t[p].text = QStringLiteral("||");
         }
@@ -429,8 +453,8 @@ Tokens RewriteConcat(const Tokens& in)
             if (stack.size() > 1) stack.pop_back();
         } else if (t[i].isPunct("+")) {
             const int prev = PrevSignificant(t, i - 1);
-            const bool binary =
-                prev >= 0 && !isBoundary(t[prev]) && !t[prev].isPunct("(") && !t[prev].isPunct("+");
+            const bool binary = prev >= 0 && !isBoundary(t[prev]) &&
+                                !(t[prev].kind == TokenKind::Punct && !t[prev].isPunct(")"));
             if (binary) {
                 lv.ops.push_back({lv.start, i});
                 lv.plus.push_back(i);

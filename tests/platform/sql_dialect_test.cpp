@@ -184,6 +184,16 @@ const RunCase kRunCases[] = {
      "SELECT 'Cta: ' + CUENTA + ' (' + TC + ')' FROM MV_ASIENTOS WHERE DETALLE = 'Recibo'", "",
      "Cta: c1 (RC)"},
     {"NumericPlusStaysNumeric", "SELECT IMPORTE + 1 FROM MV_ASIENTOS WHERE DETALLE = 'Recibo'", "", "31"},
+    // A number literal makes the chain numeric, as SQL Server converts the text to a number.
+    {"TextColumnPlusNumberIsNumeric",
+     "SELECT NUMERO + 1, 1 + NUMERO, NUMERO + -1, NUMERO + 0.5, '4463' + 1, NUMERO + SUCURSAL * 2 FROM "
+     "MV_ASIENTOS WHERE DETALLE = 'Recibo'",
+     "", "4|4|2|3.5|4464|5"},
+    {"TextColumnPlusNumberUpdated", "UPDATE AUX_MAYORES SET NUMERO = NUMERO + 1 WHERE LETRA = 'X'",
+     "SELECT NUMERO FROM AUX_MAYORES WHERE LETRA = 'X'", "4"},
+    {"TextColumnsJoinedStayText",
+     "SELECT SUCURSAL + NUMERO, TC + '-' + LETRA FROM MV_ASIENTOS WHERE DETALLE = 'Recibo'", "",
+     "000100000003|RC-X"},
     {"NationalLiteralSubstringHaving",
      "SELECT TC, SUBSTRING(IDCOMPROBANTE, 1, 4) AS sucursal, SUBSTRING(IDCOMPROBANTE, 13, 1) As Letra From "
      "V_MV_Cpte GROUP BY TC, SUBSTRING(IDCOMPROBANTE, 1, 4), SUBSTRING(IDCOMPROBANTE, 13, 1) HAVING (TC = "
@@ -428,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT last_insert_rowid() AS ID FROM AUX_MV_CPTE"},
         TextCase{"SELECT SCOPE_IDENTITY()", "SELECT last_insert_rowid()"},
         TextCase{"SELECT A FROM T WHERE C COLLATE Latin1_General_CI_AI LIKE 'x%'",
-                 "SELECT A FROM T WHERE C COLLATE SQLSERVER_AI LIKE 'x%'"},
+                 "SELECT A FROM T WHERE mssql_like_ai('x%', C)"},
         TextCase{"SELECT A FROM T WHERE F >= {d '2024-01-31'}",
                  "SELECT A FROM T WHERE F >= '2024-01-31 00:00:00'"},
         TextCase{"SELECT A FROM T WHERE FECHA < '31/1/2024 9:05'",
@@ -549,6 +559,56 @@ TEST(DialectBatch, SeparatorsAndWhatStaysTogether)
         EXPECT_EQ(got.join(QStringLiteral(" ## ")).toStdString(),
                   c.expected.join(QStringLiteral(" ## ")).toStdString())
             << c.text;
+    }
+}
+
+// Every statement of a batch runs, whatever session options come before it and wherever the
+// line breaks fall; one that cannot run makes the batch fail.
+TEST(DialectBatch, SessionOptionsKeepTheStatementsThatFollow)
+{
+    struct Case {
+        const char* batch;
+        const char* rows;  // of T afterwards; "ERROR" when the batch must fail
+    };
+    const Case cases[] = {
+        {"SET NOCOUNT ON\r\nINSERT INTO T VALUES (1)", "1"},
+        {"SET NOCOUNT ON INSERT INTO T VALUES (1)", "1"},
+        {"SET XACT_ABORT ON\nINSERT INTO T VALUES (1)\nINSERT INTO T VALUES (2)", "1;2"},
+        {"SET QUOTED_IDENTIFIER ON\r\nINSERT INTO T VALUES (1)\r\nSET QUOTED_IDENTIFIER OFF", "1"},
+        {"SET ANSI_NULLS, QUOTED_IDENTIFIER ON\r\nINSERT INTO T VALUES (1)", "1"},
+        {"SET NOCOUNT ON;\r\nINSERT INTO T VALUES (1)", "1"},
+        {"SET NOCOUNT ON\r\nSET XACT_ABORT ON\r\nBEGIN TRAN\r\nINSERT INTO T VALUES (1)\r\nINSERT INTO T "
+         "VALUES (2)\r\nCOMMIT TRAN",
+         "1;2"},
+        {"SET DATEFORMAT dmy\r\nINSERT INTO T VALUES (1)", "1"},
+        {"SET LOCK_TIMEOUT -1\r\nINSERT INTO T VALUES (1)", "1"},
+        {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\nINSERT INTO T VALUES (1)", "1"},
+        {"SET NOCOUNT ON\r\nSELECT A FROM T\r\nINSERT INTO T VALUES (3)", "3"},
+        {"SET NOCOUNT ON\r\nUPDATE T SET A = 2 WHERE A = 0\r\nINSERT INTO T VALUES (1)", "1"},
+        // A join condition goes on on the next line.
+        {"INSERT INTO T SELECT U.B FROM U INNER JOIN U AS V ON\r\nU.B = V.B", "5"},
+        // What cannot run is an error, not nothing.
+        {"SET NOCOUNT\r\nINSERT INTO T VALUES (1)", "ERROR"},
+        {"SET NOCOUNT MAYBE\r\nINSERT INTO T VALUES (1)", "ERROR"},
+        {"SET TRANSACTION ISOLATION LEVEL\r\nINSERT INTO T VALUES (1)", "ERROR"},
+        {"(nolock)", "ERROR"},
+    };
+    for (const Case& c : cases) {
+        TestDb d;
+        ASSERT_TRUE(d.ok());
+        d.Exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+        d.Exec(QStringLiteral("CREATE TABLE U (B INTEGER)"));
+        d.Exec(QStringLiteral("INSERT INTO U VALUES (5)"));
+        const QString batch = QString::fromUtf8(c.batch);
+        const QString result = d.Run(batch);
+        if (QLatin1String(c.rows) == QLatin1String("ERROR")) {
+            EXPECT_TRUE(result.startsWith(QLatin1String("ERROR")))
+                << c.batch << " gave " << result.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(result.startsWith(QLatin1String("ERROR")))
+            << c.batch << " gave " << result.toStdString();
+        EXPECT_EQ(d.Rows(QStringLiteral("SELECT A FROM T ORDER BY A")), QString::fromUtf8(c.rows)) << c.batch;
     }
 }
 
