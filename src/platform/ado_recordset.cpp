@@ -135,16 +135,22 @@ void Recordset::Impl::Load(Recordset* owner, detail::RowSet&& rs)
     rows = std::move(rs.rows);
     deleted.assign(rows.size(), false);
     pos = 0;
+    visible = long(rows.size());
+    before = 0;
     editMode = 0;
     missing = Field();
     missing.owner_ = owner;
 }
 
-long Recordset::Impl::VisibleCount() const
+void Recordset::Impl::Step(int step)
 {
-    long n = 0;
-    for (bool gone : deleted) n += gone ? 0 : 1;
-    return n;
+    if (step > 0) {
+        if (Inside(pos) && !deleted[std::size_t(pos)]) ++before;
+        ++pos;
+    } else {
+        --pos;
+        if (Inside(pos) && !deleted[std::size_t(pos)]) --before;
+    }
 }
 
 // Every call starts with a clean Err; a closed recordset refuses it with 3704.
@@ -156,7 +162,10 @@ bool Recordset::startCall()
     return false;
 }
 
-void Recordset::setError(qint64 number) { LastError = detail::ToVbError(detail::AdoError(number, kRecordsetSource)); }
+void Recordset::setError(qint64 number)
+{
+    LastError = detail::ToVbError(detail::AdoError(number, kRecordsetSource));
+}
 
 Recordset::Recordset() : d_(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
@@ -274,9 +283,7 @@ long Recordset::RecordCount() const
 long Recordset::AbsolutePosition() const
 {
     if (!d_->open || Bof() || Eof()) return 0;
-    long n = 0;
-    for (long i = 0; i <= d_->pos; ++i) n += d_->deleted[std::size_t(i)] ? 0 : 1;
-    return n;
+    return d_->before + (d_->deleted[std::size_t(d_->pos)] ? 0 : 1);
 }
 
 namespace {
@@ -299,6 +306,7 @@ bool Recordset::MoveFirst()
     }
     d_->pos = 0;
     while (d_->deleted[std::size_t(d_->pos)]) ++d_->pos;
+    d_->before = 0;
     return true;
 }
 
@@ -312,6 +320,7 @@ bool Recordset::MoveLast()
     }
     d_->pos = long(d_->rows.size()) - 1;
     while (d_->deleted[std::size_t(d_->pos)]) --d_->pos;
+    d_->before = d_->visible - 1;
     return true;
 }
 
@@ -326,14 +335,20 @@ bool Recordset::moveBy(int step)
         return false;
     }
     do {
-        d_->pos += step;
-    } while (d_->pos >= 0 && d_->pos < long(d_->rows.size()) && d_->deleted[std::size_t(d_->pos)]);
+        d_->Step(step);
+    } while (d_->Deleted(d_->pos));
     return true;
 }
 
-bool Recordset::MoveNext() { return moveBy(1); }
+bool Recordset::MoveNext()
+{
+    return moveBy(1);
+}
 
-bool Recordset::MovePrevious() { return moveBy(-1); }
+bool Recordset::MovePrevious()
+{
+    return moveBy(-1);
+}
 
 int Recordset::FieldCount() const
 {
@@ -488,6 +503,8 @@ bool Recordset::Update()
         d_->rows.push_back(row);
         d_->deleted.push_back(false);
         d_->pos = long(d_->rows.size()) - 1;
+        d_->before = d_->visible;
+        ++d_->visible;
         d_->editMode = 0;
         return true;
     }
@@ -554,6 +571,7 @@ bool Recordset::Delete()
         return false;
     }
     d_->deleted[std::size_t(d_->pos)] = true;
+    --d_->visible;
     return true;
 }
 

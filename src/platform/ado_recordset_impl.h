@@ -15,6 +15,10 @@ struct Recordset::Impl {
     std::vector<QVariantList> rows;
     std::vector<bool> deleted;
     long pos = 0;  // index into rows; -1 before the first, rows.size() after the last
+    // Kept by every operation that moves or changes the rows, so that EOF, BOF, RecordCount and
+    // AbsolutePosition answer at once: a walk asks them at every row.
+    long visible = 0;  // rows not deleted through this recordset
+    long before = 0;   // rows not deleted at the indices before pos
     Field missing;
 
     // Updatable recordsets: the one table the rows come from and how a row is found again.
@@ -27,7 +31,14 @@ struct Recordset::Impl {
     std::vector<bool> touched;
 
     void Load(Recordset* owner, detail::RowSet&& rs);
-    long VisibleCount() const;
+    long VisibleCount() const { return visible; }
+    bool Deleted(long index) const
+    {
+        return index >= 0 && index < long(rows.size()) && deleted[std::size_t(index)];
+    }
+    bool Inside(long index) const { return index >= 0 && index < long(rows.size()); }
+    // One row forward (+1) or back (-1), keeping `before`.
+    void Step(int step);
     QString RowKey(Connection& c, const QVariantList& original, QVariantList& binds) const;
 };
 

@@ -17,7 +17,10 @@ using detail::DecimalText;
 using detail::Rounding;
 using detail::ToDecimalText;
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
+QString Trim(const QString& s)
+{
+    return LTrim(RTrim(s));
+}
 
 QString LTrim(const QString& s)
 {
@@ -33,8 +36,14 @@ QString RTrim(const QString& s)
     return s.left(n);
 }
 
-QString Left(const QString& s, int n) { return n <= 0 ? QString() : s.left(n); }
-QString Right(const QString& s, int n) { return n <= 0 ? QString() : s.right(n); }
+QString Left(const QString& s, int n)
+{
+    return n <= 0 ? QString() : s.left(n);
+}
+QString Right(const QString& s, int n)
+{
+    return n <= 0 ? QString() : s.right(n);
+}
 
 QString Mid(const QString& s, int start, int length)
 {
@@ -44,9 +53,15 @@ QString Mid(const QString& s, int start, int length)
     return s.mid(start - 1, length);
 }
 
-QString Space(int n) { return n <= 0 ? QString() : QString(n, QLatin1Char(' ')); }
+QString Space(int n)
+{
+    return n <= 0 ? QString() : QString(n, QLatin1Char(' '));
+}
 
-int InStr(const QString& text, const QString& find, bool ignoreCase) { return InStr(1, text, find, ignoreCase); }
+int InStr(const QString& text, const QString& find, bool ignoreCase)
+{
+    return InStr(1, text, find, ignoreCase);
+}
 
 int InStr(int start, const QString& text, const QString& find, bool ignoreCase)
 {
@@ -69,22 +84,30 @@ double Val(const QString& s)
     QString t;
     t.reserve(s.size());
     for (QChar c : s)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
             t += c;
-    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+        t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
         const int base = t[1].toUpper() == QLatin1Char('H') ? 16 : 8;
-        qint64 v = 0;
+        // Unsigned, so that sixteen hexadecimal digits fill the 64 bits without overflowing; the
+        // read stops there.
+        quint64 u = 0;
         for (qsizetype i = 2; i < t.size() && i < 18; ++i) {
             const int d = t[i].isDigit() ? t[i].digitValue()
                           : (t[i].toUpper() >= QLatin1Char('A') && t[i].toUpper() <= QLatin1Char('F'))
                               ? t[i].toUpper().unicode() - 'A' + 10
                               : base;
             if (d >= base) break;
-            v = v * base + d;
+            u = u * quint64(base) + quint64(d);
         }
-        // VB gives these literals the smallest signed type that holds their digits.
-        if (v >= 0x8000 && v <= 0xFFFF) v -= 0x10000;
-        else if (v >= 0x80000000LL && v <= 0xFFFFFFFFLL) v -= 0x100000000LL;
+        // VB gives these literals the smallest signed type that holds their digits: the top bit
+        // of that type is the sign, so "&HFFFF" is -1 and so is "&HFFFFFFFFFFFFFFFF".
+        qint64 v = qint64(u);  // two's complement: defined since C++20
+        if (u >= 0x8000 && u <= 0xFFFF)
+            v = qint64(u) - 0x10000;
+        else if (u >= 0x80000000ULL && u <= 0xFFFFFFFFULL)
+            v = qint64(u) - 0x100000000LL;
         return double(v);
     }
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
@@ -109,7 +132,10 @@ double Round(double value, int digits)
 
 namespace {
 
-QLocale Locale() { return QLocale(); }
+QLocale Locale()
+{
+    return QLocale();
+}
 
 // Whole text as a number under the program's locale (grouping allowed), else as a plain number.
 std::optional<double> TextToDouble(const QString& text)
@@ -126,7 +152,8 @@ std::optional<double> TextToDouble(const QString& text)
         v = Locale().toDouble(stripped, &ok);
         if (ok) return v;
     }
-    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+        t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
         return Val(t);
     return std::nullopt;
 }
@@ -152,13 +179,22 @@ QDateTime SerialToDate(double serial)
 bool IsNumberType(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -167,7 +203,10 @@ bool IsDateType(const QVariant& v)
     return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
 }
 
-bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool IsNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 }  // namespace
 
@@ -214,9 +253,15 @@ bool TryWhole(const QVariant& v, T& target, double low, double high)
 
 }  // namespace
 
-bool TryCInt(const QVariant& v, int& target) { return TryWhole(v, target, -32768.0, 32767.0); }
+bool TryCInt(const QVariant& v, int& target)
+{
+    return TryWhole(v, target, -32768.0, 32767.0);
+}
 
-bool TryCLng(const QVariant& v, qint32& target) { return TryWhole(v, target, -2147483648.0, 2147483647.0); }
+bool TryCLng(const QVariant& v, qint32& target)
+{
+    return TryWhole(v, target, -2147483648.0, 2147483647.0);
+}
 
 bool TryCBool(const QVariant& v, bool& target)
 {
@@ -307,7 +352,10 @@ bool IsDate(const QVariant& v)
     return false;
 }
 
-QDateTime ZeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+QDateTime ZeroDate()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
 
 std::optional<QDateTime> ParseDate(const QString& text)
 {
@@ -382,8 +430,14 @@ QString Format(const QVariant& value, const QString& pattern)
     return text;
 }
 
-void DoEvents() { QCoreApplication::processEvents(); }
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+}
 
-double Timer() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+double Timer()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
 
 }  // namespace vb

@@ -7,7 +7,8 @@
 #include "platform/ado.h"
 
 // The same objects through QODBC, on Debian's SQLite ODBC driver, so that the ODBC code path (the
-// one SQL Server and Oracle take) runs in every build.
+// one SQL Server and Oracle take) runs in every build. A machine without the drivers (see
+// tools/install-deps.sh) fails these tests: a path that cannot be tested must not pass unseen.
 using namespace ado;
 
 namespace {
@@ -16,13 +17,12 @@ class AdoOdbc : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-            GTEST_SKIP() << "Qt's ODBC driver is not installed";
+        ASSERT_TRUE(QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+            << "Qt's ODBC driver is not installed (libqt6sql6-odbc)";
         file = folder.Create(QStringLiteral("empresa.db"), ado_testing::kSampleSchema);
         text = QLatin1String("Driver={SQLite3};Database=") + file + QLatin1String(";FKSupport=1;");
-        if (!cn.Open(text))
-            GTEST_SKIP() << "the SQLite3 ODBC driver is not registered: "
-                         << cn.LastError.Description.toStdString();
+        ASSERT_TRUE(cn.Open(text)) << "the SQLite3 ODBC driver is not registered (libsqliteodbc): "
+                                   << cn.LastError.Description.toStdString();
     }
     ado_testing::DatabaseFolder folder;
     QString file;
@@ -169,7 +169,8 @@ TEST_F(AdoOdbc, SchemaColumnsOfAWholeTable)
         EXPECT_EQ(cols->Value(QStringLiteral("ORDINAL_POSITION")).toInt(), i);
         EXPECT_EQ(cols->Value(QStringLiteral("DATA_TYPE")).toInt(), rs.Fields(name).Type);
         if (rs.Fields(name).Type == adVarChar) {
-            EXPECT_EQ(cols->Value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toInt(), rs.Fields(name).DefinedSize);
+            EXPECT_EQ(cols->Value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toInt(),
+                      rs.Fields(name).DefinedSize);
         }
     }
 }
@@ -182,8 +183,8 @@ namespace {
 // (or no driver) the open fails cleanly, filling the Errors collection as ADO's provider would.
 TEST(AdoOdbcOpenFailures, ServerThatDoesNotAnswerAndMissingDriver)
 {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-        GTEST_SKIP() << "Qt's ODBC driver is not installed";
+    ASSERT_TRUE(QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        << "Qt's ODBC driver is not installed (libqt6sql6-odbc)";
     Connection sql;
     EXPECT_FALSE(sql.Open(
         QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,1;Database =db;UId=u;Pwd=p;Connect Timeout=2;")));

@@ -4,7 +4,6 @@
 
 #include "ado_test_support.h"
 #include "platform/ado.h"
-#include "platform/sql_dialect.h"
 #include "platform/sqlite_extensions.h"
 
 using namespace ado;
@@ -241,6 +240,89 @@ TEST_F(AdoRecordset, AddNewUpdateAndDeleteWriteTheTable)
     EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM MV_CPTE"), 2);
 }
 
+// The counts a walk asks at every row (RecordCount, AbsolutePosition, EOF, BOF) follow the moves,
+// the rows deleted through the recordset and the rows added to it.
+TEST_F(AdoRecordset, CountsFollowMovesDeletesAndAdditions)
+{
+    ASSERT_TRUE(cn.Execute(
+        QStringLiteral("INSERT INTO MV_CPTE (CUENTA, IMPORTE) VALUES ('002', 1), ('002', 2), ('002', 3)")));
+    Recordset rs;
+    ASSERT_TRUE(
+        rs.Open(QStringLiteral("SELECT * FROM MV_CPTE ORDER BY ID"), &cn, adOpenDynamic, adLockOptimistic));
+    ASSERT_EQ(rs.RecordCount(), 6);
+    // Rows 2 and 4 go; the recordset then holds 1, 3, 5, 6.
+    ASSERT_TRUE(rs.MoveNext());
+    ASSERT_TRUE(rs.Delete());
+    ASSERT_TRUE(rs.MoveNext());
+    ASSERT_TRUE(rs.MoveNext());
+    ASSERT_TRUE(rs.Delete());
+
+    enum class Op { First, Next, Previous, Last, Delete, Add };
+    struct Step {
+        Op op;
+        int id;         // the current row's ID afterwards; 0 outside the rows
+        long position;  // AbsolutePosition afterwards
+        long count;
+        bool bof;
+        bool eof;
+    };
+    const Step steps[] = {
+        {Op::First, 1, 1, 4, false, false},    {Op::Next, 3, 2, 4, false, false},
+        {Op::Next, 5, 3, 4, false, false},     {Op::Next, 6, 4, 4, false, false},
+        {Op::Next, 0, 0, 4, false, true},      {Op::Previous, 6, 4, 4, false, false},
+        {Op::Previous, 5, 3, 4, false, false}, {Op::Previous, 3, 2, 4, false, false},
+        {Op::Previous, 1, 1, 4, false, false}, {Op::Previous, 0, 0, 4, true, false},
+        {Op::Next, 1, 1, 4, false, false},     {Op::Last, 6, 4, 4, false, false},
+        {Op::Add, 7, 5, 5, false, false},      {Op::First, 1, 1, 5, false, false},
+        {Op::Delete, 0, 0, 4, false, false},   {Op::Next, 3, 1, 4, false, false},
+        {Op::Last, 7, 4, 4, false, false},     {Op::Delete, 0, 3, 3, false, false},
+        {Op::Previous, 6, 3, 3, false, false}, {Op::Next, 0, 0, 3, false, true},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << ++n);
+        switch (s.op) {
+            case Op::First:
+                ASSERT_TRUE(rs.MoveFirst());
+                break;
+            case Op::Next:
+                ASSERT_TRUE(rs.MoveNext());
+                break;
+            case Op::Previous:
+                ASSERT_TRUE(rs.MovePrevious());
+                break;
+            case Op::Last:
+                ASSERT_TRUE(rs.MoveLast());
+                break;
+            case Op::Delete:
+                ASSERT_TRUE(rs.Delete());
+                break;
+            case Op::Add:
+                ASSERT_TRUE(rs.AddNew());
+                rs.Fields(QStringLiteral("CUENTA")).setValue(QStringLiteral("003"));
+                ASSERT_TRUE(rs.Update());
+                break;
+        }
+        EXPECT_EQ(rs.Value(QStringLiteral("ID")).toInt(), s.id);
+        EXPECT_EQ(rs.AbsolutePosition(), s.position);
+        EXPECT_EQ(rs.RecordCount(), s.count);
+        EXPECT_EQ(rs.Bof(), s.bof);
+        EXPECT_EQ(rs.Eof(), s.eof);
+    }
+    // Every row gone: both ends at once, and nothing to move to.
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        ASSERT_TRUE(rs.Delete());
+        rs.MoveNext();
+    }
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+    EXPECT_FALSE(rs.MoveFirst());
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM MV_CPTE"), 0);
+}
+
 TEST_F(AdoRecordset, AddNewReadsBackIdentityAndDefaults)
 {
     Recordset rs;
@@ -310,8 +392,6 @@ TEST_F(AdoRecordset, ReadOnlyOrJoinedRowsCannotBeChanged)
 
 TEST_F(AdoRecordset, StoredProcedureRowsBecomeTheRecordset)
 {
-    if (sqlite_dialect::Translate(QStringLiteral("EXEC sp_ado_prueba 'x', 2")).front().procedure.isEmpty())
-        GTEST_SKIP() << "the dialect translation does not yet recognise procedure calls";
     sqlite_ext::RegisterProcedure(QStringLiteral("sp_ado_prueba"),
                                   [](QSqlDatabase&, const QStringList& args) {
                                       sqlite_ext::ProcedureResult r;

@@ -64,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, ValCases,
                                            ValCase{" 1 2 3", 123}, ValCase{"\t-4.25\n", -4.25},
                                            ValCase{"abc", 0}, ValCase{"", 0}, ValCase{".5", 0.5},
                                            ValCase{"1e3x", 1000}, ValCase{"&H1F", 31}, ValCase{"&O17", 15},
-                                           ValCase{"&HFFFF", -1}, ValCase{"+7", 7}));
+                                           ValCase{"&HFFFF", -1}, ValCase{"+7", 7},
+                                           // Sixteen hexadecimal digits fill 64 bits and keep the
+                                           // sign bit as VB's types do; a seventeenth is not read.
+                                           ValCase{"&HFFFFFFFFFFFFFFFF", -1},
+                                           ValCase{"&H8000000000000000", -9223372036854775808.0},
+                                           ValCase{"&H7FFFFFFFFFFFFFFF", 9223372036854775807.0},
+                                           ValCase{"&H10000000000000001", 1152921504606846976.0},
+                                           ValCase{"&HFFFFFFFF", -1}, ValCase{"&H100000000", 4294967296.0}));
 
 // ---- Round ---------------------------------------------------------------------------------
 
@@ -210,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"2024-02-29", At(2024, 2, 29)},
                       DateCase{"2024-02-01 08:09:10", At(2024, 2, 1, 8, 9, 10)},
                       DateCase{"2024-02-01T08:09:10", At(2024, 2, 1, 8, 9, 10)},
-                      DateCase{"10:30", At(1899, 12, 30, 10, 30)},
-                      DateCase{"29/02/2023", QDateTime()}, DateCase{"13/13/2023", QDateTime()},
-                      DateCase{"01/02/2024 25:00", QDateTime()}, DateCase{"", QDateTime()},
-                      DateCase{"hoy", QDateTime()}, DateCase{"2024/02/01x", QDateTime()}));
+                      DateCase{"10:30", At(1899, 12, 30, 10, 30)}, DateCase{"29/02/2023", QDateTime()},
+                      DateCase{"13/13/2023", QDateTime()}, DateCase{"01/02/2024 25:00", QDateTime()},
+                      DateCase{"", QDateTime()}, DateCase{"hoy", QDateTime()},
+                      DateCase{"2024/02/01x", QDateTime()}));
 
 // ---- Format --------------------------------------------------------------------------------
 
@@ -243,8 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberFormatCase{1234567.5, "###,###,##0.00", "1.234.567,50"},
         NumberFormatCase{12.5, "###,###,##0.00", "12,50"}, NumberFormatCase{3.14159, "0.00", "3,14"},
         NumberFormatCase{7, "000", "007"}, NumberFormatCase{42, "0000", "0042"},
-        NumberFormatCase{25.5, "#.#", "25,5"}, NumberFormatCase{1234.5, "###,##0.00", "1.234,50"}, NumberFormatCase{1234, "000", "1234"},
-        NumberFormatCase{5.5, "###0.00", "5,50"}, NumberFormatCase{12345.678, "###0.00", "12345,68"},
+        NumberFormatCase{25.5, "#.#", "25,5"}, NumberFormatCase{1234.5, "###,##0.00", "1.234,50"},
+        NumberFormatCase{1234, "000", "1234"}, NumberFormatCase{5.5, "###0.00", "5,50"},
+        NumberFormatCase{12345.678, "###0.00", "12345,68"},
         NumberFormatCase{1234.56, "############0.", "1235,"}, NumberFormatCase{0.4, "############0.", "0,"},
         NumberFormatCase{0.5, "#.##", ",5"}, NumberFormatCase{5, "#.##", "5,"},
         NumberFormatCase{0.256, "0.0%", "25,6%"}, NumberFormatCase{1234567, "#,##0,", "1.235"},
@@ -300,7 +308,8 @@ TEST(VbFormat, VariantsFollowTheirType)
     EXPECT_EQ(Format(QVariant(1234.5), QStringLiteral("#,##0.00")), QStringLiteral("1.234,50"));
     EXPECT_EQ(Format(QVariant(42), QStringLiteral("000")), QStringLiteral("042"));
     EXPECT_EQ(Format(QVariant(QStringLiteral("1.234,5")), QStringLiteral("0.00")), QStringLiteral("1234,50"));
-    EXPECT_EQ(Format(QVariant(QStringLiteral("05/03/2024")), QStringLiteral("yyyymmdd")), QStringLiteral("20240305"));
+    EXPECT_EQ(Format(QVariant(QStringLiteral("05/03/2024")), QStringLiteral("yyyymmdd")),
+              QStringLiteral("20240305"));
     EXPECT_EQ(Format(QVariant(At(2024, 3, 5)), QStringLiteral("dd/mm/yyyy")), QStringLiteral("05/03/2024"));
     EXPECT_EQ(Format(QVariant(QStringLiteral("texto")), QStringLiteral("0.00")), QStringLiteral("texto"));
     EXPECT_EQ(Format(QVariant(QStringLiteral("texto")), QString()), QStringLiteral("texto"));
