@@ -217,7 +217,7 @@ void rewriteDateLiteral(Tokens& t, int i)
         dt = ParseDateText(value, DateForms::WithCompact);
     else if (!namedColumn)
         dt = ParseDateText(value, DateForms::Unambiguous);
-    if (dt.isValid()) tok.text = Quote(IsoDateText(dt));
+    if (dt.isValid()) tok.setText(Quote(IsoDateText(dt)));
 }
 
 // {d 'yyyy-mm-dd'}, {ts 'yyyy-mm-dd hh:mm:ss'} and {t 'hh:mm:ss'} at `open`: replaced by a literal.
@@ -414,8 +414,7 @@ void rewriteTokens(Tokens& t)
             continue;
         }
         if (tok.kind != TokenKind::Word) continue;
-        const QString u = tok.text.toUpper();
-        if (u == QLatin1String("COLLATE")) {
+        if (tok.isWord("COLLATE")) {
             // Our SQLSERVER collation is what the columns already compare with; an explicit
             // accent-insensitive or case-sensitive collation changes the comparison.
             const int name = NextSignificant(t, i + 1);
@@ -427,7 +426,7 @@ void rewriteTokens(Tokens& t)
                         i = call - 1;
                         continue;
                     }
-                    t[name].text = collation;
+                    t[name].setText(collation);
                     i = name;
                 } else {
                     t.erase(t.begin() + i, t.begin() + name + 1);
@@ -436,32 +435,31 @@ void rewriteTokens(Tokens& t)
             }
             continue;
         }
-        if (u == QLatin1String("@@IDENTITY")) {
-            tok.text = QStringLiteral("last_insert_rowid()");
+        if (tok.isWord("@@IDENTITY")) {
+            tok.setText(QStringLiteral("last_insert_rowid()"));
             continue;
         }
         if (!nextIsOpenParen(t, i)) continue;
-        if (u == QLatin1String("ISNULL")) {
-            tok.text = QStringLiteral("IFNULL");
-        } else if (u == QLatin1String("SCOPE_IDENTITY") || u == QLatin1String("IDENT_CURRENT")) {
+        if (tok.isWord("ISNULL")) {
+            tok.setText(QStringLiteral("IFNULL"));
+        } else if (tok.isWord("SCOPE_IDENTITY") || tok.isWord("IDENT_CURRENT")) {
             const int open = NextSignificant(t, i + 1);
             const int close = MatchingParen(t, open);
             if (close > 0) {
                 t.erase(t.begin() + i + 1, t.begin() + close + 1);
-                t[i].text = QStringLiteral("last_insert_rowid()");
+                t[i].setText(QStringLiteral("last_insert_rowid()"));
             }
-        } else if (u == QLatin1String("LEFT") || u == QLatin1String("RIGHT")) {
+        } else if (tok.isWord("LEFT") || tok.isWord("RIGHT")) {
             // SQLite reads LEFT/RIGHT as join words; the registered functions carry another name.
-            tok.text =
-                u == QLatin1String("LEFT") ? QStringLiteral("mssql_left") : QStringLiteral("mssql_right");
-        } else if (u == QLatin1String("DATEDIFF") || u == QLatin1String("DATEADD") ||
-                   u == QLatin1String("DATEPART") || u == QLatin1String("DATENAME")) {
+            tok.setText(tok.isWord("LEFT") ? QStringLiteral("mssql_left") : QStringLiteral("mssql_right"));
+        } else if (tok.isWord("DATEDIFF") || tok.isWord("DATEADD") || tok.isWord("DATEPART") ||
+                   tok.isWord("DATENAME")) {
             // The unit is a bare word in SQL Server; the registered functions take it as text.
             const int open = NextSignificant(t, i + 1);
             const int unit = NextSignificant(t, open + 1);
             if (unit >= 0 && t[unit].kind == TokenKind::Word)
                 t[unit] = Token{TokenKind::Text, Quote(t[unit].text.toLower())};
-        } else if (u == QLatin1String("CONVERT")) {
+        } else if (tok.isWord("CONVERT")) {
             // CONVERT(type[(n)], value[, style]) -> convert('type(n)', value[, style]).
             const int open = NextSignificant(t, i + 1);
             const int type = NextSignificant(t, open + 1);
@@ -473,6 +471,7 @@ void rewriteTokens(Tokens& t)
                 if (close > 0) typeEnd = close;
             }
             QString typeText;
+            typeText.reserve(16);  // a text of its own, not one of the tokens' characters
             for (int k = type; k <= typeEnd; ++k)
                 if (!t[k].isSpace()) typeText += t[k].text;
             t.erase(t.begin() + type + 1, t.begin() + typeEnd + 1);
@@ -547,7 +546,7 @@ OptionShape sessionOptionShape(const Tokens& s)
         for (const char* w : {"ISOLATION", "LEVEL"}) {
             const int at = take();
             if (at < 0) return OptionShape::Incomplete;
-            if (!s[at].isWord(w)) return OptionShape::Malformed;
+            if (!s[at].isWordText(w)) return OptionShape::Malformed;
         }
         const int level = take();
         if (level < 0) return OptionShape::Incomplete;
@@ -739,6 +738,7 @@ bool procedureCall(const Tokens& s, Statement* st)
     }
     if (i < 0 || (s[i].kind != TokenKind::Word && s[i].kind != TokenKind::Bracketed)) return false;
     QString name;
+    name.reserve(64);  // a text of its own: the statement's characters go when Translate returns
     int k = i;
     while (k < count(s) &&
            (s[k].kind == TokenKind::Word || s[k].kind == TokenKind::Bracketed || s[k].isPunct("."))) {
@@ -773,12 +773,25 @@ bool procedureCall(const Tokens& s, Statement* st)
     return true;
 }
 
+QString translateTokens(Tokens& t)
+{
+    rewriteTokens(t);
+    RewriteIfExists(t);
+    RewriteDelete(t);
+    RewriteUpdate(t);
+    RewriteTop(t);
+    RewriteConcat(t);
+    return Join(t).trimmed();
+}
+
 }  // namespace
 
 std::vector<Statement> Translate(const QString& sqlServerText)
 {
     std::vector<Statement> out;
-    for (const Tokens& s : splitBatch(Tokenize(sqlServerText))) {
+    std::vector<Tokens> statements = splitBatch(Tokenize(sqlServerText));
+    out.reserve(statements.size());
+    for (Tokens& s : statements) {
         Statement st;
         st.transaction = transactionOf(s);
         if (st.transaction != TransactionAction::None) {
@@ -801,9 +814,15 @@ std::vector<Statement> Translate(const QString& sqlServerText)
             out.push_back(st);
             continue;
         }
-        st.sql = TranslateStatement(Join(s));
-        if (st.sql.isEmpty()) st.sql = Join(s).trimmed();
-        out.push_back(st);
+        // Only a statement that does not open with a name can lose every token ("(nolock)").
+        const Token& first = s[NextSignificant(s, 0)];
+        const QString original =
+            first.kind == TokenKind::Word && !first.isWord("DBO") && !first.isWord("COLLATE")
+                ? QString()
+                : Join(s).trimmed();
+        st.sql = translateTokens(s);
+        if (st.sql.isEmpty()) st.sql = original;
+        out.push_back(std::move(st));
     }
     return out;
 }
@@ -811,13 +830,7 @@ std::vector<Statement> Translate(const QString& sqlServerText)
 QString TranslateStatement(const QString& sqlServerStatement)
 {
     Tokens t = Tokenize(sqlServerStatement);
-    rewriteTokens(t);
-    t = RewriteIfExists(t);
-    t = RewriteDelete(t);
-    t = RewriteUpdate(t);
-    t = RewriteTop(t);
-    t = RewriteConcat(t);
-    return Join(t).trimmed();
+    return translateTokens(t);
 }
 
 }  // namespace sqlite_dialect

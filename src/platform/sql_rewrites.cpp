@@ -1,5 +1,9 @@
 #include "platform/sql_rewrites.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include <QSet>
 
 namespace sqlite_dialect::detail {
@@ -29,7 +33,7 @@ int findTopLevel(const Tokens& t, int from, int to, const char* kw)
             ++depth;
         else if (t[i].isPunct(")"))
             --depth;
-        else if (depth == 0 && t[i].isWord(kw))
+        else if (depth == 0 && t[i].isWordText(kw))
             return i;
     }
     return -1;
@@ -78,37 +82,36 @@ void append(Tokens& out, const Tokens& more)
 
 bool IsClauseKeyword(const Token& t)
 {
-    static const QSet<QString> words{
-        QStringLiteral("WHERE"),   QStringLiteral("FROM"),     QStringLiteral("SELECT"),
-        QStringLiteral("SET"),     QStringLiteral("ON"),       QStringLiteral("INNER"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),    QStringLiteral("FULL"),
-        QStringLiteral("CROSS"),   QStringLiteral("OUTER"),    QStringLiteral("JOIN"),
-        QStringLiteral("ORDER"),   QStringLiteral("GROUP"),    QStringLiteral("HAVING"),
-        QStringLiteral("UNION"),   QStringLiteral("AND"),      QStringLiteral("OR"),
-        QStringLiteral("NOT"),     QStringLiteral("AS"),       QStringLiteral("THEN"),
-        QStringLiteral("ELSE"),    QStringLiteral("WHEN"),     QStringLiteral("END"),
-        QStringLiteral("CASE"),    QStringLiteral("LIKE"),     QStringLiteral("IN"),
-        QStringLiteral("BETWEEN"), QStringLiteral("IS"),       QStringLiteral("BY"),
-        QStringLiteral("VALUES"),  QStringLiteral("DISTINCT"), QStringLiteral("TOP"),
-        QStringLiteral("ESCAPE"),  QStringLiteral("EXISTS"),   QStringLiteral("INTO"),
-        QStringLiteral("LIMIT"),   QStringLiteral("NULL"),     QStringLiteral("INSERT"),
-        QStringLiteral("UPDATE"),  QStringLiteral("DELETE")};
-    return t.kind == TokenKind::Word && words.contains(t.text.toUpper());
+    // Keys of the words, sorted for a binary search (this runs for nearly every token).
+    static constexpr auto keys = [] {
+        constexpr std::string_view words[] = {
+            "AND",    "AS",     "BETWEEN", "BY",    "CASE",  "CROSS",  "DELETE", "DISTINCT", "ELSE",
+            "END",    "ESCAPE", "EXISTS",  "FROM",  "FULL",  "GROUP",  "HAVING", "IN",       "INNER",
+            "INSERT", "INTO",   "IS",      "JOIN",  "LEFT",  "LIKE",   "LIMIT",  "NOT",      "NULL",
+            "ON",     "OR",     "ORDER",   "OUTER", "RIGHT", "SELECT", "SET",    "THEN",     "TOP",
+            "UNION",  "UPDATE", "VALUES",  "WHEN",  "WHERE"};
+        std::array<quint64, std::size(words)> k{};
+        for (size_t i = 0; i < k.size(); ++i)
+            k[i] = WordKey(words[i].data(), static_cast<qsizetype>(words[i].size()));
+        std::sort(k.begin(), k.end());
+        return k;
+    }();
+    return t.kind == TokenKind::Word && t.key != 0 && std::binary_search(keys.begin(), keys.end(), t.key);
 }
 
-Tokens RewriteIfExists(const Tokens& t)
+void RewriteIfExists(Tokens& t)
 {
     const int ifAt = NextSignificant(t, 0);
-    if (ifAt < 0 || !t[ifAt].isWord("IF")) return t;
+    if (ifAt < 0 || !t[ifAt].isWord("IF")) return;
     int k = NextSignificant(t, ifAt + 1);
     const bool negated = k >= 0 && t[k].isWord("NOT");
     if (negated) k = NextSignificant(t, k + 1);
-    if (k < 0 || !t[k].isWord("EXISTS")) return t;
+    if (k < 0 || !t[k].isWord("EXISTS")) return;
     const int open = NextSignificant(t, k + 1);
-    if (open < 0 || !t[open].isPunct("(")) return t;
+    if (open < 0 || !t[open].isPunct("(")) return;
     const int close = MatchingParen(t, open);
     const int body = close < 0 ? -1 : NextSignificant(t, close + 1);
-    if (body < 0) return t;
+    if (body < 0) return;
     QString condition =
         (negated ? QStringLiteral("NOT EXISTS ") : QStringLiteral("EXISTS ")) + Join(t, open, close + 1);
     const int end = size(t);
@@ -119,14 +122,14 @@ Tokens RewriteIfExists(const Tokens& t)
         if (values >= 0) {
             const int vOpen = NextSignificant(t, values + 1);
             const int vClose = vOpen >= 0 && t[vOpen].isPunct("(") ? MatchingParen(t, vOpen) : -1;
-            if (vClose < 0) return t;
+            if (vClose < 0) return;
             out = Join(t, body, values) + QStringLiteral("SELECT ") + Join(t, vOpen + 1, vClose) +
                   QStringLiteral(" WHERE ") + condition + Join(t, vClose + 1, end);
         } else if (select >= 0) {
             out = Join(t, body, select) + QStringLiteral("SELECT * FROM (") + Join(t, select, end).trimmed() +
                   QStringLiteral(") WHERE ") + condition;
         } else {
-            return t;
+            return;
         }
     } else if (t[body].isWord("UPDATE") || t[body].isWord("DELETE")) {
         const int where = findTopLevel(t, body, end, "WHERE");
@@ -136,20 +139,21 @@ Tokens RewriteIfExists(const Tokens& t)
         else
             out = Join(t, body, end).trimmed() + QStringLiteral(" WHERE ") + condition;
     } else {
-        return t;
+        return;
     }
-    return Tokenize(out);
+    t = Tokenize(out);
+    Own(t);
 }
 
-Tokens RewriteDelete(const Tokens& t)
+void RewriteDelete(Tokens& t)
 {
     const int del = NextSignificant(t, 0);
-    if (del < 0 || !t[del].isWord("DELETE")) return t;
+    if (del < 0 || !t[del].isWord("DELETE")) return;
     const int target = NextSignificant(t, del + 1);
-    if (target < 0 || t[target].isWord("FROM") || t[target].isWord("TOP")) return t;
+    if (target < 0 || t[target].isWord("FROM") || t[target].isWord("TOP")) return;
     QString name;
     const int afterName = readName(t, target, &name);
-    if (afterName < 0) return t;
+    if (afterName < 0) return;
     const int next = NextSignificant(t, afterName);
     Tokens out = slice(t, 0, target);
     if (next < 0 || !t[next].isWord("FROM")) {
@@ -157,37 +161,39 @@ Tokens RewriteDelete(const Tokens& t)
         out.push_back(word("FROM"));
         out.push_back(space());
         append(out, slice(t, target, size(t)));
-        return out;
+        t = std::move(out);
+        return;
     }
     // DELETE name FROM table [alias] [joins] [WHERE ..]
     const int table = NextSignificant(t, next + 1);
     QString tableName;
     const int afterTable = readName(t, table, &tableName);
-    if (afterTable < 0) return t;
+    if (afterTable < 0) return;
     const int following = NextSignificant(t, afterTable);
     if (tableName.compare(name, Qt::CaseInsensitive) == 0 &&
         (following < 0 || t[following].isWord("WHERE"))) {
         out.push_back(word("FROM"));
         out.push_back(space());
         append(out, slice(t, table, size(t)));
-        return out;
+        t = std::move(out);
+        return;
     }
     const QString text = Join(t, 0, target) + QStringLiteral("FROM ") + Join(t, table, afterTable) +
                          QStringLiteral(" WHERE rowid IN (SELECT ") + Join(t, target, afterName) +
                          QStringLiteral(".rowid FROM ") + Join(t, table, size(t)).trimmed() +
                          QLatin1Char(')');
-    return Tokenize(text);
+    t = Tokenize(text);
+    Own(t);
 }
 
-Tokens RewriteUpdate(const Tokens& in)
+void RewriteUpdate(Tokens& t)
 {
-    const int upd = NextSignificant(in, 0);
-    if (upd < 0 || !in[upd].isWord("UPDATE")) return in;
-    Tokens t = in;
+    const int upd = NextSignificant(t, 0);
+    if (upd < 0 || !t[upd].isWord("UPDATE")) return;
     int set = findTopLevel(t, upd, size(t), "SET");
-    if (set < 0) return in;
+    if (set < 0) return;
     QString target;
-    if (readName(t, NextSignificant(t, upd + 1), &target) < 0) return in;
+    if (readName(t, NextSignificant(t, upd + 1), &target) < 0) return;
     // SQLite names the SET columns bare: drop "T." at the start of every assignment.
     {
         int depth = 0;
@@ -214,12 +220,12 @@ Tokens RewriteUpdate(const Tokens& in)
         }
     }
     const int from = findTopLevel(t, set, size(t), "FROM");
-    if (from < 0) return t;
+    if (from < 0) return;
     const int first = NextSignificant(t, from + 1);
     QString firstName;
     const int afterFirst = readName(t, first, &firstName);
     if (afterFirst < 0 || firstName.compare(target, Qt::CaseInsensitive) != 0)
-        return t;  // UPDATE T SET .. FROM X WHERE ..: SQLite takes it as written.
+        return;  // UPDATE T SET .. FROM X WHERE ..: SQLite takes it as written.
     // The target repeated in FROM: SQLite must not see it there (it would be a second instance).
     int k = NextSignificant(t, afterFirst);
     QString alias;
@@ -245,9 +251,9 @@ Tokens RewriteUpdate(const Tokens& in)
     } else {
         int j = k;
         if (t[j].isWord("INNER")) j = NextSignificant(t, j + 1);
-        if (j < 0 || !t[j].isWord("JOIN")) return t;
+        if (j < 0 || !t[j].isWord("JOIN")) return;
         const int on = findTopLevel(t, j, where >= 0 ? where : end, "ON");
-        if (on < 0) return t;
+        if (on < 0) return;
         // The ON condition of this join runs to the next join or to WHERE.
         int condEnd = where >= 0 ? where : end;
         int depth = 0;
@@ -268,12 +274,12 @@ Tokens RewriteUpdate(const Tokens& in)
         if (where >= 0)
             text += QStringLiteral(" AND (") + Join(t, where + 1, end).trimmed() + QLatin1Char(')');
     }
-    return Tokenize(text);
+    t = Tokenize(text);
+    Own(t);
 }
 
-Tokens RewriteTop(const Tokens& in)
+void RewriteTop(Tokens& t)
 {
-    Tokens t = in;
     for (int i = 0; i < size(t); ++i) {
         if (!t[i].isWord("SELECT")) continue;
         int j = NextSignificant(t, i + 1);
@@ -322,7 +328,6 @@ Tokens RewriteTop(const Tokens& in)
         if (eraseEnd < size(t) && t[eraseEnd].kind == TokenKind::Space) ++eraseEnd;
         t.erase(t.begin() + j, t.begin() + eraseEnd);
     }
-    return t;
 }
 
 // Concatenation: SQL Server joins texts with "+", SQLite with "||" (its "+" is always numeric).
@@ -418,9 +423,8 @@ bool isBoundary(const Token& t)
 
 }  // namespace
 
-Tokens RewriteConcat(const Tokens& in)
+void RewriteConcat(Tokens& t)
 {
-    Tokens t = in;
     // Walk every expression; an expression ends at a boundary at its own depth.
     struct Level {
         std::vector<int> plus;
@@ -439,7 +443,7 @@ Tokens RewriteConcat(const Tokens& in)
             }
             text = text && !number;
             if (text)
-                for (int p : lv.plus) t[p].text = QStringLiteral("||");
+                for (int p : lv.plus) t[p].setText(QStringLiteral("||"));
         }
         lv.plus.clear();
         lv.ops.clear();
@@ -469,7 +473,6 @@ Tokens RewriteConcat(const Tokens& in)
         closeChain(stack.back(), size(t));
         stack.pop_back();
     }
-    return t;
 }
 
 }  // namespace sqlite_dialect::detail

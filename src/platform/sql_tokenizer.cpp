@@ -2,9 +2,18 @@
 
 namespace sqlite_dialect::detail {
 
-bool Token::isWord(const char* upperWord) const
+quint64 WordKey(const QString& word)
 {
-    return kind == TokenKind::Word && text.compare(QLatin1String(upperWord), Qt::CaseInsensitive) == 0;
+    const qsizetype n = word.size();
+    if (n > 8) return 0;
+    char upper[8];
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = word.at(i).unicode();
+        if (c >= 0x80) return 0;
+        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        upper[i] = static_cast<char>(c);
+    }
+    return WordKey(upper, n);
 }
 
 bool Token::hasLineBreak() const
@@ -38,9 +47,10 @@ Tokens Tokenize(const QString& s)
 {
     Tokens out;
     const qsizetype n = s.size();
+    out.reserve(static_cast<size_t>(n / 3 + 4));
     qsizetype i = 0;
     auto push = [&](TokenKind k, qsizetype from, qsizetype to, bool national = false) {
-        out.push_back(Token{k, s.mid(from, to - from), national});
+        out.push_back(Token{k, QString::fromRawData(s.constData() + from, to - from), national});
     };
     while (i < n) {
         const QChar c = s[i];
@@ -125,10 +135,20 @@ Tokens Tokenize(const QString& s)
     return out;
 }
 
+void Own(Tokens& tokens)
+{
+    for (Token& t : tokens)
+        if (!t.text.isEmpty()) t.text = QString(t.text.constData(), t.text.size());
+}
+
 QString Join(const Tokens& tokens, size_t from, size_t to)
 {
-    QString out;
     to = std::min(to, tokens.size());
+    // Reserved first, so that the result is a text of its own even when it is a single token.
+    qsizetype size = 0;
+    for (size_t i = from; i < to; ++i) size += tokens[i].text.size() + 1;
+    QString out;
+    out.reserve(size);
     for (size_t i = from; i < to; ++i) {
         if (tokens[i].kind == TokenKind::Text && tokens[i].national) out += QLatin1Char('N');
         out += tokens[i].text;
