@@ -5,13 +5,17 @@
 #include <QStringList>
 
 #include "core/command_line.h"
+#include "core/core_db_hooks.h"
 #include "core/iniciar_aplicacion.h"
 #include "core/validar_usuario.h"
+#include "core/widgets/frm_acceso.h"
 #include "db/db_dll.h"
+#include "db/widgets/frm_reconectar.h"
 #include "forms/dll_display.h"
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/program_locale.h"
+#include "platform/terminator.h"
 #include "platform/vb_runtime.h"
 #include "platform/widgets/date_picker.h"
 #include "platform/widgets/interactive_message_box.h"
@@ -35,8 +39,12 @@ int main(int argc, char** argv)
         platform::SetMessageBoxAnswerer(unattendedAnswerer);
     else
         platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
+    // The lower libraries reach the windows and the core only through these, installed once here.
     platform::InstallDatePicker();
     EnlazarFormulariosConNucleo();
+    InstalarEnlacesBaseDeDatos();
+    InstalarDialogoAcceso();
+    InstalarVentanaReconexion();
 
     QString conexion;
     IniciarAplicacion(false, QString(), conexion, 3);
@@ -46,5 +54,7 @@ int main(int argc, char** argv)
     // released here, while Qt's database registry still exists.
     gDBEstadisticas.Release();
     gDB.Release();
-    return unattended && unattendedAnswerer->failures() > 0 ? 1 : 0;
+    return platform::ExitCode(unattended && unattendedAnswerer->failures() > 0
+                                  ? platform::ExitStatus::RunFailed
+                                  : platform::ExitStatus::Ok);
 }

@@ -3,22 +3,42 @@
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/config_store.h"
-#include "db/db_dll.h"
+
+bool CoreDbHooks::confidencialidad()
+{
+    return gConfidencialidad;
+}
+
+bool CoreDbHooks::utilizarFechaDia()
+{
+    return gUtilizarFechaDia;
+}
+
+QString CoreDbHooks::cfg(const QString& clave, const QString& grupo)
+{
+    QString auxiliar;
+    return Cfg(clave, auxiliar, grupo);
+}
+
+QString CoreDbHooks::usuarioLogeado()
+{
+    return gUsuarioLogeado;
+}
+
+QString CoreDbHooks::passwordUsuario()
+{
+    return gPasswordUsuario;
+}
+
+std::pair<QString, QString> CoreDbHooks::credencialesBase(const QString& dbName)
+{
+    ValoresConexion valores;
+    valores.database = dbName;
+    const DatosConexionDB datos = ReglaBaseDeDatos(valores);
+    return {datos.gUsuario, datos.gUserPassWord};
+}
 
 void InstalarEnlacesBaseDeDatos()
 {
-    gDbHooks.confidencialidad = [] { return gConfidencialidad; };
-    gDbHooks.utilizarFechaDia = [] { return gUtilizarFechaDia; };
-    gDbHooks.cfg = [](const QString& clave, const QString& grupo) {
-        QString auxiliar;
-        return Cfg(clave, auxiliar, grupo);
-    };
-    gDbHooks.usuarioLogeado = [] { return gUsuarioLogeado; };
-    gDbHooks.passwordUsuario = [] { return gPasswordUsuario; };
-    gDbHooks.credencialesBase = [](const QString& dbName) {
-        ValoresConexion valores;
-        valores.database = dbName;
-        const DatosConexionDB datos = ReglaBaseDeDatos(valores);
-        return std::make_pair(datos.gUsuario, datos.gUserPassWord);
-    };
+    SetDbHooks(std::make_shared<CoreDbHooks>());
 }

@@ -2,6 +2,18 @@
 // Connects the database object to the application core: the configuration values it consults
 // (gConfidencialidad, gUtilizarFechaDia, Cfg for FECHAOPERHASTA), the session's user and
 // password for the log-in dialog, and the database login rule for a database chosen there.
-// The start-up installs them once, before the first connection opens.
 
+#include "db/db_hooks.h"
+
+class CoreDbHooks : public DbHooks {
+public:
+    bool confidencialidad() override;
+    bool utilizarFechaDia() override;
+    QString cfg(const QString& clave, const QString& grupo) override;
+    QString usuarioLogeado() override;
+    QString passwordUsuario() override;
+    std::pair<QString, QString> credencialesBase(const QString& dbName) override;
+};
+
+// Installs CoreDbHooks; main calls it once, before the first connection opens.
 void InstalarEnlacesBaseDeDatos();

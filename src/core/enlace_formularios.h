@@ -1,28 +1,47 @@
 #pragma once
 // What the application core reaches of the form services without linking them: the progress
 // banner gCartel, shown while the start-up works, the skin of the log-in dialog, and the shared
-// objects of the form services that the end of the session releases. The form services fill these at program start
-// (EnlazarFormulariosConNucleo); each one left empty does nothing.
+// objects of the form services that the end of the session releases. The form services install
+// theirs once from main (EnlazarFormulariosConNucleo); the default does nothing.
 
-#include <functional>
+#include <memory>
 
 #include <QString>
 #include <QVariant>
 
 class QWidget;
 
-struct EnlaceFormularios {
+class EnlaceFormularios {
+public:
+    virtual ~EnlaceFormularios() = default;
     // gCartel.CartelInicio(title, allow Cancel).
-    std::function<void(const QString& titulo, int permiteCancelar)> cartelInicio;
+    virtual void cartelInicio(const QString& titulo, int permiteCancelar)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(permiteCancelar);
+    }
     // gCartel.CartelMostrar(cancelled, L1, l2, l3): a line that is not valid (QVariant()) is
     // not passed and keeps its text. Returns the cancelled flag.
-    std::function<bool(const QVariant& l1, const QVariant& l2, const QVariant& l3)> cartelMostrar;
+    virtual bool cartelMostrar(const QVariant& l1, const QVariant& l2, const QVariant& l3)
+    {
+        Q_UNUSED(l1);
+        Q_UNUSED(l2);
+        Q_UNUSED(l3);
+        return false;
+    }
     // gCartel.CartelCerrar().
-    std::function<void()> cartelCerrar;
+    virtual void cartelCerrar() {}
     // AplicarSkin(form, flat): the workstation's skin and font on a dialog of the core.
-    std::function<void(QWidget* form, bool flat)> aplicarSkin;
+    virtual void aplicarSkin(QWidget* form, bool flat)
+    {
+        Q_UNUSED(form);
+        Q_UNUSED(flat);
+    }
     // Releases gCartel, and the text-box array object gTexto, at the end of the session.
-    std::function<void()> liberarCartel;
-    std::function<void()> liberarTexto;
+    virtual void liberarCartel() {}
+    virtual void liberarTexto() {}
 };
-extern EnlaceFormularios gEnlaceFormularios;
+
+// Installs the form services' side; nullptr restores the default.
+void SetEnlaceFormularios(std::shared_ptr<EnlaceFormularios> enlace);
+EnlaceFormularios& CurrentEnlaceFormularios();

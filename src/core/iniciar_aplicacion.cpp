@@ -4,23 +4,21 @@
 
 #include <exception>
 
-#include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/config_store.h"
-#include "core/core_db_hooks.h"
 #include "core/enlace_formularios.h"
 #include "core/error_reporter.h"
-#include "core/frm_acceso.h"
 #include "core/tarea_secreto.h"
 #include "core/validar_usuario.h"
 #include "db/db_dll.h"
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
 #include "platform/app_info.h"
+#include "platform/error_log.h"
 #include "platform/impresion.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
@@ -40,24 +38,29 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 void CartelInicio(const QString& titulo)
 {
-    if (gEnlaceFormularios.cartelInicio) gEnlaceFormularios.cartelInicio(titulo, 0);
+    CurrentEnlaceFormularios().cartelInicio(titulo, 0);
 }
 
 void CartelMostrar(const QString& l1, const QString& l2, const QString& l3)
 {
-    if (gEnlaceFormularios.cartelMostrar) gEnlaceFormularios.cartelMostrar(l1, l2, l3);
+    CurrentEnlaceFormularios().cartelMostrar(l1, l2, l3);
 }
 
 void CartelCerrar()
 {
-    if (gEnlaceFormularios.cartelCerrar) gEnlaceFormularios.cartelCerrar();
+    CurrentEnlaceFormularios().cartelCerrar();
 }
 
-// Ends the program at once; the banner goes first, as the start-up's trap closes it.
-[[noreturn]] void Terminar(int codigo)
+// Ends the program at once; the banner goes first, as the start-up's trap closes it. The reason
+// stays in the error log: a scheduled run that ends here has no one watching its windows.
+[[noreturn]] void Terminar(platform::ExitStatus estado, const QString& motivo)
 {
     CartelCerrar();
-    platform::TerminateProgram(codigo);
+    platform::ReportErrorLine(platform::FormatErrorLogLine(QDateTime::currentDateTime(),
+                                                           QStringLiteral("IniciarAplicacion"), motivo, 0) +
+                              QStringLiteral(" (salida ") + QString::number(platform::ExitCode(estado)) +
+                              QLatin1Char(')'));
+    platform::TerminateProgram(estado);
 }
 
 // Step 8: the database rule and the main connection; the program ends without one.
@@ -69,8 +72,18 @@ void Conectar(const ValoresConexion& valores, const QString& conexion, qint32 cu
     gDB->gUserPassWord = datos.gUserPassWord;
     gDB->gServidor = datos.gServidor;
     if (valores.oracle) gDB->gServidor = QStringLiteral("#") + gDB->gServidor;
+    OlvidarAccesoCancelado();
     gDB->OpenServerADODB(datos.preguntar, cursor, conexion, true, true);
-    if (!gDB->gOpenFlag) Terminar(kSalidaSinConexion);
+    if (gDB->gOpenFlag) return;
+    // A log-in that did not happen (cancelled, or no user to ask in the unattended run) is not
+    // a server that cannot be reached.
+    if (AccesoCancelado())
+        Terminar(platform::ExitStatus::LoginCancelled,
+                 QStringLiteral("Inicio de sesion cancelado: no se dio usuario para la base de datos ") +
+                     gDB->gDBName);
+    Terminar(platform::ExitStatus::NoConnection, QStringLiteral("No se pudo conectar a la base de datos ") +
+                                                     gDB->gDBName + QStringLiteral(" del servidor ") +
+                                                     gDB->gServidor);
 }
 
 // Step 10: report connection text, print component, lookup driver, configuration.
@@ -86,7 +99,10 @@ void PrepararSesion(const QString& carpeta)
     gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
     if (!QFileInfo::exists(gConsultas->gRutaMascaraConsultas)) {
         QString error;
-        if (!CrearMascarasConsultas(&error)) Terminar(kSalidaErrorInicio);
+        if (!CrearMascarasConsultas(&error))
+            Terminar(platform::ExitStatus::StartupError, QStringLiteral("No se pudo crear ") +
+                                                             gConsultas->gRutaMascaraConsultas +
+                                                             QStringLiteral(": ") + error);
     }
     CargarConfiguracion(carpeta);
 }
@@ -100,7 +116,8 @@ void LeerPasswordGuardada(bool tareaVerificada)
     ado::Recordset rs;
     gDB->AbrirRecordset(sql, rs);
     if (rs.State() == ado::adStateOpen && !rs.Eof())
-        gPasswordUsuario = gUtilidades->RevertirClave(gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
+        gPasswordUsuario = gUtilidades->RevertirClave(
+            gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
     gDB->CierraRecordset(rs);
 }
 
@@ -108,7 +125,9 @@ bool Validar(const QString& usuario, const QString& password, bool tareaVerifica
 {
     bool errorLectura = false;
     const bool ok = ValidarUsuario(usuario, password, tareaVerificada, &errorLectura);
-    if (errorLectura) Terminar(kSalidaErrorInicio);
+    if (errorLectura)
+        Terminar(platform::ExitStatus::StartupError, QStringLiteral("No se pudo leer el usuario ") + usuario +
+                                                         QStringLiteral(" de la base de datos"));
     return ok;
 }
 
@@ -122,19 +141,23 @@ ResultadoIntentos IntentosDeAcceso(ValoresConexion& valores)
                          QStringLiteral("Intentelo nuevamente"),
                      vb::vbCritical, QStringLiteral("Atencion!"));
     for (int intento = 1; intento <= 3; ++intento) {
-        frmAcceso dialogo;
-        dialogo.TxtDbName->setText(gDB->gDBName);
-        dialogo.TxtServidor->setText(gDB->gServidor);
-        dialogo.TxtUserId->setText(gUsuarioLogeado);
-        dialogo.TxtUserPassword->setText(gPasswordUsuario);
-        dialogo.CboPlataformaDB->setCurrentIndex(0);
-        MostrarAcceso(dialogo);
-        if (!dialogo.Aceptar) Terminar(kSalidaAccesoCancelado);
+        DatosAcceso entrada;
+        entrada.TxtDbName = gDB->gDBName;
+        entrada.TxtServidor = gDB->gServidor;
+        entrada.TxtUserId = gUsuarioLogeado;
+        entrada.TxtUserPassword = gPasswordUsuario;
+        entrada.CboPlataformaDB = 0;
+        const DatosAcceso salida = PedirDatosAcceso(entrada);
+        if (!salida.Aceptar)
+            Terminar(platform::ExitStatus::LoginCancelled,
+                     QStringLiteral("Inicio de sesion cancelado para el usuario ") + gUsuarioLogeado);
+        gUsuarioLogeado = salida.TxtUserId;
+        gPasswordUsuario = salida.TxtUserPassword;
 
         // Typed credentials are an ordinary log-in: no unattended shortcut here.
         if (Validar(gUsuarioLogeado, gPasswordUsuario, false)) {
-            const QString base = dialogo.TxtDbName->text();
-            const QString servidor = dialogo.TxtServidor->text();
+            const QString base = salida.TxtDbName;
+            const QString servidor = salida.TxtServidor;
             if (base.compare(gDB->gDBName, Qt::CaseInsensitive) == 0 &&
                 servidor.compare(gDB->gServidor, Qt::CaseInsensitive) == 0)
                 return ResultadoIntentos::Valido;
@@ -143,7 +166,8 @@ ResultadoIntentos IntentosDeAcceso(ValoresConexion& valores)
             valores.oracle = false;
             return ResultadoIntentos::OtraBase;
         }
-        platform::MsgBox(QStringLiteral("Usuario o Clave incorrecta"), vb::vbInformation, QStringLiteral("Atencion"));
+        platform::MsgBox(QStringLiteral("Usuario o Clave incorrecta"), vb::vbInformation,
+                         QStringLiteral("Atencion"));
         QString complemento = QStringLiteral("0");
         AuditarAccion(QString(), QString(), complemento, true, false, false,
                       QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
@@ -151,17 +175,24 @@ ResultadoIntentos IntentosDeAcceso(ValoresConexion& valores)
     platform::MsgBox(QStringLiteral("Demasiados intentos para iniciar sesión!") + kCrLf +
                          QStringLiteral("Comuniquese con el administrador de sistemas"),
                      vb::vbCritical, QStringLiteral("Atencion!"));
-    Terminar(kSalidaAccesoDenegado);
+    Terminar(platform::ExitStatus::LoginDenied,
+             QStringLiteral("Demasiados intentos para iniciar sesion del usuario ") + gUsuarioLogeado);
 }
 
 }  // namespace
 
-QString BaseEstadisticas() { return platform::Setting(QStringLiteral("Estadisticas/Base"), kBaseEstadisticasPorDefecto); }
+QString BaseEstadisticas()
+{
+    return platform::Setting(QStringLiteral("Estadisticas/Base"), kBaseEstadisticasPorDefecto);
+}
 QString UsuarioEstadisticas()
 {
     return platform::Setting(QStringLiteral("Estadisticas/Usuario"), kBaseEstadisticasPorDefecto);
 }
-QString ClaveEstadisticas() { return platform::Setting(QStringLiteral("Estadisticas/Clave"), kBaseEstadisticasPorDefecto); }
+QString ClaveEstadisticas()
+{
+    return platform::Setting(QStringLiteral("Estadisticas/Clave"), kBaseEstadisticasPorDefecto);
+}
 
 void ConectarEstadisticas()
 {
@@ -178,10 +209,13 @@ void ConectarEstadisticas()
     if (estadisticas.gOpenFlag) {
         estadisticas.Cnn().DefaultDatabase = base;
         QString auxiliar;
+        const QString guardado = CfgKQ(QStringLiteral("TimeOut"), auxiliar);
         int valor = 0;
-        if (vb::TryCInt(QVariant(vb::Val(CfgKQ(QStringLiteral("TimeOut"), auxiliar))), valor)) {
+        if (vb::TryCInt(QVariant(vb::Val(guardado)), valor)) {
             gTimeOut = qint16(valor);
-            if (gTimeOut == 0)
+            // Only a key that is missing (or blank) is written: a "0" already there waits for the
+            // administrator, and writing it again at every start costs a write transaction.
+            if (gTimeOut == 0 && vb::Trim(guardado).isEmpty())
                 GrabaCfgKQ(QStringLiteral("TimeOut"), QString::number(gTimeOut), QString(), false,
                            QStringLiteral("BaseDeDatos"), true);
         }
@@ -193,15 +227,14 @@ void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& 
 {
     try {
         CartelInicio(QStringLiteral("Conectando Base de Datos"));
-        CartelMostrar(QStringLiteral("Iniciando Aplicacion"), platform::ExeName(), QStringLiteral("Espere por favor"));
+        CartelMostrar(QStringLiteral("Iniciando Aplicacion"), platform::ExeName(),
+                      QStringLiteral("Espere por favor"));
         const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
         gArchivoAyuda = carpeta + QStringLiteral("htmlhelp/vuviroruvov.chm");
         gColorLetra = 0;
         gColorFondo = ColorRGB(255, 255, 255);
 
         const QString linea = ObtenerLineaComandos(permitirIni, lineaComandos);
-        InstalarEnlacesBaseDeDatos();
-        InstalarDialogoAcceso();
 
         bool conectar = !gDB->gOpenFlag;
         ValoresConexion valores;
@@ -224,8 +257,9 @@ void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& 
         }
         NombreTarea(QString());
         CartelCerrar();
-    } catch (const std::exception&) {
-        Terminar(kSalidaErrorInicio);
+    } catch (const std::exception& e) {
+        Terminar(platform::ExitStatus::StartupError,
+                 QStringLiteral("Error al iniciar la aplicacion: ") + QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The program's start-up: turns a freshly started process into a session with an open database
 // connection, an application user who passed the user check, and a row in the access log.
-// Whenever it cannot go on it ends the program at once (platform::TerminateProgram): no window
-// is shown, no access-log row is written.
+// Whenever it cannot go on it ends the program at once (platform::TerminateProgram, with its
+// platform::ExitStatus): no window is shown, no access-log row is written, and the reason is
+// left as a line of the error log and of the error output, for the unattended run has no one
+// to show it to. The log-in dialog, the progress banner and the database hooks are installed by
+// main beforehand.
 
 #include <QString>
 
@@ -25,12 +28,6 @@ void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& 
 // "BaseDeDatos") into gTimeOut: 45 unless the statistics database opens and holds another value
 // than 0. A missing key is written as "0" for an administrator to fill in. Silent on failure.
 void ConectarEstadisticas();
-
-// Exit codes with which a failed start-up ends the program.
-inline constexpr int kSalidaSinConexion = 2;
-inline constexpr int kSalidaAccesoCancelado = 3;
-inline constexpr int kSalidaAccesoDenegado = 4;
-inline constexpr int kSalidaErrorInicio = 5;
 
 // Tests: the values above back to their state at program start.
 void ResetInicioForTests();

@@ -25,10 +25,17 @@ QStringList CamposDeLinea(const QString& linea)
         while (i < n && linea[i] == QLatin1Char(' ')) ++i;
         QString campo;
         if (i < n && linea[i] == QLatin1Char('"')) {
-            const int cierre = int(linea.indexOf(QLatin1Char('"'), i + 1));
-            const int fin = cierre < 0 ? n : cierre;
-            campo = linea.mid(i + 1, fin - i - 1);
-            i = fin + 1;
+            // A doubled quote inside a quoted field is one quote of the text.
+            ++i;
+            for (;;) {
+                const int cierre = int(linea.indexOf(QLatin1Char('"'), i));
+                const int fin = cierre < 0 ? n : cierre;
+                campo += linea.mid(i, fin - i);
+                i = fin + 1;
+                if (cierre < 0 || i >= n || linea[i] != QLatin1Char('"')) break;
+                campo += QLatin1Char('"');
+                ++i;
+            }
             const int coma = int(linea.indexOf(QLatin1Char(','), i));
             i = coma < 0 ? n + 1 : coma + 1;
         } else {
@@ -43,9 +50,22 @@ QStringList CamposDeLinea(const QString& linea)
     return campos;
 }
 
+// A field that holds a comma or a double quote goes between double quotes, an inner quote
+// doubled: written bare, a server "srv,1433" would read back as "srv" and shift every later field.
+QString CampoEscrito(const QString& campo)
+{
+    if (!campo.contains(QLatin1Char(',')) && !campo.contains(QLatin1Char('"'))) return campo;
+    QString texto = campo;
+    texto.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
 }  // namespace
 
-QString ArchivoConexiones() { return platform::ProgramFile(QStringLiteral("BASES.TXT")); }
+QString ArchivoConexiones()
+{
+    return platform::ProgramFile(QStringLiteral("BASES.TXT"));
+}
 
 std::vector<ConexionRegistrada> LeerConexionesRegistradas(const QString& ruta, bool* leido)
 {
@@ -75,8 +95,8 @@ std::vector<ConexionRegistrada> LeerConexionesRegistradas(const QString& ruta, b
 }
 
 bool LBM_Common::AgregarConexion(const QString& Nombre, const QString& Base, const QString& Usuario,
-                                 const QString& Password, QString Servidor, const QString& Instancia, bool EsOracle,
-                                 QString* error)
+                                 const QString& Password, QString Servidor, const QString& Instancia,
+                                 bool EsOracle, QString* error)
 {
     QString sufijo;
     if (!Instancia.isEmpty())
@@ -93,8 +113,11 @@ bool LBM_Common::AgregarConexion(const QString& Nombre, const QString& Base, con
         ultimo = piezas.isEmpty() ? QString() : piezas.last();
     }
     const QString clave = gUtilidades->TransformarClave(Password);
-    QString linea = vb::Trim(Nombre) + QStringLiteral(",") + vb::Trim(Base) + QStringLiteral(",") + vb::Trim(Usuario) +
-                    QStringLiteral(",") + vb::Trim(clave) + QStringLiteral(",") + vb::Trim(Servidor) + sufijo;
+    const QStringList campos{vb::Trim(Nombre), vb::Trim(Base), vb::Trim(Usuario), vb::Trim(clave),
+                             vb::Trim(Servidor) + sufijo};
+    QStringList escritos;
+    for (const QString& campo : campos) escritos << CampoEscrito(campo);
+    QString linea = escritos.join(QLatin1Char(','));
     if (!vb::Trim(ultimo).isEmpty()) linea = QStringLiteral("\r") + linea;
     if (!platform::AppendAnsiLine(gArchivoBases, linea)) {
         if (error) *error = QStringLiteral("No se pudo escribir ") + gArchivoBases;

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/utilidades_suite.h"
 #include "platform/vb_runtime.h"
+#include "platform/file_open.h"
 
 QString CarpetaLogErrores()
 {
@@ -27,7 +28,7 @@ int MostrarError(const VbError& error, int buttons, const QString& routine)
     {
         // The log is opened before anything else, so it exists even when nothing is shown.
         QFile log(path);
-        if (log.open(QIODevice::Append)) log.close();
+        if (platform::OpenWithoutFollowingLinks(log, QIODevice::Append)) log.close();
     }
     const QString message = QStringLiteral("Ha ocurrido el Siguiente Error (") +
                             vb::Trim(QString::number(error.Number)) + QStringLiteral(") ") +

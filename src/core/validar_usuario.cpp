@@ -182,8 +182,8 @@ void FinalizarAplicacion()
     RegistrarEgreso();
     gLectorIni.Release();
     gUtilidades.Release();
-    if (gEnlaceFormularios.liberarCartel) gEnlaceFormularios.liberarCartel();
-    if (gEnlaceFormularios.liberarTexto) gEnlaceFormularios.liberarTexto();
+    CurrentEnlaceFormularios().liberarCartel();
+    CurrentEnlaceFormularios().liberarTexto();
     gDB.Release();
     gInfoEquipo.Release();
     gImpresion.Release();

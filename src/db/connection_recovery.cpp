@@ -3,12 +3,9 @@
 #include <cmath>
 
 #include <QEventLoop>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 
-#include "db/frm_reconectar.h"
+#include "db/reconnect_window.h"
 #include "platform/message_box.h"
 #include "platform/terminator.h"
 #include "platform/utilidades_suite.h"
@@ -64,7 +61,7 @@ int PreguntarConexionPerdida(const QString& dbName, const QString& servidor)
     return platform::MsgBox(texto, vb::vbYesNo + vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
 }
 
-void TerminarPorConexionPerdida() { platform::TerminateProgram(kExitConnectionLost); }
+void TerminarPorConexionPerdida() { platform::TerminateProgram(platform::ExitStatus::ConnectionLost); }
 
 bool ConnectionRecovery::ReintentaConectar()
 {
@@ -150,23 +147,16 @@ long ConnectionRecovery::TratarPerdidaConexion(qint64 numeroError, int& contador
 
 bool ConnectionRecovery::CicloReconexion(int intentosPorCiclo, const QString& mensaje)
 {
-    frmReconectar dialogo;
+    const std::unique_ptr<ReconnectWindow> ventana = MakeReconnectWindow();
     bool resultado = false;
     for (;;) {
-        dialogo.Cancelar = false;
-        dialogo.Reintentar = false;
-        dialogo.lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...") + kCrLf + mensaje);
-        dialogo.prgIntentos->setValue(0);
-        dialogo.repaint();
-        dialogo.show();
-        dialogo.repaint();
+        ventana->Mostrar(QStringLiteral("Intentando reconectar con el servidor...") + kCrLf + mensaje);
         vb::DoEvents();
 
         for (int i = 1; i <= intentosPorCiclo; ++i) {
-            if (dialogo.Cancelar || dialogo.Reintentar)
+            if (ventana->Cancelar() || ventana->Reintentar())
                 break;
-            dialogo.prgIntentos->setValue(int(vb::Round(double(i) * 100.0 / intentosPorCiclo)));
-            dialogo.CmdReintentar->setEnabled(i == intentosPorCiclo);
+            ventana->Progreso(int(vb::Round(double(i) * 100.0 / intentosPorCiclo)), i == intentosPorCiclo);
             vb::DoEvents();
             if (ReintentaConectar()) {
                 resultado = true;
@@ -175,17 +165,16 @@ bool ConnectionRecovery::CicloReconexion(int intentosPorCiclo, const QString& me
             Pausa(pausa_);
             vb::DoEvents();
         }
-        if (dialogo.Cancelar) {
-            dialogo.close();
+        if (ventana->Cancelar()) {
+            ventana->Cerrar();
             return resultado;
         }
         if (resultado)
             break;
         // The cycles never end by themselves: only a reconnect or "Cerrar Sistema" ends them.
         intentosPorCiclo = 10;
-        dialogo.prgIntentos->setValue(0);
     }
-    dialogo.close();
+    ventana->Cerrar();
     return resultado;
 }
 

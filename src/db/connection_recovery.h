@@ -26,9 +26,6 @@ public:
     virtual QString DBName() const = 0;                 // the shared object's gDBName
 };
 
-// The exit status when the program ends because the database cannot be reached.
-constexpr int kExitConnectionLost = 1;
-
 // The errors that mean a closed or broken connection: the provider's unspecified error
 // (80004005 hexadecimal), 3704 (object closed) and 3709 (connection unusable).
 bool IsLostConnectionError(qint64 number);

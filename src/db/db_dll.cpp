@@ -8,7 +8,6 @@
 #include "platform/utilidades_suite.h"
 #include "platform/vb_runtime.h"
 
-DbConfigHooks gDbHooks;
 OnFirstUse<DB_Dll> gDB;
 OnFirstUse<DB_Dll> gDBEstadisticas;
 
@@ -72,11 +71,10 @@ bool AskLoginDialog(DB_Dll& db)
     DatosAcceso entrada;
     entrada.TxtDbName = db.gDBName;
     entrada.TxtServidor = db.gServidor;
-    entrada.TxtUserId = gDbHooks.usuarioLogeado ? gDbHooks.usuarioLogeado() : QString();
-    entrada.TxtUserPassword = gDbHooks.passwordUsuario ? gDbHooks.passwordUsuario() : QString();
+    entrada.TxtUserId = CurrentDbHooks().usuarioLogeado();
+    entrada.TxtUserPassword = CurrentDbHooks().passwordUsuario();
     entrada.CboPlataformaDB = 0;
-    DatosAcceso salida;
-    if (gDbHooks.dialogoAcceso) salida = gDbHooks.dialogoAcceso(entrada);
+    const DatosAcceso salida = PedirDatosAcceso(entrada);
     if (!salida.Aceptar) {
         db.gOpenFlag = false;
         return false;
@@ -85,15 +83,10 @@ bool AskLoginDialog(DB_Dll& db)
     db.gDBName = salida.TxtDbName;
     db.gServidor = salida.TxtServidor;
     // The suite's database login is named after the database; the start-up's credential
-    // setting decides the login and password when the core installed it.
-    if (gDbHooks.credencialesBase) {
-        const auto [login, clave] = gDbHooks.credencialesBase(salida.TxtDbName);
-        db.gUsuario = login;
-        db.gUserPassWord = clave;
-    } else {
-        db.gUsuario = salida.TxtDbName;
-        db.gUserPassWord = salida.TxtDbName;
-    }
+    // setting decides the login and password.
+    const auto [login, clave] = CurrentDbHooks().credencialesBase(salida.TxtDbName);
+    db.gUsuario = login;
+    db.gUserPassWord = clave;
     if (salida.CboPlataformaDB > 0) {
         db.gProveedor = kOracleProvider;
         if (!db.gServidor.contains(QLatin1Char('#'))) db.gServidor = QStringLiteral("#") + db.gServidor;
@@ -183,7 +176,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
             if (!MuestraError) {
                 gEsAdmin = true;
             } else {
-                const QString usuario = gDbHooks.usuarioLogeado ? gDbHooks.usuarioLogeado() : QString();
+                const QString usuario = CurrentDbHooks().usuarioLogeado();
                 const QVariant valor =
                     DatosTabla(QStringLiteral("ta_usuarios"), usuario, QStringLiteral("Administrador"),
                                QStringLiteral("nombre"), 8, QString(), true, false);
@@ -197,8 +190,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
 {
     auto pedirArchivo = [this]() -> bool {
         if (!CmdDlg)
-            CmdDlg =
-                gDbHooks.dialogoArchivos ? gDbHooks.dialogoArchivos() : std::make_unique<DialogoArchivos>();
+            CmdDlg = CurrentDbHooks().dialogoArchivos();
         CmdDlg->DialogTitle = QStringLiteral("Buscar Base de Datos");
         CmdDlg->Filter = QStringLiteral("Base de Datos de Microsoft Access |*.MDB");
         CmdDlg->ShowOpen();
@@ -244,10 +236,8 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
                     clave =
                         QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
                 } else {
-                    const QString tecleada = gDbHooks.inputBox
-                                                 ? gDbHooks.inputBox(QStringLiteral("ingrese el password:"),
-                                                                     QStringLiteral("Password Access"))
-                                                 : QString();
+                    const QString tecleada = CurrentDbHooks().inputBox(QStringLiteral("ingrese el password:"),
+                                                                       QStringLiteral("Password Access"));
                     clave = QStringLiteral(" Jet OLEDB:Database Password=") + tecleada + QStringLiteral(";");
                 }
                 continue;

@@ -18,47 +18,13 @@
 #include <QVariant>
 
 #include "db/connection_recovery.h"
+#include "db/db_hooks.h"
 #include "platform/ado.h"
 #include "platform/shared_instance.h"
 #include "platform/vb_error.h"
 
 class DialogoArchivos;
 class UtilidadesSuite;
-
-// What the log-in dialog (frmAcceso) takes and gives back when the connection asks for its values.
-struct DatosAcceso {
-    QString TxtDbName;
-    QString TxtServidor;
-    QString TxtUserId;
-    QString TxtUserPassword;
-    int CboPlataformaDB = 0;  // 0 "SQL Server", 1 "ORACLE"
-    bool Aceptar = false;     // the user confirmed
-};
-
-// What the database object needs from the application around it. The application core fills
-// these at start; each one left empty gives the answer written beside it.
-struct DbConfigHooks {
-    // gConfidencialidad: the configuration key "SS_CONFIDENCIALIDAD" holds "SI". Empty: false.
-    std::function<bool()> confidencialidad;
-    // gUtilizarFechaDia. Empty: false.
-    std::function<bool()> utilizarFechaDia;
-    // Cfg(clave, grupo): a configuration value as text. Empty: "".
-    std::function<QString(const QString& clave, const QString& grupo)> cfg;
-    // gUsuarioLogeado and gPasswordUsuario, the application user of the session. Empty: "".
-    std::function<QString()> usuarioLogeado;
-    std::function<QString()> passwordUsuario;
-    // frmAcceso shown modally, filled with `entrada`; returns the dialog's values when it closes.
-    // Empty: the dialog is cancelled (Aceptar false).
-    std::function<DatosAcceso(const DatosAcceso& entrada)> dialogoAcceso;
-    // The database login and password for a database chosen in frmAcceso. Empty: both the
-    // database name, the suite's convention.
-    std::function<std::pair<QString, QString>(const QString& dbName)> credencialesBase;
-    // An input box (prompt, title) returning the typed text ("" when cancelled). Empty: "".
-    std::function<QString(const QString& prompt, const QString& title)> inputBox;
-    // Makes the open-file dialog CmdDlg. Empty: the print component's plain DialogoArchivos.
-    std::function<std::unique_ptr<DialogoArchivos>()> dialogoArchivos;
-};
-extern DbConfigHooks gDbHooks;
 
 class DB_Dll {
 public:

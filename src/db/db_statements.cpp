@@ -61,7 +61,7 @@ constexpr std::array<qint64, 4> kQuietErrors{-2147467259, -2147217900, -21472178
 QString DB_Dll::SS_TSinonimos(const QString& sql) const
 {
     if (gEsAdmin) return RemoveMarkers(sql);
-    const bool confidencialidad = gDbHooks.confidencialidad && gDbHooks.confidencialidad();
+    const bool confidencialidad = CurrentDbHooks().confidencialidad();
     if (ContainsText(sql, "MV_ASIENTOS") && !confidencialidad) return RemoveMarkers(sql);
 
     QString texto = sql;

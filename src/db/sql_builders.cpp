@@ -86,10 +86,8 @@ QDateTime FechaServidor()
     if (fecha && fecha->isValid()) return *fecha;
     // No answer from the server, whether no row or a failed query: the configured operation
     // date, or the workstation's clock.
-    if (gDbHooks.utilizarFechaDia && gDbHooks.utilizarFechaDia()) {
-        const QString hasta = gDbHooks.cfg
-                                  ? gDbHooks.cfg(QStringLiteral("FECHAOPERHASTA"), QStringLiteral("DATOS"))
-                                  : QString();
+    if (CurrentDbHooks().utilizarFechaDia()) {
+        const QString hasta = CurrentDbHooks().cfg(QStringLiteral("FECHAOPERHASTA"), QStringLiteral("DATOS"));
         if (vb::IsDate(hasta)) {
             if (const auto f = vb::ParseDate(hasta)) return *f;
         }

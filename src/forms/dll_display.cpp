@@ -67,19 +67,28 @@ QString Dll_Display::Nz(const QVariant& value)
     return vb::CStr(value);
 }
 
-void EnlazarFormulariosConNucleo()
-{
-    gEnlaceFormularios.cartelInicio = [](const QString& titulo, int permiteCancelar) {
+namespace {
+
+// The core's view of the form services.
+class EnlaceDeFormularios : public EnlaceFormularios {
+public:
+    void cartelInicio(const QString& titulo, int permiteCancelar) override
+    {
         gCartel->CartelInicio(titulo, permiteCancelar);
-    };
-    gEnlaceFormularios.cartelMostrar = [](const QVariant& l1, const QVariant& l2, const QVariant& l3) {
+    }
+    bool cartelMostrar(const QVariant& l1, const QVariant& l2, const QVariant& l3) override
+    {
         auto pasada = [](const QVariant& v) { return v.isValid() ? std::optional<QVariant>(v) : std::nullopt; };
         bool cancelado = false;
         gCartel->CartelMostrar(cancelado, pasada(l1), pasada(l2), pasada(l3));
         return cancelado;
-    };
-    gEnlaceFormularios.cartelCerrar = [] { gCartel->CartelCerrar(); };
-    gEnlaceFormularios.aplicarSkin = [](QWidget* form, bool flat) { AplicarSkin(form, flat); };
-    gEnlaceFormularios.liberarCartel = [] { gCartel.Release(); };
-    gEnlaceFormularios.liberarTexto = [] { gTexto.Release(); };
-}
+    }
+    void cartelCerrar() override { gCartel->CartelCerrar(); }
+    void aplicarSkin(QWidget* form, bool flat) override { AplicarSkin(form, flat); }
+    void liberarCartel() override { gCartel.Release(); }
+    void liberarTexto() override { gTexto.Release(); }
+};
+
+}  // namespace
+
+void EnlazarFormulariosConNucleo() { SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>()); }

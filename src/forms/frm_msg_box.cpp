@@ -5,15 +5,14 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/vb_runtime.h"
+#include "platform/widgets/center_on_screen.h"
 
 OnFirstUse<FrmMsgBox> gFrmMsgBox;
 
@@ -73,10 +72,7 @@ void FrmMsgBox::Form_Load()
 {
     if (cargado_) return;
     cargado_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-    }
+    platform::CenterOnScreen(*this);
     setWindowTitle(Titulo);
     lblMensaje_->setText(Mensaje);
 }

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/vb_runtime.h"
+#include "platform/widgets/center_on_screen.h"
 
 namespace {
 
@@ -56,10 +55,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &Lbf_CtrlDisplay::avanzarCuadro);
 
     // Load: centred on the screen, "&Cancelar", the first frame, 200/255 opaque.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::CenterOnScreen(*this);
     CmdDisplayCancelar->setText(QStringLiteral("&Cancelar"));
     mostrarCuadro(1);
     setWindowOpacity(200.0 / 255.0);

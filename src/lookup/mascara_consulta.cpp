@@ -5,6 +5,7 @@
 #include "lookup/lib_cls_cons3.h"
 #include "platform/text_codec.h"
 #include "platform/vb_runtime.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ MascaraConsulta LeerRegistroMascara(const QByteArray& registro)
 bool AgregarMascaras(const QString& ruta, const std::vector<MascaraConsulta>& mascaras, QString* error)
 {
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadWrite)) {
+    // The program folder may be shared: a link planted under the file's name is refused.
+    if (!platform::OpenWithoutFollowingLinks(archivo, QIODevice::ReadWrite)) {
         if (error) *error = archivo.errorString();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/error_log.h"
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -49,5 +51,13 @@ QString AppendErrorLog(const QString& path, const QString& line)
 }
 
 QString ProgramErrorLogPath() { return ProgramFile(QStringLiteral("KQERR.LOG")); }
+
+QString ReportErrorLine(const QString& line)
+{
+    const QString written = AppendErrorLog(ProgramErrorLogPath(), line);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return written;
+}
 
 }  // namespace platform

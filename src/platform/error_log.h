@@ -21,5 +21,8 @@ QString AppendErrorLog(const QString& path, const QString& line);
 QString ErrorLogFallbackFolder();
 // The program folder's "KQERR.LOG" (found without regard to case).
 QString ProgramErrorLogPath();
+// The line in the program folder's error log (or the fallback folder) and on the error output:
+// how a failure that no one may be watching is reported. Returns the path written, or empty.
+QString ReportErrorLine(const QString& line);
 
 }  // namespace platform

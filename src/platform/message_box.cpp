@@ -1,7 +1,5 @@
 #include "platform/message_box.h"
 
-#include <cstdio>
-
 #include <QDateTime>
 
 #include "platform/app_info.h"
@@ -76,8 +74,7 @@ int UnattendedAnswerer::answer(const MessageBoxRequest& request)
     message.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = FormatErrorLogLine(QDateTime::currentDateTime(), request.title, message, a);
-    AppendErrorLog(ProgramErrorLogPath(), line);
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    ReportErrorLine(line);
     return a;
 }
 

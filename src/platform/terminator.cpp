@@ -12,10 +12,14 @@ TerminateHandler& handler()
 }
 }  // namespace
 
-void SetTerminateHandler(TerminateHandler h) { handler() = std::move(h); }
-
-void TerminateProgram(int exitCode)
+void SetTerminateHandler(TerminateHandler h)
 {
+    handler() = std::move(h);
+}
+
+void TerminateProgram(ExitStatus status)
+{
+    const int exitCode = ExitCode(status);
     if (handler()) {
         handler()(exitCode);
         throw ProgramTerminated{exitCode};

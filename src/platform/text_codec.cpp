@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "platform/file_open.h"
+
 namespace platform {
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; 0 marks the five unused bytes.
@@ -51,7 +53,7 @@ QString FromAnsi(const QByteArray& bytes)
 bool AppendAnsiLine(const QString& path, const QString& line)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    if (!OpenWithoutFollowingLinks(file, QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray bytes = ToAnsi(line) + QByteArrayLiteral("\r\n");
     // The bytes are buffered: only the flush tells whether the file took them.
     return file.write(bytes) == bytes.size() && file.flush();
@@ -60,7 +62,7 @@ bool AppendAnsiLine(const QString& path, const QString& line)
 bool WriteAnsiFile(const QString& path, const QString& text)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!OpenWithoutFollowingLinks(file, QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray bytes = ToAnsi(text);
     return file.write(bytes) == bytes.size() && file.flush();
 }

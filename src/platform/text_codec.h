@@ -12,7 +12,8 @@ namespace platform {
 QByteArray ToAnsi(const QString& text);
 QString FromAnsi(const QByteArray& bytes);
 
-// Appends text + CR LF, creating the file when missing. False when it cannot be written.
+// Appends text + CR LF, creating the file when missing. False when it cannot be written or
+// its name is a symbolic link (both writers refuse to follow one).
 bool AppendAnsiLine(const QString& path, const QString& line);
 // Writes the whole file (lines are written as given: callers put the CR LF).
 bool WriteAnsiFile(const QString& path, const QString& text);

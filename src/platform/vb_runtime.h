@@ -72,9 +72,20 @@ void DoEvents();
 // Seconds since midnight, as VB's Timer.
 double Timer();
 
-// 15 twips to a pixel: form sizes stored by the suite are in twips.
+// 15 twips to a pixel: form sizes stored by the suite are in twips. The one conversion of the
+// program: the nearest whole pixel, a half going to the even number (the command bar's layouts
+// are laid out on it); 0 for a ratio that is not positive.
 constexpr int kTwipsPerPixel = 15;
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int TwipsToPixels(double twips, double twipsPerPixel = kTwipsPerPixel)
+{
+    if (twipsPerPixel <= 0) return 0;
+    const double v = twips / twipsPerPixel;
+    const double magnitude = v < 0 ? -v : v;
+    auto whole = static_cast<long long>(magnitude);
+    const double fraction = magnitude - static_cast<double>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
+    return static_cast<int>(v < 0 ? -whole : whole);
+}
 constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
 }  // namespace vb

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +19,7 @@
 #include "core/tarea_secreto.h"
 #include "demo_data.h"
 #include "demo_schema.h"
+#include "platform/terminator.h"
 
 namespace {
 
@@ -68,10 +67,12 @@ protected:
     // The suite's command line, one item an argument, unattended.
     QStringList linea(const QString& usuario, const QString& password) const
     {
-        return {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"), QStringLiteral("@DbName=DEMO;"),
+        return {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
+                QStringLiteral("@DbName=DEMO;"),
                 QStringLiteral("@Usuario=") + usuario + QStringLiteral(";"),
                 QStringLiteral("@Password=") + password + QStringLiteral(";"),
-                QStringLiteral("@ParametroAdicional=1;"), QStringLiteral("zelt@")};
+                QStringLiteral("@ParametroAdicional=1;"),
+                QStringLiteral("zelt@")};
     }
 
     Ejecucion ejecutar(const QStringList& argumentos) const
@@ -82,6 +83,8 @@ protected:
         entorno.insert(QStringLiteral("SALDOS_SETTINGS_FILE"), dir_.filePath(QStringLiteral("saldos.conf")));
         entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO"), archivoSecreto());
         entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        // Where the error log goes when the program folder refuses it.
+        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("datos")));
         QProcess proceso;
         proceso.setProcessEnvironment(entorno);
         proceso.setWorkingDirectory(dir_.path());
@@ -107,8 +110,11 @@ protected:
             QString error;
             QSqlDatabase db = demo::OpenSqliteFile(base(), QStringLiteral("app_test"), &error);
             QSqlQuery q(db);
-            if (q.exec(sql) && q.next()) valor = q.value(0);
-            else ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString() << error.toStdString();
+            if (q.exec(sql) && q.next())
+                valor = q.value(0);
+            else
+                ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString()
+                              << error.toStdString();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("app_test"));
         return valor;
@@ -131,7 +137,8 @@ protected:
     // The task registration's secret: a private file and its hash in the configuration.
     void registrarTarea(QFile::Permissions permisos)
     {
-        const QString secreto = QStringLiteral("5f1c0e9a7b3d42c6a8e1f0b2c4d6e8fa5f1c0e9a7b3d42c6a8e1f0b2c4d6e8fa");
+        const QString secreto =
+            QStringLiteral("5f1c0e9a7b3d42c6a8e1f0b2c4d6e8fa5f1c0e9a7b3d42c6a8e1f0b2c4d6e8fa");
         QDir().mkpath(QFileInfo(archivoSecreto()).absolutePath());
         QFile f(archivoSecreto());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -161,13 +168,16 @@ TEST_F(ProgramaTest, SessionWritesItsAccessRowClosesItAndExitsZero)
     ASSERT_TRUE(e.terminada);
     EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
     ASSERT_EQ(accesosNuevos(), 1);
-    const QString fila = QStringLiteral(" FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM Control_Acceso)");
+    const QString fila =
+        QStringLiteral(" FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM Control_Acceso)");
     EXPECT_EQ(consulta(QStringLiteral("SELECT Usuario") + fila).toString(), QStringLiteral("ADMIN"));
-    EXPECT_EQ(consulta(QStringLiteral("SELECT Formulario") + fila).toString(), QStringLiteral("SALDOS_CLIENTES"));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT Formulario") + fila).toString(),
+              QStringLiteral("SALDOS_CLIENTES"));
     const QString ingreso = consulta(QStringLiteral("SELECT Ingreso") + fila).toString();
     const QString egreso = consulta(QStringLiteral("SELECT EGRESO") + fila).toString();
     // "dd/mm/yy hh:mm": minutes, no seconds.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$")).match(egreso).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$")).match(egreso).hasMatch())
         << egreso.toStdString();
     EXPECT_EQ(ingreso.size(), egreso.size());
     // The start-up wrote the default lookup definitions into the program folder.
@@ -186,12 +196,23 @@ TEST_F(ProgramaTest, FailedStartUpExitsNonZeroWithoutAnAccessRow)
         QString mensaje;  // what the error output must hold
     } casos[] = {
         // The log-in dialog cannot wait for a user: it counts as cancelled.
-        {"wrong password", "ADMIN", "mala", "DEMO", kSalidaAccesoCancelado, malaClave},
-        {"password in other capitals", "ADMIN", "ADMIN", "DEMO", kSalidaAccesoCancelado, malaClave},
-        {"unknown user", "NADIE", "admin", "DEMO", kSalidaAccesoCancelado, malaClave},
+        {"wrong password", "ADMIN", "mala", "DEMO", platform::ExitCode(platform::ExitStatus::LoginCancelled),
+         malaClave},
+        {"password in other capitals", "ADMIN", "ADMIN", "DEMO",
+         platform::ExitCode(platform::ExitStatus::LoginCancelled), malaClave},
+        {"unknown user", "NADIE", "admin", "DEMO", platform::ExitCode(platform::ExitStatus::LoginCancelled),
+         malaClave},
         // The database's name as user, without the task's secret: an ordinary wrong log-in.
-        {"database name without the task's secret", "DEMO", "", "DEMO", kSalidaAccesoCancelado, malaClave},
-        {"no such database", "ADMIN", "admin", "NOEXISTE", kSalidaSinConexion, QString()},
+        {"database name without the task's secret", "DEMO", "", "DEMO",
+         platform::ExitCode(platform::ExitStatus::LoginCancelled), malaClave},
+        {"no such database", "ADMIN", "admin", "NOEXISTE",
+         platform::ExitCode(platform::ExitStatus::NoConnection),
+         QStringLiteral("No se pudo conectar a la base de datos NOEXISTE")},
+        // No user to log in with: the log-in dialog cannot be shown, which is a log-in that did
+        // not happen, not a server that cannot be reached.
+        {"no user on the command line", "", "", "DEMO",
+         platform::ExitCode(platform::ExitStatus::LoginCancelled),
+         QStringLiteral("Inicio de sesion cancelado")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -213,17 +234,64 @@ TEST_F(ProgramaTest, ScheduledTaskLogsInWithItsSecretOnly)
     ASSERT_TRUE(e.terminada);
     EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
     ASSERT_EQ(accesosNuevos(), 1);
-    EXPECT_EQ(consulta(QStringLiteral("SELECT NombreUsuario FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM "
-                                      "Control_Acceso)"))
-                  .toString(),
-              QStringLiteral("DEMO"));
+    EXPECT_EQ(
+        consulta(QStringLiteral("SELECT NombreUsuario FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM "
+                                "Control_Acceso)"))
+            .toString(),
+        QStringLiteral("DEMO"));
 
     // A secret file that others may read proves nothing.
     registrarTarea(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
     e = ejecutar(linea(QStringLiteral("DEMO"), QString()));
     ASSERT_TRUE(e.terminada);
-    EXPECT_EQ(e.salida, kSalidaAccesoCancelado);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::LoginCancelled));
     EXPECT_EQ(accesosNuevos(), 1);
+}
+
+// The error log of a run: the program folder's, or the fallback folder's when the program folder
+// refused it.
+QString LeerLog(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+TEST_F(ProgramaTest, PlantedLinksInTheProgramFolderAreNotFollowed)
+{
+    // Files outside the program folder that a link planted in it points at.
+    const QString ajeno = dir_.filePath(QStringLiteral("ajeno.txt"));
+    const QString noCreado = dir_.filePath(QStringLiteral("no_creado.qvt"));
+    {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intacto\n");
+    }
+    ASSERT_TRUE(QFile::link(ajeno, QDir(carpetaPrograma()).filePath(QStringLiteral("KQERR.LOG"))));
+    ASSERT_TRUE(QFile::link(noCreado, QDir(carpetaPrograma()).filePath(QStringLiteral("consultas.qvt"))));
+
+    const Ejecucion e = ejecutar(linea(QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    ASSERT_TRUE(e.terminada);
+    // The lookup definitions cannot be written: a start-up error, said on the error output and
+    // in the fallback error log, with nothing written through either link.
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::StartupError)) << e.errores.toStdString();
+    EXPECT_TRUE(e.errores.contains(QStringLiteral("consultas.qvt"))) << e.errores.toStdString();
+    EXPECT_EQ(LeerLog(ajeno), QStringLiteral("intacto\n"));
+    EXPECT_FALSE(QFileInfo::exists(noCreado));
+    const QString respaldo = LeerLog(dir_.filePath(QStringLiteral("datos/saldos_clientes/KQERR.LOG")));
+    EXPECT_TRUE(respaldo.contains(QStringLiteral("IniciarAplicacion"))) << respaldo.toStdString();
+    EXPECT_TRUE(respaldo.contains(QStringLiteral("consultas.qvt"))) << respaldo.toStdString();
+    EXPECT_EQ(accesosNuevos(), 0);
+}
+
+TEST_F(ProgramaTest, EveryFailedStartLeavesItsLineInTheErrorLog)
+{
+    // No user: the unattended run cannot log in; the reason and the status are in the log.
+    const Ejecucion e = ejecutar(linea(QString(), QString()));
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::LoginCancelled));
+    const QString log = LeerLog(QDir(carpetaPrograma()).filePath(QStringLiteral("KQERR.LOG")));
+    EXPECT_TRUE(log.contains(QStringLiteral("IniciarAplicacion"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(salida 3)"))) << log.toStdString();
 }
 
 }  // namespace

@@ -154,14 +154,13 @@ TEST_F(CargarConfiguracionTest, TheDatabaseObjectReadsTheLoadedValues)
     setConfig(QStringLiteral("UTILIZARFECHADIA"), QStringLiteral("SI"));
     setConfig(QStringLiteral("FECHAOPERHASTA"), QStringLiteral("15/03/2026"));
     CargarConfiguracion(QStringLiteral("/p/"));
-    ASSERT_TRUE(gDbHooks.utilizarFechaDia);
-    EXPECT_TRUE(gDbHooks.utilizarFechaDia());
-    EXPECT_FALSE(gDbHooks.confidencialidad());
-    EXPECT_EQ(gDbHooks.cfg(QStringLiteral("FECHAOPERHASTA"), QStringLiteral("DATOS")),
+    EXPECT_TRUE(CurrentDbHooks().utilizarFechaDia());
+    EXPECT_FALSE(CurrentDbHooks().confidencialidad());
+    EXPECT_EQ(CurrentDbHooks().cfg(QStringLiteral("FECHAOPERHASTA"), QStringLiteral("DATOS")),
               QStringLiteral("15/03/2026"));
     gUsuarioLogeado = QStringLiteral("u");
-    EXPECT_EQ(gDbHooks.usuarioLogeado(), QStringLiteral("u"));
-    EXPECT_EQ(gDbHooks.credencialesBase(QStringLiteral("EMP")),
+    EXPECT_EQ(CurrentDbHooks().usuarioLogeado(), QStringLiteral("u"));
+    EXPECT_EQ(CurrentDbHooks().credencialesBase(QStringLiteral("EMP")),
               std::make_pair(QStringLiteral("EMP"), QStringLiteral("EMP")));
 }
 

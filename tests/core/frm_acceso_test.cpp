@@ -15,10 +15,10 @@
 
 #include "core/acceso_directo.h"
 #include "core/command_line.h"
-#include "core/frm_acceso.h"
+#include "core/enlace_formularios.h"
 #include "core/lbm_common.h"
 #include "core/menu_exes.h"
-#include "core/enlace_formularios.h"
+#include "core/widgets/frm_acceso.h"
 #include "core_test_db.h"
 #include "db/db_dll.h"
 #include "platform/app_info.h"
@@ -64,10 +64,15 @@ TEST_F(FrmAccesoTest, ControlsAndPlatformList)
 {
     escribirBases(QByteArray());
     // The load ends by applying the workstation's skin, with the flag on.
-    std::vector<std::pair<QWidget*, bool>> pieles;
-    gEnlaceFormularios.aplicarSkin = [&pieles](QWidget* form, bool flat) { pieles.emplace_back(form, flat); };
+    struct PielGrabada : EnlaceFormularios {
+        void aplicarSkin(QWidget* form, bool flat) override { pieles.emplace_back(form, flat); }
+        std::vector<std::pair<QWidget*, bool>> pieles;
+    };
+    const auto enlace = std::make_shared<PielGrabada>();
+    SetEnlaceFormularios(enlace);
     frmAcceso d;
-    gEnlaceFormularios.aplicarSkin = nullptr;
+    SetEnlaceFormularios(nullptr);
+    const auto& pieles = enlace->pieles;
     ASSERT_EQ(pieles.size(), 1u);
     EXPECT_EQ(pieles[0].first, &d);
     EXPECT_TRUE(pieles[0].second);
@@ -98,11 +103,12 @@ TEST_F(FrmAccesoTest, ControlsAndPlatformList)
     });
     DatosAcceso entrada;
     entrada.TxtDbName = QStringLiteral("VENTAS");
-    const DatosAcceso salida = gDbHooks.dialogoAcceso(entrada);
+    const DatosAcceso salida = PedirDatosAcceso(entrada);
     EXPECT_TRUE(salida.Aceptar);
     EXPECT_EQ(salida.CboPlataformaDB, 1);
     EXPECT_EQ(salida.TxtServidor, QStringLiteral("orasrv"));
-    gDbHooks.dialogoAcceso = nullptr;
+    EXPECT_FALSE(AccesoCancelado());
+    SetLoginDialog(nullptr);
 }
 
 TEST_F(FrmAccesoTest, EnterChainMovesTheFocusAndEscCancels)
@@ -182,7 +188,8 @@ TEST_F(FrmAccesoTest, UnreadableRegistrationsFileIsReportedRetryReadsItAgain)
 
 TEST_F(FrmAccesoTest, ChoosingARegistrationShowsServerAndPort)
 {
-    escribirBases(QByteArray("VENTAS / SRV1,ventas,ventas,00,srv1:1450\r\nCOMPRAS / SRV2,compras,compras,00,srv2"));
+    escribirBases(
+        QByteArray("VENTAS / SRV1,ventas,ventas,00,srv1:1450\r\nCOMPRAS / SRV2,compras,compras,00,srv2"));
     frmAcceso d;
     ASSERT_EQ(d.lstBases->count(), 2);
     EXPECT_EQ(d.lstBases->item(1)->text(), QStringLiteral("COMPRAS / SRV2"));
@@ -217,7 +224,8 @@ TEST_F(FrmAccesoTest, RegistrarTestsOnItsOwnConnectionAndAppendsOnce)
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("VENTAS.db"));
     QString error;
-    ASSERT_TRUE(core_test::BuildDatabase(archivo, demo::SchemaFolder(), QString(), &error)) << error.toStdString();
+    ASSERT_TRUE(core_test::BuildDatabase(archivo, demo::SchemaFolder(), QString(), &error))
+        << error.toStdString();
     testing_support::WriteFile(carpeta_.file(QStringLiteral("ODBC.exe")), "#!/bin/sh\n");
     QFile(carpeta_.file(QStringLiteral("ODBC.exe")))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -236,15 +244,16 @@ TEST_F(FrmAccesoTest, RegistrarTestsOnItsOwnConnectionAndAppendsOnce)
     d.bcAceptar->click();
     EXPECT_TRUE(d.Aceptar);
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('/')).toStdString();
-    const std::vector<ConexionRegistrada> leidas = LeerConexionesRegistradas(carpeta_.file(QStringLiteral("BASES.TXT")));
+    const std::vector<ConexionRegistrada> leidas =
+        LeerConexionesRegistradas(carpeta_.file(QStringLiteral("BASES.TXT")));
     ASSERT_EQ(leidas.size(), 1u);
     // The embedded engine's server is a path: the name keeps it whole (no port to cut off).
     EXPECT_EQ(leidas[0].Nombre, QStringLiteral("VENTAS / ") + servidor.toUpper());
     EXPECT_EQ(leidas[0].Usuario, QStringLiteral("ventas"));
     EXPECT_EQ(gUtilidades->RevertirClave(leidas[0].Password), QStringLiteral("ventas"));
     EXPECT_EQ(leidas[0].Servidor, servidor);
-    EXPECT_EQ(iniciados_, QStringList{carpeta_.file(QStringLiteral("ODBC.exe")) + QStringLiteral(" Server=") + servidor +
-                                      QStringLiteral(";DB=ventas;")});
+    EXPECT_EQ(iniciados_, QStringList{carpeta_.file(QStringLiteral("ODBC.exe")) + QStringLiteral(" Server=") +
+                                      servidor + QStringLiteral(";DB=ventas;")});
     EXPECT_EQ(gDB->gServidor, QStringLiteral("OTRO"));
     EXPECT_EQ(gDB->gDBName, QStringLiteral("OTRA"));
     EXPECT_FALSE(gDB->gOpenFlag);
@@ -264,12 +273,15 @@ TEST_F(FrmAccesoTest, RegistrarTestsOnItsOwnConnectionAndAppendsOnce)
 TEST_F(FrmAccesoTest, RegistrarThatCannotConnectWritesNothing)
 {
     frmAcceso d;
-    d.TxtServidor->setText(QStringLiteral("sqlite:") + carpeta_.file(QStringLiteral("nada")) + QStringLiteral("/"));
+    d.TxtServidor->setText(QStringLiteral("sqlite:") + carpeta_.file(QStringLiteral("nada")) +
+                           QStringLiteral("/"));
     d.TxtDbName->setText(QStringLiteral("NADA"));
     d.CmdRegistrar->click();
     ASSERT_EQ(boxes_->asked().size(), 1u);
-    EXPECT_TRUE(boxes_->asked()[0].prompt.startsWith(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite:")));
-    EXPECT_TRUE(boxes_->asked()[0].prompt.endsWith(QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO")));
+    EXPECT_TRUE(
+        boxes_->asked()[0].prompt.startsWith(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite:")));
+    EXPECT_TRUE(boxes_->asked()[0].prompt.endsWith(
+        QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO")));
     EXPECT_EQ(boxes_->asked()[0].title, QStringLiteral("AVISO AL OPERADOR"));
     EXPECT_FALSE(QFile::exists(carpeta_.file(QStringLiteral("BASES.TXT"))));
 }
@@ -285,14 +297,17 @@ TEST_F(FrmAccesoTest, ShortcutIsWrittenOnceWithEscapedArguments)
     d.CmdLineaComando->click();
     EXPECT_EQ(prompts(), (QStringList{QStringLiteral("Acceso directo creado correctamente en el escritorio."),
                                       QStringLiteral("El acceso directo ya existe.")}));
-    const QString ruta = carpeta_.file(QStringLiteral("Escritorio/")) + platform::AppTitle() + QStringLiteral(".desktop");
+    const QString ruta =
+        carpeta_.file(QStringLiteral("Escritorio/")) + platform::AppTitle() + QStringLiteral(".desktop");
     const QString texto = QString::fromUtf8(testing_support::ReadFile(ruta));
     const QString exec = texto.section(QStringLiteral("Exec="), 1).section(QLatin1Char('\n'), 0, 0);
-    EXPECT_EQ(exec, EscaparArgumentoExec(gUtilidades->AgregarBarra(platform::ProgramFolder()) + platform::ExeName()) +
-                        QStringLiteral(" \"") +
-                        QStringLiteral(" ; @server=srv1\\\\\\\\inst; @dbname=ven\\\\$tas; @usuario=JUAN 100%%; "
-                                       "@Password=; @ParametroAdicional=; zelt@ ; @UsuarioLogeado = ; @Caja=;") +
-                        QStringLiteral("\""));
+    EXPECT_EQ(
+        exec,
+        EscaparArgumentoExec(gUtilidades->AgregarBarra(platform::ProgramFolder()) + platform::ExeName()) +
+            QStringLiteral(" \"") +
+            QStringLiteral(" ; @server=srv1\\\\\\\\inst; @dbname=ven\\\\$tas; @usuario=JUAN 100%%; "
+                           "@Password=; @ParametroAdicional=; zelt@ ; @UsuarioLogeado = ; @Caja=;") +
+            QStringLiteral("\""));
     EXPECT_TRUE(texto.startsWith(QStringLiteral("[Desktop Entry]\n")));
 }
 
@@ -330,7 +345,8 @@ TEST(EscaparArgumentoExecTest, DesktopEntryRules)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);
         bool valido = !c.valido;
-        EXPECT_EQ(EscaparArgumentoExec(QString::fromLatin1(c.entrada), &valido), QString::fromLatin1(c.salida));
+        EXPECT_EQ(EscaparArgumentoExec(QString::fromLatin1(c.entrada), &valido),
+                  QString::fromLatin1(c.salida));
         EXPECT_EQ(valido, c.valido);
     }
 }
@@ -345,7 +361,8 @@ TEST_F(FrmAccesoTest, ShortcutRefusesLineBreaks)
     ASSERT_EQ(boxes_->asked().size(), 1u);
     EXPECT_TRUE(boxes_->asked()[0].prompt.startsWith(QStringLiteral("Se ha producido un error: ")));
     EXPECT_EQ(boxes_->asked()[0].title, QStringLiteral("Error"));
-    EXPECT_FALSE(QFile::exists(carpeta_.file(QStringLiteral("Escritorio/")) + platform::AppTitle() + QStringLiteral(".desktop")));
+    EXPECT_FALSE(QFile::exists(carpeta_.file(QStringLiteral("Escritorio/")) + platform::AppTitle() +
+                               QStringLiteral(".desktop")));
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ TEST_F(InicioTest, CommandLineStartWritesOneAccessRowAndExitTimeOnce)
     EXPECT_TRUE(gDB->gEsAdmin);
 
     const QString exe = platform::ExeName().toUpper();
-    const QString fila = filas(QStringLiteral("SELECT id, Usuario, Formulario, Tarea, NombreUsuario, EGRESO, Ingreso "
-                                              "FROM Control_Acceso"));
+    const QString fila =
+        filas(QStringLiteral("SELECT id, Usuario, Formulario, Tarea, NombreUsuario, EGRESO, Ingreso "
+                             "FROM Control_Acceso"));
     const QStringList c = fila.split(QLatin1Char('|'));
     ASSERT_EQ(c.size(), 7) << fila.toStdString();
     EXPECT_EQ(c[0].toInt(), gIdControlAcceso);
@@ -68,7 +69,7 @@ TEST_F(InicioTest, ThreeWrongPasswordsWriteThreeAuditRowsAndEndWithoutAccessRow)
               Paso(QStringLiteral("JUAN"), QStringLiteral("secreta1")),  // differs only in capitals
               Paso(QStringLiteral("JUAN"), QStringLiteral("mala3"))};
     ASSERT_TRUE(iniciar(linea(QStringLiteral("JUAN"), QStringLiteral("otra"))));
-    EXPECT_EQ(terminado_, kSalidaAccesoDenegado);
+    EXPECT_EQ(terminado_, platform::ExitCode(platform::ExitStatus::LoginDenied));
     EXPECT_EQ(dialogos_, 3);
     // The dialog opens with the session's values.
     EXPECT_EQ(vistos_.value(0), QStringLiteral("JUAN|otra|EMPRESA"));
@@ -76,14 +77,19 @@ TEST_F(InicioTest, ThreeWrongPasswordsWriteThreeAuditRowsAndEndWithoutAccessRow)
 
     const QStringList p = prompts();
     ASSERT_EQ(p.size(), 5) << p.join(QLatin1String(" / ")).toStdString();
-    EXPECT_EQ(p[0], QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente"));
+    EXPECT_EQ(p[0], QStringLiteral(
+                        "El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente"));
     EXPECT_EQ(boxes_->asked()[0].title, QStringLiteral("Atencion!"));
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(p[i], QStringLiteral("Usuario o Clave incorrecta"));
         EXPECT_EQ(boxes_->asked()[std::size_t(i)].icon(), vb::vbInformation);
     }
-    EXPECT_EQ(p[4], QStringLiteral("Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de sistemas"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*), MIN(SYSTEMUSER), MIN(Tipo_accion), MIN(Usuario) FROM MV_CPTEACCIONES")),
+    EXPECT_EQ(
+        p[4],
+        QStringLiteral(
+            "Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de sistemas"));
+    EXPECT_EQ(filas(QStringLiteral(
+                  "SELECT COUNT(*), MIN(SYSTEMUSER), MIN(Tipo_accion), MIN(Usuario) FROM MV_CPTEACCIONES")),
               QStringLiteral("3|Intento de inicio de sesion fallido|A|JUAN"));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QStringLiteral("0"));
     EXPECT_EQ(gIdControlAcceso, 0);
@@ -94,7 +100,7 @@ TEST_F(InicioTest, CancelEndsTheProgramWithoutRows)
 {
     pasos_ = {Cancela()};
     ASSERT_TRUE(iniciar(linea(QStringLiteral("JUAN"), QStringLiteral("otra"))));
-    EXPECT_EQ(terminado_, kSalidaAccesoCancelado);
+    EXPECT_EQ(terminado_, platform::ExitCode(platform::ExitStatus::LoginCancelled));
     EXPECT_EQ(dialogos_, 1);
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MV_CPTEACCIONES")), QStringLiteral("0"));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QStringLiteral("0"));
@@ -103,7 +109,8 @@ TEST_F(InicioTest, CancelEndsTheProgramWithoutRows)
 TEST_F(InicioTest, RightPasswordInTheDialogEndsTheTries)
 {
     testing_support::WriteFile(carpeta_.file(QStringLiteral("BASES.TXT")), QByteArray());
-    pasos_ = {Paso(QStringLiteral("JUAN"), QStringLiteral("mala")), Paso(QStringLiteral("JUAN"), QStringLiteral("Secreta1"))};
+    pasos_ = {Paso(QStringLiteral("JUAN"), QStringLiteral("mala")),
+              Paso(QStringLiteral("JUAN"), QStringLiteral("Secreta1"))};
     ASSERT_FALSE(iniciar(linea(QStringLiteral("JUAN"), QString())));
     EXPECT_EQ(dialogos_, 2);
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MV_CPTEACCIONES")), QStringLiteral("1"));
@@ -116,7 +123,8 @@ TEST_F(InicioTest, AnOpenConnectionIsKeptWithItsSessionValues)
     // session's own user is checked and logged.
     gDB->gDBName = QStringLiteral("EMPRESA");
     gDB->gServidor = QStringLiteral("sqlite:") + archivo_;
-    gDB->OpenServerADODB(false, ado::adUseClient, ConnectionText(archivo_, QStringLiteral("EMPRESA")), false, false);
+    gDB->OpenServerADODB(false, ado::adUseClient, ConnectionText(archivo_, QStringLiteral("EMPRESA")), false,
+                         false);
     ASSERT_TRUE(gDB->gOpenFlag);
     gUsuarioLogeado = QStringLiteral("JUAN");
     gPasswordUsuario = QStringLiteral("Secreta1");
@@ -135,7 +143,7 @@ TEST_F(InicioTest, NoConnectionEndsTheProgram)
     const QString l = QStringLiteral("@server=sqlite:") + carpeta_.file(QStringLiteral("NADA.db")) +
                       QStringLiteral("; @dbname=NADA; @usuario=JUAN; @Password=x; zelt@");
     ASSERT_TRUE(iniciar(l));
-    EXPECT_EQ(terminado_, kSalidaSinConexion);
+    EXPECT_EQ(terminado_, platform::ExitCode(platform::ExitStatus::NoConnection));
 }
 
 TEST_F(InicioTest, MissingUserAsksForTheConnectionInTheDialog)
@@ -198,14 +206,15 @@ TEST_P(TimeOutTest, StatisticsTimeOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, TimeOutTest,
-    ::testing::Values(CasoTimeOut{"SinBase", false, "", 45, ""},
-                      CasoTimeOut{"SinClave", true, "", 45, "BaseDeDatos|0"},
-                      CasoTimeOut{"Cero", true,
-                                  "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos','TimeOut','0')",
-                                  45, "BaseDeDatos|0"},
-                      CasoTimeOut{"Ciento", true,
-                                  "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos','TimeOut','120')",
-                                  120, "BaseDeDatos|120"}),
+    ::testing::Values(
+        CasoTimeOut{"SinBase", false, "", 45, ""}, CasoTimeOut{"SinClave", true, "", 45, "BaseDeDatos|0"},
+        CasoTimeOut{"Cero", true,
+                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos','TimeOut','0')",
+                    45, "BaseDeDatos|0"},
+        CasoTimeOut{
+            "Ciento", true,
+            "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos','TimeOut','120')", 120,
+            "BaseDeDatos|120"}),
     [](const auto& p) { return std::string(p.param.nombre); });
 
 TEST_F(InicioTest, StatisticsDatabaseNameComesFromTheSettings)
@@ -236,7 +245,7 @@ TEST_F(InicioTest, UnwritableLookupDefinitionFileEndsTheProgram)
     ASSERT_TRUE(QFile::link(carpeta_.file(QStringLiteral("no/such/folder/x.qvt")),
                             carpeta_.file(QStringLiteral("consultas.qvt"))));
     ASSERT_TRUE(iniciar(linea(QStringLiteral("JUAN"), QStringLiteral("Secreta1"))));
-    EXPECT_EQ(terminado_, kSalidaErrorInicio);
+    EXPECT_EQ(terminado_, platform::ExitCode(platform::ExitStatus::StartupError));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QStringLiteral("0"));
     EXPECT_EQ(cartel_.last(), QStringLiteral("cerrar"));
 }
@@ -255,7 +264,8 @@ public:
     void registrarTarea()
     {
         gDB->gDBName = QStringLiteral("EMPRESA");
-        gDB->OpenServerADODB(false, ado::adUseClient, ConnectionText(archivo_, QStringLiteral("EMPRESA")), false, false);
+        gDB->OpenServerADODB(false, ado::adUseClient, ConnectionText(archivo_, QStringLiteral("EMPRESA")),
+                             false, false);
         ASSERT_TRUE(gDB->gOpenFlag);
         ASSERT_TRUE(CrearSecretoTarea());
         gDB.Release();
@@ -307,8 +317,9 @@ TEST_F(TareaTest, DatabaseNameUserIsAnOrdinaryWrongLoginElsewhere)
         SetUp();
         caso.preparar(*this);
         pasos_ = {Cancela()};
-        ASSERT_TRUE(iniciar(linea(QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), QString::fromLatin1(caso.parametro))));
-        EXPECT_EQ(terminado_, kSalidaAccesoCancelado);
+        ASSERT_TRUE(iniciar(linea(QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"),
+                                  QString::fromLatin1(caso.parametro))));
+        EXPECT_EQ(terminado_, platform::ExitCode(platform::ExitStatus::LoginCancelled));
         // The "stored password" request stays a wrong password in the dialog.
         EXPECT_EQ(vistos_.value(0), QStringLiteral("EMPRESA|* *|EMPRESA"));
     }

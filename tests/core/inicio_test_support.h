@@ -13,12 +13,13 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/core_db_hooks.h"
 #include "core/enlace_formularios.h"
-#include "core/frm_acceso.h"
-#include "core/lbm_common.h"
 #include "core/iniciar_aplicacion.h"
+#include "core/lbm_common.h"
 #include "core/menu_exes.h"
 #include "core/validar_usuario.h"
+#include "core/widgets/frm_acceso.h"
 #include "core_test_db.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/impresion.h"
@@ -51,6 +52,25 @@ inline PasoDialogo Cancela()
     return p;
 }
 
+// The progress banner as a list of what the start-up asked of it.
+class CartelGrabado : public EnlaceFormularios {
+public:
+    explicit CartelGrabado(QStringList& registro) : registro_(registro) {}
+    void cartelInicio(const QString& t, int c) override
+    {
+        registro_ << QStringLiteral("inicio:%1:%2").arg(t).arg(c);
+    }
+    bool cartelMostrar(const QVariant& a, const QVariant& b, const QVariant& c) override
+    {
+        registro_ << QStringLiteral("mostrar:%1|%2|%3").arg(a.toString(), b.toString(), c.toString());
+        return false;
+    }
+    void cartelCerrar() override { registro_ << QStringLiteral("cerrar"); }
+
+private:
+    QStringList& registro_;
+};
+
 class InicioTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,15 +83,10 @@ protected:
         LBM_Common::gArchivoBases.clear();
         boxes_ = testing_support::ScriptBoxes();
         platform::SetTerminateHandler([this](int code) { terminado_ = code; });
-        gEnlaceFormularios = EnlaceFormularios{};
-        gEnlaceFormularios.cartelInicio = [this](const QString& t, int c) {
-            cartel_ << QStringLiteral("inicio:%1:%2").arg(t).arg(c);
-        };
-        gEnlaceFormularios.cartelMostrar = [this](const QVariant& a, const QVariant& b, const QVariant& c) {
-            cartel_ << QStringLiteral("mostrar:%1|%2|%3").arg(a.toString(), b.toString(), c.toString());
-            return false;
-        };
-        gEnlaceFormularios.cartelCerrar = [this] { cartel_ << QStringLiteral("cerrar"); };
+        // What main installs, with the banner recorded.
+        SetEnlaceFormularios(std::make_shared<CartelGrabado>(cartel_));
+        InstalarEnlacesBaseDeDatos();
+        InstalarDialogoAcceso();
         SetMostrarDialogoAcceso([this](frmAcceso& d) {
             ++dialogos_;
             ASSERT_LT(pasos_.size(), std::size_t(10));
@@ -106,7 +121,9 @@ protected:
         platform::SetTerminateHandler({});
         SetMostrarDialogoAcceso({});
         SetIniciadorProcesos({});
-        gEnlaceFormularios = EnlaceFormularios{};
+        SetEnlaceFormularios(nullptr);
+        SetDbHooks(nullptr);
+        SetLoginDialog(nullptr);
         platform::ClearSettingOverrides();
         ResetCoreGlobals();
         ResetInicioForTests();
@@ -117,24 +134,25 @@ protected:
     QString usuarios() const
     {
         const QString juan = gUtilidades->TransformarClave(QStringLiteral("Secreta1"));
-        return QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('JUAN', "
-                              "'ZELT', '%1', 1);")
+        return QStringLiteral(
+                   "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('JUAN', "
+                   "'ZELT', '%1', 1);")
             .arg(juan);
     }
 
     void crearEstadisticas(const QString& extraSql = QString())
     {
         QString error;
-        ASSERT_TRUE(BuildDatabase(carpeta_.file(QStringLiteral("JGP_CPTCHQFTSMH.db")), demo::StatisticsSchemaFolder(),
-                                  extraSql, &error))
+        ASSERT_TRUE(BuildDatabase(carpeta_.file(QStringLiteral("JGP_CPTCHQFTSMH.db")),
+                                  demo::StatisticsSchemaFolder(), extraSql, &error))
             << error.toStdString();
     }
 
     QString linea(const QString& usuario, const QString& password, const QString& parametro = QString()) const
     {
-        return QStringLiteral("@server=sqlite:") + archivo_ + QStringLiteral("; @dbname=EMPRESA; @usuario=") + usuario +
-               QStringLiteral("; @Password=") + password + QStringLiteral("; @ParametroAdicional=") + parametro +
-               QStringLiteral("; zelt@");
+        return QStringLiteral("@server=sqlite:") + archivo_ + QStringLiteral("; @dbname=EMPRESA; @usuario=") +
+               usuario + QStringLiteral("; @Password=") + password +
+               QStringLiteral("; @ParametroAdicional=") + parametro + QStringLiteral("; zelt@");
     }
 
     // Runs the start-up; true when it ended the program (the exit code is in terminado_).

@@ -152,7 +152,7 @@ TEST_F(Recovery, FailedSilentAttemptBringsTheQuestionAndNoEndsTheProgram)
     target.ServerDown();
     ado::Recordset rs;
     EXPECT_THROW(OpenThroughDispatcher(rs, QStringLiteral("SELECT B FROM T")), platform::ProgramTerminated);
-    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+    EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});
     EXPECT_EQ(target.attempts, 1);
     EXPECT_EQ(abrirRecordsetCounter, 1);
     // One question, and nothing after the No.
@@ -247,7 +247,7 @@ TEST_F(Recovery, AsegurarConexionYesThenCerrarSistemaEndsTheProgram)
         }
     };
     EXPECT_THROW(recovery.AsegurarConexion(), platform::ProgramTerminated);
-    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+    EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});
     EXPECT_EQ(target.attempts, 3);
     EXPECT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(VisibleReconnectWindow(), nullptr);
@@ -353,7 +353,7 @@ TEST_F(Recovery, StatementAsksAfterFourFailedAttemptsAndNoEndsTheProgram)
     EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("AVISO AL OPERADOR"));
     EXPECT_EQ(boxes->asked()[0].prompt, kStatementQuestionText);
     EXPECT_EQ(boxes->asked()[0].style, 20);
-    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+    EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});
     EXPECT_EQ(VisibleReconnectWindow(), nullptr);  // this path shows no progress window
     testing_support::ScriptBoxes();
 }

@@ -16,7 +16,7 @@ protected:
     void TearDown() override
     {
         gDB.Release();
-        gDbHooks = DbConfigHooks();
+        db_test::ResetHooks();
     }
     Database data;
 };
@@ -50,7 +50,7 @@ TEST_F(OpenServerTest, AdministratorFlagFromTheUsersTable)
         gDB.Release();
         data.Prepare(*gDB);
         const QString usuario = QString::fromUtf8(c.usuario);
-        gDbHooks.usuarioLogeado = [usuario] { return usuario; };
+        db_test::Hooks().usuarioLogeado = [usuario] { return usuario; };
         gDB->OpenServerADODB(false, ado::adUseClient, QString(), true, c.muestraError);
         EXPECT_TRUE(gDB->gOpenFlag);
         EXPECT_EQ(gDB->gEsAdmin, c.esperado) << c.usuario << " " << c.muestraError;
@@ -85,9 +85,9 @@ TEST_F(OpenServerTest, YesAsksTheLoginDialogAndOpensWithItsValues)
     data.Prepare(*gDB);
     gDB->gDBName = QStringLiteral("NO_EXISTE");
     std::vector<DatosAcceso> pedidos;
-    gDbHooks.usuarioLogeado = [] { return QStringLiteral("ana"); };
-    gDbHooks.passwordUsuario = [] { return QStringLiteral("clave"); };
-    gDbHooks.dialogoAcceso = [&](const DatosAcceso& entrada) {
+    db_test::Hooks().usuarioLogeado = [] { return QStringLiteral("ana"); };
+    db_test::Hooks().passwordUsuario = [] { return QStringLiteral("clave"); };
+    db_test::Hooks().dialogoAcceso = [&](const DatosAcceso& entrada) {
         pedidos.push_back(entrada);
         DatosAcceso salida = entrada;
         salida.TxtDbName = QStringLiteral("PRUEBA");
@@ -159,7 +159,7 @@ TEST_F(OpenServerTest, ConnectionTextHandedIn)
     // Confirmed, the dialog's values build the text that is opened.
     gDB.Release();
     data.Prepare(*gDB);
-    gDbHooks.dialogoAcceso = [](const DatosAcceso& entrada) {
+    db_test::Hooks().dialogoAcceso = [](const DatosAcceso& entrada) {
         DatosAcceso salida = entrada;
         salida.Aceptar = true;
         return salida;
@@ -197,7 +197,7 @@ TEST_F(OpenServerTest, ChoosingOracleMarksTheServer)
           Case{"SRV1", 0, "SRV1", "SQLOLEDB", false}}) {
         gDB.Release();
         gDB->gServidor = QStringLiteral("x");
-        gDbHooks.dialogoAcceso = [&](const DatosAcceso& entrada) {
+        db_test::Hooks().dialogoAcceso = [&](const DatosAcceso& entrada) {
             DatosAcceso salida = entrada;
             salida.TxtServidor = QString::fromUtf8(c.servidor);
             salida.TxtDbName = QStringLiteral("XE");

@@ -171,8 +171,8 @@ TEST(FechaServidor, WithoutAnAnswerFallsBack)
         // Abort to the failed open of AsegurarConexion, then to the query's own error.
         auto boxes = testing_support::ScriptBoxes({vb::vbAbort, vb::vbAbort});
         QString pedida;
-        gDbHooks.utilizarFechaDia = [&] { return c.usarFechaDia; };
-        gDbHooks.cfg = [&](const QString& clave, const QString& grupo) {
+        db_test::Hooks().utilizarFechaDia = [&] { return c.usarFechaDia; };
+        db_test::Hooks().cfg = [&](const QString& clave, const QString& grupo) {
             pedida = grupo + QLatin1Char('/') + clave;
             return c.fechaOperHasta;
         };
@@ -188,7 +188,7 @@ TEST(FechaServidor, WithoutAnAnswerFallsBack)
         EXPECT_GT(fecha.date().year(), 1899);
     }
     gDB.Release();
-    gDbHooks = DbConfigHooks();
+    db_test::ResetHooks();
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         gDB.Release();
-        gDbHooks = DbConfigHooks();
+        db_test::ResetHooks();
     }
     // romper() fails as a broken link does, on this connection only: a reopened connection does
     // not know the function.

@@ -47,7 +47,7 @@ TEST_F(DbReconexion, AbrirRecordsetAsksWhenTheServerIsGoneAndNoEndsTheProgram)
     EXPECT_THROW(gDB->AbrirRecordset(QStringLiteral("SELECT Nombre FROM MA_CUENTAS"), rs), platform::ProgramTerminated);
     ASSERT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("Conexión a la base de datos"));
-    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+    EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});
 }
 
 // A lookup that wants no error box still gets its connection back and its answer.
@@ -100,7 +100,7 @@ TEST_F(DbReconexion, EjecutaConsultaSQLAsksAfterFourFailedAttemptsAndNoEndsThePr
     EXPECT_THROW(gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x'")), platform::ProgramTerminated);
     ASSERT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("AVISO AL OPERADOR"));
-    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+    EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});
 }
 
 }  // namespace

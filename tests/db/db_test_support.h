@@ -2,6 +2,9 @@
 // A small database for the database object's tests: a real SQLite file with the tables the
 // lookups and the security views touch, and helpers to open the shared object on it.
 
+#include <functional>
+#include <memory>
+
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,9 +16,57 @@
 
 namespace db_test {
 
+// The database object's hooks as functions a test fills; one left empty gives the default answer.
+struct HooksDePrueba {
+    std::function<bool()> confidencialidad;
+    std::function<bool()> utilizarFechaDia;
+    std::function<QString(const QString& clave, const QString& grupo)> cfg;
+    std::function<QString()> usuarioLogeado;
+    std::function<QString()> passwordUsuario;
+    std::function<DatosAcceso(const DatosAcceso& entrada)> dialogoAcceso;
+};
+
+class AdaptadorHooks : public DbHooks, public LoginDialog {
+public:
+    explicit AdaptadorHooks(HooksDePrueba& f) : f_(f) {}
+    bool confidencialidad() override { return f_.confidencialidad ? f_.confidencialidad() : false; }
+    bool utilizarFechaDia() override { return f_.utilizarFechaDia ? f_.utilizarFechaDia() : false; }
+    QString cfg(const QString& clave, const QString& grupo) override
+    {
+        return f_.cfg ? f_.cfg(clave, grupo) : DbHooks::cfg(clave, grupo);
+    }
+    QString usuarioLogeado() override { return f_.usuarioLogeado ? f_.usuarioLogeado() : QString(); }
+    QString passwordUsuario() override { return f_.passwordUsuario ? f_.passwordUsuario() : QString(); }
+    DatosAcceso Mostrar(const DatosAcceso& entrada) override
+    {
+        return f_.dialogoAcceso ? f_.dialogoAcceso(entrada) : LoginDialog::Mostrar(entrada);
+    }
+
+private:
+    HooksDePrueba& f_;
+};
+
+// The functions of the installed test hooks (installed by this call).
+inline HooksDePrueba& Hooks()
+{
+    static HooksDePrueba funciones;
+    static const auto adaptador = std::make_shared<AdaptadorHooks>(funciones);
+    SetDbHooks(adaptador);
+    SetLoginDialog(adaptador);
+    return funciones;
+}
+
+// Back to the defaults of a program without a core.
+inline void ResetHooks()
+{
+    Hooks() = HooksDePrueba();
+    SetDbHooks(nullptr);
+    SetLoginDialog(nullptr);
+}
+
 inline void SetConfidencialidad(bool on)
 {
-    gDbHooks.confidencialidad = on ? std::function<bool()>([] { return true; }) : std::function<bool()>();
+    Hooks().confidencialidad = on ? std::function<bool()>([] { return true; }) : std::function<bool()>();
 }
 
 inline constexpr const char* kFixture = R"SQL(
@@ -92,7 +143,7 @@ public:
     ~SharedDb()
     {
         gDB.Release();
-        gDbHooks = DbConfigHooks();
+        ResetHooks();
     }
     SharedDb(const SharedDb&) = delete;
     SharedDb& operator=(const SharedDb&) = delete;

@@ -138,7 +138,7 @@ TEST_F(ReconnectCycles, CerrarSistemaThroughTheDispatcherEndsTheProgram)
     EXPECT_EQ(message, QStringLiteral("Intentando reconectar con el servidor...\r\nAbrirRecordset"));
     // The caller ends the program on that answer.
     EXPECT_THROW(TerminarPorConexionPerdida(), platform::ProgramTerminated);
-    EXPECT_EQ(terminator.codes, std::vector<int>{kExitConnectionLost});
+    EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <sqlite3.h>
 
 #include "db/connection_recovery.h"
-#include "db/frm_reconectar.h"
+#include "db/widgets/frm_reconectar.h"
 #include "platform/ado.h"
 #include "platform/terminator.h"
 
@@ -24,6 +24,8 @@ class FileTarget : public ReconnectTarget {
 public:
     FileTarget()
     {
+        // The cycles show the program's real window, as main installs it.
+        InstalarVentanaReconexion();
         sqlite3* db = nullptr;
         sqlite3_open(file().toUtf8().constData(), &db);
         sqlite3_exec(db, "CREATE TABLE T (A int NOT NULL PRIMARY KEY, B varchar(20)); INSERT INTO T VALUES (1, 'uno');",

@@ -103,19 +103,18 @@ TEST_F(DllDisplayTest, AnimationRunsTwelveFramesAndWraps)
 TEST_F(DllDisplayTest, CoreHookReachesTheSharedBanner)
 {
     EnlazarFormulariosConNucleo();
-    gEnlaceFormularios.cartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
+    EnlaceFormularios& enlace = CurrentEnlaceFormularios();
+    enlace.cartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
     EXPECT_TRUE(gCartel->Formulario().isVisible());
-    EXPECT_FALSE(gEnlaceFormularios.cartelMostrar(QStringLiteral("Iniciando Aplicacion"), QVariant(),
-                                                  QStringLiteral("Espere por favor")));
+    EXPECT_FALSE(enlace.cartelMostrar(QStringLiteral("Iniciando Aplicacion"), QVariant(),
+                                      QStringLiteral("Espere por favor")));
     EXPECT_EQ(gCartel->Formulario().LblCtrol[0]->text(), QStringLiteral("Iniciando Aplicacion"));
     EXPECT_EQ(gCartel->Formulario().LblCtrol[2]->text(), QStringLiteral("Espere por favor"));
-    gEnlaceFormularios.cartelCerrar();
-    // The log-in dialog's skin goes through the same link.
-    EXPECT_TRUE(bool(gEnlaceFormularios.aplicarSkin));
+    enlace.cartelCerrar();
     EXPECT_FALSE(gCartel->tieneFormulario());
-    gEnlaceFormularios.liberarCartel();
+    enlace.liberarCartel();
     EXPECT_FALSE(gCartel.exists());
-    gEnlaceFormularios = EnlaceFormularios{};
+    SetEnlaceFormularios(nullptr);
 }
 
 }  // namespace

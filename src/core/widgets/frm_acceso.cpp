@@ -1,13 +1,12 @@
 // The log-in dialog: layout, cue texts, keys, registered connections, registration, shortcut.
 
-#include "core/frm_acceso.h"
+#include "core/widgets/frm_acceso.h"
 
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/acceso_directo.h"
@@ -31,6 +29,7 @@
 #include "platform/settings.h"
 #include "platform/utilidades_suite.h"
 #include "platform/vb_runtime.h"
+#include "platform/widgets/center_on_screen.h"
 
 namespace {
 
@@ -115,14 +114,16 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     TxtUserId = Caja(QStringLiteral("TxtUserId"), QStringLiteral("Ingrese el nombre de usuario"), framAcceso);
     TxtUserId->setText(QStringLiteral(" "));
     Label3 = Etiqueta(QStringLiteral("Label3"), QStringLiteral("Contraseña"), framAcceso);
-    TxtUserPassword = Caja(QStringLiteral("TxtUserPassword"), QStringLiteral("Ingrese la contraseña"), framAcceso);
+    TxtUserPassword =
+        Caja(QStringLiteral("TxtUserPassword"), QStringLiteral("Ingrese la contraseña"), framAcceso);
     TxtUserPassword->setEchoMode(QLineEdit::Password);
     TxtUserPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Label4 = Etiqueta(QStringLiteral("Label4"), QStringLiteral("Base de datos"), framAcceso);
-    TxtDbName = Caja(QStringLiteral("TxtDbName"), QStringLiteral("ingrese el nombre de la base de datos"), framAcceso);
+    TxtDbName = Caja(QStringLiteral("TxtDbName"), QStringLiteral("ingrese el nombre de la base de datos"),
+                     framAcceso);
     Label5 = Etiqueta(QStringLiteral("Label5"), QStringLiteral("Servidor"), framAcceso);
-    TxtServidor =
-        Caja(QStringLiteral("TxtServidor"), QStringLiteral("ingrese el nombre del servidor e instancia"), framAcceso);
+    TxtServidor = Caja(QStringLiteral("TxtServidor"),
+                       QStringLiteral("ingrese el nombre del servidor e instancia"), framAcceso);
     Label6 = Etiqueta(QStringLiteral("Label6"), QStringLiteral("Plataforma"), framAcceso);
     CboPlataformaDB = new QComboBox(framAcceso);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
@@ -186,28 +187,29 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
     // Load: centred, the list, the cue texts.
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::CenterOnScreen(*this);
     llenarlist();
     MensajeInicial(TxtUserId);
     MensajeInicial(TxtUserPassword);
     MensajeInicial(TxtDbName);
     MensajeInicial(TxtDbName);
     MensajeInicial(TxtServidor);
-    if (gEnlaceFormularios.aplicarSkin) gEnlaceFormularios.aplicarSkin(this, true);
+    CurrentEnlaceFormularios().aplicarSkin(this, true);
 }
 
 QString frmAcceso::Cue(const QString& boxName)
 {
     if (boxName == QLatin1String("TxtUserId")) return QStringLiteral("Ingrese el usuario");
     if (boxName == QLatin1String("TxtDbName")) return QStringLiteral("ingrese el nombre de la base de datos");
-    if (boxName == QLatin1String("TxtServidor")) return QStringLiteral("ingrese el nombre del servidor e instancia");
+    if (boxName == QLatin1String("TxtServidor"))
+        return QStringLiteral("ingrese el nombre del servidor e instancia");
     return QString();
 }
 
-QString frmAcceso::DireccionFabricante() { return platform::Setting(QStringLiteral("Acceso/DireccionFabricante")); }
+QString frmAcceso::DireccionFabricante()
+{
+    return platform::Setting(QStringLiteral("Acceso/DireccionFabricante"));
+}
 
 void frmAcceso::MensajeInicial(QLineEdit* ObjTxt)
 {
@@ -229,11 +231,16 @@ bool frmAcceso::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter moves on to the next box, and from the server box to Conectar, pressing nothing.
-            if (watched == TxtUserId) TxtUserPassword->setFocus();
-            else if (watched == TxtUserPassword) TxtDbName->setFocus();
-            else if (watched == TxtDbName) TxtServidor->setFocus();
-            else if (watched == TxtServidor) bcAceptar->setFocus();
-            else return QDialog::eventFilter(watched, event);
+            if (watched == TxtUserId)
+                TxtUserPassword->setFocus();
+            else if (watched == TxtUserPassword)
+                TxtDbName->setFocus();
+            else if (watched == TxtDbName)
+                TxtServidor->setFocus();
+            else if (watched == TxtServidor)
+                bcAceptar->setFocus();
+            else
+                return QDialog::eventFilter(watched, event);
             return true;
         }
     }
@@ -332,7 +339,10 @@ void frmAcceso::bcCancelar_Click()
     setResult(QDialog::Rejected);
 }
 
-void frmAcceso::reject() { bcCancelar->click(); }
+void frmAcceso::reject()
+{
+    bcCancelar->click();
+}
 
 void frmAcceso::RegistrarBases()
 {
@@ -372,14 +382,11 @@ void frmAcceso::CmdRegistrar_Click()
 
     // First the suite's login named like the database, then the typed login.
     const QString baseMayus = base.toUpper();
-    bool conecta = false;
-    if (gDbHooks.credencialesBase) {
-        const auto [login, clave] = gDbHooks.credencialesBase(baseMayus);
-        conecta = ExisteBaseDeDatos(servidor, baseMayus, login, clave, DB_Dll::pSQLOLEDB());
-    } else {
-        conecta = ExisteBaseDeDatos(servidor, baseMayus, baseMayus, baseMayus, DB_Dll::pSQLOLEDB());
-    }
-    if (!conecta) conecta = ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(), DB_Dll::pSQLOLEDB());
+    const auto [login, clave] = CurrentDbHooks().credencialesBase(baseMayus);
+    bool conecta = ExisteBaseDeDatos(servidor, baseMayus, login, clave, DB_Dll::pSQLOLEDB());
+    if (!conecta)
+        conecta = ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
+                                    DB_Dll::pSQLOLEDB());
     if (!conecta) {
         platform::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor +
                              QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
@@ -389,16 +396,16 @@ void frmAcceso::CmdRegistrar_Click()
     QString error;
     if (!LBM_Common::AgregarConexion(nombre, base, base, base, servidor, QString(), false, &error)) {
         platform::MsgBox(QStringLiteral("SQL Server start failed.  ") + QLatin1Char('\r') +
-                             QStringLiteral("SQL-DMO error:  ") + QStringLiteral(" 75") + QStringLiteral(" ") +
-                             QStringLiteral("Path/File access error: ") + error,
+                             QStringLiteral("SQL-DMO error:  ") + QStringLiteral(" 75") +
+                             QStringLiteral(" ") + QStringLiteral("Path/File access error: ") + error,
                          vb::vbOKOnly);
     }
     // The suite's data-source registration program, when the site installed one.
     const QString odbc = platform::ProgramFile(QStringLiteral("ODBC.exe"));
     const QFileInfo info(odbc);
     if (info.isFile() && info.isExecutable()) {
-        IniciarPrograma(odbc, QStringList{QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") + base +
-                                          QStringLiteral(";")});
+        IniciarPrograma(odbc, QStringList{QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") +
+                                          base + QStringLiteral(";")});
     }
     llenarlist();
 }
@@ -409,20 +416,22 @@ void frmAcceso::CmdLineaComando_Click()
     if (titulo.isEmpty()) titulo = platform::ExeName();
     const QString destino = gUtilidades->AgregarBarra(platform::ProgramFolder()) + platform::ExeName();
     QString error;
-    const ResultadoAccesoDirecto r =
-        CrearAccesoDirecto(CarpetaEscritorio(), titulo, destino,
-                           ArgumentosAccesoDirecto(TxtServidor->text(), TxtDbName->text(), TxtUserId->text()), &error);
+    const ResultadoAccesoDirecto r = CrearAccesoDirecto(
+        CarpetaEscritorio(), titulo, destino,
+        ArgumentosAccesoDirecto(TxtServidor->text(), TxtDbName->text(), TxtUserId->text()), &error);
     switch (r) {
-    case ResultadoAccesoDirecto::Existe:
-        platform::MsgBox(QStringLiteral("El acceso directo ya existe."), vb::vbInformation, QStringLiteral("Acceso Directo"));
-        break;
-    case ResultadoAccesoDirecto::Creado:
-        platform::MsgBox(QStringLiteral("Acceso directo creado correctamente en el escritorio."), vb::vbInformation,
-                         QStringLiteral("Acceso Directo"));
-        break;
-    case ResultadoAccesoDirecto::Error:
-        platform::MsgBox(QStringLiteral("Se ha producido un error: ") + error, vb::vbCritical, QStringLiteral("Error"));
-        break;
+        case ResultadoAccesoDirecto::Existe:
+            platform::MsgBox(QStringLiteral("El acceso directo ya existe."), vb::vbInformation,
+                             QStringLiteral("Acceso Directo"));
+            break;
+        case ResultadoAccesoDirecto::Creado:
+            platform::MsgBox(QStringLiteral("Acceso directo creado correctamente en el escritorio."),
+                             vb::vbInformation, QStringLiteral("Acceso Directo"));
+            break;
+        case ResultadoAccesoDirecto::Error:
+            platform::MsgBox(QStringLiteral("Se ha producido un error: ") + error, vb::vbCritical,
+                             QStringLiteral("Error"));
+            break;
     }
 }
 
@@ -448,7 +457,10 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString* ErrDevuelto)
     return true;
 }
 
-void SetMostrarDialogoAcceso(MostrarDialogoAcceso mostrar) { Mostrador() = std::move(mostrar); }
+void SetMostrarDialogoAcceso(MostrarDialogoAcceso mostrar)
+{
+    Mostrador() = std::move(mostrar);
+}
 
 void MostrarAcceso(frmAcceso& dialogo)
 {
@@ -464,9 +476,13 @@ void MostrarAcceso(frmAcceso& dialogo)
     dialogo.exec();
 }
 
-void InstalarDialogoAcceso()
-{
-    gDbHooks.dialogoAcceso = [](const DatosAcceso& entrada) {
+namespace {
+
+// The database object's and the start-up's view of the dialog.
+class DialogoAccesoModal : public LoginDialog {
+public:
+    DatosAcceso Mostrar(const DatosAcceso& entrada) override
+    {
         frmAcceso dialogo;
         dialogo.TxtDbName->setText(entrada.TxtDbName);
         dialogo.TxtServidor->setText(entrada.TxtServidor);
@@ -482,5 +498,12 @@ void InstalarDialogoAcceso()
         salida.CboPlataformaDB = dialogo.CboPlataformaDB->currentIndex();
         salida.Aceptar = dialogo.Aceptar;
         return salida;
-    };
+    }
+};
+
+}  // namespace
+
+void InstalarDialogoAcceso()
+{
+    SetLoginDialog(std::make_shared<DialogoAccesoModal>());
 }

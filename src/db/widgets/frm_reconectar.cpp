@@ -1,13 +1,14 @@
-#include "db/frm_reconectar.h"
+#include "db/widgets/frm_reconectar.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include "db/reconnect_window.h"
+#include "platform/widgets/center_on_screen.h"
 
 namespace {
 const QString kCaption = QStringLiteral("Intentando reconectar con el servidor\u2026");
@@ -56,15 +57,41 @@ void frmReconectar::showEvent(QShowEvent* event)
     // Placed once, when it first appears; the user may move it while the cycles run.
     if (!centrado_ && !event->spontaneous()) {
         centrado_ = true;
-        CentrarEnPantalla();
+        platform::CenterOnScreen(*this);
     }
 }
 
-void frmReconectar::CentrarEnPantalla()
+namespace {
+
+// The cycles' view of the window: one window per call of the cycles, painted at each step.
+class VentanaReconexion : public ReconnectWindow {
+public:
+    void Mostrar(const QString& mensaje) override
+    {
+        dialogo_.Cancelar = false;
+        dialogo_.Reintentar = false;
+        dialogo_.lblMensaje->setText(mensaje);
+        dialogo_.prgIntentos->setValue(0);
+        dialogo_.repaint();
+        dialogo_.show();
+        dialogo_.repaint();
+    }
+    void Progreso(int porcentaje, bool permiteReintentar) override
+    {
+        dialogo_.prgIntentos->setValue(porcentaje);
+        dialogo_.CmdReintentar->setEnabled(permiteReintentar);
+    }
+    bool Cancelar() const override { return dialogo_.Cancelar; }
+    bool Reintentar() const override { return dialogo_.Reintentar; }
+    void Cerrar() override { dialogo_.close(); }
+
+private:
+    frmReconectar dialogo_;
+};
+
+}  // namespace
+
+void InstalarVentanaReconexion()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    SetReconnectWindowFactory([] { return std::make_unique<VentanaReconexion>(); });
 }

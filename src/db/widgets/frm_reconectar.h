@@ -28,6 +28,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CentrarEnPantalla();
     bool centrado_ = false;
 };
+
+// Makes the reconnect cycles show this window (called once from main).
+void InstalarVentanaReconexion();

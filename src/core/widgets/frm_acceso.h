@@ -56,7 +56,8 @@ public:
     void DatosBase(const QString& Nombre);
     // Whether a connection with these values opens (on a connection of its own).
     static bool ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
-                                  const QString& PassWord, const QString& Proveedor = QStringLiteral("SQLOLEDB"));
+                                  const QString& PassWord,
+                                  const QString& Proveedor = QStringLiteral("SQLOLEDB"));
     // Shows the registration selected in the list in the boxes.
     void AsignarDatosBase();
     // The box's cue, shown as a placeholder while the box is blank.
@@ -99,5 +100,5 @@ using MostrarDialogoAcceso = std::function<void(frmAcceso& dialogo)>;
 void SetMostrarDialogoAcceso(MostrarDialogoAcceso mostrar);
 void MostrarAcceso(frmAcceso& dialogo);
 
-// Installs the dialog as the database object's log-in prompt.
+// Installs the dialog as the log-in prompt of the database object and the start-up (once, from main).
 void InstalarDialogoAcceso();

@@ -1,0 +1,431 @@
+#include "ftp/widgets/frm_main_ftp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/error_reporter.h"
+#include "ftp/widgets/frm_msg.h"
+#include "platform/app_info.h"
+#include "platform/message_box.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+const QString kParentRow = QStringLiteral("..");
+
+// The suite's per-user settings of this window: application "RIZADEdivaro", section
+// "Settings", in an INI file of the user's configuration folder, readable by its owner only.
+std::unique_ptr<QSettings> Ajustes()
+{
+    auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("RIZADEdivaro"), QStringLiteral("RIZADEdivaro"));
+    s->beginGroup(QStringLiteral("Settings"));
+    return s;
+}
+
+QLineEdit* Caja(QWidget* parent, const char* name, bool secret = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (secret) e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+QLabel* Etiqueta(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+template <typename T>
+T* Nombrado(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QString Segundos(const QElapsedTimer& timer)
+{
+    return vb::Format(static_cast<double>(timer.elapsed()) / 1000.0, QStringLiteral("###,##0.00"));
+}
+
+}  // namespace
+
+frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMainFTP"));
+    InstallTransferWindows();
+
+    auto* frame = Nombrado(new QGroupBox(QStringLiteral("Propiedades de Conexion"), this), "fraConexion");
+    Label1 = Etiqueta(frame, "Label1", QStringLiteral("Server:"));
+    txtServer = Caja(frame, "txtServer");
+    Label2 = Etiqueta(frame, "Label2", QStringLiteral("Usuario:"));
+    txtUser = Caja(frame, "txtUser");
+    Label3 = Etiqueta(frame, "Label3", QStringLiteral("Password:"));
+    txtPassword = Caja(frame, "txtPassword", true);
+    Label4 = Etiqueta(frame, "Label4", QStringLiteral("Proxy:"));
+    TxtProxy = Caja(frame, "TxtProxy", true);
+    Label5 = Etiqueta(frame, "Label5", QStringLiteral("Password:"));
+    TxtProxyPass = Caja(frame, "TxtProxyPass", true);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtServer, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(txtUser, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(txtPassword, 2, 1);
+    grid->addWidget(Label4, 0, 2);
+    grid->addWidget(TxtProxy, 0, 3);
+    grid->addWidget(Label5, 1, 2);
+    grid->addWidget(TxtProxyPass, 1, 3);
+
+    auto* modo = Nombrado(new QGroupBox(QStringLiteral("Modo de conexion"), this), "fraModo");
+    optActive = Nombrado(new QRadioButton(QStringLiteral("Conexion Activa"), modo), "optActive");
+    optPassive = Nombrado(new QRadioButton(QStringLiteral("Conexion Pasiva"), modo), "optPassive");
+    chkTLS = Nombrado(new QCheckBox(QStringLiteral("TLS explicito"), modo), "chkTLS");
+    auto* modoLayout = new QVBoxLayout(modo);
+    modoLayout->addWidget(optActive);
+    modoLayout->addWidget(optPassive);
+    modoLayout->addWidget(chkTLS);
+
+    auto* tipo = Nombrado(new QGroupBox(QStringLiteral("Modo de Transferecia de archivos"), this), "fraTipo");
+    optBin = Nombrado(new QRadioButton(QStringLiteral("Transferencia de archivos binarios"), tipo), "optBin");
+    optAscii =
+        Nombrado(new QRadioButton(QStringLiteral("Transferencia de archivos ASCII"), tipo), "optAscii");
+    auto* tipoLayout = new QVBoxLayout(tipo);
+    tipoLayout->addWidget(optBin);
+    tipoLayout->addWidget(optAscii);
+
+    cmdConnect = Nombrado(new QPushButton(QStringLiteral("&Conectar"), this), "cmdConnect");
+    cmdDisconnect = Nombrado(new QPushButton(QStringLiteral("&Desconectar"), this), "cmdDisconnect");
+    auto* botonesConexion = new QVBoxLayout;
+    botonesConexion->addWidget(cmdConnect);
+    botonesConexion->addWidget(cmdDisconnect);
+    botonesConexion->addStretch();
+    grid->addWidget(modo, 2, 2, 2, 1);
+    grid->addWidget(tipo, 2, 3, 2, 1);
+
+    TxtDir = Caja(this, "TxtDir");
+    lv = Nombrado(new QTreeWidget(this), "lv");
+    lv->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Last Accessed"),
+                         QStringLiteral("Attributes")});
+    lv->setRootIsDecorated(false);
+    lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->header()->resizeSection(0, 220);
+    lv->header()->resizeSection(1, 110);
+    lv->header()->resizeSection(2, 140);
+
+    cmdDownload =
+        Nombrado(new QPushButton(QStringLiteral("Bajar Archivo del Servidor"), this), "cmdDownload");
+    cmdDelete = Nombrado(new QPushButton(QStringLiteral("Eliminar Item"), this), "cmdDelete");
+    cmdRefresh = Nombrado(new QPushButton(QStringLiteral("Refrescar Lista"), this), "cmdRefresh");
+    cmdUpload = Nombrado(new QPushButton(QStringLiteral("Subir Archivo al Server"), this), "cmdUpload");
+    cmdRename = Nombrado(new QPushButton(QStringLiteral("Renombrar Archivo"), this), "cmdRename");
+    cmdCreateDir = Nombrado(new QPushButton(QStringLiteral("Crear un Directorio"), this), "cmdCreateDir");
+    pb = Nombrado(new QProgressBar(this), "pb");
+    pb->setVisible(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(frame, 1);
+    top->addLayout(botonesConexion);
+    auto* fila1 = new QHBoxLayout;
+    fila1->addWidget(cmdDownload);
+    fila1->addWidget(cmdDelete);
+    fila1->addWidget(cmdRefresh);
+    auto* fila2 = new QHBoxLayout;
+    fila2->addWidget(cmdUpload);
+    fila2->addWidget(cmdRename);
+    fila2->addWidget(cmdCreateDir);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(TxtDir);
+    main->addWidget(lv, 1);
+    main->addLayout(fila1);
+    main->addLayout(fila2);
+    main->addWidget(pb);
+    resize(760, 600);
+
+    dialogs.openFile = [this] { return QFileDialog::getOpenFileName(this); };
+    dialogs.saveFile = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QString(), suggested);
+    };
+    dialogs.inputBox = [this](const QString& prompt) {
+        return QInputDialog::getText(this, platform::AppTitle(), prompt);
+    };
+
+    // load
+    mFTP = new cFTP(this);
+    mFTP->ErrorDialog = [](const VbError& error, const QString& routine) {
+        return MostrarError(error, -1, routine);
+    };
+    {
+        auto s = Ajustes();
+        txtServer->setText(s->value(QStringLiteral("Server")).toString());
+        txtUser->setText(s->value(QStringLiteral("User")).toString());
+    }
+    // The password is asked for at every start: it is never kept on disk.
+    mFTP->SetModePassive();
+    mFTP->SetTransferBinary();
+    // The options show the modes the window starts with.
+    optPassive->setChecked(true);
+    optBin->setChecked(true);
+    setWindowTitle(QStringLiteral("No Conectado."));
+
+    connect(cmdConnect, &QPushButton::clicked, this, &frmMainFTP::Conectar);
+    connect(cmdDisconnect, &QPushButton::clicked, this, &frmMainFTP::Desconectar);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmMainFTP::RefreshList);
+    connect(cmdUpload, &QPushButton::clicked, this, &frmMainFTP::Subir);
+    connect(cmdDownload, &QPushButton::clicked, this, &frmMainFTP::Bajar);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmMainFTP::Eliminar);
+    connect(cmdRename, &QPushButton::clicked, this, &frmMainFTP::Renombrar);
+    connect(cmdCreateDir, &QPushButton::clicked, this, &frmMainFTP::CrearDirectorio);
+    connect(lv, &QTreeWidget::itemDoubleClicked, this, &frmMainFTP::DobleClick);
+    connect(TxtDir, &QLineEdit::returnPressed, this, &frmMainFTP::CambiarDirectorio);
+    connect(optActive, &QRadioButton::clicked, this, [this] { mFTP->SetModeActive(); });
+    connect(optPassive, &QRadioButton::clicked, this, [this] { mFTP->SetModePassive(); });
+    connect(chkTLS, &QCheckBox::toggled, this, [this](bool on) { mFTP->SetExplicitTLS(on); });
+    connect(optAscii, &QRadioButton::clicked, this, [this] { mFTP->SetTransferASCII(); });
+    connect(optBin, &QRadioButton::clicked, this, [this] { mFTP->SetTransferBinary(); });
+    connect(mFTP, &cFTP::FileTransferProgress, this, &frmMainFTP::MostrarProgreso);
+}
+
+frmMainFTP::~frmMainFTP() = default;
+
+void frmMainFTP::closeEvent(QCloseEvent* event)
+{
+    // The transfer's session is in use until its last block.
+    if (mFTP->Busy()) {
+        event->ignore();
+        return;
+    }
+    mFTP->CloseConnection();
+    event->accept();
+}
+
+QString frmMainFTP::TextoAtributos(const cDirItem& item)
+{
+    auto pieza = [](bool set, char letter) {
+        return set ? QStringLiteral(" ") + QLatin1Char(letter) + QStringLiteral(" ") : QStringLiteral(" - ");
+    };
+    return pieza(item.Archive, 'A') + pieza(item.Compressed, 'C') + pieza(item.Directory, 'D') +
+           pieza(item.Hidden, 'H') + pieza(item.Normal, 'N') + pieza(item.Offline, 'O') +
+           pieza(item.ReadOnly, 'R') + pieza(item.System, 'S') + pieza(item.Temporary, 'T');
+}
+
+void frmMainFTP::Conectar()
+{
+    const QString server = txtServer->text();
+    const QString user = txtUser->text();
+    if (!mFTP->OpenConnection(server, user, txtPassword->text(), Puerto)) {
+        platform::MsgBox(QStringLiteral("No se pudo conectar"), vb::vbCritical,
+                         QStringLiteral("Aviso al Operador"));
+        return;
+    }
+    mFTP->SetFTPDirectory(QStringLiteral("/"));
+    setWindowTitle(QStringLiteral("Conectado a ") + server + QStringLiteral(" como ") + user +
+                   QStringLiteral(" a la hora: ") + vb::CStr(QDateTime::currentDateTime()));
+    RefreshList();
+    auto s = Ajustes();
+    s->setValue(QStringLiteral("Server"), server);
+    s->setValue(QStringLiteral("User"), user);
+    // A password that an earlier version kept in clear is removed.
+    s->remove(QStringLiteral("Password"));
+    s->sync();
+    QFile::setPermissions(s->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void frmMainFTP::Desconectar()
+{
+    mFTP->CloseConnection();
+    lv->clear();
+    setWindowTitle(QStringLiteral("No Conectado"));
+}
+
+void frmMainFTP::EnTransferencia(bool on)
+{
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdConnect, cmdDisconnect, cmdDownload, cmdDelete, cmdRefresh,
+                                         cmdUpload, cmdRename, cmdCreateDir, lv, TxtDir})
+        w->setEnabled(!on);
+    pb->setVisible(on);
+}
+
+void frmMainFTP::Subir()
+{
+    const QString local = dialogs.openFile();
+    const QString remoto = vb::Trim(QFileInfo(local).fileName());
+    EnTransferencia(true);
+    QElapsedTimer inicio;
+    inicio.start();
+    if (!remoto.isEmpty()) {
+        if (!mFTP->FTPUploadFile(local, remoto))
+            platform::MsgBox(mFTP->GetLastErrorMessage());
+        else
+            platform::MsgBox(QStringLiteral("Subida de archivos completa en ") + Segundos(inicio) +
+                             QStringLiteral(" segundos."));
+    }
+    EnTransferencia(false);
+    RefreshList();
+}
+
+QTreeWidgetItem* frmMainFTP::FilaSeleccionada() const
+{
+    const QList<QTreeWidgetItem*> sel = lv->selectedItems();
+    return sel.isEmpty() ? nullptr : sel.first();
+}
+
+void frmMainFTP::Bajar()
+{
+    QTreeWidgetItem* fila = FilaSeleccionada();
+    if (!fila || fila->text(0) == kParentRow) return;
+    const QString remoto = fila->text(0);
+    const cDirItem* entrada = mFTP->Directory().Item(remoto);
+    if (entrada && entrada->Directory) return;
+    const QString local = vb::Trim(dialogs.saveFile(remoto));
+    EnTransferencia(true);
+    QElapsedTimer inicio;
+    inicio.start();
+    if (!local.isEmpty()) {
+        if (!mFTP->FTPDownloadFile(local, remoto))
+            platform::MsgBox(mFTP->GetLastErrorMessage());
+        else
+            platform::MsgBox(QStringLiteral("Bajada completada en ") + Segundos(inicio) +
+                             QStringLiteral(" Segundos."));
+    }
+    EnTransferencia(false);
+    RefreshList();
+}
+
+void frmMainFTP::Eliminar()
+{
+    QTreeWidgetItem* fila = FilaSeleccionada();
+    if (!fila || fila->text(0) == kParentRow) return;
+    const QString nombre = fila->text(0);
+    if (platform::MsgBox(
+            QStringLiteral("Esta usted seguro que desea eliminar") + nombre + QStringLiteral("?"),
+            vb::vbYesNo + vb::vbQuestion, QStringLiteral("Delete?")) != vb::vbYes)
+        return;
+    const cDirItem* entrada = mFTP->Directory().Item(nombre);
+    if (entrada && entrada->Directory) {
+        if (mFTP->RemoveFTPDirectory(nombre)) {
+            platform::MsgBox(
+                QStringLiteral("El directorio ") + nombre + QStringLiteral(" fue eliminado correctamente"),
+                vb::vbInformation);
+            RefreshList();
+            return;
+        }
+    } else if (mFTP->DeleteFTPFile(nombre)) {
+        platform::MsgBox(
+            QStringLiteral("El Archivo ") + nombre + QStringLiteral(" fue eliminado correctamente."),
+            vb::vbInformation);
+        RefreshList();
+        return;
+    }
+    platform::MsgBox(mFTP->GetLastErrorMessage());
+}
+
+void frmMainFTP::Renombrar()
+{
+    QTreeWidgetItem* fila = FilaSeleccionada();
+    if (!fila || fila->text(0) == kParentRow) return;
+    const QString nombre = fila->text(0);
+    const cDirItem* entrada = mFTP->Directory().Item(nombre);
+    if (entrada && entrada->Directory) return;
+    const QString nuevo =
+        vb::Trim(dialogs.inputBox(QStringLiteral("Por favor ingrese un nuevo nombre para este archivo:")));
+    if (nuevo.isEmpty()) return;
+    if (mFTP->RenameFTPFile(nombre, nuevo)) {
+        platform::MsgBox(QStringLiteral("Se ha renombrado al archivo correctamente"));
+        RefreshList();
+    } else {
+        platform::MsgBox(mFTP->GetLastErrorMessage());
+    }
+}
+
+void frmMainFTP::CrearDirectorio()
+{
+    const QString nombre =
+        vb::Trim(dialogs.inputBox(QStringLiteral("Por Favor ingrese el nombre para el directorio:")));
+    if (nombre.isEmpty()) return;
+    if (mFTP->CreateFTPDirectory(nombre)) {
+        platform::MsgBox(
+            QStringLiteral("El Directorio ") + nombre + QStringLiteral(" fue creado correctamente"),
+            vb::vbInformation);
+        RefreshList();
+    } else {
+        platform::MsgBox(mFTP->GetLastErrorMessage());
+    }
+}
+
+void frmMainFTP::DobleClick()
+{
+    QTreeWidgetItem* fila = FilaSeleccionada();
+    if (fila && fila->text(0) == kParentRow) {
+        mFTP->SetFTPDirectory(kParentRow);
+    } else if (fila) {
+        const QString nombre = fila->text(0);
+        const cDirItem* entrada = mFTP->Directory().Item(nombre);
+        if (entrada && entrada->Directory) mFTP->SetFTPDirectory(nombre);
+        entrada = mFTP->Directory().Item(nombre);
+        if (entrada && !entrada->Directory) Bajar();
+    }
+    RefreshList();
+}
+
+void frmMainFTP::CambiarDirectorio()
+{
+    if (mFTP->SetFTPDirectory(TxtDir->text())) RefreshList();
+}
+
+void frmMainFTP::MostrarProgreso(qint64 current, qint64 total)
+{
+    for (QProgressBar* bar : {FrmMsgForm().pb, pb}) {
+        SetBarRange(bar, total);
+        if (current < total) SetBarValue(bar, current);
+    }
+}
+
+void frmMainFTP::RefreshList()
+{
+    TxtDir->setText(vb::Trim(mFTP->GetFTPDirectory()));
+    mFTP->GetDirectoryListing(QStringLiteral("*.*"));
+    lv->clear();
+    const QIcon carpeta = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon archivo = style()->standardIcon(QStyle::SP_FileIcon);
+    auto* arriba = new QTreeWidgetItem(lv, QStringList{kParentRow});
+    arriba->setIcon(0, carpeta);
+    for (const cDirItem& item : mFTP->Directory()) {
+        auto* fila = new QTreeWidgetItem(lv);
+        fila->setText(0, item.Filename);
+        if (item.Directory) {
+            fila->setIcon(0, carpeta);
+            fila->setText(1, QStringLiteral("< DIRECTORIO >"));
+        } else {
+            fila->setIcon(0, archivo);
+            fila->setText(1, QString::number(item.FileSize));
+            fila->setText(
+                2, vb::Format(ftp_time::FromDateValue(item.LastWriteTime), QStringLiteral("General Date")));
+            fila->setText(3, TextoAtributos(item));
+        }
+    }
+}

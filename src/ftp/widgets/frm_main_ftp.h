@@ -1,0 +1,90 @@
+#pragma once
+// The suite's FTP window: log in to a server, browse its folders in a list, and upload,
+// download, rename and delete files and create and remove folders through one cFTP object.
+
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include "ftp/c_ftp.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The dialogs the window asks through; tests replace them. Each gives "" when cancelled.
+struct FtpWindowDialogs {
+    std::function<QString()> openFile;                          // the open dialog
+    std::function<QString(const QString& suggested)> saveFile;  // the save dialog
+    std::function<QString(const QString& prompt)> inputBox;     // the input box, starting empty
+};
+
+class frmMainFTP : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmMainFTP(QWidget* parent = nullptr);
+    ~frmMainFTP() override;
+
+    cFTP* mFTP;
+    FtpWindowDialogs dialogs;
+    int Puerto = 21;  // the server's port; the suite's servers listen on 21
+
+    // Refills the folder box and the list from a new listing of the current folder.
+    void RefreshList();
+    // The attribute column of a file row: " A " " C " " D " " H " " N " " O " " R " " S " " T ",
+    // each piece " - " when its flag is clear.
+    static QString TextoAtributos(const cDirItem& item);
+
+    QLabel* Label1;
+    QLineEdit* txtServer;
+    QLabel* Label2;
+    QLineEdit* txtUser;
+    QLabel* Label3;
+    QLineEdit* txtPassword;
+    QLabel* Label4;
+    QLineEdit* TxtProxy;
+    QLabel* Label5;
+    QLineEdit* TxtProxyPass;
+    QRadioButton* optActive;
+    QRadioButton* optPassive;
+    QCheckBox* chkTLS;
+    QRadioButton* optBin;
+    QRadioButton* optAscii;
+    QPushButton* cmdConnect;
+    QPushButton* cmdDisconnect;
+    QLineEdit* TxtDir;
+    QTreeWidget* lv;
+    QPushButton* cmdDownload;
+    QPushButton* cmdDelete;
+    QPushButton* cmdRefresh;
+    QPushButton* cmdUpload;
+    QPushButton* cmdRename;
+    QPushButton* cmdCreateDir;
+    QProgressBar* pb;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Conectar();
+    void Desconectar();
+    void Subir();
+    void Bajar();
+    void Eliminar();
+    void Renombrar();
+    void CrearDirectorio();
+    void DobleClick();
+    void CambiarDirectorio();
+    void MostrarProgreso(qint64 current, qint64 total);
+    // Commands stay disabled while a transfer runs: its blocks let window events through.
+    void EnTransferencia(bool on);
+    QTreeWidgetItem* FilaSeleccionada() const;
+};

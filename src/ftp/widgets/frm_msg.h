@@ -1,0 +1,54 @@
+#pragma once
+// The two progress windows of the FTP class's block transfers: FrmMsg (a bar and the server's
+// response line) and FrmNotificacionRecepcioon (title, information, progress text and bar).
+// Each has one shared instance that is created hidden the first time it is touched; neither
+// the class nor the FTP window shows them.
+
+#include <QWidget>
+
+#include "forms/aplicar_skin.h"
+
+class QLabel;
+class QProgressBar;
+
+class FrmMsg : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FrmMsg(QWidget* parent = nullptr);
+    QLabel* lbllinea1;
+    QLabel* Label1;
+    QProgressBar* pb;
+};
+
+class FrmNotificacionRecepcioon : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FrmNotificacionRecepcioon(QWidget* parent = nullptr);
+    // Gives a window the skin of the workstation's style ("Styles" of its section of
+    // "qv215tz.ini", 4 when missing). Without the skin files the style sheet stands in.
+    void CargarSkin(QWidget* Formulario);
+    // The skin the last CargarSkin chose.
+    const SkinDeEstilo& SkinCargado() const { return skin_; }
+
+    QLabel* LblTitulo;
+    QLabel* LblInfo;
+    QLabel* LblProgreso;
+    QProgressBar* pb;
+
+private:
+    SkinDeEstilo skin_;
+};
+
+// The shared instances, created hidden on first use.
+FrmMsg& FrmMsgForm();
+FrmNotificacionRecepcioon& FrmNotificacionForm();
+
+// A progress bar over 64-bit byte counts: QProgressBar holds int values, so large maxima are
+// scaled down by a power of two kept on the bar.
+void SetBarRange(QProgressBar* bar, qint64 maximum);
+void SetBarValue(QProgressBar* bar, qint64 value);
+
+// Makes the FTP class drive these two windows.
+void InstallTransferWindows();

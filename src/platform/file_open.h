@@ -1,0 +1,15 @@
+#pragma once
+// Files the program writes in folders others may write to (the program folder's "KQERR.LOG",
+// "BASES.TXT", "consultas.qvt", the temporary folder's error log) are opened without following
+// a symbolic link at the last step of the path: a planted link must not make the program write,
+// create or truncate a file elsewhere. Such a link makes the open fail, like a file that cannot
+// be written.
+
+#include <QFile>
+
+namespace platform {
+
+// QFile::open for the file's name with O_NOFOLLOW; write modes create the file when missing.
+bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode);
+
+}  // namespace platform

@@ -1,0 +1,377 @@
+// The FTP window on the offscreen platform, driven like a user against a loopback server.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "ftp/widgets/frm_main_ftp.h"
+#include "ftp/widgets/frm_msg.h"
+#include "ftp_server.h"
+#include "platform/info_equipo.h"
+#include "support/test_support.h"
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+QSettings Ajustes()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("RIZADEdivaro"),
+                     QStringLiteral("RIZADEdivaro"));
+}
+
+QStringList Prompts(const platform::ScriptedAnswerer& boxes)
+{
+    QStringList out;
+    for (const auto& r : boxes.asked()) out << r.prompt;
+    return out;
+}
+
+class FtpWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << server.errorText().toStdString();
+        Ajustes().clear();
+        boxes = testing_support::ScriptBoxes();
+        window = std::make_unique<frmMainFTP>();
+        window->Puerto = server.port();
+        window->mFTP->SetTimeoutSeconds(10);
+        window->dialogs.openFile = [this] { return nextOpen; };
+        window->dialogs.saveFile = [this](const QString& suggested) {
+            suggestedSave = suggested;
+            return nextSave;
+        };
+        window->dialogs.inputBox = [this](const QString& prompt) {
+            inputPrompts << prompt;
+            return nextInput;
+        };
+        window->show();
+    }
+    void TearDown() override
+    {
+        if (window) window->close();
+    }
+    void Connect(const QString& password = QString::fromLatin1(LoopbackFtpServer::kPassword))
+    {
+        window->txtServer->setText(server.host());
+        window->txtUser->setText(QString::fromLatin1(LoopbackFtpServer::kUser));
+        window->txtPassword->setText(password);
+        QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
+    }
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < window->lv->topLevelItemCount(); ++i)
+            rows << window->lv->topLevelItem(i)->text(0);
+        return rows;
+    }
+    QTreeWidgetItem* Row(const QString& name) const
+    {
+        for (int i = 0; i < window->lv->topLevelItemCount(); ++i)
+            if (window->lv->topLevelItem(i)->text(0) == name) return window->lv->topLevelItem(i);
+        return nullptr;
+    }
+    void Select(const QString& name)
+    {
+        QTreeWidgetItem* row = Row(name);
+        ASSERT_NE(row, nullptr) << name.toStdString();
+        window->lv->setCurrentItem(row);
+        row->setSelected(true);
+    }
+    void DoubleClick(const QString& name)
+    {
+        QTreeWidgetItem* row = Row(name);
+        ASSERT_NE(row, nullptr) << name.toStdString();
+        const QPoint at = window->lv->visualItemRect(row).center();
+        QTest::mouseClick(window->lv->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(window->lv->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    LoopbackFtpServer server;
+    QTemporaryDir local;
+    std::shared_ptr<platform::ScriptedAnswerer> boxes;
+    std::unique_ptr<frmMainFTP> window;
+    QString nextOpen;
+    QString nextSave;
+    QString nextInput;
+    QString suggestedSave;
+    QStringList inputPrompts;
+};
+
+TEST_F(FtpWindow, ConnectingRemembersServerAndUserButNeverThePassword)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("No Conectado."));
+    EXPECT_TRUE(window->optPassive->isChecked());
+    EXPECT_TRUE(window->optBin->isChecked());
+    EXPECT_FALSE(window->chkTLS->isChecked());
+
+    Connect(QStringLiteral("equivocada"));
+    ASSERT_EQ(boxes->asked().size(), 1u);
+    EXPECT_EQ(boxes->asked()[0].prompt, QStringLiteral("No se pudo conectar"));
+    EXPECT_EQ(boxes->asked()[0].style, vb::vbCritical);
+    EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("No Conectado."));
+    EXPECT_FALSE(Ajustes().contains(QStringLiteral("Settings/Server")));
+
+    Connect();
+    EXPECT_EQ(boxes->asked().size(), 1u);
+    EXPECT_TRUE(
+        window->windowTitle().startsWith(QStringLiteral("Conectado a 127.0.0.1 como usuario a la hora: ")))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(window->TxtDir->text(), QStringLiteral("/"));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("..")});
+    QSettings s = Ajustes();
+    EXPECT_EQ(s.value(QStringLiteral("Settings/Server")).toString(), server.host());
+    EXPECT_EQ(s.value(QStringLiteral("Settings/User")).toString(), QStringLiteral("usuario"));
+    EXPECT_FALSE(s.contains(QStringLiteral("Settings/Password")));
+    EXPECT_FALSE(ReadFile(s.fileName()).contains("clave"));
+    EXPECT_EQ(QFile::permissions(s.fileName()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    frmMainFTP next;
+    EXPECT_EQ(next.txtServer->text(), server.host());
+    EXPECT_EQ(next.txtUser->text(), QStringLiteral("usuario"));
+    EXPECT_EQ(next.txtPassword->text(), QString());
+
+    QTest::mouseClick(window->cmdDisconnect, Qt::LeftButton);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("No Conectado"));
+    EXPECT_EQ(window->lv->topLevelItemCount(), 0);
+    EXPECT_EQ(window->TxtDir->text(), QStringLiteral("/"));
+}
+
+TEST_F(FtpWindow, UploadRefreshRenameAndDelete)
+{
+    Connect();
+    const QByteArray data(510, 'x');
+    nextOpen = WriteFile(local.filePath(QStringLiteral("informe.txt")), data);
+    bool disabledDuringTransfer = false;
+    bool barShown = false;
+    QObject::connect(window->mFTP, &cFTP::FileTransferProgress, [&](qint64, qint64) {
+        disabledDuringTransfer =
+            !window->cmdRefresh->isEnabled() && !window->cmdConnect->isEnabled() && !window->lv->isEnabled();
+        barShown = window->pb->isVisible();
+    });
+    QTest::mouseClick(window->cmdUpload, Qt::LeftButton);
+    EXPECT_TRUE(disabledDuringTransfer);
+    EXPECT_TRUE(barShown);
+    EXPECT_FALSE(window->pb->isVisible());
+    EXPECT_TRUE(window->cmdRefresh->isEnabled());
+    ASSERT_EQ(boxes->asked().size(), 1u);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Subida de archivos completa en \\d+,\\d\\d segundos\\.$"))
+                    .match(boxes->asked()[0].prompt)
+                    .hasMatch())
+        << boxes->asked()[0].prompt.toStdString();
+    EXPECT_EQ(ReadFile(server.file(QStringLiteral("informe.txt"))), data);
+    QTreeWidgetItem* row = Row(QStringLiteral("informe.txt"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(1), QStringLiteral("510"));
+    EXPECT_EQ(row->text(3), QStringLiteral(" -  -  -  -  N  -  -  -  - "));
+    EXPECT_FALSE(row->text(2).isEmpty());
+
+    // A file that appears on the server shows after a refresh.
+    WriteFile(server.file(QStringLiteral("otro.dat")), "12345");
+    EXPECT_EQ(Row(QStringLiteral("otro.dat")), nullptr);
+    QTest::mouseClick(window->cmdRefresh, Qt::LeftButton);
+    ASSERT_NE(Row(QStringLiteral("otro.dat")), nullptr);
+    EXPECT_EQ(Rows().first(), QStringLiteral(".."));
+
+    Select(QStringLiteral("otro.dat"));
+    nextInput = QStringLiteral("  renombrado.dat ");
+    QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+    EXPECT_EQ(inputPrompts,
+              QStringList{QStringLiteral("Por favor ingrese un nuevo nombre para este archivo:")});
+    EXPECT_EQ(Prompts(*boxes).last(), QStringLiteral("Se ha renombrado al archivo correctamente"));
+    EXPECT_TRUE(QFile::exists(server.file(QStringLiteral("renombrado.dat"))));
+    EXPECT_NE(Row(QStringLiteral("renombrado.dat")), nullptr);
+    EXPECT_EQ(Row(QStringLiteral("otro.dat")), nullptr);
+
+    // Delete asks first; No keeps the file.
+    boxes->clear();
+    boxes->push(vb::vbNo);
+    Select(QStringLiteral("renombrado.dat"));
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    ASSERT_EQ(boxes->asked().size(), 1u);
+    EXPECT_EQ(boxes->asked()[0].prompt,
+              QStringLiteral("Esta usted seguro que desea eliminarrenombrado.dat?"));
+    EXPECT_EQ(boxes->asked()[0].style, vb::vbYesNo + vb::vbQuestion);
+    EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("Delete?"));
+    EXPECT_TRUE(QFile::exists(server.file(QStringLiteral("renombrado.dat"))));
+
+    boxes->push(vb::vbYes);
+    Select(QStringLiteral("renombrado.dat"));
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(Prompts(*boxes).last(),
+              QStringLiteral("El Archivo renombrado.dat fue eliminado correctamente."));
+    EXPECT_EQ(boxes->asked().back().style, vb::vbInformation);
+    EXPECT_FALSE(QFile::exists(server.file(QStringLiteral("renombrado.dat"))));
+    EXPECT_EQ(Row(QStringLiteral("renombrado.dat")), nullptr);
+
+    // A failing delete shows the server's own answer and leaves the list as it was.
+    boxes->clear();
+    boxes->push(vb::vbYes);
+    QFile::remove(server.file(QStringLiteral("informe.txt")));
+    Select(QStringLiteral("informe.txt"));
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    ASSERT_EQ(boxes->asked().size(), 2u);
+    EXPECT_TRUE(boxes->asked()[1].prompt.startsWith(QStringLiteral("550 ")))
+        << boxes->asked()[1].prompt.toStdString();
+    EXPECT_NE(Row(QStringLiteral("informe.txt")), nullptr);
+}
+
+TEST_F(FtpWindow, FoldersOpenWithADoubleClickAndFilesDownload)
+{
+    Connect();
+    nextInput = QStringLiteral("carpeta");
+    QTest::mouseClick(window->cmdCreateDir, Qt::LeftButton);
+    EXPECT_EQ(Prompts(*boxes).last(), QStringLiteral("El Directorio carpeta fue creado correctamente"));
+    ASSERT_NE(Row(QStringLiteral("carpeta")), nullptr);
+    EXPECT_EQ(Row(QStringLiteral("carpeta"))->text(1), QStringLiteral("< DIRECTORIO >"));
+    EXPECT_EQ(Row(QStringLiteral("carpeta"))->text(3), QString());
+
+    WriteFile(server.file(QStringLiteral("carpeta/dentro.bin")), QByteArray(700, 'q'));
+    DoubleClick(QStringLiteral("carpeta"));
+    EXPECT_EQ(window->TxtDir->text(), QStringLiteral("/carpeta"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral(".."), QStringLiteral("dentro.bin")}));
+
+    // Double-clicking a file downloads it as the download button does.
+    boxes->clear();
+    nextSave = local.filePath(QStringLiteral("bajado.bin"));
+    DoubleClick(QStringLiteral("dentro.bin"));
+    EXPECT_EQ(suggestedSave, QStringLiteral("dentro.bin"));
+    EXPECT_EQ(ReadFile(nextSave), QByteArray(700, 'q'));
+    ASSERT_EQ(boxes->asked().size(), 1u);
+    EXPECT_TRUE(boxes->asked()[0].prompt.startsWith(QStringLiteral("Bajada completada en ")));
+    EXPECT_TRUE(boxes->asked()[0].prompt.endsWith(QStringLiteral(" Segundos.")));
+
+    DoubleClick(QStringLiteral(".."));
+    EXPECT_EQ(window->TxtDir->text(), QStringLiteral("/"));
+
+    // The folder box moves on Enter; a folder that does not exist changes nothing.
+    window->TxtDir->setText(QStringLiteral("/carpeta"));
+    QTest::keyClick(window->TxtDir, Qt::Key_Return);
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral(".."), QStringLiteral("dentro.bin")}));
+    boxes->clear();
+    window->TxtDir->setText(QStringLiteral("/no/existe"));
+    QTest::keyClick(window->TxtDir, Qt::Key_Return);
+    EXPECT_TRUE(boxes->asked().empty());
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral(".."), QStringLiteral("dentro.bin")}));
+
+    // A folder is removed with its own message once it is empty.
+    QFile::remove(server.file(QStringLiteral("carpeta/dentro.bin")));
+    DoubleClick(QStringLiteral(".."));
+    boxes->clear();
+    boxes->push(vb::vbYes);
+    Select(QStringLiteral("carpeta"));
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(Prompts(*boxes).last(), QStringLiteral("El directorio carpeta fue eliminado correctamente"));
+    EXPECT_FALSE(QFileInfo::exists(server.file(QStringLiteral("carpeta"))));
+
+    const QString shot = QDir::tempPath() + QStringLiteral("/ftp_window.png");
+    WriteFile(server.file(QStringLiteral("Leeme.txt")), "hola");
+    QDir(server.root()).mkdir(QStringLiteral("Respaldos"));
+    QTest::mouseClick(window->cmdRefresh, Qt::LeftButton);
+    EXPECT_TRUE(window->grab().save(shot));
+}
+
+TEST_F(FtpWindow, CommandsWithoutARowDoNothing)
+{
+    Connect();
+    boxes->clear();
+    window->lv->clearSelection();
+    QTest::mouseClick(window->cmdDownload, Qt::LeftButton);
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+    Select(QStringLiteral(".."));
+    QTest::mouseClick(window->cmdDownload, Qt::LeftButton);
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+    EXPECT_TRUE(boxes->asked().empty());
+    EXPECT_TRUE(inputPrompts.isEmpty());
+
+    // Cancelling the open dialog transfers nothing and still refreshes the list.
+    WriteFile(server.file(QStringLiteral("nuevo.txt")), "n");
+    nextOpen.clear();
+    QTest::mouseClick(window->cmdUpload, Qt::LeftButton);
+    EXPECT_TRUE(boxes->asked().empty());
+    EXPECT_NE(Row(QStringLiteral("nuevo.txt")), nullptr);
+}
+
+TEST_F(FtpWindow, ProgressWindowsStayHiddenAndKeepTheirTexts)
+{
+    Connect();
+    nextOpen = WriteFile(local.filePath(QStringLiteral("p.bin")), QByteArray(1000, 'p'));
+    QTest::mouseClick(window->cmdUpload, Qt::LeftButton);
+    EXPECT_FALSE(FrmNotificacionForm().isVisible());
+    EXPECT_FALSE(FrmMsgForm().isVisible());
+    EXPECT_EQ(FrmNotificacionForm().LblProgreso->text(), QStringLiteral(",00 de ,00 MB"));
+    EXPECT_EQ(FrmMsgForm().pb->maximum(), 1000);
+    EXPECT_EQ(FrmNotificacionForm().windowTitle(), QStringLiteral("Recepcionando..."));
+    EXPECT_EQ(FrmNotificacionForm().LblTitulo->text(),
+              QStringLiteral("Recepcionando información de Puntos de Venta"));
+
+    // A refusal by the server lands on the progress window's second line.
+    EXPECT_FALSE(window->mFTP->DeleteFTPFile(QStringLiteral("no-existe.txt")));
+    EXPECT_EQ(FrmMsgForm().Label1->text(), window->mFTP->GetLastErrorMessage());
+    EXPECT_TRUE(FrmMsgForm().Label1->text().startsWith(QStringLiteral("550 ")));
+}
+
+TEST(FtpProgressWindows, SkinFollowsTheWorkstationStyle)
+{
+    testing_support::ProgramFolderScope folder;
+    const QString section = gInfoEquipo->Identidad().toUpper() + QStringLiteral("_Styles");
+    struct Case {
+        const char* value;
+        const char* skin;
+        const char* ini;
+    };
+    const Case cases[] = {
+        {nullptr, "Styles\\iTunes", "Normalitunes.ini"},  // no INI file at all
+        {"1", "Styles\\Vista.cjstyles", ""},
+        {"2", "Styles\\WinXP.Luna.cjstyles", ""},
+        {"3", "Styles\\WinXP.Royale.cjstyles", ""},
+        {"4", "Styles\\iTunes", "Normalitunes.ini"},
+        {"0", "Styles\\Office2007.cjstyles", ""},
+        {"5", "Styles\\Office2007.cjstyles", ""},
+        {"abc", "Styles\\Office2007.cjstyles", ""},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.file(QStringLiteral("qv215tz.ini")));
+        if (c.value)
+            WriteFile(folder.file(QStringLiteral("qv215tz.ini")),
+                      ("[" + section + "]\r\nStyles=" + c.value + "\r\n").toLatin1());
+        FrmNotificacionRecepcioon form;
+        QWidget other;
+        form.CargarSkin(&other);
+        EXPECT_EQ(form.SkinCargado().ruta, QString::fromLatin1(c.skin)) << (c.value ? c.value : "(none)");
+        EXPECT_EQ(form.SkinCargado().ini, QString::fromLatin1(c.ini));
+    }
+}
+
+TEST(FtpProgressWindows, LargeSizesScaleOnTheBar)
+{
+    QProgressBar bar;
+    const qint64 size = 3LL * 1024 * 1024 * 1024;
+    SetBarRange(&bar, size);
+    SetBarValue(&bar, size / 2);
+    EXPECT_GT(bar.maximum(), 0);
+    EXPECT_EQ(bar.value(), bar.maximum() / 2);
+    SetBarRange(&bar, 510);
+    SetBarValue(&bar, 255);
+    EXPECT_EQ(bar.maximum(), 510);
+    EXPECT_EQ(bar.value(), 255);
+}
+
+}  // namespace
