@@ -1,0 +1,249 @@
+// The translation of SQL Server statements to the embedded engine's dialect.
+//  - Any text: the lexer gives the text back when its tokens are joined; the translation of a
+//    batch and of a single statement ends without a fault.
+//  - A batch built from known statements (the input picks them, their names, literals and
+//    the separators between them): every statement comes out, in order, as one translated
+//    statement, none empty; each quoted literal is in its statement's translation unchanged; a
+//    procedure call keeps its name and arguments; a transaction statement is a transaction action.
+
+#include "fuzz_support.h"
+#include "platform/sql_dialect.h"
+#include "platform/sql_tokenizer.h"
+
+namespace {
+
+using sqlite_dialect::TransactionAction;
+namespace detail = sqlite_dialect::detail;
+
+struct Expected {
+    QString text;                // the statement as written into the batch
+    QStringList literals;        // quoted, as the translation must still hold them
+    bool sessionOption = false;  // SET NOCOUNT ON and the like: nothing to run
+    QString procedure;           // a procedure call: its name ..
+    QStringList arguments;       // .. and its arguments
+    TransactionAction transaction = TransactionAction::None;
+    bool newLineStarts = true;  // may follow the previous statement after a line break only
+};
+
+const QStringList& Reserved()
+{
+    static const QStringList words =
+        QStringLiteral(
+            "ADD ALL ALTER AND ANY AS ASC BEGIN BETWEEN BY CASE COLLATE COMMIT CONVERT CREATE CROSS DATEADD "
+            "DATEDIFF "
+            "DATENAME DATEPART DECLARE DEFAULT DELETE DESC DISTINCT DROP ELSE END ESCAPE EXCEPT EXEC EXECUTE "
+            "EXISTS "
+            "FOR FROM FULL GO GRANT GROUP HAVING IF IN INNER INSERT INTERSECT INTO IS ISNULL JOIN KEY LEFT "
+            "LIKE NOT "
+            "NULL OF ON OR ORDER OUTER PRIMARY PRINT RIGHT ROLLBACK SELECT SET TABLE THEN TOP TRAN "
+            "TRANSACTION "
+            "TRUNCATE UNION UPDATE USE VALUES VIEW WHEN WHERE WITH WORK NOLOCK AFTER INSTEAD RETURN WHILE "
+            "SAVE "
+            "REPLACE PRAGMA MERGE VACUUM ANALYZE ATTACH DETACH REINDEX SAVEPOINT RELEASE EXPLAIN DBO")
+            .split(QLatin1Char(' '));
+    return words;
+}
+
+// A column or table name: letters, digits and "_", never a word of the language.
+QString Name(fuzz::Input& in)
+{
+    static const QString first = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+    static const QString rest = first + QStringLiteral("0123456789");
+    QString name = first[in.pick(int(first.size()))] + in.textFrom(rest, 10);
+    if (Reserved().contains(name, Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1String("SP_"), Qt::CaseInsensitive))
+        name.prepend(QLatin1String("C_"));
+    return name;
+}
+
+// A literal's content: any character of the code page (quotes, line breaks, "--", "GO", ";" ...).
+// A content that begins with a digit may legitimately become a date next to a date column.
+QString Content(fuzz::Input& in)
+{
+    QString text = in.ansiText(24);
+    if (!text.isEmpty() && text.front().isDigit()) text.prepend(QLatin1Char('x'));
+    return text;
+}
+
+QString Number(fuzz::Input& in)
+{
+    return QString::number(in.byte() * 37 + in.byte());
+}
+
+Expected Statement(fuzz::Input& in)
+{
+    Expected e;
+    const QString t = Name(in), a = Name(in), b = Name(in);
+    const QString lit = detail::Quote(Content(in));
+    const QString lit2 = detail::Quote(Content(in));
+    const QString n = Number(in);
+    switch (in.pick(13)) {
+        case 0:
+            e.text = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)").arg(t, a, b, lit, n);
+            e.literals = {lit};
+            break;
+        case 1:
+            e.text = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5").arg(t, a, lit, b, n);
+            e.literals = {lit};
+            break;
+        case 2:
+            e.text = QStringLiteral("DELETE FROM %1 WHERE %2 = %3 OR %4 <> N%5").arg(t, a, lit, b, lit2);
+            e.literals = {lit, lit2};
+            break;
+        case 3: {
+            static const char* const options[] = {"SET NOCOUNT ON", "SET XACT_ABORT ON",
+                                                  "SET QUOTED_IDENTIFIER ON", "SET NOCOUNT OFF",
+                                                  "SET DATEFORMAT dmy"};
+            e.text = QLatin1String(options[in.pick(5)]);
+            e.sessionOption = true;
+            break;
+        }
+        case 4: {
+            const QString content = Content(in);
+            e.procedure = QStringLiteral("sp_") + t;
+            e.text = QStringLiteral("EXEC %1 %2, %3").arg(e.procedure, detail::Quote(content), n);
+            e.arguments = {content, n};
+            break;
+        }
+        case 5: {
+            static const char* const begin[] = {"BEGIN TRANSACTION", "BEGIN TRAN"};
+            static const char* const commit[] = {"COMMIT TRANSACTION", "COMMIT TRAN", "COMMIT"};
+            static const char* const rollback[] = {"ROLLBACK TRANSACTION", "ROLLBACK TRAN", "ROLLBACK"};
+            switch (in.pick(3)) {
+                case 0:
+                    e.text = QLatin1String(begin[in.pick(2)]);
+                    e.transaction = TransactionAction::Begin;
+                    break;
+                case 1:
+                    e.text = QLatin1String(commit[in.pick(3)]);
+                    e.transaction = TransactionAction::Commit;
+                    break;
+                default:
+                    e.text = QLatin1String(rollback[in.pick(3)]);
+                    e.transaction = TransactionAction::Rollback;
+                    break;
+            }
+            break;
+        }
+        case 6:
+            e.text = QStringLiteral(
+                         "IF NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = %3) INSERT INTO %1 (%2) VALUES (%4)")
+                         .arg(t, a, lit, lit2);
+            e.literals = {lit, lit2};
+            break;
+        case 7:
+            e.text = QStringLiteral("SELECT TOP %1 %2 FROM %3 WITH (NOLOCK) WHERE %4 <> %5 ORDER BY %2")
+                         .arg(n, a, t, b, lit);
+            e.literals = {lit};
+            e.newLineStarts = false;
+            break;
+        case 8:
+            e.text = QStringLiteral("SELECT ISNULL(%1, %2) + %3 FROM dbo.%4").arg(a, lit, lit2, t);
+            e.literals = {lit, lit2};
+            e.newLineStarts = false;
+            break;
+        case 9:
+            e.text =
+                QStringLiteral("UPDATE %1 SET %2 = %2 + %3 WHERE %4 IN (%5, %6)").arg(t, a, lit, b, lit2, n);
+            e.literals = {lit, lit2};
+            break;
+        case 10:
+            e.text = QStringLiteral(
+                         "SELECT LEFT(%1, %2) AS %3 FROM %4 T1 INNER JOIN %5 T2 ON T1.%1 = T2.%1 WHERE "
+                         "T2.%3 = %6")
+                         .arg(a, n, b, t, Name(in), lit);
+            e.literals = {lit};
+            e.newLineStarts = false;
+            break;
+        case 11:
+            e.text = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5 FROM %6")
+                         .arg(t, a, b, lit, n, Name(in));
+            e.literals = {lit};
+            break;
+        default:
+            e.text = QStringLiteral("DELETE %1 WHERE %2 = %3 AND %4 = %5").arg(t, a, lit, b, n);
+            e.literals = {lit};
+            break;
+    }
+    return e;
+}
+
+QString Separator(fuzz::Input& in, const Expected& next)
+{
+    static const char* const always[] = {";", ";\r\n", "\r\nGO\r\n", " ; ", ";\n\n", "\r\ngo\r\n"};
+    static const char* const beforeStatementWord[] = {"\r\n", " ", "\n", "\r\n\t"};
+    const int k = in.pick(10);
+    if (k < 6 || !next.newLineStarts) return QLatin1String(always[k % 6]);
+    return QLatin1String(beforeStatementWord[k - 6]);
+}
+
+QString Report(const QString& batch, const std::vector<sqlite_dialect::Statement>& out)
+{
+    QString r = QStringLiteral("batch: ") + fuzz::Visible(batch) + QStringLiteral("\nout:");
+    for (const auto& s : out)
+        r += QStringLiteral("\n  [tx %1] ").arg(int(s.transaction)) + fuzz::Visible(s.sql) +
+             (s.procedure.isEmpty() ? QString() : QStringLiteral(" proc ") + s.procedure);
+    return r;
+}
+
+// The joined tokens give the text back; only the prefix of a national literal is written N.
+bool JoinsBack(const QString& text, const QString& joined)
+{
+    if (joined.size() != text.size()) return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (joined[i] != text[i] && !(text[i] == QLatin1Char('n') && joined[i] == QLatin1Char('N')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::InitEnvironment(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using fuzz::Check;
+    // Any text.
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    Check(JoinsBack(text, detail::Join(detail::Tokenize(text))), "the tokens join to the text",
+          fuzz::Visible(text));
+    (void)sqlite_dialect::Translate(text);
+    (void)sqlite_dialect::TranslateStatement(text);
+
+    // A batch of known statements.
+    fuzz::Input in(data, size);
+    std::vector<Expected> expected;
+    const int count = 1 + in.pick(6);
+    QString batch;
+    for (int i = 0; i < count; ++i) {
+        expected.push_back(Statement(in));
+        if (i > 0) batch += Separator(in, expected.back());
+        batch += expected.back().text;
+    }
+    if (in.pick(2)) batch += QLatin1Char(';');
+    const std::vector<sqlite_dialect::Statement> out = sqlite_dialect::Translate(batch);
+    Check(out.size() == expected.size(), "every statement of the batch is kept", Report(batch, out));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Expected& e = expected[i];
+        const sqlite_dialect::Statement& s = out[i];
+        const QString where = QStringLiteral("statement %1\n").arg(i) + Report(batch, out);
+        Check(s.transaction == e.transaction, "a transaction statement is a transaction action", where);
+        if (e.transaction != TransactionAction::None || e.sessionOption) continue;
+        Check(!s.sql.trimmed().isEmpty(), "a statement never translates to nothing", where);
+        if (!e.procedure.isEmpty()) {
+            Check(s.procedure == e.procedure && s.arguments == e.arguments,
+                  "a procedure call keeps its name and arguments",
+                  where + QStringLiteral("\nargs: ") + fuzz::Visible(s.arguments.join(QLatin1Char('|'))));
+            continue;
+        }
+        Check(s.procedure.isEmpty(), "a statement is no procedure call", where);
+        for (const QString& lit : e.literals)
+            Check(s.sql.contains(lit), "a quoted literal survives the translation",
+                  where + QStringLiteral("\nliteral: ") + fuzz::Visible(lit));
+    }
+    return 0;
+}
