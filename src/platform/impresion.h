@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "platform/shared_instance.h"
+#include "platform/vb_error.h"
 
 class ImpresionReportes {
 public:
@@ -33,6 +34,10 @@ public:
     QString NombreImpresora;
     QString DriverImpresora;
     QString PuertoImpresora;
+    // Why the last ImprimirReporte failed (Number 0 after a print that went out): the caller's
+    // error trap sees a report that cannot be read, a formula that cannot be parsed or a file
+    // that cannot be written.
+    VbError UltimoError;
 
     // Prints the report. formulas holds assignments such as "Encabezado = 'x'"; the connection
     // text is the program's ODBC text; formula texts and subreport names not needed stay empty.

@@ -1,0 +1,106 @@
+#include "platform/report/exportar_reporte.h"
+
+#include <functional>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/message_box.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/report/report_output.h"
+
+namespace {
+
+struct Step {
+    qint64 number = 0;
+    QString description;
+};
+
+void NotFound(const QString& reporte)
+{
+    platform::MsgBox(QStringLiteral("No se encontró el Reporte: ") + QStringLiteral("\r\n") + reporte,
+                     vb::vbInformation, QStringLiteral("Aviso al Operador!!!"));
+}
+
+// The export's steps, each answering its error; `ask` decides what follows a failure:
+// 0 go on, 1 repeat the step, 2 give up.
+bool Export(const QString& reporte, const QString& destino, qint32 formato,
+            const std::function<int(const Step&)>& ask)
+{
+    if (!QFileInfo(reporte).isFile()) {
+        NotFound(reporte);
+        return false;
+    }
+    report::Document doc;
+    bool opened = false;
+    bool exported = false;
+    enum { Open, Options, Write, Done };
+    int step = Open;
+    while (step != Done) {
+        Step err;
+        switch (step) {
+            case Open: {
+                QFile f(reporte);
+                if (!f.open(QIODevice::ReadOnly)) {
+                    err = {75, QStringLiteral("No se puede abrir el reporte: ") + f.errorString()};
+                    break;
+                }
+                const QByteArray bytes = f.readAll();
+                QString why;
+                if (report::Document::looksLikeDocument(bytes.left(256))) {
+                    opened = report::Document::fromBytes(bytes, &doc, &why);
+                } else {
+                    opened = report::RenderFile(reporte, QString(), {}, &doc, &why);
+                }
+                if (!opened) err = {5, why};
+                break;
+            }
+            case Options:
+                if (formato != report::kTipoDocumento && formato != report::kTipoPdf &&
+                    formato != report::kTipoExcel && formato != report::kTipoRtf &&
+                    formato != report::kTipoHtml)
+                    err = {5, QStringLiteral("Formato de exportación no válido: %1").arg(formato)};
+                else if (destino.trimmed().isEmpty())
+                    err = {5, QStringLiteral("Falta el archivo de destino")};
+                break;
+            case Write: {
+                if (!opened) {
+                    err = {91, QStringLiteral("No hay un reporte abierto")};
+                    break;
+                }
+                QString why;
+                exported = report::WriteReportFile(doc, destino, formato, &why);
+                if (!exported) err = {75, why};
+                break;
+            }
+        }
+        if (err.number == 0) {
+            ++step;
+            continue;
+        }
+        const int next = ask(err);
+        if (next == 2) return false;
+        if (next == 0) ++step;
+    }
+    return exported;
+}
+
+}  // namespace
+
+bool ExportarReporte(const QString& reporte, const QString& destino, qint32 formato)
+{
+    return Export(reporte, destino, formato, [](const Step&) { return 0; });
+}
+
+bool ExportarArchivo(const QString& reporte, const QString& destino, qint32 formato)
+{
+    return Export(reporte, destino, formato, [](const Step& err) {
+        const int answer = platform::MsgBox(
+            QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
+                QString::number(err.number) + u' ' + err.description,
+            vb::vbAbortRetryIgnore | vb::vbQuestion, QStringLiteral("ExportarArchivo"));
+        if (answer == vb::vbRetry) return 1;
+        if (answer == vb::vbIgnore) return 0;
+        return 2;
+    });
+}

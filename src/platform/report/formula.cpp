@@ -1,0 +1,753 @@
+#include "platform/report/formula.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace report {
+
+namespace {
+
+struct Token {
+    enum class Type { End, Field, Formula, Text, Number, Ident, Op, LParen, RParen, Comma };
+    Type type = Type::End;
+    QString text;
+    int pos = 0;
+};
+
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'$' || c == u'#';
+}
+
+// Splits the text into tokens; false with *error at the first character it cannot read.
+bool Tokenize(const QString& s, std::vector<Token>& out, QString* error)
+{
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        Token t;
+        t.pos = i;
+        if (c == u'{') {
+            const int close = int(s.indexOf(u'}', i + 1));
+            if (close < 0) {
+                *error = QStringLiteral("falta la llave de cierre de la posicion %1").arg(i + 1);
+                return false;
+            }
+            QString inner = s.mid(i + 1, close - i - 1).trimmed();
+            if (inner.startsWith(u'@')) {
+                t.type = Token::Type::Formula;
+                inner = inner.mid(1).trimmed();
+            } else {
+                t.type = Token::Type::Field;
+            }
+            for (QChar ch : inner) {
+                if (!IsNameChar(ch) && ch != u'.') {
+                    *error = QStringLiteral("nombre no valido: {%1}").arg(s.mid(i + 1, close - i - 1));
+                    return false;
+                }
+            }
+            if (inner.isEmpty()) {
+                *error = QStringLiteral("nombre vacio en la posicion %1").arg(i + 1);
+                return false;
+            }
+            t.text = inner;
+            i = close + 1;
+        } else if (c == u'\'' || c == u'"') {
+            // Crystal texts: the quote doubled inside stands for itself.
+            QString value;
+            int j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) {
+                        value += c;
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                value += s[j++];
+            }
+            if (!closed) {
+                *error = QStringLiteral("texto sin cerrar desde la posicion %1").arg(i + 1);
+                return false;
+            }
+            t.type = Token::Type::Text;
+            t.text = value;
+            i = j + 1;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && (s[j].isDigit() || s[j] == u'.')) ++j;
+            t.type = Token::Type::Number;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c.isLetter() || c == u'_') {
+            int j = i;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_')) ++j;
+            t.type = Token::Type::Ident;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c == u'(') {
+            t.type = Token::Type::LParen;
+            ++i;
+        } else if (c == u')') {
+            t.type = Token::Type::RParen;
+            ++i;
+        } else if (c == u',') {
+            t.type = Token::Type::Comma;
+            ++i;
+        } else if (c == u'<' || c == u'>') {
+            t.type = Token::Type::Op;
+            if (i + 1 < n && (s[i + 1] == u'=' || (c == u'<' && s[i + 1] == u'>'))) {
+                t.text = s.mid(i, 2);
+                i += 2;
+            } else {
+                t.text = c;
+                ++i;
+            }
+        } else if (c == u'=' || c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'&') {
+            t.type = Token::Type::Op;
+            t.text = c;
+            ++i;
+        } else {
+            *error = QStringLiteral("caracter inesperado '%1' en la posicion %2").arg(c).arg(i + 1);
+            return false;
+        }
+        out.push_back(t);
+    }
+    Token end;
+    end.pos = n;
+    out.push_back(end);
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+
+    ExprPtr parseAll()
+    {
+        ExprPtr e = parseOr();
+        if (e && peek().type != Token::Type::End) fail(QStringLiteral("se esperaba el fin de la formula"));
+        return error_.isEmpty() ? e : nullptr;
+    }
+    QString error() const { return error_; }
+
+private:
+    const Token& peek(int ahead = 0) const { return t_[std::min(pos_ + ahead, t_.size() - 1)]; }
+    bool isWord(const char* word, int ahead = 0) const
+    {
+        const Token& t = peek(ahead);
+        return t.type == Token::Type::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool isOp(const char* op) const
+    {
+        return peek().type == Token::Type::Op && peek().text == QLatin1String(op);
+    }
+    ExprPtr fail(const QString& message)
+    {
+        if (error_.isEmpty()) error_ = message + QStringLiteral(" (posicion %1)").arg(peek().pos + 1);
+        return nullptr;
+    }
+    static ExprPtr make(Expr::Kind kind, std::vector<ExprPtr> args, const QString& name = QString())
+    {
+        auto e = std::make_shared<Expr>();
+        e->kind = kind;
+        e->args = std::move(args);
+        e->name = name;
+        return e;
+    }
+
+    ExprPtr parseOr()
+    {
+        ExprPtr left = parseAnd();
+        while (left && isWord("or")) {
+            ++pos_;
+            ExprPtr right = parseAnd();
+            if (!right) return nullptr;
+            left = make(Expr::Kind::Or, {left, right});
+        }
+        return left;
+    }
+    ExprPtr parseAnd()
+    {
+        ExprPtr left = parseNot();
+        while (left && isWord("and")) {
+            ++pos_;
+            ExprPtr right = parseNot();
+            if (!right) return nullptr;
+            left = make(Expr::Kind::And, {left, right});
+        }
+        return left;
+    }
+    ExprPtr parseNot()
+    {
+        if (isWord("not")) {
+            ++pos_;
+            ExprPtr inner = parseNot();
+            return inner ? make(Expr::Kind::Not, {inner}) : nullptr;
+        }
+        return parseCompare();
+    }
+    ExprPtr parseCompare()
+    {
+        ExprPtr left = parseSum();
+        if (!left) return nullptr;
+        static const QStringList ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
+                                        QStringLiteral("<="), QStringLiteral(">"),  QStringLiteral(">=")};
+        if (peek().type == Token::Type::Op && ops.contains(peek().text)) {
+            const QString op = peek().text;
+            ++pos_;
+            ExprPtr right = parseSum();
+            return right ? make(Expr::Kind::Compare, {left, right}, op) : nullptr;
+        }
+        if (isWord("like")) {
+            ++pos_;
+            ExprPtr right = parseSum();
+            return right ? make(Expr::Kind::Like, {left, right}) : nullptr;
+        }
+        return left;
+    }
+    ExprPtr parseSum()
+    {
+        ExprPtr left = parseProduct();
+        while (left && (isOp("+") || isOp("-") || isOp("&"))) {
+            const QString op = peek().text;
+            ++pos_;
+            ExprPtr right = parseProduct();
+            if (!right) return nullptr;
+            left = make(Expr::Kind::Arith, {left, right}, op);
+        }
+        return left;
+    }
+    ExprPtr parseProduct()
+    {
+        ExprPtr left = parseUnary();
+        while (left && (isOp("*") || isOp("/"))) {
+            const QString op = peek().text;
+            ++pos_;
+            ExprPtr right = parseUnary();
+            if (!right) return nullptr;
+            left = make(Expr::Kind::Arith, {left, right}, op);
+        }
+        return left;
+    }
+    ExprPtr parseUnary()
+    {
+        if (isOp("-")) {
+            ++pos_;
+            if (peek().type == Token::Type::Number) {
+                ExprPtr n = parseNumber();
+                if (!n) return nullptr;
+                auto e = std::make_shared<Expr>(*n);
+                e->value = -n->value.toDouble();
+                return e;
+            }
+            ExprPtr inner = parsePrimary();
+            if (!inner) return nullptr;
+            auto zero = std::make_shared<Expr>();
+            zero->kind = Expr::Kind::Number;
+            zero->value = 0.0;
+            return make(Expr::Kind::Arith, {zero, inner}, QStringLiteral("-"));
+        }
+        return parsePrimary();
+    }
+    ExprPtr parseNumber()
+    {
+        QString text = peek().text;
+        ++pos_;
+        // Outside a function's arguments "1500,5" is a number written with the workstation's
+        // decimal comma.
+        if (argDepth_ == 0 && peek().type == Token::Type::Comma && peek(1).type == Token::Type::Number &&
+            !text.contains(u'.') && !peek(1).text.contains(u'.')) {
+            text += u'.' + peek(1).text;
+            pos_ += 2;
+        }
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok) return fail(QStringLiteral("numero no valido '%1'").arg(text));
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Number;
+        e->value = v;
+        return e;
+    }
+    std::vector<ExprPtr> parseArgs()
+    {
+        std::vector<ExprPtr> args;
+        if (peek().type != Token::Type::LParen) {
+            fail(QStringLiteral("se esperaba '('"));
+            return {};
+        }
+        ++pos_;
+        ++argDepth_;
+        if (peek().type != Token::Type::RParen) {
+            for (;;) {
+                ExprPtr a = parseOr();
+                if (!a) {
+                    --argDepth_;
+                    return {};
+                }
+                args.push_back(a);
+                if (peek().type == Token::Type::Comma) {
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+        }
+        --argDepth_;
+        if (peek().type != Token::Type::RParen) {
+            fail(QStringLiteral("se esperaba ')'"));
+            return {};
+        }
+        ++pos_;
+        return args;
+    }
+    ExprPtr parsePrimary()
+    {
+        const Token tok = peek();
+        switch (tok.type) {
+            case Token::Type::LParen: {
+                ++pos_;
+                ExprPtr inner = parseOr();
+                if (!inner) return nullptr;
+                if (peek().type != Token::Type::RParen) return fail(QStringLiteral("se esperaba ')'"));
+                ++pos_;
+                return inner;
+            }
+            case Token::Type::Field: {
+                ++pos_;
+                const int dot = int(tok.text.indexOf(u'.'));
+                if (dot <= 0 || dot == tok.text.size() - 1 || tok.text.indexOf(u'.', dot + 1) >= 0)
+                    return fail(QStringLiteral("se esperaba {TABLA.CAMPO} en lugar de {%1}").arg(tok.text));
+                auto e = std::make_shared<Expr>();
+                e->kind = Expr::Kind::Field;
+                e->table = tok.text.left(dot).trimmed();
+                e->name = tok.text.mid(dot + 1).trimmed();
+                return e;
+            }
+            case Token::Type::Formula: {
+                ++pos_;
+                if (tok.text.contains(u'.')) return fail(QStringLiteral("nombre de formula no valido"));
+                auto e = std::make_shared<Expr>();
+                e->kind = Expr::Kind::Formula;
+                e->name = tok.text;
+                return e;
+            }
+            case Token::Type::Text: {
+                ++pos_;
+                auto e = std::make_shared<Expr>();
+                e->kind = Expr::Kind::Text;
+                e->value = tok.text;
+                return e;
+            }
+            case Token::Type::Number:
+                return parseNumber();
+            case Token::Type::Ident: {
+                const QString word = tok.text.toLower();
+                if (word == u"true" || word == u"false") {
+                    ++pos_;
+                    auto e = std::make_shared<Expr>();
+                    e->kind = Expr::Kind::Bool;
+                    e->value = (word == u"true");
+                    return e;
+                }
+                static const QStringList functions = {
+                    QStringLiteral("isnull"),   QStringLiteral("date"),      QStringLiteral("datetime"),
+                    QStringLiteral("trim"),     QStringLiteral("trimleft"),  QStringLiteral("trimright"),
+                    QStringLiteral("tonumber"), QStringLiteral("uppercase"), QStringLiteral("lowercase")};
+                if (!functions.contains(word))
+                    return fail(QStringLiteral("palabra desconocida '%1'").arg(tok.text));
+                ++pos_;
+                std::vector<ExprPtr> args = parseArgs();
+                if (!error_.isEmpty()) return nullptr;
+                if (word == u"date" || word == u"datetime") return makeDate(word, args);
+                if (args.size() != 1) return fail(QStringLiteral("%1 lleva un argumento").arg(tok.text));
+                if (word == u"isnull") return make(Expr::Kind::IsNull, args);
+                return make(Expr::Kind::Call, args, word);
+            }
+            default:
+                return fail(peek().type == Token::Type::End
+                                ? QStringLiteral("la formula termina antes de tiempo")
+                                : QStringLiteral("se esperaba un valor"));
+        }
+    }
+    ExprPtr makeDate(const QString& word, const std::vector<ExprPtr>& args)
+    {
+        const std::size_t want = word == u"date" ? 3 : 6;
+        if (args.size() != want && !(word == u"datetime" && args.size() == 3))
+            return fail(QStringLiteral("%1 lleva %2 numeros").arg(word).arg(want));
+        int parts[6] = {0, 0, 0, 0, 0, 0};
+        for (std::size_t k = 0; k < args.size(); ++k) {
+            if (args[k]->kind != Expr::Kind::Number) return fail(QStringLiteral("fecha no valida"));
+            parts[k] = int(args[k]->value.toDouble());
+        }
+        const QDateTime when(QDate(parts[0], parts[1], parts[2]), QTime(parts[3], parts[4], parts[5]));
+        if (!when.isValid()) return fail(QStringLiteral("fecha no valida"));
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Date;
+        e->value = when;
+        return e;
+    }
+
+    std::vector<Token> t_;
+    std::size_t pos_ = 0;
+    int argDepth_ = 0;
+    QString error_;
+};
+
+// ---- WHERE text ----
+
+class SqlBuilder {
+public:
+    explicit SqlBuilder(const SqlContext& c) : c_(c) {}
+    QString error;
+    QVariantList values;
+
+    QString build(const Expr& e, int depth = 0)
+    {
+        if (!error.isEmpty()) return {};
+        if (depth > 32) return fail(QStringLiteral("formulas que se nombran a si mismas"));
+        switch (e.kind) {
+            case Expr::Kind::And:
+            case Expr::Kind::Or: {
+                // One after the other: the bound values follow the order of the text.
+                const QString left = build(*e.args[0], depth);
+                const QString right = build(*e.args[1], depth);
+                return u'(' + left +
+                       (e.kind == Expr::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
+                       right + u')';
+            }
+            case Expr::Kind::Not:
+                return QStringLiteral("(NOT ") + build(*e.args[0], depth) + u')';
+            case Expr::Kind::Bool:
+                return e.value.toBool() ? QStringLiteral("(1 = 1)") : QStringLiteral("(1 = 0)");
+            case Expr::Kind::Compare:
+            case Expr::Kind::Like: {
+                if (!holdsField(*e.args[0], depth) && !holdsField(*e.args[1], depth))
+                    return fail(QStringLiteral("una comparacion sin ningun campo"));
+                const QString left = value(*e.args[0], depth);
+                if (e.kind == Expr::Kind::Like) {
+                    if (e.args[1]->kind != Expr::Kind::Text)
+                        return fail(QStringLiteral("LIKE lleva un texto"));
+                    QString pattern = e.args[1]->value.toString();
+                    pattern.replace(u'\\', QStringLiteral("\\\\"))
+                        .replace(u'%', QStringLiteral("\\%"))
+                        .replace(u'_', QStringLiteral("\\_"))
+                        .replace(u'*', u'%')
+                        .replace(u'?', u'_');
+                    values.push_back(pattern);
+                    return u'(' + left + QStringLiteral(" LIKE ? ESCAPE '\\')");
+                }
+                const QString right = value(*e.args[1], depth);
+                return u'(' + left + u' ' + e.name + u' ' + right + u')';
+            }
+            case Expr::Kind::IsNull:
+                if (!holdsField(*e.args[0], depth)) return fail(QStringLiteral("IsNull lleva un campo"));
+                return u'(' + value(*e.args[0], depth) + QStringLiteral(" IS NULL)");
+            case Expr::Kind::Formula: {
+                const ExprPtr f = formula(e.name);
+                return f ? build(*f, depth + 1) : QString();
+            }
+            default:
+                // A bare value as a condition: a yes/no field or formula.
+                if (!holdsField(e, depth)) return fail(QStringLiteral("una condicion sin ningun campo"));
+                return u'(' + value(e, depth) + QStringLiteral(" <> 0)");
+        }
+    }
+
+private:
+    QString fail(const QString& m)
+    {
+        if (error.isEmpty()) error = m;
+        return {};
+    }
+    ExprPtr formula(const QString& name)
+    {
+        auto it = c_.formulas.find(name.toLower());
+        if (it == c_.formulas.end() || !it->second) {
+            fail(QStringLiteral("formula desconocida {@%1}").arg(name));
+            return nullptr;
+        }
+        return it->second;
+    }
+    bool holdsField(const Expr& e, int depth)
+    {
+        if (depth > 32) return false;
+        if (e.kind == Expr::Kind::Field) return true;
+        if (e.kind == Expr::Kind::Formula) {
+            auto it = c_.formulas.find(e.name.toLower());
+            // An unknown formula is reported where its value is asked for.
+            if (it == c_.formulas.end() || !it->second) return true;
+            return holdsField(*it->second, depth + 1);
+        }
+        for (const ExprPtr& a : e.args)
+            if (holdsField(*a, depth)) return true;
+        return false;
+    }
+    QString value(const Expr& e, int depth)
+    {
+        if (!error.isEmpty()) return {};
+        if (depth > 32) return fail(QStringLiteral("formulas que se nombran a si mismas"));
+        switch (e.kind) {
+            case Expr::Kind::Field: {
+                if (e.table.compare(c_.table, Qt::CaseInsensitive) != 0)
+                    return fail(
+                        QStringLiteral("el campo {%1.%2} no es de %3").arg(e.table, e.name, c_.table));
+                auto it = c_.columns.find(e.name.toLower());
+                if (it == c_.columns.end())
+                    return fail(QStringLiteral("%1 no tiene el campo %2").arg(c_.table, e.name));
+                return u'[' + it->second + u']';
+            }
+            case Expr::Kind::Formula: {
+                const ExprPtr f = formula(e.name);
+                return f ? u'(' + value(*f, depth + 1) + u')' : QString();
+            }
+            case Expr::Kind::Text:
+            case Expr::Kind::Number:
+                values.push_back(e.value);
+                return QStringLiteral("?");
+            case Expr::Kind::Bool:
+                values.push_back(e.value.toBool() ? 1 : 0);
+                return QStringLiteral("?");
+            case Expr::Kind::Date: {
+                const QDateTime when = e.value.toDateTime();
+                values.push_back(c_.sqliteDates
+                                     ? QVariant(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                     : QVariant(when));
+                return QStringLiteral("?");
+            }
+            case Expr::Kind::Arith: {
+                QString op = e.name;
+                if (e.name == u"&") op = c_.sqliteDates ? QStringLiteral("||") : QStringLiteral("+");
+                const QString left = value(*e.args[0], depth);
+                const QString right = value(*e.args[1], depth);
+                return u'(' + left + u' ' + op + u' ' + right + u')';
+            }
+            case Expr::Kind::Call: {
+                const QString inner = value(*e.args[0], depth);
+                if (e.name == u"trim") return QStringLiteral("LTRIM(RTRIM(") + inner + QStringLiteral("))");
+                if (e.name == u"trimleft") return QStringLiteral("LTRIM(") + inner + u')';
+                if (e.name == u"trimright") return QStringLiteral("RTRIM(") + inner + u')';
+                if (e.name == u"uppercase") return QStringLiteral("UPPER(") + inner + u')';
+                if (e.name == u"lowercase") return QStringLiteral("LOWER(") + inner + u')';
+                return QStringLiteral("CAST(") + inner + QStringLiteral(" AS FLOAT)");
+            }
+            default:
+                // Conditions used as values: rarely written, kept as conditions.
+                return build(e, depth);
+        }
+    }
+    const SqlContext& c_;
+};
+
+// ---- evaluation ----
+
+bool IsNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QDateTime AsDate(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    QString s = v.toString().trimmed();
+    s.replace(u'T', u' ');
+    QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid()) d = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return d;
+}
+
+int CompareValues(const QVariant& a, const QVariant& b)
+{
+    if (IsNumber(a) || IsNumber(b)) {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        if (okA && okB) return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = AsDate(a), y = AsDate(b);
+        if (x.isValid() && y.isValid()) return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    // As the database compares texts: case and trailing blanks ignored.
+    QString x = a.toString(), y = b.toString();
+    while (x.endsWith(u' ')) x.chop(1);
+    while (y.endsWith(u' ')) y.chop(1);
+    return x.compare(y, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+FormulaResult ParseFormula(const QString& text)
+{
+    FormulaResult r;
+    if (text.trimmed().isEmpty()) return r;
+    std::vector<Token> tokens;
+    if (!Tokenize(text, tokens, &r.error)) return r;
+    Parser p(std::move(tokens));
+    r.expr = p.parseAll();
+    r.error = p.error();
+    if (!r.expr && r.error.isEmpty()) r.error = QStringLiteral("formula no valida");
+    return r;
+}
+
+FormulaAssignment ParseAssignment(const QString& text)
+{
+    FormulaAssignment a;
+    const int eq = int(text.indexOf(u'='));
+    if (eq <= 0) {
+        a.error = QStringLiteral("se esperaba Nombre = valor en \"%1\"").arg(text);
+        return a;
+    }
+    a.name = text.left(eq).trimmed();
+    static const QRegularExpression nameRx(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nameRx.match(a.name).hasMatch()) {
+        a.error = QStringLiteral("nombre de formula no valido \"%1\"").arg(a.name);
+        return a;
+    }
+    const QString value = text.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\'')) {
+        QString inner = value.mid(1, value.size() - 2);
+        inner.replace(QStringLiteral("''"), QStringLiteral("'"));
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Text;
+        e->value = inner;
+        a.expr = e;
+        return a;
+    }
+    if (value.isEmpty()) {
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Text;
+        e->value = QString();
+        a.expr = e;
+        return a;
+    }
+    FormulaResult r = ParseFormula(value);
+    a.expr = r.expr;
+    if (!r.ok()) a.error = QStringLiteral("formula %1: %2").arg(a.name, r.error);
+    return a;
+}
+
+SqlFilter ToSql(const ExprPtr& selection, const SqlContext& context)
+{
+    SqlFilter f;
+    if (!selection) return f;
+    SqlBuilder b(context);
+    f.where = b.build(*selection);
+    f.values = b.values;
+    f.error = b.error;
+    if (!f.ok()) {
+        f.where.clear();
+        f.values.clear();
+    }
+    return f;
+}
+
+bool IsTrue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return false;
+    if (IsNumber(value)) return value.toDouble() != 0;
+    const QString s = value.toString().trimmed();
+    return !s.isEmpty() && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && s != u"0";
+}
+
+QVariant Evaluate(const Expr& e, const EvalContext& c, QString* error)
+{
+    auto fail = [&](const QString& m) {
+        if (error && error->isEmpty()) *error = m;
+        return QVariant();
+    };
+    switch (e.kind) {
+        case Expr::Kind::Text:
+        case Expr::Kind::Number:
+        case Expr::Kind::Date:
+        case Expr::Kind::Bool:
+            return e.value;
+        case Expr::Kind::Field: {
+            bool known = false;
+            QVariant v = c.field ? c.field(e.table, e.name, &known) : QVariant();
+            if (!known) return fail(QStringLiteral("campo desconocido {%1.%2}").arg(e.table, e.name));
+            return v;
+        }
+        case Expr::Kind::Formula: {
+            bool known = false;
+            QVariant v = c.formula ? c.formula(e.name, &known) : QVariant();
+            if (!known) return fail(QStringLiteral("formula desconocida {@%1}").arg(e.name));
+            return v;
+        }
+        case Expr::Kind::And:
+            return IsTrue(Evaluate(*e.args[0], c, error)) && IsTrue(Evaluate(*e.args[1], c, error));
+        case Expr::Kind::Or:
+            return IsTrue(Evaluate(*e.args[0], c, error)) || IsTrue(Evaluate(*e.args[1], c, error));
+        case Expr::Kind::Not:
+            return !IsTrue(Evaluate(*e.args[0], c, error));
+        case Expr::Kind::IsNull: {
+            const QVariant v = Evaluate(*e.args[0], c, error);
+            return v.isNull() || !v.isValid();
+        }
+        case Expr::Kind::Compare: {
+            const QVariant a = Evaluate(*e.args[0], c, error), b = Evaluate(*e.args[1], c, error);
+            if (a.isNull() || b.isNull()) return false;
+            const int r = CompareValues(a, b);
+            if (e.name == u"=") return r == 0;
+            if (e.name == u"<>") return r != 0;
+            if (e.name == u"<") return r < 0;
+            if (e.name == u"<=") return r <= 0;
+            if (e.name == u">") return r > 0;
+            return r >= 0;
+        }
+        case Expr::Kind::Like: {
+            const QString v = Evaluate(*e.args[0], c, error).toString();
+            const QString pattern = Evaluate(*e.args[1], c, error).toString();
+            const QRegularExpression rx(QRegularExpression::wildcardToRegularExpression(
+                                            pattern, QRegularExpression::UnanchoredWildcardConversion)
+                                            .prepend(u'^')
+                                            .append(u'$'),
+                                        QRegularExpression::CaseInsensitiveOption);
+            return rx.match(v).hasMatch();
+        }
+        case Expr::Kind::Arith: {
+            const QVariant a = Evaluate(*e.args[0], c, error), b = Evaluate(*e.args[1], c, error);
+            if (e.name == u"&" || (e.name == u"+" && !IsNumber(a) && !IsNumber(b)))
+                return QString(a.toString() + b.toString());
+            const double x = a.toDouble(), y = b.toDouble();
+            if (e.name == u"+") return x + y;
+            if (e.name == u"-") return x - y;
+            if (e.name == u"*") return x * y;
+            return y == 0 ? QVariant(0.0) : QVariant(x / y);
+        }
+        case Expr::Kind::Call: {
+            const QVariant a = Evaluate(*e.args[0], c, error);
+            const QString s = a.toString();
+            if (e.name == u"trim") return s.trimmed();
+            if (e.name == u"trimleft")
+                return s.mid(s.size() -
+                             QString(s).remove(QRegularExpression(QStringLiteral("^\\s+"))).size());
+            if (e.name == u"trimright") return QString(s).remove(QRegularExpression(QStringLiteral("\\s+$")));
+            if (e.name == u"uppercase") return s.toUpper();
+            if (e.name == u"lowercase") return s.toLower();
+            return s.trimmed().toDouble();
+        }
+    }
+    return {};
+}
+
+}  // namespace report

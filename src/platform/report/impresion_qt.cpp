@@ -1,0 +1,192 @@
+#include "platform/report/impresion_qt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+
+#include "platform/ado.h"
+#include "platform/app_info.h"
+#include "platform/message_box.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_output.h"
+
+namespace report {
+
+namespace {
+
+ConnectionProvider& Provider()
+{
+    static ConnectionProvider provider;
+    return provider;
+}
+
+PreviewHook& Preview()
+{
+    static PreviewHook hook;
+    return hook;
+}
+
+bool Unattended()
+{
+    return dynamic_cast<platform::UnattendedAnswerer*>(&platform::CurrentMessageBoxAnswerer()) != nullptr;
+}
+
+}  // namespace
+
+void SetConnectionProvider(ConnectionProvider provider)
+{
+    Provider() = std::move(provider);
+}
+
+ado::Connection* CurrentConnection()
+{
+    return Provider() ? Provider()() : nullptr;
+}
+
+void SetPreviewHook(PreviewHook hook)
+{
+    Preview() = std::move(hook);
+}
+
+void InstalarImpresion(ConnectionProvider provider)
+{
+    SetConnectionProvider(std::move(provider));
+    gImpresion.setFactory([] { return std::make_unique<ImpresionQt>(); });
+    gImpresion.Release();
+}
+
+bool LoadTemplate(const QString& path, Template* out, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("No se encontró el reporte %1").arg(path);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (Document::looksLikeDocument(bytes.left(256))) {
+        *error = QStringLiteral("%1 es un documento ya impreso, no un reporte").arg(path);
+        return false;
+    }
+    QString why;
+    if (!ParseTemplate(bytes, out, &why)) {
+        *error = QStringLiteral("El reporte %1 no se puede leer: %2").arg(QFileInfo(path).fileName(), why);
+        return false;
+    }
+    out->folder = QFileInfo(path).absolutePath();
+    return true;
+}
+
+bool RenderFile(const QString& path, const QString& selection, const QStringList& formulas, Document* out,
+                QString* error, const Template* preloaded)
+{
+    Template local;
+    if (!preloaded) {
+        if (!LoadTemplate(path, &local, error)) return false;
+        preloaded = &local;
+    }
+    ado::Connection* cnn = CurrentConnection();
+    if (!cnn || cnn->State() == 0) {
+        *error = QStringLiteral("No hay una conexión abierta con la base de datos");
+        return false;
+    }
+    RenderRequest req;
+    req.selection = selection;
+    req.formulas = formulas;
+    QString why;
+    if (!RenderReport(*preloaded, cnn->database(), req, out, &why)) {
+        *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
+        return false;
+    }
+    return true;
+}
+
+QString ImpresionQt::ResolverReporte(const QString& reporte) const
+{
+    QString path = reporte.trimmed();
+    path.replace(u'\\', u'/');
+    if (QFileInfo(path).isAbsolute()) {
+        const QFileInfo fi(path);
+        return platform::FindFileIgnoringCase(fi.absolutePath(), fi.fileName());
+    }
+    QString folder = pPathSistema.trimmed();
+    folder.replace(u'\\', u'/');
+    if (folder.isEmpty()) folder = platform::ProgramFolder();
+    return platform::FindFileIgnoringCase(QDir::cleanPath(folder), path);
+}
+
+bool ImpresionQt::fail(qint64 number, const QString& description)
+{
+    UltimoError.Number = number;
+    UltimoError.Description = description;
+    UltimoError.Source = QStringLiteral("ImpresionReportes");
+    return false;
+}
+
+bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& formulas,
+                                  const QString& formulaSeleccion, const QString&, const QString& formula1,
+                                  const QString& formula2, const QString& formula3, const QString& formula4,
+                                  const QString& formula5, const QString&, const QString&, const QString&)
+{
+    UltimoError = VbError{};
+    last_.reset();
+    const QString path = ResolverReporte(reporte);
+    const QFileInfo info(path);
+    if (!info.isFile()) return fail(53, QStringLiteral("No se encontró el reporte %1").arg(reporte));
+
+    // Templates are read again only when the file changed, so a run of letters reads it once.
+    Cached& cached = templates_[path];
+    if (cached.modified != info.lastModified() || cached.size != info.size()) {
+        QString why;
+        Template t;
+        if (!LoadTemplate(path, &t, &why)) {
+            templates_.erase(path);
+            return fail(5, why);
+        }
+        cached.tpl = std::move(t);
+        cached.modified = info.lastModified();
+        cached.size = info.size();
+    }
+
+    QStringList all = formulas;
+    for (const QString* f : {&formula1, &formula2, &formula3, &formula4, &formula5})
+        if (!f->trimmed().isEmpty()) all << *f;
+    auto doc = std::make_shared<Document>();
+    QString why;
+    if (!RenderFile(path, formulaSeleccion, all, doc.get(), &why, &cached.tpl)) return fail(5, why);
+    last_ = doc;
+
+    switch (Destino) {
+        case DestinoPantalla:
+            // An unattended run shows nothing and writes nothing.
+            if (!Unattended() && Preview()) Preview()(doc);
+            return true;
+        case DestinoImpresora: {
+            QPrinter printer(QPrinter::HighResolution);
+            if (!NombreImpresora.trimmed().isEmpty()) printer.setPrinterName(NombreImpresora.trimmed());
+            if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+                return fail(
+                    482, QStringLiteral("No hay una impresora disponible %1").arg(NombreImpresora).trimmed());
+            printer.setDocName(doc->title);
+            if (!PaintDocument(*doc, printer, &why)) return fail(482, why);
+            return true;
+        }
+        case DestinoArchivo: {
+            const QString file = Propiedad(QStringLiteral("PrintFileName")).toString();
+            bool ok = false;
+            const int type = Propiedad(QStringLiteral("PrintFileType")).toInt(&ok);
+            if (!ok) return fail(5, QStringLiteral("falta el tipo de archivo (PrintFileType)"));
+            if (!WriteReportFile(*doc, file, type, &why)) return fail(75, why);
+            return true;
+        }
+        default:
+            return fail(5, QStringLiteral("destino de impresión no disponible: %1").arg(Destino));
+    }
+}
+
+void ImpresionQt::CompletarImpresion(int)
+{
+    last_.reset();
+}
+
+}  // namespace report

@@ -1,0 +1,70 @@
+#pragma once
+// The print component over our report renderer: ImprimirReporte reads the report file, fills it
+// from the program's open connection (the connection text callers pass is not used to connect)
+// and sends it to the window, the printer or a file of the set "PrintFileType".
+//
+// The window destination needs the widgets library, which installs the preview with
+// SetPreviewHook; with no preview installed, or in an unattended run, nothing is shown and
+// nothing is written.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QDateTime>
+
+#include "platform/impresion.h"
+#include "platform/report/report_document.h"
+#include "platform/report/report_template.h"
+
+namespace ado {
+class Connection;
+}
+
+namespace report {
+
+using ConnectionProvider = std::function<ado::Connection*()>;
+using PreviewHook = std::function<void(std::shared_ptr<const Document>)>;
+
+// The program's open connection, as the program hands it over at start (gDB's connection).
+void SetConnectionProvider(ConnectionProvider provider);
+ado::Connection* CurrentConnection();
+void SetPreviewHook(PreviewHook hook);
+// Makes gImpresion our print component; `provider` gives the open connection at each print.
+void InstalarImpresion(ConnectionProvider provider);
+
+// Reads a report file; false with *error when it is missing or not readable as a template.
+bool LoadTemplate(const QString& path, Template* out, QString* error);
+
+// Renders a report file over the current connection.
+bool RenderFile(const QString& path, const QString& selection, const QStringList& formulas, Document* out,
+                QString* error, const Template* preloaded = nullptr);
+
+class ImpresionQt : public ImpresionReportes {
+public:
+    bool ImprimirReporte(const QString& reporte, const QStringList& formulas, const QString& formulaSeleccion,
+                         const QString& conexion, const QString& formula1 = QString(),
+                         const QString& formula2 = QString(), const QString& formula3 = QString(),
+                         const QString& formula4 = QString(), const QString& formula5 = QString(),
+                         const QString& subreporte1 = QString(), const QString& subreporte2 = QString(),
+                         const QString& subreporte3 = QString()) override;
+    // Lets go of the last printed document; the templates read stay cached for the next print.
+    void CompletarImpresion(int n) override;
+    std::shared_ptr<const Document> UltimoDocumento() const { return last_; }
+
+    // The report path as printed: a bare name is looked for in pPathSistema (or the program
+    // folder), without regard to case.
+    QString ResolverReporte(const QString& reporte) const;
+
+private:
+    bool fail(qint64 number, const QString& description);
+    struct Cached {
+        QDateTime modified;
+        qint64 size = -1;
+        Template tpl;
+    };
+    std::map<QString, Cached> templates_;
+    std::shared_ptr<const Document> last_;
+};
+
+}  // namespace report
