@@ -1,5 +1,9 @@
 #include "jsonscript/json.h"
 
+#include <optional>
+
+#include <QHash>
+
 #include "jsonscript/script_error.h"
 #include "jsonscript/string_builder.h"
 
@@ -188,9 +192,10 @@ public:
 
     QString ReadKey()
     {
+        SkipBlanks();
+        if (const std::optional<QString> key = simpleKey()) return *key;
         QString key;
         bool dq = false, sq = false;
-        SkipBlanks();
         while (pos_ < n_) {
             const char16_t c = s_[pos_].unicode();
             if (c == u'"' || c == u'\'') {
@@ -332,6 +337,33 @@ private:
         int& depth_;
     };
 
+    static bool IsKeyChar(char16_t c)
+    {
+        return c != u'"' && c != u'\'' && c != u':' && c != u'\r' && c != u'\n' && c != u'\t' && c != u' ';
+    }
+
+    // The usual key shapes, name: and "name" : (either quote), read in one step and shared between
+    // the dictionaries of one reading; nullopt leaves every other shape to the full rules.
+    std::optional<QString> simpleKey()
+    {
+        qsizetype p = pos_;
+        const QChar quote = p < n_ && (s_[p] == u'"' || s_[p] == u'\'') ? s_[p++] : QChar();
+        const qsizetype from = p;
+        while (p < n_ && IsKeyChar(s_[p].unicode())) ++p;
+        const qsizetype to = p;
+        if (!quote.isNull()) {
+            if (p >= n_ || s_[p] != quote) return std::nullopt;
+            ++p;
+            while (p < n_ && (s_[p] == u' ' || s_[p] == u'\t')) ++p;
+        }
+        if (p >= n_ || s_[p] != u':') return std::nullopt;
+        pos_ = p + 1;
+        const QStringView name(s_ + from, to - from);
+        auto it = keys_.constFind(name);
+        if (it == keys_.constEnd()) it = keys_.insert(name, name.toString());
+        return *it;
+    }
+
     // False, with the fault recorded and the whole reading stopped, past the nesting limit.
     bool enterLevel()
     {
@@ -359,6 +391,8 @@ private:
     qsizetype pos_;
     QString& errors_;
     int depth_ = 0;
+    // Keys met so far, so that the many dictionaries of a long text share their key texts.
+    QHash<QStringView, QString> keys_;
     bool stopped_ = false;
 };
 

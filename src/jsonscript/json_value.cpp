@@ -58,6 +58,8 @@ qsizetype Dictionary::indexOf(const QString& key) const
 bool Dictionary::Add(const QString& key, Value value)
 {
     if (indexOf(key) >= 0) return false;
+    // Most dictionaries hold a handful of members; one allocation instead of three.
+    if (items_.capacity() == 0) items_.reserve(8);
     items_.emplace_back(key, std::move(value));
     if (!index_.isEmpty()) index_.insert(key, Count() - 1);
     return true;
