@@ -426,6 +426,7 @@ private:
         f.setPointSizeF(item.size > 0 ? item.size : t_.size);
         f.setBold(item.bold);
         f.setItalic(item.italic);
+        f.setHintingPreference(QFont::PreferNoHinting);
         return f;
     }
 

@@ -199,6 +199,9 @@ void PaintPage(QPainter& painter, const Document& doc, int page, double px)
                 f.setPointSizeF(e.size);
                 f.setBold(e.bold);
                 f.setItalic(e.italic);
+                // Hinting only serves screens; pages are drawn at print resolution, where the
+                // hinting interpreter would cost more than the rest of the letter.
+                f.setHintingPreference(QFont::PreferNoHinting);
                 painter.setFont(f);
                 painter.setPen(e.color);
                 painter.drawText(r, Flags(e), e.text);
