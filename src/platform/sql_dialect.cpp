@@ -1,7 +1,5 @@
 #include "platform/sql_dialect.h"
 
-#include <QSet>
-
 #include "platform/sql_dates.h"
 #include "platform/sql_rewrites.h"
 #include "platform/sql_tokenizer.h"
@@ -19,11 +17,9 @@ int count(const Tokens& t)
 
 bool isTableHint(const Token& t)
 {
-    static const QSet<QString> hints{
-        QStringLiteral("NOLOCK"),  QStringLiteral("READUNCOMMITTED"), QStringLiteral("ROWLOCK"),
-        QStringLiteral("UPDLOCK"), QStringLiteral("HOLDLOCK"),        QStringLiteral("READPAST"),
-        QStringLiteral("TABLOCK"), QStringLiteral("PAGLOCK"),         QStringLiteral("XLOCK")};
-    return t.kind == TokenKind::Word && hints.contains(t.text.toUpper());
+    return t.kind == TokenKind::Word &&
+           IsAnyOf(t.text, {"NOLOCK", "READUNCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST",
+                            "TABLOCK", "PAGLOCK", "XLOCK"});
 }
 
 // "(nolock)" or "(nolock, rowlock)" at `open`: index of its closing parenthesis, or -1.
@@ -42,10 +38,12 @@ int tableHintEnd(const Tokens& t, int open)
 
 bool isComparison(const Token& t)
 {
-    return t.kind == TokenKind::Punct &&
-           (t.text == QLatin1String("=") || t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
-            t.text == QLatin1String("<=") || t.text == QLatin1String(">=") || t.text == QLatin1String("<>") ||
-            t.text == QLatin1String("!=") || t.text == QLatin1String("!<") || t.text == QLatin1String("!>"));
+    if (t.kind != TokenKind::Punct) return false;
+    const char16_t a = t.text.at(0).unicode();
+    if (t.text.size() == 1) return a == '=' || a == '<' || a == '>';
+    const char16_t b = t.text.at(1).unicode();
+    return (a == '<' && (b == '=' || b == '>')) || (a == '>' && b == '=') ||
+           (a == '!' && (b == '=' || b == '<' || b == '>'));
 }
 
 // Whether the "=" at `eq` assigns (UPDATE .. SET a = .., b = ..) rather than compares.
@@ -64,9 +62,9 @@ bool isAssignment(const Tokens& t, int eq)
 bool looksLikeDateColumn(const Token& t)
 {
     if (t.kind != TokenKind::Word && t.kind != TokenKind::Bracketed) return false;
-    const QString u = t.text.toUpper();
-    return u.contains(QLatin1String("FECH")) || u.contains(QLatin1String("VENC")) ||
-           u.contains(QLatin1String("DATE")) || u.contains(QLatin1String("HORA"));
+    for (const char* part : {"FECH", "VENC", "DATE", "HORA"})
+        if (t.text.contains(QLatin1String(part), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // The column a literal at `at` is compared with ("FECHA >= 'x'", "'x' <= FECHA",
@@ -204,6 +202,14 @@ void rewriteDateLiteral(Tokens& t, int i)
         return;
     }
     if (tok.kind != TokenKind::Text) return;
+    // Only digits and the date and time separators can make a date: most literals stop here.
+    const QString& raw = tok.text;
+    if (raw.size() < 10 || raw.size() > 31 || !raw.at(1).isDigit()) return;
+    for (qsizetype k = 1; k + 1 < raw.size(); ++k) {
+        const char16_t c = raw.at(k).unicode();
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '/' || c == ':' || c == ' ' || c == '.' || c == 'T'))
+            return;
+    }
     const QString value = Unquote(tok);
     if (value.size() < 8 || value.size() > 27 || !value.front().isDigit()) return;
     int column = comparedColumn(t, i);
@@ -375,12 +381,7 @@ void rewriteTokens(Tokens& t)
             // Not where the other side names its own collation: SQLite takes the left one's.
             if (((prev >= 0 && isComparison(t[prev]) && !isAssignment(t, prev)) ||
                  (next >= 0 && isComparison(t[next]) && !collatedOperandAfter(t, next)))) {
-                const Tokens collate{Token{TokenKind::Space, QStringLiteral(" ")},
-                                     Token{TokenKind::Word, QStringLiteral("COLLATE")},
-                                     Token{TokenKind::Space, QStringLiteral(" ")},
-                                     Token{TokenKind::Word, QStringLiteral("SQLSERVER")}};
-                t.insert(t.begin() + i + 1, collate.begin(), collate.end());
-                i += static_cast<int>(collate.size());
+                t[i].collated = true;
             }
             continue;
         }
@@ -407,7 +408,8 @@ void rewriteTokens(Tokens& t)
         }
         if (tok.kind != TokenKind::Word && tok.kind != TokenKind::Bracketed) continue;
         // Owner prefix: dbo.T, [dbo].[T].
-        if ((tok.isWord("DBO") || tok.text.compare(QLatin1String("[dbo]"), Qt::CaseInsensitive) == 0) &&
+        if ((tok.isWord("DBO") || (tok.kind == TokenKind::Bracketed && tok.text.size() == 5 &&
+                                   tok.text.compare(QLatin1String("[dbo]"), Qt::CaseInsensitive) == 0)) &&
             i + 1 < count(t) && t[i + 1].isPunct(".") && (i == 0 || !t[i - 1].isPunct("."))) {
             t.erase(t.begin() + i, t.begin() + i + 2);
             --i;
@@ -482,35 +484,23 @@ void rewriteTokens(Tokens& t)
 
 // ---- batches -------------------------------------------------------------------------------
 
-const QSet<QString>& statementKeywords()
+bool isStatementKeyword(const Token& t)
 {
-    static const QSet<QString> words{
-        QStringLiteral("SELECT"),  QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),
-        QStringLiteral("DELETE"),  QStringLiteral("CREATE"),  QStringLiteral("DROP"),
-        QStringLiteral("ALTER"),   QStringLiteral("WITH"),    QStringLiteral("IF"),
-        QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
-        QStringLiteral("SET"),     QStringLiteral("DECLARE"), QStringLiteral("TRUNCATE"),
-        QStringLiteral("GRANT"),   QStringLiteral("PRINT"),   QStringLiteral("USE"),
-        QStringLiteral("MERGE"),   QStringLiteral("REPLACE"), QStringLiteral("PRAGMA"),
-        QStringLiteral("VACUUM"),  QStringLiteral("ANALYZE"), QStringLiteral("ATTACH"),
-        QStringLiteral("DETACH"),  QStringLiteral("REINDEX"), QStringLiteral("SAVEPOINT"),
-        QStringLiteral("RELEASE"), QStringLiteral("EXPLAIN"), QStringLiteral("VALUES"),
-        QStringLiteral("END"),     QStringLiteral("RETURN"),  QStringLiteral("WHILE"),
-        QStringLiteral("SAVE"),    QStringLiteral("EXEC"),    QStringLiteral("EXECUTE"),
-        QStringLiteral("GO")};
-    return words;
+    return t.kind == TokenKind::Word &&
+           IsAnyOf(t.text,
+                   {"SELECT", "INSERT",  "UPDATE",    "DELETE",   "CREATE",  "DROP",    "ALTER",    "WITH",
+                    "IF",     "BEGIN",   "COMMIT",    "ROLLBACK", "SET",     "DECLARE", "TRUNCATE", "GRANT",
+                    "PRINT",  "USE",     "MERGE",     "REPLACE",  "PRAGMA",  "VACUUM",  "ANALYZE",  "ATTACH",
+                    "DETACH", "REINDEX", "SAVEPOINT", "RELEASE",  "EXPLAIN", "VALUES",  "END",      "RETURN",
+                    "WHILE",  "SAVE",    "EXEC",      "EXECUTE",  "GO"});
 }
 
 bool isSessionOption(const Token& t)
 {
-    static const QSet<QString> options{
-        QStringLiteral("NOCOUNT"),      QStringLiteral("TRANSACTION"),
-        QStringLiteral("XACT_ABORT"),   QStringLiteral("DATEFORMAT"),
-        QStringLiteral("ANSI_NULLS"),   QStringLiteral("ANSI_WARNINGS"),
-        QStringLiteral("ANSI_PADDING"), QStringLiteral("QUOTED_IDENTIFIER"),
-        QStringLiteral("LANGUAGE"),     QStringLiteral("LOCK_TIMEOUT"),
-        QStringLiteral("ARITHABORT"),   QStringLiteral("CONCAT_NULL_YIELDS_NULL")};
-    return t.kind == TokenKind::Word && options.contains(t.text.toUpper());
+    return t.kind == TokenKind::Word &&
+           IsAnyOf(t.text, {"NOCOUNT", "TRANSACTION", "XACT_ABORT", "DATEFORMAT", "ANSI_NULLS",
+                            "ANSI_WARNINGS", "ANSI_PADDING", "QUOTED_IDENTIFIER", "LANGUAGE", "LOCK_TIMEOUT",
+                            "ARITHABORT", "CONCAT_NULL_YIELDS_NULL"});
 }
 
 // The shape of a "SET <session option> .." statement: its value is its end.
@@ -652,15 +642,17 @@ bool startsStatement(const Tokens& all, int i, const Tokens& cur, bool afterLine
     return false;
 }
 
-std::vector<Tokens> splitBatch(const Tokens& all)
+// The tokens of `all` are moved into the statements (only the ones still ahead are looked at).
+std::vector<Tokens> splitBatch(Tokens all)
 {
     std::vector<Tokens> out;
     Tokens cur;
+    cur.reserve(all.size());
     int depth = 0;
     bool lineBreak = true;
     auto flush = [&] {
-        if (NextSignificant(cur, 0) >= 0) out.push_back(cur);
-        cur.clear();
+        if (NextSignificant(cur, 0) >= 0) out.push_back(std::move(cur));
+        cur = Tokens();
     };
     for (int i = 0; i < count(all); ++i) {
         const Token& t = all[i];
@@ -690,7 +682,7 @@ std::vector<Tokens> splitBatch(const Tokens& all)
             lineBreak = true;
         else if (!t.isSpace())
             lineBreak = false;
-        cur.push_back(t);
+        cur.push_back(std::move(all[i]));
     }
     flush();
     return out;
@@ -733,7 +725,7 @@ bool procedureCall(const Tokens& s, Statement* st)
             const int eq = NextSignificant(s, i + 1);
             if (eq >= 0 && s[eq].isPunct("=")) i = NextSignificant(s, eq + 1);
         }
-    } else if (s[i].kind != TokenKind::Word || statementKeywords().contains(s[i].text.toUpper())) {
+    } else if (s[i].kind != TokenKind::Word || isStatementKeyword(s[i])) {
         return false;
     }
     if (i < 0 || (s[i].kind != TokenKind::Word && s[i].kind != TokenKind::Bracketed)) return false;

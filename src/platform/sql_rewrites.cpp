@@ -4,8 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include <QSet>
-
 namespace sqlite_dialect::detail {
 
 namespace {
@@ -343,44 +341,23 @@ namespace {
 
 bool isTextOperand(const Tokens& t, int from, int to)
 {
-    static const QSet<QString> textFunctions{
-        QStringLiteral("LTRIM"),       QStringLiteral("RTRIM"),     QStringLiteral("TRIM"),
-        QStringLiteral("LEFT"),        QStringLiteral("RIGHT"),     QStringLiteral("MSSQL_LEFT"),
-        QStringLiteral("MSSQL_RIGHT"), QStringLiteral("SUBSTRING"), QStringLiteral("SUBSTR"),
-        QStringLiteral("UPPER"),       QStringLiteral("LOWER"),     QStringLiteral("REPLACE"),
-        QStringLiteral("CHAR"),        QStringLiteral("NCHAR"),     QStringLiteral("SPACE"),
-        QStringLiteral("REPLICATE"),   QStringLiteral("STR")};
-    static const QSet<QString> textColumns{QStringLiteral("TC"),
-                                           QStringLiteral("SUCURSAL"),
-                                           QStringLiteral("NUMERO"),
-                                           QStringLiteral("LETRA"),
-                                           QStringLiteral("IDCOMPROBANTE"),
-                                           QStringLiteral("TCO_ORIGEN"),
-                                           QStringLiteral("IDCOMPROBANTE_ORIGEN"),
-                                           QStringLiteral("SUCURSAL_ORIGEN"),
-                                           QStringLiteral("NUMERO_ORIGEN"),
-                                           QStringLiteral("LETRA_ORIGEN"),
-                                           QStringLiteral("CODIGO"),
-                                           QStringLiteral("CLIENTE"),
-                                           QStringLiteral("CUENTA"),
-                                           QStringLiteral("USUARIO"),
-                                           QStringLiteral("NOMBRE"),
-                                           QStringLiteral("DESCRIPCION")};
     const int a = NextSignificant(t, from);
     if (a < 0 || a >= to) return false;
     if (t[a].kind == TokenKind::Text) return true;
     const int b = NextSignificant(t, a + 1);
     if (t[a].kind == TokenKind::Word && b >= 0 && b < to && t[b].isPunct("(")) {
-        const QString f = t[a].text.toUpper();
-        if (textFunctions.contains(f)) return true;
+        const QString& f = t[a].text;
+        if (IsAnyOf(f, {"LTRIM", "RTRIM", "TRIM", "LEFT", "RIGHT", "MSSQL_LEFT", "MSSQL_RIGHT", "SUBSTRING",
+                        "SUBSTR", "UPPER", "LOWER", "REPLACE", "CHAR", "NCHAR", "SPACE", "REPLICATE", "STR"}))
+            return true;
         const int close = MatchingParen(t, b);
-        if (f == QLatin1String("CONVERT") || f == QLatin1String("CAST")) {
+        if (IsAnyOf(f, {"CONVERT", "CAST"})) {
             for (int i = b; i <= close && i >= 0; ++i)
                 if ((t[i].kind == TokenKind::Word || t[i].kind == TokenKind::Text) &&
                     t[i].text.contains(QLatin1String("CHAR"), Qt::CaseInsensitive))
                     return true;
         }
-        if (f == QLatin1String("ISNULL") || f == QLatin1String("IFNULL") || f == QLatin1String("COALESCE")) {
+        if (IsAnyOf(f, {"ISNULL", "IFNULL", "COALESCE"})) {
             for (int i = b; i <= close && i >= 0; ++i)
                 if (t[i].kind == TokenKind::Text) return true;
         }
@@ -390,7 +367,10 @@ bool isTextOperand(const Tokens& t, int from, int to)
     const int after = readName(t, a, &last);
     if (after < 0) return false;
     const int next = NextSignificant(t, after);
-    return (next < 0 || next >= to) && textColumns.contains(last.toUpper());
+    return (next < 0 || next >= to) &&
+           IsAnyOf(last, {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "TCO_ORIGEN",
+                          "IDCOMPROBANTE_ORIGEN", "SUCURSAL_ORIGEN", "NUMERO_ORIGEN", "LETRA_ORIGEN",
+                          "CODIGO", "CLIENTE", "CUENTA", "USUARIO", "NOMBRE", "DESCRIPCION"});
 }
 
 // A number literal ("1", "-2.5") or arithmetic ("SALDO - 1", "IMPORTE * 2"): SQL Server converts
@@ -413,11 +393,22 @@ bool isNumericOperand(const Tokens& t, int from, int to)
 
 bool isBoundary(const Token& t)
 {
-    if (t.kind == TokenKind::Punct)
-        return !(t.text == QLatin1String("+") || t.text == QLatin1String(".") ||
-                 t.text == QLatin1String("-") || t.text == QLatin1String("*") ||
-                 t.text == QLatin1String("/") || t.text == QLatin1String("%") ||
-                 t.text == QLatin1String("(") || t.text == QLatin1String(")"));
+    if (t.kind == TokenKind::Punct) {
+        if (t.text.size() != 1) return true;
+        switch (t.text.at(0).unicode()) {
+            case '+':
+            case '.':
+            case '-':
+            case '*':
+            case '/':
+            case '%':
+            case '(':
+            case ')':
+                return false;
+            default:
+                return true;
+        }
+    }
     return IsClauseKeyword(t);
 }
 
@@ -432,6 +423,7 @@ void RewriteConcat(Tokens& t)
         int start = 0;
     };
     std::vector<Level> stack(1);
+    stack.reserve(8);
     auto closeChain = [&](Level& lv, int end) {
         if (!lv.plus.empty()) {
             lv.ops.push_back({lv.start, end});

@@ -16,15 +16,40 @@ quint64 WordKey(const QString& word)
     return WordKey(upper, n);
 }
 
+bool EqualsUpper(QStringView text, const char* upperWord)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        if (upperWord[i] == 0 || c != static_cast<unsigned char>(upperWord[i])) return false;
+    }
+    return upperWord[n] == 0;
+}
+
+bool IsAnyOf(QStringView text, std::initializer_list<const char*> upperWords)
+{
+    for (const char* w : upperWords)
+        if (EqualsUpper(text, w)) return true;
+    return false;
+}
+
 bool Token::hasLineBreak() const
 {
-    return kind == TokenKind::Space && (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')));
+    if (kind != TokenKind::Space) return false;
+    for (const QChar c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) return true;
+    return false;
 }
 
 namespace {
 
 bool isWordChar(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+               u == '@' || u == '#' || u == '$';
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#') ||
            c == QLatin1Char('$');
 }
@@ -50,7 +75,18 @@ Tokens Tokenize(const QString& s)
     out.reserve(static_cast<size_t>(n / 3 + 4));
     qsizetype i = 0;
     auto push = [&](TokenKind k, qsizetype from, qsizetype to, bool national = false) {
-        out.push_back(Token{k, QString::fromRawData(s.constData() + from, to - from), national});
+        quint64 key = 0;
+        if (k == TokenKind::Word && to - from <= 8) {
+            for (qsizetype j = from; j < to && key != ~quint64(0); ++j) {
+                char16_t c = s[j].unicode();
+                if (c >= 0x80)
+                    key = ~quint64(0);
+                else
+                    key = key << 8 | (c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+            }
+            if (key == ~quint64(0)) key = 0;
+        }
+        out.emplace_back(k, QString::fromRawData(s.constData() + from, to - from), national, key);
     };
     while (i < n) {
         const QChar c = s[i];
@@ -144,14 +180,23 @@ void Own(Tokens& tokens)
 QString Join(const Tokens& tokens, size_t from, size_t to)
 {
     to = std::min(to, tokens.size());
-    // Reserved first, so that the result is a text of its own even when it is a single token.
+    static const QString collation = QStringLiteral(" COLLATE SQLSERVER");
     qsizetype size = 0;
-    for (size_t i = from; i < to; ++i) size += tokens[i].text.size() + 1;
-    QString out;
-    out.reserve(size);
+    for (size_t i = from; i < to; ++i)
+        size += tokens[i].text.size() + (tokens[i].kind == TokenKind::Text && tokens[i].national ? 1 : 0) +
+                (tokens[i].collated ? collation.size() : 0);
+    // Written in place: a text of its own, whatever characters the tokens point at.
+    QString out(size, Qt::Uninitialized);
+    QChar* p = out.data();
     for (size_t i = from; i < to; ++i) {
-        if (tokens[i].kind == TokenKind::Text && tokens[i].national) out += QLatin1Char('N');
-        out += tokens[i].text;
+        if (tokens[i].kind == TokenKind::Text && tokens[i].national) *p++ = QLatin1Char('N');
+        const QString& t = tokens[i].text;
+        std::copy(t.constData(), t.constData() + t.size(), p);
+        p += t.size();
+        if (tokens[i].collated) {
+            std::copy(collation.constData(), collation.constData() + collation.size(), p);
+            p += collation.size();
+        }
     }
     return out;
 }
@@ -163,7 +208,7 @@ QString Unquote(const Token& t)
         s = s.mid(1, s.size() - 2);
     else if (s.size() >= 1 && s.front() == QLatin1Char('\''))
         s = s.mid(1);
-    s.replace(QLatin1String("''"), QLatin1String("'"));
+    if (s.indexOf(QLatin1Char('\'')) >= 0) s.replace(QLatin1String("''"), QLatin1String("'"));
     return s;
 }
 

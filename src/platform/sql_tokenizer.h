@@ -3,6 +3,7 @@
 // the text into tokens: quoted literals, [bracketed] and "double-quoted" names and comments stay
 // whole, so later rewrites never reach inside them. Joining the tokens gives the text back.
 
+#include <initializer_list>
 #include <vector>
 
 #include <QString>
@@ -32,15 +33,26 @@ constexpr quint64 WordKey(const char* upper, qsizetype n)
 }
 quint64 WordKey(const QString& word);
 
+// Whether `text` is `upperWord` (in capitals) in any case; ASCII letters only are folded.
+bool EqualsUpper(QStringView text, const char* upperWord);
+// Whether `text` is one of the words (in capitals), in any case.
+bool IsAnyOf(QStringView text, std::initializer_list<const char*> upperWords);
+
 struct Token {
     TokenKind kind = TokenKind::Space;
     QString text;  // change it through setText(), which keeps the key
     bool national = false;
-    quint64 key = 0;  // WordKey of a word
+    bool collated = false;  // a literal compared under SQL Server's rules: Join() writes
+                            // " COLLATE SQLSERVER" after it (cheaper than four more tokens)
+    quint64 key = 0;        // WordKey of a word
 
     Token() = default;
     Token(TokenKind k, QString t, bool isNational = false)
         : kind(k), text(std::move(t)), national(isNational), key(k == TokenKind::Word ? WordKey(text) : 0)
+    {
+    }
+    Token(TokenKind k, QString t, bool isNational, quint64 wordKey)
+        : kind(k), text(std::move(t)), national(isNational), key(wordKey)
     {
     }
     void setText(QString t)
@@ -64,8 +76,7 @@ struct Token {
     // The same for a word not written in place.
     bool isWordText(const char* upperWord) const
     {
-        return kind == TokenKind::Word && text.size() == static_cast<qsizetype>(qstrlen(upperWord)) &&
-               equalsUpper(upperWord);
+        return kind == TokenKind::Word && EqualsUpper(text, upperWord);
     }
     bool isPunct(const char* p) const
     {
