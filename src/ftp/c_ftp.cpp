@@ -475,6 +475,11 @@ bool cFTP::ListFolder(const QString& folder, std::vector<FtpFindData>& out, cons
 const cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
 {
     const QString label = QStringLiteral("FtpFindFirstFile");
+    // A refused call leaves the listing that the running transfer's caller may be reading.
+    if (busy_) {
+        RecordError(ftp_error::kTransferInProgress, label);
+        return nullptr;
+    }
     directory_.Clear();
     if (!MayStart(label)) return nullptr;
     std::vector<FtpFindData> entries;

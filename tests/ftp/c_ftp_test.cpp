@@ -251,12 +251,16 @@ TEST_F(FtpServerCases, ASecondOperationDuringATransferIsRefused)
 {
     ASSERT_TRUE(Connect());
     const QString source = WriteFile(local.filePath(QStringLiteral("largo.bin")), Bytes(255 * 8));
+    WriteFile(server.file(QStringLiteral("ya.txt")), "1");
+    ASSERT_NE(ftp.GetDirectoryListing(QStringLiteral("*.*")), nullptr);
+    int listedDuring = -1;
     std::vector<bool> answers;
     QString refusal;
     QObject::connect(&ftp, &cFTP::FileTransferProgress, [&](qint64 current, qint64) {
         if (current != 255) return;
         answers.push_back(ftp.SetFTPDirectory(QStringLiteral("/")));
         answers.push_back(ftp.GetDirectoryListing(QStringLiteral("*.*")) != nullptr);
+        listedDuring = ftp.Directory().Count();
         answers.push_back(
             ftp.FTPDownloadFile(local.filePath(QStringLiteral("otra")), QStringLiteral("largo.bin")));
         answers.push_back(ftp.GetFTPFileSize(QStringLiteral("largo.bin")) >= 0);
@@ -265,6 +269,7 @@ TEST_F(FtpServerCases, ASecondOperationDuringATransferIsRefused)
     });
     ASSERT_TRUE(ftp.FTPUploadFile(source, QStringLiteral("largo.bin")));
     EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(listedDuring, 1);
     EXPECT_EQ(refusal,
               QStringLiteral("InternetCloseHandle error code: 12110 Message: There is already an FTP "
                              "request in progress on this session"));
@@ -333,6 +338,49 @@ TEST_F(FtpServerCases, ModeAndTlsTakeEffectAtTheNextConnection)
     EXPECT_EQ(ftp.GetLastErrorMessage(),
               QStringLiteral("InternetConnect error code: 87 Message: The parameter is incorrect."));
     EXPECT_FALSE(ftp.Connected());
+}
+
+// Records what the class shows on the progress windows.
+class RecordingDisplay : public TransferDisplay {
+public:
+    void SetBar(bool notification, qint64 maximum, qint64 value) override
+    {
+        calls << QStringLiteral("bar %1 %2 %3").arg(notification).arg(maximum).arg(value);
+    }
+    void SetBarValue(bool notification, qint64 value) override
+    {
+        calls << QStringLiteral("value %1 %2").arg(notification).arg(value);
+    }
+    void SetProgressText(const QString& text) override { calls << QStringLiteral("text ") + text; }
+    void SetServerResponse(const QString& text) override { calls << QStringLiteral("response ") + text; }
+    QStringList calls;
+};
+
+TEST_F(FtpServerCases, HiddenMessagesDriveTheNotificationWindow)
+{
+    auto display = std::make_shared<RecordingDisplay>();
+    SetTransferDisplay(display);
+    ASSERT_TRUE(Connect());
+    ftp.OcultarMsg = true;
+    ASSERT_TRUE(ftp.FTPUploadFile(WriteFile(local.filePath(QStringLiteral("n.bin")), Bytes(510)),
+                                  QStringLiteral("n.bin")));
+    EXPECT_EQ(display->calls,
+              (QStringList{QStringLiteral("bar 1 510 0"), QStringLiteral("value 1 255"),
+                           QStringLiteral("text ,00 de ,00 MB"), QStringLiteral("value 1 510"),
+                           QStringLiteral("text ,00 de ,00 MB"), QStringLiteral("text ,00 de ,00 MB")}));
+    display->calls.clear();
+    EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("falta.bin")));
+    EXPECT_TRUE(display->calls.isEmpty());
+
+    ftp.OcultarMsg = false;
+    ASSERT_TRUE(ftp.FTPDownloadFile(local.filePath(QStringLiteral("n.copia")), QStringLiteral("n.bin")));
+    EXPECT_EQ(display->calls, (QStringList{QStringLiteral("bar 0 510 0"), QStringLiteral("value 0 255"),
+                                           QStringLiteral("value 0 510")}));
+    display->calls.clear();
+    EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("falta.bin")));
+    ASSERT_EQ(display->calls.size(), 1);
+    EXPECT_TRUE(display->calls[0].startsWith(QStringLiteral("response 550 ")));
+    SetTransferDisplay(nullptr);
 }
 
 TEST(FtpNoServer, ARefusedConnectionIsReportedWithItsCode)
