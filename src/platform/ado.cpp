@@ -21,6 +21,9 @@
 
 namespace ado {
 
+using detail::Outcome;
+using detail::RunSqlite;
+
 namespace {
 
 const QString kConnectionSource = QStringLiteral("ADODB.Connection");
@@ -109,7 +112,8 @@ bool Runner::Usable(Connection& c, qint64 closedNumber, const QString& source)
     }
     // Settings assigned since the last statement reach the server before the next one.
     if (c.provider_ == Provider::Sqlite) {
-        if (sqlite3* h = sqlite_ext::NativeHandle(c.db_)) sqlite3_busy_timeout(h, std::max(0, c.CommandTimeout) * 1000);
+        if (sqlite3* h = sqlite_ext::NativeHandle(c.db_))
+            sqlite3_busy_timeout(h, std::max(0, c.CommandTimeout) * 1000);
     } else if (c.provider_ == Provider::SqlServer) {
         if (c.appliedIsolation_ != c.IsolationLevel) {
             const QString sql = IsolationStatement(c.IsolationLevel);
@@ -312,7 +316,23 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
     open_ = true;
     if (provider_ == Provider::Sqlite) {
         sqlite3* h = sqlite_ext::NativeHandle(db_);
-        if (h) sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        // The engine reads the file only at the first statement: a file that is no database
+        // "opens" and fails later, and a reconnect loop would take every such open for success.
+        // One real read makes the open answer for the file.
+        const Outcome probe = RunSqlite(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!probe.ok) {
+            // The engine's own words ("file is not a database"): the file, not the link, failed.
+            Runner::Fail(*this,
+                         {OpenFailure(h ? QString::fromUtf8(sqlite3_errmsg(h)) : probe.error.Description)});
+            const VbError kept = LastError;
+            Close();
+            LastError = kept;
+            return false;
+        }
+        sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        // Write-ahead logging: a committed write costs one sync instead of several, and readers
+        // do not wait for a writer. A file that cannot switch (a read-only folder) keeps its mode.
+        sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
         sqlite_ext::Register(db_);
     }
     if (provider_ == Provider::SqlServer && !Runner::Usable(*this, kErrObjectClosed, kConnectionSource)) {
@@ -417,7 +437,8 @@ std::unique_ptr<Recordset> Connection::ExecuteProcedure(const QString& name, con
 
 // The three transaction calls differ only in the statement the embedded engine runs (its batch
 // runner keeps SQL Server's nesting) and in the Qt call and depth change of the ODBC engines.
-bool Connection::runTransactionCall(const QString& sqliteText, bool (QSqlDatabase::*qtCall)(), int depthChange)
+bool Connection::runTransactionCall(const QString& sqliteText, bool (QSqlDatabase::*qtCall)(),
+                                    int depthChange)
 {
     LastError = VbError();
     Errors.Clear();

@@ -208,12 +208,21 @@ TEST_F(ProgramaTest, FailedStartUpExitsNonZeroWithoutAnAccessRow)
         {"no such database", "ADMIN", "admin", "NOEXISTE",
          platform::ExitCode(platform::ExitStatus::NoConnection),
          QStringLiteral("No se pudo conectar a la base de datos NOEXISTE")},
+        // A file that is no database: the open fails at once, and no reconnect takes it for a
+        // database (which once kept the run going for ever).
+        {"file that is no database", "ADMIN", "admin", "NOBASE",
+         platform::ExitCode(platform::ExitStatus::NoConnection),
+         QStringLiteral("No se pudo conectar a la base de datos NOBASE")},
         // No user to log in with: the log-in dialog cannot be shown, which is a log-in that did
         // not happen, not a server that cannot be reached.
         {"no user on the command line", "", "", "DEMO",
          platform::ExitCode(platform::ExitStatus::LoginCancelled),
          QStringLiteral("Inicio de sesion cancelado")},
     };
+    QFile noBase(dir_.filePath(QStringLiteral("NOBASE.db")));
+    ASSERT_TRUE(noBase.open(QIODevice::WriteOnly));
+    noBase.write("esto no es una base de datos\r\n");
+    noBase.close();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         QStringList argumentos = linea(QString::fromLatin1(c.usuario), QString::fromLatin1(c.password));

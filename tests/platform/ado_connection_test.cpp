@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlDatabase>
 
 #include "ado_test_support.h"
@@ -78,6 +79,41 @@ TEST_F(AdoConnection, OpenFailuresFillErrorsOrLastError)
     Connection d;
     EXPECT_FALSE(d.Open(QStringLiteral("Server=x;Database=y")));
     EXPECT_EQ(d.LastError.Number, kErrProviderNotFound);
+
+    // A file that is no database (or an empty one that cannot be read as one): the open itself
+    // fails, every time it is tried, so that a reconnect cannot take it for a database.
+    for (const QByteArray& content :
+         {QByteArray("esto no es una base de datos, sino texto\n"), QByteArray(4096, '\xff')}) {
+        QFile basura(folder.file(QStringLiteral("basura.db")));
+        ASSERT_TRUE(basura.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        basura.write(content);
+        basura.close();
+        Connection e;
+        const QString text = QLatin1String("PROVIDER=SQLOLEDB;Server=sqlite:") + folder.path() +
+                             QLatin1String(";Database =basura;UId=u;Pwd=p;");
+        for (int intento = 0; intento < 2; ++intento) {
+            EXPECT_FALSE(e.Open(text));
+            EXPECT_EQ(e.State(), adStateClosed);
+            ASSERT_EQ(e.Errors.Count(), 1);
+            EXPECT_EQ(e.LastError.Number, kErrUnspecified);
+            // The file failed, not the link: no lost-link number that would send callers reconnecting.
+            EXPECT_NE(e.Errors[0].NativeError, kNativeLostLink);
+            EXPECT_TRUE(e.Errors[0].Description.contains(QLatin1String("not a database")))
+                << e.Errors[0].Description.toStdString();
+        }
+        EXPECT_EQ(e.Execute(QStringLiteral("SELECT 1")), nullptr);
+        EXPECT_EQ(e.LastError.Number, kErrObjectClosed);
+    }
+}
+
+// The embedded databases are opened in write-ahead mode: a commit costs one sync.
+TEST_F(AdoConnection, EmbeddedDatabaseOpensInWriteAheadMode)
+{
+    Connection c;
+    ASSERT_TRUE(c.Open(Text()));
+    auto rs = c.Execute(QStringLiteral("PRAGMA journal_mode"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("wal"));
 }
 
 TEST_F(AdoConnection, ExecuteGivesRowsAndRecordsAffected)
