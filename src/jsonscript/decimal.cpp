@@ -43,14 +43,6 @@ std::optional<Decimal> Decimal::fromParts(Mantissa mantissa, int scale, bool neg
     return d;
 }
 
-Decimal Decimal::fromInt(qint64 value)
-{
-    Decimal d;
-    d.negative_ = value < 0;
-    d.mantissa_ = d.negative_ ? Mantissa(-(value + 1)) + 1 : Mantissa(value);
-    return d;
-}
-
 std::optional<Decimal> Decimal::tryParse(QStringView text, bool* overflow)
 {
     if (overflow) *overflow = false;

@@ -20,7 +20,6 @@ public:
     constexpr Decimal() = default;
     // nullopt when mantissa exceeds 96 bits or scale lies outside 0..28.
     static std::optional<Decimal> fromParts(Mantissa mantissa, int scale, bool negative);
-    static Decimal fromInt(qint64 value);
 
     // Reads a number in JSON notation: optional sign, digits with at most one ".", optional "e" or
     // "E" with an optionally signed exponent; "." is the decimal point whatever the locale. More

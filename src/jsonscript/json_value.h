@@ -31,7 +31,6 @@ public:
     Value(bool b) : v_(b) {}
     Value(const Decimal& d) : v_(d) {}
     Value(QString s) : v_(std::move(s)) {}
-    Value(const char16_t* s) : v_(QString::fromUtf16(s)) {}
     Value(std::shared_ptr<Dictionary> d) : v_(std::move(d)) {}
     Value(std::shared_ptr<List> l) : v_(std::move(l)) {}
 
