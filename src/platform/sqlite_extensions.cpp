@@ -234,29 +234,38 @@ bool itemMatches(const PatternItem& item, const Weight& w, Sensitivity mode)
     return false;
 }
 
-// One pass with a single back-track point per %, as every other item takes exactly one character.
-bool matchWeights(const Pattern& pattern, const std::vector<Weight>& text, Sensitivity mode)
+// One pass over the text's bytes with a single back-track point per %, as every other item takes
+// exactly one character; plain ASCII is weighed from its table, without decoding.
+bool matchText(const Pattern& pattern, const unsigned char* text, const unsigned char* end, Sensitivity mode)
 {
     if (!pattern.valid) return false;
     const auto& items = pattern.items;
-    size_t pi = 0, ti = 0;
-    size_t starItem = SIZE_MAX, starText = 0;
-    while (ti < text.size()) {
-        if (pi < items.size() && items[pi].kind == PatternItem::AnyRun) {
+    const size_t n = items.size();
+    size_t pi = 0;
+    size_t starItem = SIZE_MAX;
+    const unsigned char* starText = nullptr;
+    const unsigned char* ti = text;
+    while (ti < end) {
+        if (pi < n && items[pi].kind == PatternItem::AnyRun) {
             starItem = pi++;
             starText = ti;
-        } else if (pi < items.size() && itemMatches(items[pi], text[ti], mode)) {
-            ++pi;
-            ++ti;
-        } else if (starItem != SIZE_MAX) {
-            pi = starItem + 1;
-            ti = ++starText;
-        } else {
-            return false;
+            continue;
         }
+        if (pi < n) {
+            const unsigned char* next = ti;
+            if (itemMatches(items[pi], nextWeight(next, end), mode)) {
+                ++pi;
+                ti = next;
+                continue;
+            }
+        }
+        if (starItem == SIZE_MAX) return false;
+        pi = starItem + 1;
+        nextWeight(starText, end);  // the run takes one more character
+        ti = starText;
     }
-    while (pi < items.size() && items[pi].kind == PatternItem::AnyRun) ++pi;
-    return pi == items.size();
+    while (pi < n && items[pi].kind == PatternItem::AnyRun) ++pi;
+    return pi == n;
 }
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v)
@@ -283,14 +292,11 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v)
     }
     auto t = static_cast<const unsigned char*>(sqlite3_value_text(v[1]));
     const unsigned char* tEnd = t + sqlite3_value_bytes(v[1]);
-    thread_local std::vector<Weight> text;
-    text.clear();
-    while (t < tEnd) text.push_back(nextWeight(t, tEnd));
-    bool match = matchWeights(*pattern, text, mode);
+    bool match = matchText(*pattern, t, tEnd, mode);
     // Trailing blanks of the text do not count (those of the pattern do).
-    if (!match && !text.empty() && text.back().letter == ' ' * 2) {
-        while (!text.empty() && text.back().letter == ' ' * 2) text.pop_back();
-        match = matchWeights(*pattern, text, mode);
+    if (!match && tEnd > t && tEnd[-1] == ' ') {
+        while (tEnd > t && tEnd[-1] == ' ') --tEnd;
+        match = matchText(*pattern, t, tEnd, mode);
     }
     sqlite3_result_int(ctx, match ? 1 : 0);
 }

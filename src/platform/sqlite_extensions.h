@@ -1,7 +1,10 @@
 #pragma once
 // What every SQLite connection of the program gets on open: the collation SQLSERVER, which
 // compares texts as SQL Server's default does (case ignored, trailing blanks ignored) and which
-// every text column of the schema declares; the SQL Server functions the statements call
+// every text column of the schema declares, with its accent-insensitive and case-sensitive
+// variants (SQLSERVER_AI, SQLSERVER_CS, SQLSERVER_CS_AI) for an explicit COLLATE; LIKE as SQL
+// Server reads it under that collation (like() replaced; mssql_like_ai/_cs/_cs_ai(pattern, text
+// [, escape]) for the variants); the SQL Server functions the statements call
 // (getdate, len, ltrim/rtrim, charindex, left/right, datediff/dateadd, isnull,
 // FN_SOLO_FECHA ...); and the registry of stored procedures, implemented in C++, that the
 // system calls by name.
