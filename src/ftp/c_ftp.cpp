@@ -314,11 +314,14 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
     }
     session_.reset();
     const QString label = QStringLiteral("InternetConnect");
-    bool ok = false;
-    const int port = sPort.isValid() && !sPort.toString().trimmed().isEmpty()
-                         ? sPort.toString().trimmed().toInt(&ok)
-                         : (ok = true, 21);
-    if (!ok || port < 1 || port > 65535) {
+    // Any TCP port: the suite's 16-bit conversion failed on ports above 32767.
+    int port = 21;
+    if (sPort.isValid() && !sPort.toString().trimmed().isEmpty()) {
+        bool ok = false;
+        port = sPort.toString().trimmed().toInt(&ok);
+        if (!ok) port = 0;
+    }
+    if (port < 1 || port > 65535) {
         RecordError(ftp_error::kInvalidParameter, label);
         return false;
     }

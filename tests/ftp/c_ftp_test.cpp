@@ -400,3 +400,34 @@ TEST(FtpNoServer, ARefusedConnectionIsReportedWithItsCode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FtpOlderServer, ListsWithLsLinesWhenMlsdIsRefused)
+{
+    LoopbackFtpServer server(false);
+    ASSERT_TRUE(server.started()) << server.errorText().toStdString();
+    WriteFile(server.file(QStringLiteral("con blancos.txt")), QByteArray(510, 'z'));
+    QDir(server.root()).mkdir(QStringLiteral("Sub"));
+    cFTP ftp;
+    ftp.SetTimeoutSeconds(10);
+    ftp.SetModePassive();
+    ftp.SetTransferBinary();
+    ASSERT_TRUE(ftp.OpenConnection(server.host(), QString::fromLatin1(LoopbackFtpServer::kUser),
+                                   QString::fromLatin1(LoopbackFtpServer::kPassword), server.port()));
+    ASSERT_NE(ftp.GetDirectoryListing(QStringLiteral("*.*")), nullptr)
+        << ftp.GetLastErrorMessage().toStdString();
+    ASSERT_EQ(ftp.Directory().Count(), 2);
+    const cDirItem* file = ftp.Directory().Item(QStringLiteral("con blancos.txt"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->FileSize, 510);
+    EXPECT_TRUE(ftp.Directory().Item(QStringLiteral("Sub"))->Directory);
+    // The listing's minute, shown in local time, is the file's own.
+    const QDateTime written = QFileInfo(server.file(QStringLiteral("con blancos.txt"))).lastModified();
+    EXPECT_LE(qAbs(ftp_time::FromDateValue(file->LastWriteTime).secsTo(written)), 60);
+    EXPECT_TRUE(ftp.FTPDownloadFile(QDir::temp().filePath(QStringLiteral("ftp_ls_copy.bin")),
+                                    QStringLiteral("con blancos.txt")));
+    QFile::remove(QDir::temp().filePath(QStringLiteral("ftp_ls_copy.bin")));
+}
+
+}  // namespace

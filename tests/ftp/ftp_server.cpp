@@ -11,7 +11,7 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
+root, user, password, mlsd = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 
 
 class CutProducer:
@@ -42,6 +42,8 @@ auth = DummyAuthorizer()
 auth.add_user(user, password, root, perm="elradfmwMT")
 Handler.authorizer = auth
 Handler.permit_foreign_addresses = False
+if mlsd != "mlsd":
+    Handler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "MLSD"}
 server = FTPServer(("127.0.0.1", 0), Handler)
 print(server.address[1], flush=True)
 server.serve_forever(timeout=0.2)
@@ -49,7 +51,7 @@ server.serve_forever(timeout=0.2)
 
 }  // namespace
 
-LoopbackFtpServer::LoopbackFtpServer()
+LoopbackFtpServer::LoopbackFtpServer(bool withMlsd)
 {
     const QString script = scriptDir_.path() + QStringLiteral("/server.py");
     QFile f(script);
@@ -61,7 +63,8 @@ LoopbackFtpServer::LoopbackFtpServer()
     f.close();
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral("/usr/bin/python3"),
-                   {script, root_.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword)});
+                   {script, root_.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
+                    withMlsd ? QStringLiteral("mlsd") : QStringLiteral("list")});
     if (!process_.waitForStarted(10000)) {
         error_ = process_.errorString();
         return;

@@ -13,7 +13,8 @@ public:
     static constexpr const char* kUser = "usuario";
     static constexpr const char* kPassword = "clave secreta";
 
-    LoopbackFtpServer();
+    // withMlsd false: a server that answers 500 to MLSD, as older servers do.
+    explicit LoopbackFtpServer(bool withMlsd = true);
     ~LoopbackFtpServer();
     bool started() const { return port_ > 0; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
