@@ -115,7 +115,7 @@ public:
         auto dict = std::make_shared<Dictionary>();
         SkipBlanks();
         if (pos_ >= n_ || s_[pos_] != u'{') {
-            addLine(QStringLiteral("Invalid Object at position ") + position() + QStringLiteral(" : ") +
+            addLine(QStringLiteral("Invalid Object at position ") + position() + QStringLiteral(" : "),
                     rest());
             return dict;
         }
@@ -156,7 +156,7 @@ public:
         auto list = std::make_shared<List>();
         SkipBlanks();
         if (pos_ >= n_ || s_[pos_] != u'[') {
-            addLine(QStringLiteral("Invalid Array at position ") + position() + QStringLiteral(" : ") +
+            addLine(QStringLiteral("Invalid Array at position ") + position() + QStringLiteral(" : "),
                     next20());
             return list;
         }
@@ -180,7 +180,7 @@ public:
             try {
                 list->Add(ReadValue());
             } catch (const ScriptError& e) {
-                addLine(e.description() + QStringLiteral(": ") + next20());
+                addLine(e.description() + QStringLiteral(": "), next20());
                 return list;
             }
             if (stopped_) return list;
@@ -315,7 +315,7 @@ public:
             pos_ += 5;
             return false;
         }
-        addLine(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : ") + rest());
+        addLine(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : "), rest());
         return false;
     }
 
@@ -325,7 +325,7 @@ public:
             pos_ += 4;
             return jsonscript::Null{};
         }
-        addLine(QStringLiteral("Invalid null value at position ") + position() + QStringLiteral(" : ") +
+        addLine(QStringLiteral("Invalid null value at position ") + position() + QStringLiteral(" : "),
                 rest());
         return Value();
     }
@@ -368,7 +368,7 @@ private:
     bool enterLevel()
     {
         if (depth_ < JSON::kMaxDepth) return true;
-        addLine(QStringLiteral("Nesting too deep at position ") + position() + QStringLiteral(" : ") +
+        addLine(QStringLiteral("Nesting too deep at position ") + position() + QStringLiteral(" : "),
                 next20());
         stopped_ = true;
         return false;
@@ -380,10 +380,17 @@ private:
                                                           QStringView(word.data(), qsizetype(word.size()));
     }
 
-    void addLine(const QString& line) { errors_.append(line).append(QLatin1String("\r\n")); }
+    // A line is the head and the quoted part of the text. Once the error text is long enough to
+    // tell what went wrong, further lines are left out: a text full of bad literals, each quoting
+    // the rest of the text, would otherwise need memory growing with the square of its length.
+    void addLine(const QString& head, QStringView tail = {})
+    {
+        if (errors_.size() >= JSON::kMaxErrorText) return;
+        errors_.append(head).append(tail).append(QLatin1String("\r\n"));
+    }
     QString position() const { return QString::number(pos_ + 1); }
-    QString rest() const { return text_.mid(pos_); }
-    QString next20() const { return text_.mid(pos_, 20); }
+    QStringView rest() const { return QStringView(text_).mid(pos_); }
+    QStringView next20() const { return QStringView(text_).mid(pos_, 20); }
 
     const QString& text_;
     const QChar* s_;

@@ -15,6 +15,8 @@
 namespace JSON {
 
 constexpr int kMaxDepth = 512;
+// Fault lines are recorded until the error text reaches this many characters; reading goes on.
+constexpr qsizetype kMaxErrorText = 1 << 20;
 
 // A dictionary or a list; the empty value ("nothing") when the text starts with neither "{" nor
 // "[" (the error text is then "Invalid JSON"). Text after the first complete value is not read.

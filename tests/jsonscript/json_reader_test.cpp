@@ -181,6 +181,22 @@ TEST(JsonRead, NestingPastTheLimitIsOneFaultNotACrash)
                                            QString(20, u'[') + QStringLiteral("\r\n"));
 }
 
+TEST(JsonRead, ManyFaultsQuotingTheRestOfALongTextStayBounded)
+{
+    // Every bad truth value quotes the rest of the text; recorded in full, 100,000 of them would
+    // need tens of gigabytes.
+    QString text = QStringLiteral("{");
+    for (int i = 0; i < 100000; ++i) text += QStringLiteral("k%1: t, ").arg(i);
+    text += u'}';
+    const jsonscript::ParseResult r = jsonscript::Parse(text);
+    // The last bad value leaves "t, }" to be read as one more key.
+    EXPECT_EQ(r.value.dictionary()->Count(), 100001) << "reading goes on after the last recorded line";
+    EXPECT_TRUE(r.errors.startsWith(QStringLiteral("Invalid Boolean at position 6 : t, k1: t, ")));
+    EXPECT_GE(r.errors.size(), JSON::kMaxErrorText);
+    EXPECT_LE(r.errors.size(), JSON::kMaxErrorText + text.size() + 100);
+    EXPECT_TRUE(r.errors.endsWith(QStringLiteral("\r\n")));
+}
+
 TEST(JsonRead, ReadersMoveTheOneBasedPosition)
 {
     int pos = 1;
