@@ -33,7 +33,9 @@ std::vector<Statement> Translate(const QString& sqlServerText);
 // yyyy-mm-dd (four-digit year, optional time); a quoted yyyymmdd only when compared with a
 // column whose name says date (FECH, VENC, DATE, HORA). LEFT(/RIGHT( become the registered
 // mssql_left/mssql_right, CONVERT(type, ..) and the DATEDIFF/DATEADD/DATEPART unit get quoted
-// for the registered functions.
+// for the registered functions. An explicit COLLATE keeps its meaning: accent-insensitive and
+// case-sensitive ones name the registered variants, and "x COLLATE .. LIKE p" becomes a call of
+// the LIKE of that variant. A "+" chain joins texts with "||" unless a number takes part in it.
 QString TranslateStatement(const QString& sqlServerStatement);
 
 }  // namespace sqlite_dialect
