@@ -10,7 +10,8 @@
 
 namespace {
 
-const QString kOracle = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=EMPRESA;User Id=u;Password=p;");
+const QString kOracle =
+    QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=EMPRESA;User Id=u;Password=p;");
 
 TEST(DbOracle, TranslationFollowsTheObjectsConnectionText)
 {
@@ -20,8 +21,9 @@ TEST(DbOracle, TranslationFollowsTheObjectsConnectionText)
     EXPECT_EQ(db.ORACLE_Dicc(sql), sql);
     db.gConnString = kOracle;
     EXPECT_EQ(db.ORACLE_Dicc(sql).simplified(),
-              QStringLiteral("SELECT \"CODIGO\" FROM MA_CUENTAS WHERE ALTA > TO_DATE('01/02/2024','DD/MM/YYYY') AND "
-                             "ROWNUM <= 5"));
+              QStringLiteral(
+                  "SELECT \"CODIGO\" FROM MA_CUENTAS WHERE ALTA > TO_DATE('01/02/2024','DD/MM/YYYY') AND "
+                  "ROWNUM <= 5"));
     VbError error;
     db.ORACLE_Dicc(QStringLiteral("SELECT TOP 5"), &error);
     EXPECT_EQ(error.Number, 5);
@@ -30,14 +32,14 @@ TEST(DbOracle, TranslationFollowsTheObjectsConnectionText)
 TEST(DbOracle, AdaptarTopOracleReadsTheSharedObject)
 {
     gDB.Release();
-    EXPECT_EQ(AdaptarTopOracle(QStringLiteral("SELECT TOP 10 * FROM X")), QStringLiteral("SELECT TOP 10 * FROM X"));
+    EXPECT_EQ(AdaptarTopOracle(QStringLiteral("SELECT TOP 10 * FROM X")),
+              QStringLiteral("SELECT TOP 10 * FROM X"));
     gDB->gConnString = kOracle;
     EXPECT_EQ(AdaptarTopOracle(QStringLiteral("SELECT TOP 10 * FROM X")),
               QStringLiteral("SELECT  *  FROM X WHERE ROWNUM <=  10 "));
     EXPECT_EQ(AdaptarTopOracle(QStringLiteral("len")), QStringLiteral("LENGTH"));
     gDB.Release();
 }
-
 
 // The shared object on an embedded database whose connection text names Oracle (the file is
 // called ORACLE.db), so that its statements take the Oracle path: translated and run as scripts.
@@ -67,7 +69,9 @@ protected:
         sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
         ASSERT_EQ(sqlite3_create_function(
                       h, "romper", 0, SQLITE_UTF8, nullptr,
-                      [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_error_code(ctx, SQLITE_IOERR); },
+                      [](sqlite3_context* ctx, int, sqlite3_value**) {
+                          sqlite3_result_error_code(ctx, SQLITE_IOERR);
+                      },
                       nullptr, nullptr),
                   SQLITE_OK);
     }
@@ -79,9 +83,10 @@ protected:
 TEST_F(OracleStatements, ScriptRunsAndCountsAndConsumesTheText)
 {
     auto boxes = testing_support::ScriptBoxes();
-    QString sql = QStringLiteral("SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\nUPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE "
-                                 "Codigo = '001'\r\nUPDATE MA_CUENTAS SET Nombre = 'Diaz' WHERE Codigo = '002'\r\nGO\r\n"
-                                 "COMMIT TRANSACTION");
+    QString sql = QStringLiteral(
+        "SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\nUPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE "
+        "Codigo = '001'\r\nUPDATE MA_CUENTAS SET Nombre = 'Diaz' WHERE Codigo = '002'\r\nGO\r\n"
+        "COMMIT TRANSACTION");
     qint64 affected = 0;
     gDB->EjecutaConsultaSQL(sql, &affected);
     EXPECT_EQ(gDB->Cnn().Errors.Count(), 0);
@@ -97,7 +102,8 @@ TEST_F(OracleStatements, ScriptRunsAndCountsAndConsumesTheText)
 TEST_F(OracleStatements, UntranslatableStatementIsAFailureTheCallerSees)
 {
     auto boxes = testing_support::ScriptBoxes();
-    gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x' WHERE Nombre = 'top 5'"));
+    gDB->EjecutaConsultaSQL(
+        QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x' WHERE Codigo IN (SELECT TOP 5)"));
     ASSERT_EQ(gDB->Cnn().Errors.Count(), 1);
     EXPECT_EQ(gDB->Cnn().Errors[0].Number, 5);
     EXPECT_TRUE(boxes->asked().empty());
@@ -108,7 +114,8 @@ TEST_F(OracleStatements, UntranslatableStatementIsAFailureTheCallerSees)
 TEST_F(OracleStatements, EjecutaConsultaRSQLShowsAFailedScript)
 {
     auto boxes = testing_support::ScriptBoxes({vb::vbOK});
-    gDB->EjecutaConsultaRSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x' WHERE Nombre = 'top 5'"));
+    gDB->EjecutaConsultaRSQL(
+        QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x' WHERE Codigo IN (SELECT TOP 5)"));
     ASSERT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("Aviso al operador!!!"));
     EXPECT_EQ(boxes->asked()[0].prompt, QStringLiteral("Invalid procedure call or argument"));
@@ -120,9 +127,10 @@ TEST_F(OracleStatements, TransactionScriptIsNotRepeatedAfterItsBegin)
 {
     auto boxes = testing_support::ScriptBoxes();
     InstallBrokenLinkFunction();
-    gDB->EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001' "
-                                           "UPDATE MA_CUENTAS SET Nombre = romper() WHERE Codigo = '002' "
-                                           "COMMIT TRANSACTION"));
+    gDB->EjecutaConsultaSQL(
+        QStringLiteral("BEGIN TRANSACTION UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001' "
+                       "UPDATE MA_CUENTAS SET Nombre = romper() WHERE Codigo = '002' "
+                       "COMMIT TRANSACTION"));
     ASSERT_GT(gDB->Cnn().Errors.Count(), 0);
     // Still the broken link of the first run: no reconnect ran the rest again.
     EXPECT_EQ(gDB->Cnn().Errors[0].NativeError, ado::kNativeLostLink);

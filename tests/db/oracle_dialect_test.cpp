@@ -16,8 +16,10 @@ using namespace oracle_dialect;
 
 namespace {
 
-const QString kOracle = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=EMPRESA;User Id=u;Password=p;");
-const QString kSqlServer = QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =EMPRESA;UId=u;Pwd=p;Connect Timeout=5;");
+const QString kOracle =
+    QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=EMPRESA;User Id=u;Password=p;");
+const QString kSqlServer =
+    QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =EMPRESA;UId=u;Pwd=p;Connect Timeout=5;");
 
 QString Collapsed(const QString& s)
 {
@@ -50,18 +52,28 @@ TEST_P(OracleDicc, Translates)
 const DiccCase kDiccCases[] = {
     {"RowLimitWithWhere", kOracle,
      QStringLiteral("SELECT TOP 10 CODIGO FROM MA_CUENTAS WHERE ACTIVO = 1 ORDER BY CODIGO"),
-     QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE ACTIVO = 1 AND ROWNUM <= 10 ORDER BY CODIGO"), false},
+     QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE ACTIVO = 1 AND ROWNUM <= 10 ORDER BY CODIGO"),
+     false},
     {"RowLimitWithoutWhere", kOracle, QStringLiteral("select top 5 CODIGO, NOMBRE from MA_CUENTAS"),
      QStringLiteral("select CODIGO, NOMBRE from MA_CUENTAS WHERE ROWNUM <= 5"), false},
     {"RowLimitGroupByKeepsItsTailAfterTheCondition", kOracle,
      QStringLiteral("SELECT TOP 3 TIPO, COUNT(*) FROM T GROUP BY TIPO ORDER BY TIPO"),
      QStringLiteral("SELECT TIPO, COUNT(*) FROM T WHERE ROWNUM <= 3 GROUP BY TIPO ORDER BY TIPO"), false},
-    // "top " closing a longer word still counts as the row limit, as it always has.
-    {"RowLimitInsideALongerWord", kOracle, QStringLiteral("SELECT DESKTOP FROM T"),
-     QStringLiteral("SELECT DESK T WHERE ROWNUM <= FROM"), false},
+    // TOP is the row limit only as a whole word right after SELECT or DISTINCT.
+    {"TopClosingALongerWordIsNoRowLimit", kOracle, QStringLiteral("SELECT DESKTOP FROM T"),
+     QStringLiteral("SELECT DESKTOP FROM T"), true},
+    {"TopElsewhereIsNoRowLimit", kOracle, QStringLiteral("SELECT A FROM T WHERE TOP = 1"),
+     QStringLiteral("SELECT A FROM T WHERE TOP = 1"), true},
+    {"TopInsideALiteralIsNoRowLimit", kOracle, QStringLiteral("SELECT A FROM T WHERE B = 'SELECT top 5 x'"),
+     QStringLiteral("SELECT A FROM T WHERE B = 'SELECT top 5 x'"), true},
+    {"RowLimitAfterDistinct", kOracle, QStringLiteral("SELECT DISTINCT TOP 5 LAPTOP FROM T"),
+     QStringLiteral("SELECT DISTINCT LAPTOP FROM T WHERE ROWNUM <= 5"), false},
+    {"RowLimitAfterALongerWordWithTop", kOracle, QStringLiteral("SELECT TOP 2 DESKTOP FROM T"),
+     QStringLiteral("SELECT DESKTOP FROM T WHERE ROWNUM <= 2"), false},
     {"LenWithBlanksBeforeTheParenthesis", kOracle, QStringLiteral("SELECT LEN (NOMBRE), LEN    (X) FROM T"),
      QStringLiteral("SELECT LENGTH(NOMBRE), LENGTH(X) FROM T"), true},
-    {"LenAtTheVeryStartStays", kOracle, QStringLiteral("LEN(X) FROM T"), QStringLiteral("LEN(X) FROM T"), true},
+    {"LenAtTheVeryStartStays", kOracle, QStringLiteral("LEN(X) FROM T"), QStringLiteral("LEN(X) FROM T"),
+     true},
     {"Brackets", kOracle, QStringLiteral("SELECT [CODIGO] FROM [MA_CUENTAS]"),
      QStringLiteral("SELECT \"CODIGO\" FROM \"MA_CUENTAS\""), true},
     {"DateLiteral", kOracle, QStringLiteral("SELECT * FROM T WHERE FECHA >= '01/02/2024'"),
@@ -71,23 +83,27 @@ const DiccCase kDiccCases[] = {
     {"DateAlreadyInToDateIsNotWrappedTwice", kOracle,
      QStringLiteral("SELECT * FROM T WHERE FECHA >= TO_DATE('01/02/2024','DD/MM/YYYY')"),
      QStringLiteral("SELECT * FROM T WHERE FECHA >= TO_DATE('01/02/2024','DD/MM/YYYY')"), true},
-    {"SameDateTwiceIsWrappedOnce", kOracle, QStringLiteral("SELECT * FROM T WHERE F BETWEEN '01/02/2024' AND '01/02/2024'"),
+    {"SameDateTwiceIsWrappedOnce", kOracle,
+     QStringLiteral("SELECT * FROM T WHERE F BETWEEN '01/02/2024' AND '01/02/2024'"),
      QStringLiteral("SELECT * FROM T WHERE F BETWEEN TO_DATE('01/02/2024','DD/MM/YYYY') AND "
                     "TO_DATE('01/02/2024','DD/MM/YYYY')"),
      true},
     {"TextLiteralsThatAreNoDatesStay", kOracle,
      QStringLiteral("SELECT * FROM T WHERE NOMBRE = 'PEREZ' AND F = '31/02/2024' AND HORA = '10:30'"),
      QStringLiteral("SELECT * FROM T WHERE NOMBRE = 'PEREZ' AND F = '31/02/2024' AND HORA = '10:30'"), true},
-    {"IsoDateAndDateWithTime", kOracle, QStringLiteral("SELECT * FROM T WHERE F > '2024-02-01' AND G < '05/03/2024 10:30'"),
+    {"IsoDateAndDateWithTime", kOracle,
+     QStringLiteral("SELECT * FROM T WHERE F > '2024-02-01' AND G < '05/03/2024 10:30'"),
      QStringLiteral("SELECT * FROM T WHERE F > TO_DATE('01/02/2024','DD/MM/YYYY') AND G < "
                     "TO_DATE('05/03/2024','DD/MM/YYYY')"),
      true},
     // An unclosed quote ends the date rule; the rest of the text is left as it is.
-    {"UnclosedQuoteLeavesTheTextAsItIs", kOracle, QStringLiteral("SELECT * FROM T WHERE F = '01/02/2024' AND N = 'O"),
+    {"UnclosedQuoteLeavesTheTextAsItIs", kOracle,
+     QStringLiteral("SELECT * FROM T WHERE F = '01/02/2024' AND N = 'O"),
      QStringLiteral("SELECT * FROM T WHERE F = TO_DATE('01/02/2024','DD/MM/YYYY') AND N = 'O"), true},
     {"ConvertAndStyle103", kOracle, QStringLiteral("SELECT CONVERT(NVARCHAR, FECHA, 103) FROM T"),
      QStringLiteral("SELECT TO_CHAR( FECHA, 'DD/MM/YYYY') FROM T"), true},
-    {"Style103OutsideToCharStays", kOracle, QStringLiteral("SELECT CONVERT(NVARCHAR, GETDATE(), 103), X FROM T WHERE C = 103"),
+    {"Style103OutsideToCharStays", kOracle,
+     QStringLiteral("SELECT CONVERT(NVARCHAR, GETDATE(), 103), X FROM T WHERE C = 103"),
      QStringLiteral("SELECT TO_CHAR( GETDATE(), 103), X FROM T WHERE C = 103"), true},
     {"ConvertInt", kOracle, QStringLiteral("SELECT convert(int, CODIGO) FROM T"),
      QStringLiteral("SELECT TO_NUMBER( CODIGO) FROM T"), true},
@@ -96,7 +112,8 @@ const DiccCase kDiccCases[] = {
     {"EmptyStringComparisonsOnlyAfterWhere", kOracle,
      QStringLiteral("SELECT CASE WHEN A='' THEN 1 END FROM T WHERE B='' AND C = ''"),
      QStringLiteral("SELECT CASE WHEN A='' THEN 1 END FROM T WHERE B IS NULL  AND C  IS NULL "), true},
-    {"FunctionNames", kOracle, QStringLiteral("SELECT Charindex('A', X), SUBSTRING(X,1,2), isnull(Y,0) FROM T"),
+    {"FunctionNames", kOracle,
+     QStringLiteral("SELECT Charindex('A', X), SUBSTRING(X,1,2), isnull(Y,0) FROM T"),
      QStringLiteral("SELECT InStr('A', X), SUBSTR(X,1,2), NVL(Y,0) FROM T"), true},
     {"SingleWordLen", kOracle, QStringLiteral("len"), QStringLiteral("LENGTH"), true},
     {"SingleWordOther", kOracle, QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), true},
@@ -117,7 +134,8 @@ TEST(OracleDiccErrors, RowLimitWithNothingAfterTheNumberRaisesInvalidArgument)
 
 TEST(FiltrarSentenciaTest, DropsStatementsWithoutOracleMeaning)
 {
-    for (const QString& dropped : {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("if not exists (SELECT 1 FROM T)")}) {
+    for (const QString& dropped :
+         {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("if not exists (SELECT 1 FROM T)")}) {
         QString s = dropped;
         EXPECT_EQ(FiltrarSentencia(s), QString());
         EXPECT_TRUE(s.isEmpty());
@@ -177,47 +195,59 @@ TEST_P(ScriptRunner, RunsTheStatementsInOrder)
     QString script = c.script;
     qint64 affected = 100;
     VbError error;
-    EXPECT_TRUE(EjecutarScriptOracle(script, affected, ex, c.connection, &error)) << error.Description.toStdString();
+    EXPECT_TRUE(EjecutarScriptOracle(script, affected, ex, c.connection, &error))
+        << error.Description.toStdString();
     EXPECT_EQ(ex.calls, c.calls);
     EXPECT_EQ(affected, 100 + c.affected);
     EXPECT_TRUE(script.isEmpty());
 }
 
 const ScriptCase kScriptCases[] = {
-    {"TransactionWithTwoInserts", kOracle,
-     QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO T VALUES (1)\r\nINSERT INTO T VALUES (2)\r\nGO\r\nCOMMIT TRANSACTION"),
-     {QStringLiteral("BEGIN"), QStringLiteral("EXEC INSERT INTO T VALUES (1)"), QStringLiteral("EXEC INSERT INTO T VALUES (2)"),
-      QStringLiteral("COMMIT")},
+    {"TransactionWithTwoInserts",
+     kOracle,
+     QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO T VALUES (1)\r\nINSERT INTO T VALUES "
+                    "(2)\r\nGO\r\nCOMMIT TRANSACTION"),
+     {QStringLiteral("BEGIN"), QStringLiteral("EXEC INSERT INTO T VALUES (1)"),
+      QStringLiteral("EXEC INSERT INTO T VALUES (2)"), QStringLiteral("COMMIT")},
      1 + 2},
-    {"LineFeedsAndShortTransactionWords", kOracle,
+    {"LineFeedsAndShortTransactionWords",
+     kOracle,
      QStringLiteral("begin trans\nDELETE FROM T WHERE A = 1\nGO\nrollback trans"),
      {QStringLiteral("BEGIN"), QStringLiteral("EXEC DELETE FROM T WHERE A = 1"), QStringLiteral("ROLLBACK")},
      1},
-    {"SetNocountBeforeTheFirstStatement", kOracle,
+    {"SetNocountBeforeTheFirstStatement",
+     kOracle,
      QStringLiteral("SET NOCOUNT ON\r\nINSERT INTO T (A, B) VALUES (1, 2)\r\nUPDATE T SET B = 3 WHERE A = 1"),
-     {QStringLiteral("EXEC INSERT INTO T (A, B) VALUES (1, 2)"), QStringLiteral("EXEC UPDATE T SET B = 3 WHERE A = 1")},
+     {QStringLiteral("EXEC INSERT INTO T (A, B) VALUES (1, 2)"),
+      QStringLiteral("EXEC UPDATE T SET B = 3 WHERE A = 1")},
      1 + 2},
-    {"IfNotExistsIsDroppedAndWhatFollowsRunsAlone", kOracle,
+    {"IfNotExistsIsDroppedAndWhatFollowsRunsAlone",
+     kOracle,
      QStringLiteral("IF NOT EXISTS (SELECT 1 FROM T WHERE A = 1) INSERT INTO T (A) VALUES (1)"),
      {QStringLiteral("EXEC INSERT INTO T (A) VALUES (1)")},
      1},
-    {"EachStatementTranslated", kOracle,
+    {"EachStatementTranslated",
+     kOracle,
      QStringLiteral("UPDATE [T] SET F = '01/02/2024' WHERE N = '' GO DROP TABLE X"),
      {QStringLiteral("EXEC UPDATE \"T\" SET F = TO_DATE('01/02/2024','DD/MM/YYYY') WHERE N  IS NULL "),
       QStringLiteral("EXEC DROP TABLE X")},
      1 + 2},
     // A statement word inside a literal or inside a longer name does not cut the statement.
-    {"KeywordsInsideLiteralsAndNames", kOracle,
+    {"KeywordsInsideLiteralsAndNames",
+     kOracle,
      QStringLiteral("INSERT INTO T (A, COMMITTED, FECHA_UPDATE) VALUES ('DELETE ME; COMMIT', 1, 2) "
                     "UPDATE T SET ROLLBACKS = 0, ULTIMO_UPDATE = 1"),
      {QStringLiteral("EXEC INSERT INTO T (A, COMMITTED, FECHA_UPDATE) VALUES ('DELETE ME; COMMIT', 1, 2)"),
       QStringLiteral("EXEC UPDATE T SET ROLLBACKS = 0, ULTIMO_UPDATE = 1")},
      1 + 2},
-    {"LiteralTextIsNotNormalised", kOracle,
+    {"LiteralTextIsNotNormalised",
+     kOracle,
      QStringLiteral("INSERT INTO T (A) VALUES ('LET IT GO NOW, COMMIT TRANSACTION')"),
      {QStringLiteral("EXEC INSERT INTO T (A) VALUES ('LET IT GO NOW, COMMIT TRANSACTION')")},
      1},
-    {"TextBeforeTheFirstKeywordIsSkipped", kOracle, QStringLiteral("PRINT 'x' INSERT INTO T VALUES (1)"),
+    {"TextBeforeTheFirstKeywordIsSkipped",
+     kOracle,
+     QStringLiteral("PRINT 'x' INSERT INTO T VALUES (1)"),
      {QStringLiteral("EXEC INSERT INTO T VALUES (1)")},
      1},
     {"BareSelectRunsNothing", kOracle, QStringLiteral("SELECT * FROM T"), {}, 0},
@@ -230,8 +260,9 @@ TEST(ScriptRunnerFailure, StopsAtTheFailingStatementAndLeavesTheTransactionOpen)
 {
     RecordingExecutor ex;
     ex.failAt = 3;  // the second INSERT
-    QString script = QStringLiteral("BEGIN TRANSACTION INSERT INTO T VALUES (1) INSERT INTO T VALUES (2) "
-                                    "INSERT INTO T VALUES (3) COMMIT TRANSACTION");
+    QString script = QStringLiteral(
+        "BEGIN TRANSACTION INSERT INTO T VALUES (1) INSERT INTO T VALUES (2) "
+        "INSERT INTO T VALUES (3) COMMIT TRANSACTION");
     qint64 affected = 0;
     VbError error;
     EXPECT_FALSE(EjecutarScriptOracle(script, affected, ex, kOracle, &error));
@@ -282,7 +313,10 @@ protected:
         ASSERT_TRUE(cnn.Open(QLatin1String("Server=sqlite:") + file + QLatin1String(";Database=;")))
             << cnn.LastError.Description.toStdString();
     }
-    QString Rows() { return testing_support::QueryRows(cnn, QStringLiteral("SELECT A, B FROM T ORDER BY A")); }
+    QString Rows()
+    {
+        return testing_support::QueryRows(cnn, QStringLiteral("SELECT A, B FROM T ORDER BY A"));
+    }
     QTemporaryDir dir;
     ado::Connection cnn;
 };
@@ -290,8 +324,9 @@ protected:
 TEST_F(ScriptOnSqlite, TransactionWithTwoInsertsAndTheirCount)
 {
     ConnectionScriptExecutor ex(cnn);
-    QString script = QStringLiteral("SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\nINSERT INTO T (A, B) VALUES (1, 'COMMITTED')\r\n"
-                                    "INSERT INTO T (A, B) SELECT 2, 'UPDATE ME' FROM T\r\nGO\r\nCOMMIT TRANSACTION");
+    QString script = QStringLiteral(
+        "SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\nINSERT INTO T (A, B) VALUES (1, 'COMMITTED')\r\n"
+        "INSERT INTO T (A, B) SELECT 2, 'UPDATE ME' FROM T\r\nGO\r\nCOMMIT TRANSACTION");
     qint64 affected = 0;
     VbError error;
     ASSERT_TRUE(EjecutarScriptOracle(script, affected, ex, cnn.ConnectionString, &error))
@@ -314,8 +349,9 @@ TEST_F(ScriptOnSqlite, RolledBackTransactionLeavesNothing)
 TEST_F(ScriptOnSqlite, FailingStatementStopsTheScriptWithTheEngineError)
 {
     ConnectionScriptExecutor ex(cnn);
-    QString script = QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'x') INSERT INTO NADA VALUES (2) "
-                                    "INSERT INTO T (A, B) VALUES (3, 'z')");
+    QString script = QStringLiteral(
+        "INSERT INTO T (A, B) VALUES (1, 'x') INSERT INTO NADA VALUES (2) "
+        "INSERT INTO T (A, B) VALUES (3, 'z')");
     qint64 affected = 0;
     VbError error;
     EXPECT_FALSE(EjecutarScriptOracle(script, affected, ex, cnn.ConnectionString, &error));
@@ -344,13 +380,17 @@ TEST_P(AdaptarTop, Rewrites)
 }
 
 const TopCase kTopCases[] = {
-    {"SqlServerUnchanged", kSqlServer, QStringLiteral("SELECT TOP 10 * FROM X"), QStringLiteral("SELECT TOP 10 * FROM X")},
+    {"SqlServerUnchanged", kSqlServer, QStringLiteral("SELECT TOP 10 * FROM X"),
+     QStringLiteral("SELECT TOP 10 * FROM X")},
     {"SqlServerLenUnchanged", kSqlServer, QStringLiteral("len"), QStringLiteral("len")},
     {"Len", kOracle, QStringLiteral("len"), QStringLiteral("LENGTH")},
     {"LenMixedCase", kOracle, QStringLiteral("Len"), QStringLiteral("LENGTH")},
     {"LenBetweenBlanksStays", kOracle, QStringLiteral(" len "), QStringLiteral(" len ")},
     {"NoTopStays", kOracle, QStringLiteral("SELECT CODIGO FROM X"), QStringLiteral("SELECT CODIGO FROM X")},
-    {"TopStar", kOracle, QStringLiteral("SELECT TOP 10 * FROM X"), QStringLiteral("SELECT  *  FROM X WHERE ROWNUM <=  10 ")},
+    {"TopClosingALongerWordStays", kOracle, QStringLiteral("SELECT DESKTOP FROM X WHERE A = '*'"),
+     QStringLiteral("SELECT DESKTOP FROM X WHERE A = '*'")},
+    {"TopStar", kOracle, QStringLiteral("SELECT TOP 10 * FROM X"),
+     QStringLiteral("SELECT  *  FROM X WHERE ROWNUM <=  10 ")},
     {"PiecesKeepTheirBlanks", kOracle, QStringLiteral("Select TOP 5 * from MA_CUENTAS  with(nolock) "),
      QStringLiteral("Select  *  from MA_CUENTAS  with(nolock)  WHERE ROWNUM <=  5 ")},
     {"ConditionAlwaysAtTheVeryEnd", kOracle, QStringLiteral("SELECT TOP 2 * FROM X WHERE A = 1 ORDER BY A"),
