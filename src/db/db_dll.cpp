@@ -44,8 +44,8 @@ QString DB_Dll::ServerConnectionText(const QString& provider, const QString& ser
                                      const QString& user, const QString& password)
 {
     return QStringLiteral("PROVIDER=") + provider + QStringLiteral(";Server=") + server +
-           QStringLiteral(";Database =") + database + QStringLiteral(";UId=") + user + QStringLiteral(";Pwd=") +
-           password + QStringLiteral(";");
+           QStringLiteral(";Database =") + database + QStringLiteral(";UId=") + user +
+           QStringLiteral(";Pwd=") + password + QStringLiteral(";");
 }
 
 QString DB_Dll::OracleConnectionText(const QString& dataSource, const QString& user, const QString& password)
@@ -172,7 +172,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
     }
     if (!vb::Trim(gDBName).isEmpty()) {
         cnn.DefaultDatabase = gDBName;
-        if (gDB->ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) {
+        // The users' table of the database this object opened (the statistics object asks its
+        // own database, not the session's, which may not be open).
+        if (ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) {
             if (!MuestraError) {
                 gEsAdmin = true;
             } else {
@@ -189,8 +191,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
 void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD)
 {
     auto pedirArchivo = [this]() -> bool {
-        if (!CmdDlg)
-            CmdDlg = CurrentDbHooks().dialogoArchivos();
+        if (!CmdDlg) CmdDlg = CurrentDbHooks().dialogoArchivos();
         CmdDlg->DialogTitle = QStringLiteral("Buscar Base de Datos");
         CmdDlg->Filter = QStringLiteral("Base de Datos de Microsoft Access |*.MDB");
         CmdDlg->ShowOpen();
@@ -248,4 +249,3 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         return;
     }
 }
-

@@ -73,9 +73,11 @@ public:
     // gUserPassWord and gExtended ("#" in the server: Oracle).
     QString BuildConnectionText() const;
     // The provider's connection texts, as the suite writes them (without the time-out and gExtended).
-    static QString ServerConnectionText(const QString& provider, const QString& server, const QString& database,
-                                        const QString& user, const QString& password);
-    static QString OracleConnectionText(const QString& dataSource, const QString& user, const QString& password);
+    static QString ServerConnectionText(const QString& provider, const QString& server,
+                                        const QString& database, const QString& user,
+                                        const QString& password);
+    static QString OracleConnectionText(const QString& dataSource, const QString& user,
+                                        const QString& password);
 
     // ---- single-row lookups ----
     QVariant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo = QVariant(),
@@ -132,7 +134,8 @@ public:
     static QString StripOwner(QString& rsTblName);
     static QString StripFileName(const QString& rsFileName);
     // True for a table or column name the statements may carry: dot-separated parts, each a
-    // plain identifier (letters, digits, "_", "@", "#", "$") or a bracketed name without "]".
+    // plain identifier (letters, digits, "_", "@", "#", "$"; not "#" and a digit first) or a
+    // bracketed name without brackets, quotes or control characters inside. The whole text.
     static bool IsPlainSqlName(const QString& name);
 
     // ---- statements and recordsets ----

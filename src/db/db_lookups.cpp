@@ -146,8 +146,13 @@ QString DB_Dll::DatosTablaStatement(const QString& Tabla, const QString& ValorBu
 
 bool DB_Dll::IsPlainSqlName(const QString& name)
 {
-    static const QRegularExpression parte(QStringLiteral(
-        R"(^(?:[A-Za-z_@#][A-Za-z0-9_@#$]*|\[[^\[\]]+\])(?:\.(?:[A-Za-z_@#][A-Za-z0-9_@#$]*|\[[^\[\]]+\]))*$)"));
+    // A part is a plain word, or a bracketed name. A word may not open with "#" and a digit (the
+    // statements read "#12345#" as a date); a bracketed name holds no quote, which would end a
+    // literal or the Oracle form's quoted name, and no control character. The whole text must
+    // match: "$" alone would also match before a final line break.
+    static const QRegularExpression parte(QRegularExpression::anchoredPattern(QStringLiteral(
+        R"((?:(?:[A-Za-z_@]|#+[A-Za-z_@$])[A-Za-z0-9_@#$]*|\[[^\[\]'"\x00-\x1f\x7f]+\]))"
+        R"((?:\.(?:(?:[A-Za-z_@]|#+[A-Za-z_@$])[A-Za-z0-9_@#$]*|\[[^\[\]'"\x00-\x1f\x7f]+\]))*)")));
     return parte.match(vb::Trim(name)).hasMatch();
 }
 
@@ -176,7 +181,8 @@ void DB_Dll::RecordError(const VbError& error)
 
 DB_Dll::LookupAction DB_Dll::HandleLookupError(const VbError& error, int& contador, bool datosTabla)
 {
-    const ado::Errors& errores = gDB->Cnn().Errors;
+    // The lookup ran on this object's connection: its collection tells whether the link was lost.
+    const ado::Errors& errores = Cnn().Errors;
     if (errores.Count() > 0 && errores[0].NativeError == ado::kNativeLostLink) {
         ReintentaConectar();
         bool reintentar = false;
@@ -190,6 +196,8 @@ DB_Dll::LookupAction DB_Dll::HandleLookupError(const VbError& error, int& contad
                     break;
                 }
                 if (datosTabla && ++contador < 3) continue;
+                // The box names the session's database, the one the user knows, whichever object
+                // lost its link.
                 if (PreguntarConexionPerdida(gDB->gDBName, gDB->gServidor) != vb::vbYes)
                     TerminarPorConexionPerdida();
             }
@@ -248,12 +256,16 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
                              ado::Recordset* LRCS, const QVariant& Tipodato, const QString& Condicion,
                              bool SoloLectura)
 {
+    // This lookup is the shared object's by definition (its connection, its recovery and its
+    // error collection): another object hands the whole call over.
+    if (this != &gDB.get())
+        return gDB->ExisteEnTablaST(Tabla, ValorBuscado, Campo, LRCS, Tipodato, Condicion, SoloLectura);
     int contador = 0;
     while (!AcceptName(Tabla) || (Condicion.isEmpty() && !AcceptName(Campo))) {
         if (HandleLookupError(LastRaisedError(), contador, false) != LookupAction::Retry) return false;
     }
     const QString sql = ExisteEnTablaSTStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion);
-    return RowExists(sql, gDB->Cnn(), LRCS, SoloLectura, false);
+    return RowExists(sql, Cnn(), LRCS, SoloLectura, false);
 }
 
 QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,

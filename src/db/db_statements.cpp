@@ -142,7 +142,9 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, qint64* RecordsAffected,
         // A truncation (8152) stays in the collection like any other failure: the row was not
         // written, and the caller must be able to tell.
         if (!ActionTextFailed(SentenciaSQL, RecordsAffected, LRCS)) return;
-        const ado::Errors& errores = gDB->Cnn().Errors;
+        // This object's collection: the statistics object's statement failed on its own link,
+        // whatever the shared object's last statement left behind.
+        const ado::Errors& errores = Cnn().Errors;
         if (errores.Count() == 0 || trans) return;
         if (errores[0].NativeError == ado::kNativeLostLink && RetryLostStatement(contador)) continue;
         return;
@@ -178,7 +180,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, qint64* RecordsAffected,
         return;
     }
     if (!ActionTextFailed(SentenciaSQL, RecordsAffected, LRCS)) return;
-    const ado::Errors& errores = gDB->Cnn().Errors;
+    const ado::Errors& errores = Cnn().Errors;
     if (errores.Count() > 0 && !trans && errores[0].NativeError == ado::kNativeTruncation) return;
     const VbError error = LastRaisedError();
     const bool callado =
@@ -221,7 +223,8 @@ bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connect
         if (paso == kAbrir) {
             const bool oracle = vb::InStr(Cnn().ConnectionString, QStringLiteral("ORACLE"), true) > 1;
             VbError traduccion;
-            const QString texto = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL, &traduccion) : SentenciaSQL;
+            const QString texto =
+                oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL, &traduccion) : SentenciaSQL;
             ado::Connection* cnn = Conexionactiva ? Conexionactiva : &Cnn();
             if (traduccion.isError()) {
                 error = traduccion;
@@ -271,6 +274,7 @@ void DB_Dll::CierraRecordset(ado::Recordset* LrcsTemp)
         error.Number = 91;
         error.Description = QStringLiteral("Object variable or With block variable not set");
         error.Source = platform::AppTitle();
+        // Every routine of the object reports through the shared object's error dialog and log.
         if (gDB->TratamientoErrores(error, std::nullopt, QStringLiteral("CierraRecordset")) != vb::vbRetry)
             return;
     }
@@ -305,6 +309,7 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla)
     for (;;) {
         std::unique_ptr<ado::Recordset> rs = Cnn().OpenSchema(ado::adSchemaTables);
         if (!rs) {
+            // The shared object's error dialog and log, as for every routine of the object.
             const int respuesta =
                 gDB->TratamientoErrores(LastRaisedError(), std::nullopt, QStringLiteral("VerificaCampos"));
             if (respuesta == vb::vbRetry) continue;
@@ -321,12 +326,14 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla)
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo)
 {
-    if (gDB->gProveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return true;
+    // The provider of the connection the schema is read from: this object's.
+    if (gProveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return true;
     const QString buscado = vb::Trim(Campo);
     for (;;) {
         std::unique_ptr<ado::Recordset> rs =
             Cnn().OpenSchema(ado::adSchemaColumns, QVariantList{gDBName, QVariant(), Tabla, QVariant()});
         if (!rs) {
+            // The shared object's error dialog and log, as for every routine of the object.
             const int respuesta =
                 gDB->TratamientoErrores(LastRaisedError(), std::nullopt, QStringLiteral("VerificaCampos"));
             if (respuesta == vb::vbRetry) continue;

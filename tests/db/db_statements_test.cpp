@@ -371,24 +371,22 @@ TEST(Schema, TablesAndColumns)
 
 }  // namespace
 
-// ---- a lost link (native error 11 in the shared object's collection) ----
+// ---- a lost link (native error 11 in the object's own collection) ----
 
 namespace {
 
+// An object of its own (as the statistics object is) loses its link; the shared object's names
+// appear in the question box.
 class LostLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         gDB.Release();
-        ado::Error perdida;
-        perdida.Number = -2147467259;
-        perdida.NativeError = ado::kNativeLostLink;
-        perdida.Description = QStringLiteral("General network error.");
-        gDB->gCnn->Errors.Add(perdida);
         gDB->gDBName = QStringLiteral("EMPRESA");
         gDB->gServidor = QStringLiteral("SRV1");
         data.Prepare(db);
         db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+        db.gCnn->database().close();  // the link breaks behind the object's back
     }
     void TearDown() override
     {
@@ -401,7 +399,6 @@ protected:
 
 TEST_F(LostLinkTest, ReconnectsAndRetriesTwiceThenShowsTheOperatorBox)
 {
-    db.gCnn->Close();  // only a reconnect opens it again
     auto boxes = testing_support::ScriptBoxes({vb::vbAbort});
     EXPECT_FALSE(db.ExisteEnTabla(QStringLiteral("NO_EXISTE"), QStringLiteral("1")));
     ASSERT_EQ(boxes->asked().size(), 1u);

@@ -307,11 +307,13 @@ TEST(NameHelpers, Table)
 
 TEST(NameHelpers, NamesFromOutsideAreChecked)
 {
-    for (const char* bueno :
-         {"MA_CUENTAS", "dbo.MA_CUENTAS", "@Admin_V_TA_Cajas", "[Mi Tabla]", "t1.Codigo", "#tmp"})
+    for (const char* bueno : {"MA_CUENTAS", "dbo.MA_CUENTAS", "@Admin_V_TA_Cajas", "[Mi Tabla]", "t1.Codigo",
+                              "#tmp", "##tmp", "[IMPORTE-DEBE]", "A#1", "  MA_CUENTAS  "})
         EXPECT_TRUE(DB_Dll::IsPlainSqlName(QString::fromUtf8(bueno))) << bueno;
     for (const char* malo :
-         {"", "MA_CUENTAS; DROP TABLE X", "T WHERE 1=1 --", "a'b", "[a]]b]", "1abc", "T.", "(SELECT 1)"})
+         {"", "MA_CUENTAS; DROP TABLE X", "T WHERE 1=1 --", "a'b", "[a]]b]", "1abc", "T.", "(SELECT 1)",
+          // read as a date, a quote that breaks the Oracle form, a line break after the name
+          "#12345#", "#1", "[a\"b]", "[a'b]", "T\n", "T\r\n", "[a\nb]", "dbo.T\n"})
         EXPECT_FALSE(DB_Dll::IsPlainSqlName(QString::fromUtf8(malo))) << malo;
 }
 
