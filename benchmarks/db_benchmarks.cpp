@@ -9,6 +9,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <map>
+#include <memory>
+
+#include <sqlite3.h>
+
+#include "db/oracle_dialect.h"
 #include "demo_data.h"
 #include "platform/ado.h"
 #include "platform/sql_dialect.h"
@@ -110,7 +116,7 @@ void BM_LikeScan(benchmark::State& state)
 }
 BENCHMARK(BM_LikeScan)->Unit(benchmark::kMillisecond);
 
-// One demo database per size, built once for all the runs of a benchmark.
+// One demo database per size, built once for every benchmark that reads it.
 struct DemoDatabase {
     QTemporaryDir dir;
     QString file;
@@ -123,16 +129,29 @@ struct DemoDatabase {
         options.baseDate = QDate(2026, 6, 30);
         demo::BuildDemoFiles(file, options);
     }
+    static const DemoDatabase& OfSize(int customers)
+    {
+        static std::map<int, std::unique_ptr<DemoDatabase>> built;
+        auto& slot = built[customers];
+        if (!slot) slot = std::make_unique<DemoDatabase>(customers);
+        return *slot;
+    }
 };
 
+bool OpenDemo(ado::Connection& cn, benchmark::State& state)
+{
+    const DemoDatabase& demoDb = DemoDatabase::OfSize(int(state.range(0)));
+    if (cn.Open(QStringLiteral("Server=sqlite:") + demoDb.file + QStringLiteral(";Database=DEMO;")))
+        return true;
+    state.SkipWithError("the demo database did not open");
+    return false;
+}
+
+// The customer list as the program reads it: open the recordset, walk it to the end.
 void BM_OpenCustomerBalances(benchmark::State& state)
 {
-    DemoDatabase demoDb(int(state.range(0)));
     ado::Connection cn;
-    if (!cn.Open(QStringLiteral("Server=sqlite:") + demoDb.file + QStringLiteral(";Database=DEMO;"))) {
-        state.SkipWithError("the demo database did not open");
-        return;
-    }
+    if (!OpenDemo(cn, state)) return;
     long rows = 0;
     for (auto _ : state) {
         ado::Recordset rs;
@@ -148,7 +167,76 @@ void BM_OpenCustomerBalances(benchmark::State& state)
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_OpenCustomerBalances)->Arg(300)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerBalances)->Arg(300)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the walk above: the same translated statement stepped on the engine's own
+// handle, every cell read as text, as the sqlite3 command-line tool reads it to print it.
+void BM_SqliteCustomerBalances(benchmark::State& state)
+{
+    ado::Connection cn;
+    if (!OpenDemo(cn, state)) return;
+    sqlite3* h = sqlite_ext::NativeHandle(cn.database());
+    const QByteArray sql = sqlite_dialect::TranslateStatement(kCustomerList).toUtf8();
+    long rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(h));
+            return;
+        }
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_SqliteCustomerBalances)->Arg(300)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The Oracle script runner on a long script (a statement per customer, say), with an executor
+// that only counts: the cost is the cutting and the translation, which must grow linearly.
+class CountingExecutor : public oracle_dialect::OracleScriptExecutor {
+public:
+    bool BeginTrans() override { return true; }
+    bool CommitTrans() override { return true; }
+    bool RollbackTrans() override { return true; }
+    bool Execute(const QString&, qint64& recordsAffected) override
+    {
+        recordsAffected = 1;
+        return true;
+    }
+    ado::Errors& Errors() override { return errors_; }
+    VbError LastError() const override { return VbError(); }
+
+private:
+    ado::Errors errors_;
+};
+
+void BM_OracleScript(benchmark::State& state)
+{
+    QString script = QStringLiteral("BEGIN TRANSACTION\r\n");
+    for (long i = 0; i < state.range(0); ++i)
+        script += QStringLiteral("UPDATE MA_CUENTAS SET SALDO = %1 WHERE CODIGO = '%2'\r\n")
+                      .arg(i)
+                      .arg(i, 6, 10, QLatin1Char('0'));
+    script += QStringLiteral("COMMIT TRANSACTION");
+    for (auto _ : state) {
+        QString text = script;
+        qint64 affected = 0;
+        CountingExecutor executor;
+        if (!oracle_dialect::EjecutarScriptOracle(text, affected, executor,
+                                                  QStringLiteral("Provider=OraOLEDB.Oracle.1;"))) {
+            state.SkipWithError("the script failed");
+            return;
+        }
+        benchmark::DoNotOptimize(affected);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OracleScript)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildDemo(benchmark::State& state)
 {
