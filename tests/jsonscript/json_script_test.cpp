@@ -188,6 +188,24 @@ TEST(JsonScript, WithoutDialogsBoxesGoThroughTheProgramsMessageBoxAndInputsNever
     EXPECT_EQ(boxes->asked()[1].icon(), vb::vbExclamation);
 }
 
+TEST(JsonScript, UnattendedRunAnswersWithoutWaitingAndLogsTheBoxes)
+{
+    testing_support::ProgramFolderScope folder;
+    auto unattended = std::make_shared<platform::UnattendedAnswerer>();
+    platform::SetMessageBoxAnswerer(unattended);
+    cJSONScript script;
+    EXPECT_EQ(script.Eval(QStringLiteral("[{alert: {message: 'Saldo enviado', title: 'Aviso'}}, "
+                                         "{input: {prompt: 'Cuenta?', default: '0001'}}]")),
+              QStringLiteral("0001"));
+    EXPECT_EQ(script.Eval(QStringLiteral("[1,")), QString());
+    EXPECT_EQ(unattended->failures(), 1) << "the parser-fault box counts as a failure of the run";
+    const QString log =
+        QString::fromUtf8(testing_support::ReadFile(folder.file(QStringLiteral("KQERR.LOG"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("Saldo enviado"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Parser Error"))) << log.toStdString();
+    testing_support::ScriptBoxes();
+}
+
 TEST(JsonScript, VariablesLiveAsLongAsTheInstance)
 {
     cJSONScript script(std::make_shared<RecordingDialogs>());
