@@ -1,6 +1,6 @@
 // Renders the balance letter of 1,000 customers of the demo database to PDF, one print per
 // customer as the letter run does, and prints the time per letter and the peak memory.
-//   build/benchmarks/report_benchmarks [letters]
+//   build/benchmarks/report_benchmarks [letters [file type]]
 
 #include <sys/resource.h>
 
@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     platform::ApplyProgramLocale();
     const int letters = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    // A second argument prints another file type (22 HTML, 7 saved document) to compare.
+    const int fileType = argc > 2 ? atoi(argv[2]) : report::kTipoPdf;
 
     QTemporaryDir dir;
     demo::DemoOptions options;
@@ -81,7 +83,7 @@ int main(int argc, char** argv)
     report::ImpresionQt imp;
     imp.pPathSistema = dir.path() + u'/';
     imp.Destino = ImpresionReportes::DestinoArchivo;
-    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), report::kTipoPdf);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), fileType);
     const QString out = dir.filePath(QStringLiteral("salida"));
     QDir().mkpath(out);
 

@@ -196,6 +196,7 @@ public:
             lookups_[l.alias.toLower()] = lk;
         }
 
+        preloadConfiguration();
         doc_.title = t_.title;
         doc_.paper = t_.paper;
         build();
@@ -280,6 +281,34 @@ private:
         }
         lk.rows.insert(k, rec);
         return rec;
+    }
+
+    // The configuration values the bands name, read in one statement rather than one per field.
+    void preloadConfiguration()
+    {
+        static const QRegularExpression rx(QStringLiteral("\\{\\s*Configuracion\\.([A-Za-z0-9_]+)\\s*\\}"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        QStringList keys;
+        for (const BandDef* band : {&t_.pageHeader, &t_.reportHeader, &t_.groupHeader, &t_.detail,
+                                    &t_.groupFooter, &t_.reportFooter, &t_.pageFooter})
+            for (const ItemDef& item : band->items)
+                for (auto it = rx.globalMatch(item.content); it.hasNext();) {
+                    const QString key = it.next().captured(1).toLower();
+                    if (!keys.contains(key)) keys << key;
+                }
+        if (keys.isEmpty()) return;
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        QStringList marks;
+        for (int i = 0; i < keys.size(); ++i) marks << QStringLiteral("?");
+        q.prepare(
+            QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION WHERE GRUPO = 'DATOS' AND CLAVE IN (") +
+            marks.join(u',') + u')');
+        for (const QString& k : keys) q.addBindValue(k);
+        if (!q.exec()) return;  // each value is then looked up on its own
+        for (const QString& k : keys) config_.insert(k, QString());
+        while (q.next())
+            config_.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().trimmed());
     }
 
     QVariant configuration(const QString& key)

@@ -1,6 +1,8 @@
 #include "platform/report/report_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -13,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -31,25 +32,31 @@ int Flags(const Element& e)
     return f;
 }
 
-// Writes the bytes into a temporary file beside `path`, renamed to `path` only when every byte
-// is on disk. A short write (a full disk) is a failure: the temporary file goes, and an older
-// file of that name stays as it was.
+// Writes the bytes into a temporary file beside `path` and renames it to `path` only when every
+// byte was written. A short write (a full disk) is a failure: the temporary file goes, and an
+// older file of that name stays as it was. (No sync to disk per file: a run writes a file per
+// customer, and the rename alone already keeps half-written files from the final name.)
 bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QFileInfo info(path);
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
         *error = QStringLiteral("no se puede crear %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("no se puede escribir %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = QStringLiteral("no se puede escribir %1: %2").arg(path, file.errorString());
         return false;
     }
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        *error = QStringLiteral("no se puede escribir %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    file.setAutoRemove(false);
     return true;
 }
 
