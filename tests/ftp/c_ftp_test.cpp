@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -10,6 +12,7 @@
 #include "ftp/c_ftp.h"
 #include "ftp/transfer_display.h"
 #include "ftp_server.h"
+#include "platform/message_box.h"
 #include "support/test_support.h"
 
 using testing_support::ReadFile;
@@ -292,6 +295,32 @@ TEST_F(FtpServerCases, ADroppedLinkFailsTheDownloadAndKeepsTheOldFile)
     WriteFile(server.file(QStringLiteral("bien.bin")), Bytes(600));
     EXPECT_TRUE(ftp.FTPDownloadFile(local.filePath(QStringLiteral("bien.bin")), QStringLiteral("bien.bin")))
         << ftp.GetLastErrorMessage().toStdString();
+}
+
+TEST_F(FtpServerCases, LocalFileErrorsOfADownloadGoToTheErrorDialog)
+{
+    WriteFile(server.file(QStringLiteral("d.bin")), Bytes(600));
+    ASSERT_TRUE(Connect());
+    const QString folder = local.filePath(QStringLiteral("todavia-no"));
+    const QString target = folder + QStringLiteral("/d.bin");
+    QStringList routines;
+    std::deque<int> answers{vb::vbRetry, vb::vbAbort};
+    ftp.ErrorDialog = [&](const VbError& error, const QString& routine) {
+        routines << routine;
+        EXPECT_FALSE(error.Description.isEmpty());
+        const int answer = answers.front();
+        answers.pop_front();
+        if (answer == vb::vbRetry) QDir().mkpath(folder);  // the user fixes the cause, then retries
+        return answer;
+    };
+    ASSERT_TRUE(ftp.FTPDownloadFile(target, QStringLiteral("d.bin")));
+    EXPECT_EQ(routines, QStringList{QStringLiteral("ftpdownloadfile")});
+    EXPECT_EQ(ReadFile(target), Bytes(600));
+
+    // Abort ends the download with False and no file.
+    EXPECT_FALSE(ftp.FTPDownloadFile(local.filePath(QStringLiteral("otra/d.bin")), QStringLiteral("d.bin")));
+    EXPECT_EQ(routines.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(local.filePath(QStringLiteral("otra"))));
 }
 
 TEST_F(FtpServerCases, AnUnreadableLocalFileUploadsNothing)
