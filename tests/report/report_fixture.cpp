@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -103,6 +104,12 @@ QString ZipEntry(const QString& zip, const QString& entry)
 QString RepoReport(const QString& name)
 {
     return QStringLiteral(SALDOS_SOURCE_DIR "/reports/") + name;
+}
+
+QByteArray ReadRepoFile(const QString& name)
+{
+    QFile f(RepoReport(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace report_testing

@@ -48,5 +48,6 @@ QString PdfText(const QString& pdf);
 // An entry of a zip file (the .xlsx), read with Python's zipfile.
 QString ZipEntry(const QString& zip, const QString& entry);
 QString RepoReport(const QString& name);
+QByteArray ReadRepoFile(const QString& name);
 
 }  // namespace report_testing

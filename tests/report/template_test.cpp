@@ -1,0 +1,84 @@
+// Reading report files: what an office user may write, and the line an error points at.
+
+#include <gtest/gtest.h>
+
+#include "platform/report/report_template.h"
+#include "platform/text_codec.h"
+#include "report_fixture.h"
+
+using namespace report;
+
+namespace {
+
+TEST(ReportTemplate, TheDefaultLetterReads)
+{
+    Template t;
+    QString error;
+    ASSERT_TRUE(ParseTemplate(report_testing::ReadRepoFile(QStringLiteral("RP_CartaCtaCte.RPT")), &t, &error))
+        << error.toStdString();
+    EXPECT_EQ(t.source, QStringLiteral("AUX_MAYORES"));
+    EXPECT_EQ(t.group, QStringLiteral("Cuenta"));
+    EXPECT_NEAR(t.paper.width(), 210, 0.5);
+    EXPECT_NEAR(t.paper.height(), 297, 0.5);
+    EXPECT_TRUE(t.formulas.count(QStringLiteral("encabezado")));
+    EXPECT_TRUE(t.formulas.count(QStringLiteral("piedepagina")));
+    EXPECT_TRUE(t.formulas.count(QStringLiteral("saldo_actual")));
+    EXPECT_TRUE(t.groupHeader.repeat);
+    EXPECT_TRUE(t.detail.condition);
+    ASSERT_EQ(t.lookups.size(), 1u);
+    EXPECT_EQ(t.lookups[0].alias, QStringLiteral("Cliente"));
+}
+
+TEST(ReportTemplate, AccentsCaseAndTheWindowsCodePage)
+{
+    const QString text = QStringLiteral(
+        "; comentario\n[REPORTE]\r\nOrigen=AUX_MAYORES\r\nPapel=Carta\r\nOrientación=Horizontal\r\n"
+        "[Encabezado de Página]\r\nAlto=10\r\nTexto=0,0,50,5 | Negrita, Derecha, tam=12 | Razón social: "
+        "{Cliente.X}\r\n");
+    for (const QByteArray& bytes : {text.toUtf8(), platform::ToAnsi(text)}) {
+        Template t;
+        QString error;
+        ASSERT_TRUE(ParseTemplate(bytes, &t, &error)) << error.toStdString();
+        EXPECT_GT(t.paper.width(), t.paper.height());
+        EXPECT_NEAR(t.paper.width(), 279.4, 0.5);
+        ASSERT_EQ(t.pageHeader.items.size(), 1u);
+        const ItemDef& item = t.pageHeader.items[0];
+        EXPECT_TRUE(item.bold);
+        EXPECT_EQ(item.align, int(Qt::AlignRight));
+        EXPECT_EQ(item.size, 12);
+        EXPECT_EQ(item.content, QStringLiteral("Razón social: {Cliente.X}"));
+    }
+}
+
+TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"[Detalle]\nAlto=5\n", "falta la seccion [Reporte]"},
+        {"[Reporte]\nTitulo=x\n", "falta la seccion [Reporte]"},
+        {"[Reporte]\nOrigen=T\n[Detalles]\n", "linea 3: seccion desconocida"},
+        {"[Reporte]\nOrigen=T\nPapel=A5\n", "linea 3: papel desconocido"},
+        {"[Reporte]\nOrigen=T\nMargenes=1,2,3\n", "linea 3: Margenes"},
+        {"[Reporte]\nOrigen=T\n[Detalle]\nTexto=1,2,3 | | x\n", "linea 4: se esperaban cuatro numeros"},
+        {"[Reporte]\nOrigen=T\n[Detalle]\nTexto=1,2,3,4 | subrayado | x\n", "linea 4: opcion desconocida"},
+        {"[Reporte]\nOrigen=T\n[Detalle]\nTexto=1,2,3,4 | color=azulado | x\n", "linea 4: valor no valido"},
+        {"[Reporte]\nOrigen=T\n[Detalle]\nFlecha=1,2,3,4\n", "linea 4: clave desconocida"},
+        {"[Reporte]\nOrigen=T\n[Detalle]\nCondicion={T.A} = 'x\n", "linea 4: texto sin cerrar"},
+        {"[Reporte]\nOrigen=T\n[Formulas]\nX={T.A\n", "linea 4: formula X"},
+        {"[Reporte]\nOrigen=T\n[Tabla C]\nOrigen=U\n", "necesita Origen, Clave y Valor"},
+        {"Origen=T\n", "linea 1: linea fuera de toda seccion"},
+        {"[Reporte\n", "linea 1: falta ']'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Template t;
+        QString error;
+        EXPECT_FALSE(ParseTemplate(QByteArray(c.text), &t, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+    }
+}
+
+}  // namespace
