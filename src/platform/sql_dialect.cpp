@@ -593,6 +593,16 @@ bool startsStatement(const Tokens& all, int i, const Tokens& cur, bool afterLine
     if (first < 0) return false;
     const Token& w = all[i];
     const Token& firstTok = cur[first];
+    // Most words of a statement start nothing: only these can, or any word after a finished
+    // transaction action or session option.
+    if (!(w.isWord("INSERT") || w.isWord("UPDATE") || w.isWord("DELETE") || w.isWord("EXEC") ||
+          w.isWord("EXECUTE") || w.isWord("COMMIT") || w.isWord("ROLLBACK") || w.isWord("TRUNCATE") ||
+          w.isWord("DROP") || w.isWord("CREATE") || w.isWord("ALTER") || w.isWord("DECLARE") ||
+          w.isWord("PRINT") || w.isWord("GRANT") || w.isWord("IF") || w.isWord("BEGIN") || w.isWord("SET") ||
+          w.isWord("SELECT")) &&
+        !(firstTok.isWord("BEGIN") || firstTok.isWord("COMMIT") || firstTok.isWord("ROLLBACK") ||
+          firstTok.isWord("SET")))
+        return false;
     const int lastIdx = PrevSignificant(cur, count(cur) - 1);
     const Token& last = cur[lastIdx];
     // A finished BEGIN/COMMIT/ROLLBACK TRANSACTION ends at the next word.

@@ -1,5 +1,7 @@
 #include "platform/sql_tokenizer.h"
 
+#include <array>
+
 namespace sqlite_dialect::detail {
 
 quint64 WordKey(const QString& word)
@@ -44,14 +46,24 @@ bool Token::hasLineBreak() const
 
 namespace {
 
-bool isWordChar(QChar c)
+bool isWordCharSlow(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+constexpr std::array<bool, 128> kAsciiWordChars = [] {
+    std::array<bool, 128> w{};
+    for (int c = 0; c < 128; ++c)
+        w[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '@' || c == '#' || c == '$';
+    return w;
+}();
+
+// Names and keywords: letters, digits, _ @ # $ (a table for ASCII, which is nearly every text).
+inline bool isWordChar(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-               u == '@' || u == '#' || u == '$';
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#') ||
-           c == QLatin1Char('$');
+    return u < 0x80 ? kAsciiWordChars[u] : isWordCharSlow(c);
 }
 
 // Length of a #dd/mm/yyyy# form starting at i, or 0.
@@ -221,7 +233,8 @@ QString Quote(const QString& value)
 
 int NextSignificant(const Tokens& t, int from)
 {
-    for (int i = std::max(from, 0); i < static_cast<int>(t.size()); ++i)
+    const int n = static_cast<int>(t.size());
+    for (int i = std::max(from, 0); i < n; ++i)
         if (!t[i].isSpace()) return i;
     return -1;
 }
