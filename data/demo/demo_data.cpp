@@ -80,7 +80,8 @@ bool GenerateDemo(QSqlDatabase& main, QSqlDatabase& statistics, const DemoOption
     if (!effective.baseDate.isValid()) effective.baseDate = QDate::currentDate();
     DemoRandom random(effective.seed);
     const bool mainOk = InTransaction(main, error, [&] {
-        return WriteCatalogs(main, effective, error) && WriteParties(main, random, effective, error);
+        return WriteCatalogs(main, effective, error) && WriteParties(main, random, effective, error) &&
+               WriteLedgerDetail(main, effective, error);
     });
     if (!mainOk) return false;
     return InTransaction(statistics, error, [&] { return WriteStatistics(statistics, error); });

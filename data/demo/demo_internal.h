@@ -31,5 +31,7 @@ inline const char* kCuentaCompras = "5101";
 bool WriteCatalogs(QSqlDatabase& db, const DemoOptions& options, QString* error);
 bool WriteParties(QSqlDatabase& db, DemoRandom& random, const DemoOptions& options, QString* error);
 bool WriteStatistics(QSqlDatabase& db, QString* error);
+// The item lines of the vouchers written by WriteParties (demo_ledger.cpp).
+bool WriteLedgerDetail(QSqlDatabase& db, const DemoOptions& options, QString* error);
 
 }  // namespace demo
