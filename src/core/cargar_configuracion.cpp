@@ -7,6 +7,7 @@
 #include "core/command_line.h"
 #include "core/config_store.h"
 #include "core/datos_unidad_negocio.h"
+#include "core/statement_batch.h"
 #include "db/db_dll.h"
 #include "platform/utilidades_suite.h"
 #include "platform/vb_runtime.h"
@@ -100,11 +101,14 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     Color(Valor("CFondo"), gColorFondo);
     Color(Valor("CLetra"), gColorLetra);
     if (gColorFondo == gColorLetra) {
-        // Text the colour of its background cannot be read: store the suite's pair.
+        // Text the colour of its background cannot be read: store the suite's pair, both rows in
+        // one write transaction (the start-up's writes are what it waits for on the disk).
+        TransactionGuard escritura(gDB->Cnn());
         GrabaCfg(QStringLiteral("CFondo"), QString::number(kColorFondoPorDefecto), QString(), false,
                  QLatin1String(kGrupoDatos), true, false);
         GrabaCfg(QStringLiteral("CLetra"), QStringLiteral("0"), QString(), false, QLatin1String(kGrupoDatos),
                  true, false);
+        escritura.Commit();
         gColorFondo = kColorFondoPorDefecto;
         gColorLetra = 0;
     }

@@ -211,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTimeOut{"Cero", true,
                     "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos','TimeOut','0')",
                     45, "BaseDeDatos|0"},
+        // A "0" already stored waits for the administrator: the start does not write it again
+        // (the row keeps its group), which spares the start a write transaction.
+        CasoTimeOut{"CeroYaGuardado", true,
+                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('OTRO','TimeOut','0')", 45,
+                    "OTRO|0"},
         CasoTimeOut{
             "Ciento", true,
             "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('BaseDeDatos','TimeOut','120')", 120,
