@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -76,7 +77,8 @@ int main(int argc, char** argv)
 
     Programa saldos{
         "unattended start",
-        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(SALDOS_CLIENTES_EXE),
+        argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath()
+                 : QStringLiteral(SALDOS_CLIENTES_EXE),
         {QStringLiteral("@Server=sqlite:") + base + QStringLiteral(";"), QStringLiteral("@DbName=DEMO;"),
          QStringLiteral("@Usuario=ADMIN;"), QStringLiteral("@Password=admin;"),
          QStringLiteral("@ParametroAdicional=1;"), QStringLiteral("zelt@")},
