@@ -50,10 +50,7 @@ bool AgregarMascaras(const QString& ruta, const std::vector<MascaraConsulta>& ma
 {
     QFile archivo(ruta);
     // The program folder may be shared: a link planted under the file's name is refused.
-    if (!platform::OpenWithoutFollowingLinks(archivo, QIODevice::ReadWrite)) {
-        if (error) *error = archivo.errorString();
-        return false;
-    }
+    if (!platform::OpenWithoutFollowingLinks(archivo, QIODevice::ReadWrite, error)) return false;
     // Record access: the next record number follows the last whole record.
     qint64 posicion = (archivo.size() / kLargoMascara) * kLargoMascara;
     for (const MascaraConsulta& m : mascaras) {

@@ -10,6 +10,8 @@
 namespace platform {
 
 // QFile::open for the file's name with O_NOFOLLOW; write modes create the file when missing.
-bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode);
+// On failure `error` (when given) gets the system's reason ("Too many levels of symbolic links"
+// for a link).
+bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
 
 }  // namespace platform
