@@ -116,6 +116,9 @@ TEST_F(SelectionFormula, SelectsExactlyTheExpectedRows)
         }
         ASSERT_TRUE(parsed.ok()) << parsed.error.toStdString();
         ASSERT_TRUE(f.ok()) << f.error.toStdString();
+        // Every value is bound: the text reaching SQL holds no constant of the formula.
+        EXPECT_FALSE(QString(f.where).remove(QStringLiteral("ESCAPE '\\'")).contains(u'\''));
+        EXPECT_EQ(f.where.count(u'?'), f.values.size());
         EXPECT_EQ(db->Ids(f.where, f.values).join(u','), expected);
     }
 }

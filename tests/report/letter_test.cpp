@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -298,6 +299,65 @@ TEST_F(Letter, WindowDestinationShowsOnlyInteractiveRunsAndWritesNothing)
     platform::SetMessageBoxAnswerer(nullptr);
     SetPreviewHook({});
     EXPECT_EQ(QDir(program->path()).entryList(QDir::Files), before);
+}
+
+TEST_F(Letter, CustomReportWithLogoGroupsAndTotals)
+{
+    // An office user's report: a logo, one group per account on its own page, sums per group.
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(program->file(QStringLiteral("logo.png"))));
+    testing_support::WriteFile(program->file(QStringLiteral("MiCarta.rpt")), R"([Reporte]
+Titulo=Por cuenta
+Origen=AUX_MAYORES
+Orden=Numero
+Grupo=Cuenta
+[Encabezado de pagina]
+Alto=20
+Imagen=0,0,30,15 | | logo.png
+Imagen=40,0,30,15 | | no-esta.png
+[Encabezado de grupo]
+Alto=6
+Texto=0,0,100,6 | negrita | Cuenta {AUX_MAYORES.Cuenta}
+[Detalle]
+Alto=5
+Condicion=NOT IsNull({AUX_MAYORES.TC})
+Texto=0,0,60,5 | | {AUX_MAYORES.Numero} {{literal}}
+Texto=60,0,30,5 | derecha | {AUX_MAYORES.IMPORTE-DEBE}
+[Pie de grupo]
+Alto=6
+Nueva pagina=Si
+Texto=0,0,60,6 | | Total {AUX_MAYORES.Cuenta}
+Texto=60,0,30,6 | derecha | {Suma(AUX_MAYORES.IMPORTE-DEBE)}
+[Pie de reporte]
+Alto=6
+Texto=0,0,60,6 | | General
+Texto=60,0,30,6 | derecha | {Suma(AUX_MAYORES.IMPORTE-DEBE)}
+)");
+    std::vector<Voucher> v = {{QStringLiteral("A1"), "2026-01-01", "FA", "1", "2026-01-01", 100, 0, 100},
+                              {QStringLiteral("A1"), "2026-01-02", "FA", "2", "2026-01-02", 250.5, 0, 250.5},
+                              {QStringLiteral("B2"), "2026-01-03", "FA", "3", "2026-01-03", 1000, 0, 1000}};
+    db->WriteLedger(QLatin1String(kPuesto), QStringLiteral("B2"), v, 0, 0);
+    imp.Destino = ImpresionReportes::DestinoArchivo;
+    const QString sel = QStringLiteral("{AUX_MAYORES.USUARIO} = '") + QLatin1String(kPuesto) + u'\'';
+    const QString pdf = program->file(QStringLiteral("grupos.pdf"));
+    imp.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), kTipoPdf);
+    ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("MICARTA.RPT"), {}, sel, {}))
+        << imp.UltimoError.Description.toStdString();
+    const QStringList pages = PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(Simplified(pages[0]).contains(QStringLiteral("Total A1 350,50")));
+    EXPECT_TRUE(Simplified(pages[0]).contains(QStringLiteral("2 {literal}")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("B2")));
+    EXPECT_TRUE(Simplified(pages[1]).contains(QStringLiteral("Total B2 1.000,00")));
+    EXPECT_TRUE(Simplified(pages[1]).contains(QStringLiteral("General 1.350,50")));
+    const QString html = program->file(QStringLiteral("grupos.htm"));
+    imp.AsignarPropiedad(QStringLiteral("PrintFileName"), html);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), kTipoHtml);
+    ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("MiCarta.rpt"), {}, sel, {}));
+    EXPECT_EQ(testing_support::ReadFile(html).count("src=\"data:image/png;base64,"),
+              2);  // the logo on both pages
 }
 
 TEST_F(Letter, SampleForTheEye)
