@@ -146,6 +146,38 @@ TEST_F(InicioTest, NoConnectionEndsTheProgram)
     EXPECT_EQ(terminado_, platform::ExitCode(platform::ExitStatus::NoConnection));
 }
 
+TEST_F(InicioTest, ALogInThatDoesNotHappenIsNotAMissingServer)
+{
+    struct Caso {
+        const char* nombre;
+        QString linea;
+        int salida;
+    };
+    const QString nada = QStringLiteral("@server=sqlite:") + carpeta_.file(QStringLiteral("NADA.db")) +
+                         QStringLiteral("; @dbname=NADA; @usuario=JUAN; @Password=x; zelt@");
+    const Caso casos[] = {
+        // No user: the connection's log-in dialog is cancelled (the unattended run cancels it
+        // by itself).
+        {"dialog cancelled", QStringLiteral("@server=; @dbname=; zelt@"),
+         platform::ExitCode(platform::ExitStatus::LoginCancelled)},
+        {"unattended, no user",
+         QStringLiteral("@server=sqlite:") + archivo_ +
+             QStringLiteral("; @dbname=EMPRESA; @ParametroAdicional=1; zelt@"),
+         platform::ExitCode(platform::ExitStatus::LoginCancelled)},
+        // A server that cannot be reached stays "no connection", even after a cancelled dialog
+        // of an earlier start.
+        {"no server", nada, platform::ExitCode(platform::ExitStatus::NoConnection)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetUp();
+        boxes_->push(vb::vbNo);
+        ASSERT_TRUE(iniciar(c.linea));
+        EXPECT_EQ(terminado_, c.salida);
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QStringLiteral("0"));
+    }
+}
+
 TEST_F(InicioTest, MissingUserAsksForTheConnectionInTheDialog)
 {
     testing_support::WriteFile(carpeta_.file(QStringLiteral("BASES.TXT")), QByteArray());
