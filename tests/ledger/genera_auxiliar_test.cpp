@@ -228,6 +228,23 @@ TEST_F(ReplacedVoucherQuery, SidesAreReadIgnoringCaseAndAnyOtherSideTakesTheOpen
                 "00000004|75.5|75.5|25.5|NULL;NULL|0|0|0|NULL");
 }
 
+TEST_F(ReplacedVoucherQuery, VoucherQueryThatCannotOpenIsTrappedAndIgnoredGoesOnToTheBalance)
+{
+    sqlite_ext::RegisterProcedure(QStringLiteral("KQ_RP_ANALITICOCTACTE"),
+                                  [](QSqlDatabase&, const QStringList&) {
+                                      sqlite_ext::ProcedureResult r;
+                                      r.ok = false;
+                                      r.error = QStringLiteral("procedimiento roto");
+                                      return r;
+                                  });
+    Llamada c;
+    c.Ejecutar();  // the unattended answerer ignores both boxes: the open's and the trap's
+    ASSERT_EQ(boxes_->asked().size(), 2u);
+    EXPECT_TRUE(boxes_->asked()[1].prompt.contains(QStringLiteral("(3704)")));
+    EXPECT_FALSE(c.huboError);
+    EXPECT_ROWS(mios(QStringLiteral("Cuenta, TC, SALDO_ACTUAL")), "C1|NULL|100");
+}
+
 TEST_F(ReplacedVoucherQuery, NullAmountGoesToTheErrorTrapAndAbortEndsAtOnce)
 {
     devolver({Fila(QVariant(), 300.0, QStringLiteral("D"))});
@@ -254,6 +271,17 @@ TEST_F(ReplacedVoucherQuery, IgnoreSkipsTheRowAndRetryReadsItAgain)
     EXPECT_EQ(boxes_->asked().size(), 2u);
     EXPECT_FALSE(c.huboError);
     EXPECT_ROWS(mios(QStringLiteral("Numero, [IMPORTE-DEBE]")), "00000002|10;NULL|0");
+}
+
+TEST_F(LedgerBuild, SuppliersSideTakesTheChequesGivenAndShowsNo89Percent)
+{
+    Llamada c;
+    c.sistema = QStringLiteral("compras");
+    c.cuentaDesde = c.cuentaHasta = QStringLiteral("C2");
+    c.Ejecutar();
+    EXPECT_FALSE(c.huboError);
+    EXPECT_ROWS(mios(QStringLiteral("Cuenta, SALDO_ACTUAL, SALDO_ANTERIOR")), "C2|250.75|7");
+    EXPECT_FALSE(cartel_->log.join(QLatin1Char(';')).contains(QStringLiteral("89%")));
 }
 
 TEST_F(LedgerBuild, TypeOutsideTheDispatchOnlyPrepares)
