@@ -6,9 +6,14 @@
 //    statement, none empty; each quoted literal is in its statement's translation unchanged; a
 //    procedure call keeps its name and arguments; a transaction statement is a transaction action.
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "fuzz_support.h"
 #include "platform/sql_dialect.h"
 #include "platform/sql_tokenizer.h"
+#include "platform/sqlite_extensions.h"
 
 namespace {
 
@@ -23,23 +28,33 @@ struct Expected {
     QStringList arguments;       // .. and its arguments
     TransactionAction transaction = TransactionAction::None;
     bool newLineStarts = true;  // may follow the previous statement after a line break only
+    QStringList tables;         // "name (columns)" of the tables the statement reads or writes
+    QString stored;             // a text the statement stores in column `column` of table `table`
+    QString table, column;
 };
 
+// Words of either language, which a name never is.
 const QStringList& Reserved()
 {
     static const QStringList words =
         QStringLiteral(
-            "ADD ALL ALTER AND ANY AS ASC BEGIN BETWEEN BY CASE COLLATE COMMIT CONVERT CREATE CROSS DATEADD "
-            "DATEDIFF "
-            "DATENAME DATEPART DECLARE DEFAULT DELETE DESC DISTINCT DROP ELSE END ESCAPE EXCEPT EXEC EXECUTE "
-            "EXISTS "
-            "FOR FROM FULL GO GRANT GROUP HAVING IF IN INNER INSERT INTERSECT INTO IS ISNULL JOIN KEY LEFT "
-            "LIKE NOT "
-            "NULL OF ON OR ORDER OUTER PRIMARY PRINT RIGHT ROLLBACK SELECT SET TABLE THEN TOP TRAN "
-            "TRANSACTION "
-            "TRUNCATE UNION UPDATE USE VALUES VIEW WHEN WHERE WITH WORK NOLOCK AFTER INSTEAD RETURN WHILE "
-            "SAVE "
-            "REPLACE PRAGMA MERGE VACUUM ANALYZE ATTACH DETACH REINDEX SAVEPOINT RELEASE EXPLAIN DBO")
+            "ABORT ACTION ADD AFTER ALL ALTER ALWAYS ANALYZE AND ANY AS ASC ATTACH AUTOINCREMENT BEFORE "
+            "BEGIN "
+            "BETWEEN BY CASCADE CASE CAST CHECK COLLATE COLUMN COMMIT CONFLICT CONSTRAINT CONVERT CREATE "
+            "CROSS "
+            "CURRENT CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP DATABASE DATEADD DATEDIFF DATENAME DATEPART "
+            "DBO DECLARE DEFAULT DEFERRABLE DEFERRED DELETE DESC DETACH DISTINCT DO DROP EACH ELSE END "
+            "ESCAPE "
+            "EXCEPT EXCLUDE EXCLUSIVE EXEC EXECUTE EXISTS EXPLAIN FAIL FILTER FIRST FOLLOWING FOR FOREIGN "
+            "FROM "
+            "FULL GENERATED GLOB GO GRANT GROUP GROUPS HAVING IF IGNORE IMMEDIATE IN INDEX INDEXED INITIALLY "
+            "INNER INSERT INSTEAD INTERSECT INTO IS ISNULL JOIN KEY LAST LEFT LIKE LIMIT MATCH MATERIALIZED "
+            "MERGE NATURAL NO NOLOCK NOT NOTHING NOTNULL NULL NULLS OF OFFSET ON OR ORDER OTHERS OUTER OVER "
+            "PARTITION PLAN PRAGMA PRECEDING PRIMARY PRINT QUERY RAISE RANGE RECURSIVE REFERENCES REGEXP "
+            "REINDEX RELEASE RENAME REPLACE RESTRICT RETURN RETURNING RIGHT ROLLBACK ROW ROWS SAVE SAVEPOINT "
+            "SELECT SET TABLE TEMP TEMPORARY THEN TIES TO TOP TRAN TRANSACTION TRIGGER TRUNCATE UNBOUNDED "
+            "UNION "
+            "UNIQUE UPDATE USE USING VACUUM VALUES VIEW VIRTUAL WHEN WHERE WHILE WINDOW WITH WITHOUT WORK")
             .split(QLatin1Char(' '));
     return words;
 }
@@ -61,6 +76,7 @@ QString Name(fuzz::Input& in)
 QString Content(fuzz::Input& in)
 {
     QString text = in.ansiText(24);
+    text.remove(QChar(0));  // the engine ends a statement at NUL
     if (!text.isEmpty() && text.front().isDigit()) text.prepend(QLatin1Char('x'));
     return text;
 }
@@ -70,10 +86,16 @@ QString Number(fuzz::Input& in)
     return QString::number(in.byte() * 37 + in.byte());
 }
 
-Expected Statement(fuzz::Input& in)
+Expected Statement(fuzz::Input& in, int index)
 {
     Expected e;
-    const QString t = Name(in), a = Name(in), b = Name(in);
+    // Each statement has tables of its own, so that each can be created with its columns.
+    const QString t = Name(in) + QStringLiteral("_%1").arg(index), a = Name(in);
+    QString b = Name(in);
+    if (b.compare(a, Qt::CaseInsensitive) == 0) b += QLatin1Char('2');
+    const QString columns =
+        QStringLiteral(" (%1 TEXT COLLATE SQLSERVER, %2 TEXT COLLATE SQLSERVER)").arg(a, b);
+    e.tables = {t + columns};
     const QString lit = detail::Quote(Content(in));
     const QString lit2 = detail::Quote(Content(in));
     const QString n = Number(in);
@@ -81,6 +103,9 @@ Expected Statement(fuzz::Input& in)
         case 0:
             e.text = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)").arg(t, a, b, lit, n);
             e.literals = {lit};
+            e.stored = detail::Unquote(detail::Token{detail::TokenKind::Text, lit});
+            e.table = t;
+            e.column = a;
             break;
         case 1:
             e.text = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5").arg(t, a, lit, b, n);
@@ -149,15 +174,17 @@ Expected Statement(fuzz::Input& in)
             break;
         case 10:
             e.text = QStringLiteral(
-                         "SELECT LEFT(%1, %2) AS %3 FROM %4 T1 INNER JOIN %5 T2 ON T1.%1 = T2.%1 WHERE "
+                         "SELECT LEFT(T1.%1, %2) AS %3 FROM %4 T1 INNER JOIN %5 T2 ON T1.%1 = T2.%1 WHERE "
                          "T2.%3 = %6")
-                         .arg(a, n, b, t, Name(in), lit);
+                         .arg(a, n, b, t, t + QStringLiteral("_J"), lit);
+            e.tables << t + QStringLiteral("_J") + columns;
             e.literals = {lit};
             e.newLineStarts = false;
             break;
         case 11:
             e.text = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5 FROM %6")
-                         .arg(t, a, b, lit, n, Name(in));
+                         .arg(t, a, b, lit, n, t + QStringLiteral("_S"));
+            e.tables << t + QStringLiteral("_S (X)");
             e.literals = {lit};
             break;
         default:
@@ -184,6 +211,19 @@ QString Report(const QString& batch, const std::vector<sqlite_dialect::Statement
         r += QStringLiteral("\n  [tx %1] ").arg(int(s.transaction)) + fuzz::Visible(s.sql) +
              (s.procedure.isEmpty() ? QString() : QStringLiteral(" proc ") + s.procedure);
     return r;
+}
+
+// An empty in-memory database with the program's engine extensions.
+QSqlDatabase FreshDatabase()
+{
+    static QSqlDatabase db = [] {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fuzz"));
+        d.setDatabaseName(QStringLiteral(":memory:"));
+        return d;
+    }();
+    db.close();
+    fuzz::Check(db.open() && sqlite_ext::Register(db), "the in-memory database opens");
+    return db;
 }
 
 // The joined tokens give the text back; only the prefix of a national literal is written N.
@@ -220,13 +260,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int count = 1 + in.pick(6);
     QString batch;
     for (int i = 0; i < count; ++i) {
-        expected.push_back(Statement(in));
+        expected.push_back(Statement(in, i));
         if (i > 0) batch += Separator(in, expected.back());
         batch += expected.back().text;
     }
     if (in.pick(2)) batch += QLatin1Char(';');
     const std::vector<sqlite_dialect::Statement> out = sqlite_dialect::Translate(batch);
     Check(out.size() == expected.size(), "every statement of the batch is kept", Report(batch, out));
+    QSqlDatabase db = FreshDatabase();
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Expected& e = expected[i];
         const sqlite_dialect::Statement& s = out[i];
@@ -244,6 +285,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QString& lit : e.literals)
             Check(s.sql.contains(lit), "a quoted literal survives the translation",
                   where + QStringLiteral("\nliteral: ") + fuzz::Visible(lit));
+
+        // The translation runs on the embedded engine and stores the literal's text.
+        QSqlQuery q(db);
+        for (const QString& table : e.tables)
+            Check(q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table), "the table is created",
+                  table + QStringLiteral(" : ") + q.lastError().text());
+        Check(q.exec(s.sql), "the translated statement runs",
+              where + QStringLiteral("\nerror: ") + q.lastError().text());
+        if (!e.table.isEmpty()) {
+            Check(q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(e.table, e.column)),
+                  "the check prepares", q.lastError().text());
+            q.addBindValue(e.stored);
+            Check(q.exec() && q.next() && q.value(0).toInt() == 1, "the stored value is the literal's text",
+                  where + QStringLiteral("\nvalue: ") + fuzz::Visible(e.stored));
+        }
     }
     return 0;
 }
