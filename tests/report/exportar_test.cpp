@@ -112,6 +112,16 @@ TEST_F(Export, RetryRepeatsOnlyTheFailedStep)
         testing_support::ReadFile(later + QStringLiteral("/x.htm")).contains("Texto de prueba ñandú"));
 }
 
+TEST_F(Export, PathsWrittenWithBackslashes)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("ENVIOS")));
+    QString windowsStyle = saved;
+    EXPECT_TRUE(ExportarReporte(windowsStyle.replace(u'/', u'\\'),
+                                dir.path().replace(u'/', u'\\') + QStringLiteral("\\ENVIOS\\0001231.htm"),
+                                kTipoHtml));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("ENVIOS/0001231.htm"))));
+}
+
 TEST(SavedDocument, RoundTripsAndRefusesOtherFiles)
 {
     Document d;

@@ -24,11 +24,14 @@ void NotFound(const QString& reporte)
 
 // The export's steps, each answering its error; `ask` decides what follows a failure:
 // 0 go on, 1 repeat the step, 2 give up.
-bool Export(const QString& reporte, const QString& destino, qint32 formato,
-            const std::function<int(const Step&)>& ask)
+bool Export(QString reporte, QString destino, qint32 formato, const std::function<int(const Step&)>& ask)
 {
+    // The system writes its paths with "\\"; here that is the folder separator too.
+    const QString asGiven = reporte;
+    reporte.replace(u'\\', u'/');
+    destino.replace(u'\\', u'/');
     if (!QFileInfo(reporte).isFile()) {
-        NotFound(reporte);
+        NotFound(asGiven);
         return false;
     }
     report::Document doc;

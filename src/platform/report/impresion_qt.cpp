@@ -172,7 +172,9 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
             return true;
         }
         case DestinoArchivo: {
-            const QString file = Propiedad(QStringLiteral("PrintFileName")).toString();
+            // The system writes its paths with "\\"; here that is the folder separator too.
+            const QString file =
+                QString(Propiedad(QStringLiteral("PrintFileName")).toString()).replace(u'\\', u'/');
             bool ok = false;
             const int type = Propiedad(QStringLiteral("PrintFileType")).toInt(&ok);
             if (!ok) return fail(5, QStringLiteral("falta el tipo de archivo (PrintFileType)"));
