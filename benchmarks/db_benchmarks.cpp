@@ -58,6 +58,18 @@ void BM_TranslateMix(benchmark::State& state)
 }
 BENCHMARK(BM_TranslateMix);
 
+// One long statement (a multi-row INSERT with dates, a long IN list): the time per row must stay
+// the same as the statement grows.
+void BM_TranslateLongInsert(benchmark::State& state)
+{
+    QString sql = QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ");
+    for (int i = 0; i < state.range(0); ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("('RM', '%1', '05/04/2024')").arg(i);
+    for (auto _ : state) benchmark::DoNotOptimize(sqlite_dialect::Translate(sql));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TranslateLongInsert)->Arg(100)->Arg(2000);
+
 // The collation and LIKE over a list of names, as the customer search runs them: mostly plain
 // ASCII with some accented capitals.
 struct NameTable {

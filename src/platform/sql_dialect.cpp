@@ -96,22 +96,46 @@ int matchingOpenParen(const Tokens& t, int close)
     return -1;
 }
 
+// What the last date literal of a statement found, so that the next one in the same list, or in
+// the next row of the same VALUES, does not walk back over everything before it again (a long
+// multi-row INSERT would cost the square of its rows). The rewrites change tokens only at and
+// after the literal being read, so the indices kept here stay good.
+struct ListMemo {
+    int at = -1;  // the last literal read, its enclosing parenthesis and its place there
+    int open = -1;
+    int position = 0;
+    int rowOpen = -1;  // the last row of a VALUES list resolved, and its VALUES word
+    int values = -1;
+};
+
 // The parenthesis that directly encloses the token at `at` and the token's place among the
 // comma-separated items inside it; -1 when the token stands outside parentheses.
-int enclosingParen(const Tokens& t, int at, int* position)
+int enclosingParen(const Tokens& t, int at, int* position, ListMemo& memo)
 {
     int depth = 0;
     *position = 0;
+    int open = -1;
     for (int k = at - 1; k >= 0; --k) {
+        if (k == memo.at && depth == 0) {  // inside the same parenthesis as the last literal
+            open = memo.open;
+            *position += memo.position;
+            break;
+        }
         if (t[k].isPunct(")"))
             ++depth;
         else if (t[k].isPunct("(")) {
-            if (depth == 0) return k;
+            if (depth == 0) {
+                open = k;
+                break;
+            }
             --depth;
         } else if (depth == 0 && t[k].isPunct(","))
             ++*position;
     }
-    return -1;
+    memo.at = at;
+    memo.open = open;
+    memo.position = *position;
+    return open;
 }
 
 // The name at `position` of the column list "(a, T.b, [c])" that closes at `listClose`, or -1.
@@ -134,10 +158,10 @@ int columnListItem(const Tokens& t, int listClose, int position)
 // The column a literal at `at` fills in "INSERT INTO T (a, b) VALUES (x, 'lit')" (also in the
 // later rows of a multi-row VALUES) or is listed for in "a [NOT] IN (x, 'lit')"; -1 when it
 // stands elsewhere or the column list is missing.
-int listedColumn(const Tokens& t, int at)
+int listedColumn(const Tokens& t, int at, ListMemo& memo)
 {
     int position = 0;
-    const int open = enclosingParen(t, at, &position);
+    const int open = enclosingParen(t, at, &position, memo);
     if (open < 0) return -1;
     int k = PrevSignificant(t, open - 1);
     if (k >= 0 && t[k].isWord("IN")) {
@@ -151,9 +175,15 @@ int listedColumn(const Tokens& t, int at)
         if (close < 0 || !t[close].isPunct(")")) return -1;
         const int rowOpen = matchingOpenParen(t, close);
         if (rowOpen < 0) return -1;
+        if (rowOpen == memo.rowOpen) {
+            k = memo.values;
+            break;
+        }
         k = PrevSignificant(t, rowOpen - 1);
     }
     if (k < 0 || !t[k].isWord("VALUES")) return -1;
+    memo.rowOpen = open;
+    memo.values = k;
     return columnListItem(t, PrevSignificant(t, k - 1), position);
 }
 
@@ -193,7 +223,7 @@ int selectedColumn(const Tokens& t, int at)
 // or standing elsewhere (function arguments, a select list that is not inserted, INSERT without
 // a column list), it stays as written: the registered date functions read dd/mm/yyyy too.
 // A quoted yyyymmdd (which may be a code) only ever becomes a date next to a date column.
-void rewriteDateLiteral(Tokens& t, int i)
+void rewriteDateLiteral(Tokens& t, int i, ListMemo& memo)
 {
     Token& tok = t[i];
     if (tok.kind == TokenKind::HashDate) {
@@ -213,7 +243,7 @@ void rewriteDateLiteral(Tokens& t, int i)
     const QString value = Unquote(tok);
     if (value.size() < 8 || value.size() > 27 || !value.front().isDigit()) return;
     int column = comparedColumn(t, i);
-    if (column < 0) column = listedColumn(t, i);
+    if (column < 0) column = listedColumn(t, i, memo);
     if (column < 0) column = selectedColumn(t, i);
     if (column < 0) return;
     const bool namedColumn = t[column].kind == TokenKind::Word || t[column].kind == TokenKind::Bracketed;
@@ -369,11 +399,12 @@ int rewriteCollatedLike(Tokens& t, int collate, int name, const QString& collati
 // The rewrites that touch one token or a short run of tokens.
 void rewriteTokens(Tokens& t)
 {
+    ListMemo memo;
     for (int i = 0; i < count(t); ++i) {
         Token& tok = t[i];
         if (tok.kind == TokenKind::Text) {
             tok.national = false;  // N'..': SQLite texts are Unicode already
-            rewriteDateLiteral(t, i);
+            rewriteDateLiteral(t, i, memo);
             // A text compared with "=", "<>", "<" ... takes SQL Server's comparison even where
             // the other side has no declared collation (view expressions, concatenations).
             const int prev = PrevSignificant(t, i - 1);
@@ -386,7 +417,7 @@ void rewriteTokens(Tokens& t)
             continue;
         }
         if (tok.kind == TokenKind::HashDate) {
-            rewriteDateLiteral(t, i);
+            rewriteDateLiteral(t, i, memo);
             continue;
         }
         if (tok.isPunct("{")) {
@@ -402,6 +433,7 @@ void rewriteTokens(Tokens& t)
                 if (prev >= 0 && t[prev].isWord("WITH")) from = prev;
                 t.erase(t.begin() + from + 1, t.begin() + close + 1);
                 t[from] = Token{TokenKind::Space, QStringLiteral(" ")};
+                memo = ListMemo();  // tokens before this one moved
                 i = from;
             }
             continue;
@@ -425,6 +457,7 @@ void rewriteTokens(Tokens& t)
                 if (!collation.isEmpty()) {
                     const int call = rewriteCollatedLike(t, i, name, collation);
                     if (call >= 0) {
+                        memo = ListMemo();  // tokens before this one moved
                         i = call - 1;
                         continue;
                     }
