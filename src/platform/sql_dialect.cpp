@@ -324,11 +324,16 @@ int operandStart(const Tokens& t, int last)
 int expressionEnd(const Tokens& t, int from)
 {
     int depth = 0;
+    int cases = 0;  // CASE .. END holds clause words of its own
     for (int k = from; k < count(t); ++k) {
         if (t[k].isPunct("("))
             ++depth;
         else if (t[k].isPunct(")")) {
             if (--depth < 0) return k;
+        } else if (depth == 0 && t[k].isWord("CASE")) {
+            ++cases;
+        } else if (depth == 0 && cases > 0) {
+            if (t[k].isWord("END")) --cases;
         } else if (depth == 0 && (t[k].isPunct(",") || t[k].isPunct(";") || isComparison(t[k]) ||
                                   (k > from && IsClauseKeyword(t[k]))))
             return k;

@@ -114,6 +114,8 @@ TEST_F(LikeStatements, FollowTheCollationOfTheColumnOrTheOneNamed)
         {"NOMBRE COLLATE Latin1_General_CS_AI LIKE 'JOS_'", "4;5"},
         {"NOMBRE COLLATE SQL_Latin1_General_CP1_CS_AS LIKE '50!%%' ESCAPE '!' OR ID = 1", "1;7"},
         {"(NOMBRE COLLATE Latin1_General_CS_AS LIKE 'jose') AND ID > 0", "6"},
+        {"NOMBRE COLLATE Latin1_General_CS_AS LIKE CASE WHEN ID > 5 THEN 'j%' ELSE 'J%' END AND ID >= 3",
+         "3;4;5;6"},
         {"NOMBRE COLLATE Latin1_General_CS_AS = 'JOSE'", "4"},
         {"'JOSÉ' = NOMBRE COLLATE Latin1_General_CS_AS", "5"},
         {"NOMBRE COLLATE Latin1_General_CS_AI = 'JOSE'", "4;5"},
