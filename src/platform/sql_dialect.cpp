@@ -665,14 +665,14 @@ bool startsStatement(const Tokens& all, int i, const Tokens& cur, bool afterLine
         if (depth == 0 && open >= 0 && MatchingParen(cur, open) == lastIdx) return false;
     }
     // A session option ends with its value; what follows is the next statement, on the same line
-    // too, as SQL Server reads "SET NOCOUNT ON INSERT ..". Its closing ON is not the ON of a
-    // join condition, which the next line goes on with.
+    // too, as SQL Server reads "SET NOCOUNT ON INSERT ..". The ON that closes a SET is not the ON
+    // of a join condition (or of CREATE INDEX, GRANT ..), which the next line goes on with.
     const OptionShape option = firstTok.isWord("SET") ? sessionOptionShape(cur) : OptionShape::NotOption;
     if (option == OptionShape::Complete) return true;
     const bool sessionOption = option != OptionShape::NotOption;
-    if (!sessionOption &&
-        (last.isWord("ON") || last.isWord("OF") || last.isWord("FOR") || last.isWord("AFTER") ||
-         last.isWord("INSTEAD") || last.isPunct(",") || last.isPunct("(") || last.isPunct("=")))
+    if (!sessionOption && ((last.isWord("ON") && !firstTok.isWord("SET")) || last.isWord("OF") ||
+                           last.isWord("FOR") || last.isWord("AFTER") || last.isWord("INSTEAD") ||
+                           last.isPunct(",") || last.isPunct("(") || last.isPunct("=")))
         return false;
     const int next = NextSignificant(all, i + 1);
     if (w.isWord("INSERT") || w.isWord("UPDATE") || w.isWord("DELETE") || w.isWord("EXEC") ||

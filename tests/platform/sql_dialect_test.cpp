@@ -598,6 +598,7 @@ TEST(DialectBatch, SessionOptionsKeepTheStatementsThatFollow)
         {"SET NOCOUNT\r\nINSERT INTO T VALUES (1)", "ERROR"},
         {"SET NOCOUNT MAYBE\r\nINSERT INTO T VALUES (1)", "ERROR"},
         {"SET TRANSACTION ISOLATION LEVEL\r\nINSERT INTO T VALUES (1)", "ERROR"},
+        {"SET IDENTITY_INSERT T ON\r\nINSERT INTO T VALUES (1)", "ERROR"},
         {"(nolock)", "ERROR"},
     };
     for (const Case& c : cases) {
