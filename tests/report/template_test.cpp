@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/impresion_qt.h"
 #include "platform/report/report_template.h"
 #include "platform/text_codec.h"
 #include "report_fixture.h"
@@ -79,6 +80,16 @@ TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
         EXPECT_FALSE(ParseTemplate(QByteArray(c.text), &t, &error));
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
     }
+}
+
+TEST(ReportTemplate, FormulaCheckOfTheVoucherPrinting)
+{
+    ImpresionQt imp;
+    EXPECT_TRUE(imp.VerificarFormulas({}));
+    EXPECT_TRUE(imp.VerificarFormulas(
+        {QStringLiteral("Empresa = 'A''s'"), QString(), QStringLiteral("Fecha={V.F}")}));
+    EXPECT_FALSE(imp.VerificarFormulas({QStringLiteral("Empresa = 'x'"), QStringLiteral("sin igual")}));
+    EXPECT_FALSE(imp.VerificarFormulas({QStringLiteral("Total = {V.F} +")}));
 }
 
 }  // namespace

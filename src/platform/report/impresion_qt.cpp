@@ -191,4 +191,11 @@ void ImpresionQt::CompletarImpresion(int)
     last_.reset();
 }
 
+bool ImpresionQt::VerificarFormulas(const QStringList& formulas)
+{
+    for (const QString& f : formulas)
+        if (!f.trimmed().isEmpty() && !ParseAssignment(f).error.isEmpty()) return false;
+    return true;
+}
+
 }  // namespace report

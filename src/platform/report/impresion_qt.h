@@ -48,6 +48,8 @@ public:
                          const QString& formula4 = QString(), const QString& formula5 = QString(),
                          const QString& subreporte1 = QString(), const QString& subreporte2 = QString(),
                          const QString& subreporte3 = QString()) override;
+    // True when every formula assignment ("Nombre = valor") can be read.
+    bool VerificarFormulas(const QStringList& formulas) override;
     // Lets go of the last printed document; the templates read stay cached for the next print.
     void CompletarImpresion(int n) override;
     std::shared_ptr<const Document> UltimoDocumento() const { return last_; }

@@ -361,7 +361,8 @@ QByteArray ToRtf(const Document& doc)
              .arg(Twips(doc.paper.height()));
     auto color = [&](const QColor& c) { return int(colors.indexOf(c)) + 1; };
     for (std::size_t p = 0; p < doc.pages.size(); ++p) {
-        if (p > 0) r += QStringLiteral("\\pard\\plain\\fs2\\page\n");
+        // A paragraph of its own carries the break; the next page's frames follow it.
+        if (p > 0) r += QStringLiteral("{\\pard\\plain\\fs2\\page\\par}\n");
         for (const Element& e : doc.pages[p].elements) {
             // Every element is a frame placed on the page, as the report lays it out.
             const QRectF box = e.rect.normalized();
