@@ -284,6 +284,10 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v)
     // The pattern is usually the same for every row: compiled once per statement.
     auto* pattern = static_cast<Pattern*>(sqlite3_get_auxdata(ctx, 0));
     if (!pattern || pattern->escape != escape) {
+        // The engine's own limit on a pattern's length holds for ours too.
+        if (sqlite3_value_bytes(v[0]) >
+            sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
+            return sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
         auto p = static_cast<const unsigned char*>(sqlite3_value_text(v[0]));
         sqlite3_set_auxdata(ctx, 0, new Pattern(compilePattern(p, p + sqlite3_value_bytes(v[0]), escape)),
                             [](void* d) { delete static_cast<Pattern*>(d); });

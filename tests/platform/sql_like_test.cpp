@@ -72,6 +72,11 @@ TEST(SqlServerLikeEdges, NullsAndABadEscape)
     EXPECT_EQ(d.Rows(QStringLiteral("SELECT NULL LIKE 'a', 'a' LIKE NULL, 'a' LIKE 'a' ESCAPE NULL")),
               QStringLiteral("NULL|NULL|NULL"));
     EXPECT_TRUE(d.Rows(QStringLiteral("SELECT 'a' LIKE 'a' ESCAPE '!!'")).startsWith(QLatin1String("ERROR")));
+    // A pattern longer than the engine allows is refused, as the engine's own LIKE refuses it.
+    QSqlQuery q(d.db());
+    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT 'a' LIKE ?")));
+    q.addBindValue(QString(60000, QLatin1Char('%')));
+    EXPECT_FALSE(q.exec());
     // Numbers are matched by their text.
     EXPECT_EQ(d.Rows(QStringLiteral("SELECT 4463 LIKE '44%'")), QStringLiteral("1"));
 }
