@@ -109,6 +109,24 @@ void CheckQuery(fuzz::Input& in)
         fuzz::Check(!out.contains(QLatin1String("ROWNUM")), "no row limit without TOP", where_);
 }
 
+// The TOP rewrite of the callers that write one query for both servers.
+void CheckTopRewrite(fuzz::Input& in)
+{
+    const QString table = Name(in), a = Name(in);
+    const int limit = 1 + in.pick(200);
+    const QString sql = QStringLiteral("SELECT TOP %1 * FROM %2 ORDER BY %3").arg(limit).arg(table, a);
+    VbError error;
+    const QString out = oracle_dialect::AdaptarTopOracle(sql, kOracle, &error);
+    const QString report =
+        QStringLiteral("in:  ") + fuzz::Visible(sql) + QStringLiteral("\nout: ") + fuzz::Visible(out);
+    fuzz::Check(!error.isError(), "a TOP query with * is rewritten", report);
+    fuzz::Check(HasWord(out, table) && HasWord(out, a), "every name survives the TOP rewrite", report);
+    fuzz::Check(out.simplified().endsWith(QStringLiteral("WHERE ROWNUM <= %1").arg(limit)),
+                "the row limit ends the rewritten query", report);
+    fuzz::Check(oracle_dialect::AdaptarTopOracle(sql, kSqlServer) == sql,
+                "not Oracle: the TOP query is unchanged");
+}
+
 struct ScriptStatement {
     QString text;
     QString call;       // "<begin>" ... for a transaction statement, else "" (a statement run)
@@ -213,6 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Built queries and scripts.
     fuzz::Input in(data, size);
     CheckQuery(in);
+    CheckTopRewrite(in);
     CheckScript(in);
     return 0;
 }

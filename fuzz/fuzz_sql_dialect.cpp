@@ -99,7 +99,7 @@ Expected Statement(fuzz::Input& in, int index)
     const QString lit = detail::Quote(Content(in));
     const QString lit2 = detail::Quote(Content(in));
     const QString n = Number(in);
-    switch (in.pick(13)) {
+    switch (in.pick(16)) {
         case 0:
             e.text = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)").arg(t, a, b, lit, n);
             e.literals = {lit};
@@ -186,6 +186,29 @@ Expected Statement(fuzz::Input& in, int index)
                          .arg(t, a, b, lit, n, t + QStringLiteral("_S"));
             e.tables << t + QStringLiteral("_S (X)");
             e.literals = {lit};
+            break;
+        case 13:
+            e.text = QStringLiteral(
+                         "SELECT CONVERT(VARCHAR(10), %1, 103), DATEDIFF(day, %1, GETDATE()) FROM %2 "
+                         "WHERE %3 LIKE %4")
+                         .arg(a, t, b, lit);
+            e.literals = {lit};
+            e.newLineStarts = false;
+            break;
+        case 14:
+            e.text = QStringLiteral(
+                         "UPDATE %1 SET %2 = %2 + 1 WHERE %3 COLLATE Latin1_General_CS_AS = %4 OR %3 "
+                         "COLLATE Latin1_General_CI_AI <> %5")
+                         .arg(t, b, a, lit, lit2);
+            e.literals = {lit, lit2};
+            break;
+        case 15:
+            e.text = QStringLiteral(
+                         "SELECT COUNT(*), MAX(LEN(%1)) FROM %2 WHERE ISNULL(%3, %4) = %5 GROUP BY %1 "
+                         "HAVING COUNT(*) > %6")
+                         .arg(a, t, b, lit, lit2, n);
+            e.literals = {lit, lit2};
+            e.newLineStarts = false;
             break;
         default:
             e.text = QStringLiteral("DELETE %1 WHERE %2 = %3 AND %4 = %5").arg(t, a, lit, b, n);
