@@ -1,0 +1,347 @@
+#include "balances/lista_clientes.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include "core/amount_text.h"
+#include "db/db_dll.h"
+#include "platform/ado.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace balances {
+namespace {
+
+// Codes are matched as the database compares them: without regard to case, trailing blanks
+// ignored.
+QString ClaveCodigo(const QString& codigo)
+{
+    QString k = codigo.toUpper();
+    while (k.endsWith(QLatin1Char(' '))) k.chop(1);
+    return k;
+}
+
+bool EsNulo(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString Texto(const QVariant& v)
+{
+    return vb::CStr(gUtilidades->ValorCampo(v));
+}
+
+// A date field as a date: the engine may hand it as a date or as its ISO text (an aggregate of
+// a date column carries no declared type).
+QDateTime AFecha(const QVariant& v)
+{
+    if (EsNulo(v)) return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    const QString t = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid()) dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+// The amount as the program locale writes it plainly ("1234,5"), which FmtMoneda reads back.
+QString TextoImporte(Currency c)
+{
+    return c.toPlainString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+struct Base {
+    QString codigo, razonSocial, calle, numero, piso, localidad, telefono, iva, tipoDoc, documento, vendedor,
+        mail;
+    QVariant saldo;
+};
+
+struct Impagos {
+    QDateTime masAntigua;
+    qint64 cantidad = 0;
+};
+
+struct Busquedas {
+    QHash<QString, Impagos> impagos;
+    QHash<QString, QStringList> contactos;  // mailPGCB contacts of the account itself
+    QHash<QString, QStringList> vinculos;   // contacts tied through the link table
+    QHash<QString, QString> ultimoEnvio;
+    QHash<QString, QVariant> unidad;
+};
+
+constexpr int kPorSentencia = 500;
+
+QString ListaIn(const std::vector<Base>& filas, size_t desde, size_t hasta)
+{
+    QString in;
+    for (size_t i = desde; i < hasta; ++i) {
+        if (!in.isEmpty()) in += QLatin1Char(',');
+        in += DB_Dll::SQLValue(filas[i].codigo);
+    }
+    return in;
+}
+
+// Runs `sql` and hands each row to `fila` (a statement that fails reports itself through gDB).
+template <typename F>
+void Recorrer(const QString& sql, F fila)
+{
+    ado::Recordset rs;
+    gDB->AbrirRecordset(sql, rs);
+    if (rs.State() != ado::adStateOpen) return;
+    while (!rs.Eof()) {
+        fila(rs);
+        rs.MoveNext();
+    }
+    gDB->CierraRecordset(rs);
+}
+
+Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t hasta, bool desatendido)
+{
+    Busquedas b;
+    const QString in = ListaIn(filas, desde, hasta);
+    // The oldest unpaid voucher and the count: "select top 1 fecha ... order by FECHA" and
+    // "select count(*)" per customer are the minimum and the count of the group.
+    Recorrer(QStringLiteral("select cuenta, min(fecha) as fecha, count(*) as Cantidad from ve_cptes_impagos "
+                            "where cuenta in (") +
+                 in + QStringLiteral(") group by cuenta"),
+             [&](ado::Recordset& rs) {
+                 Impagos& i = b.impagos[ClaveCodigo(Texto(rs.Value(QStringLiteral("cuenta"))))];
+                 i.masAntigua = AFecha(rs.Value(QStringLiteral("fecha")));
+                 i.cantidad = rs.Value(QStringLiteral("Cantidad")).toLongLong();
+             });
+    // Addresses in the order the per-customer statements read them (the contacts' own order).
+    Recorrer(
+        QStringLiteral("Select CuentaRel, EMail from ma_contactos where mailPGCB = 1 and CuentaRel in (") +
+            in + QStringLiteral(") and email <> '' order by IdContacto"),
+        [&](ado::Recordset& rs) {
+            b.contactos[ClaveCodigo(Texto(rs.Value(QStringLiteral("CuentaRel"))))]
+                << Texto(rs.Value(QStringLiteral("EMail")));
+        });
+    Recorrer(
+        QStringLiteral("Select a.Cuenta, b.EMail from ma_contactos_cuentas a inner join ma_contactos b on "
+                       "a.idcontacto = b.idcontacto where mailPGCB = 1 and a.Cuenta in (") +
+            in + QStringLiteral(") and email <> '' order by b.IdContacto"),
+        [&](ado::Recordset& rs) {
+            b.vinculos[ClaveCodigo(Texto(rs.Value(QStringLiteral("Cuenta"))))]
+                << Texto(rs.Value(QStringLiteral("EMail")));
+        });
+    if (!desatendido) {
+        Recorrer(
+            QStringLiteral("select cuenta, FechaHora, Para, Mensaje from v_ma_emailmov where cuenta in (") +
+                in + QStringLiteral(") and tc = ''  and status = 'ok' order by id desc "),
+            [&](ado::Recordset& rs) {
+                const QString k = ClaveCodigo(Texto(rs.Value(QStringLiteral("cuenta"))));
+                if (b.ultimoEnvio.contains(k)) return;  // the newest one only
+                b.ultimoEnvio.insert(k, Texto(rs.Value(QStringLiteral("FechaHora"))) + QLatin1Char(' ') +
+                                            Texto(rs.Value(QStringLiteral("Para"))) + QLatin1Char(' ') +
+                                            Texto(rs.Value(QStringLiteral("Mensaje"))));
+            });
+    }
+    Recorrer(QStringLiteral("SELECT CUENTA, UNegocio FROM MA_CUENTAS_AUTOCPTES WHERE CUENTA in (") + in +
+                 QStringLiteral(")"),
+             [&](ado::Recordset& rs) {
+                 const QString k = ClaveCodigo(Texto(rs.Value(QStringLiteral("CUENTA"))));
+                 if (!b.unidad.contains(k)) b.unidad.insert(k, rs.Value(QStringLiteral("UNegocio")));
+             });
+    return b;
+}
+
+FilaCliente ArmarFila(const Base& base, const Busquedas& b, const OpcionesCarga& opciones)
+{
+    FilaCliente f;
+    auto& c = f.columnas;
+    const QString k = ClaveCodigo(base.codigo);
+    c[kColCuenta] = base.codigo;
+    c[kColRazonSocial] = base.razonSocial;
+    f.saldo = EsNulo(base.saldo) ? Currency() : Currency::fromDouble(base.saldo.toDouble());
+    c[kColSaldo] = gUtilidades->CompletarTexto(FmtMoneda(TextoImporte(f.saldo), 2, true), 15);
+
+    const auto imp = b.impagos.constFind(k);
+    if (imp != b.impagos.constEnd()) {
+        f.cantidad = imp->cantidad;
+        if (imp->masAntigua.isValid()) {
+            c[kColMasAntigua] = vb::CStr(imp->masAntigua);
+            c[kColDiasAtraso] = gUtilidades->CompletarTexto(
+                QString::number(DiasDeAtraso(imp->masAntigua, opciones.fechaServidor)), 5);
+        }
+    }
+    c[kColCantidad] = gUtilidades->CompletarTexto(QString::number(f.cantidad), 5);
+
+    c[kColDomicilio] = base.calle + QLatin1Char(' ') + base.numero + QLatin1Char(' ') + base.piso;
+    c[kColLocalidad] = base.localidad;
+    c[kColTelefono] = base.telefono;
+    c[kColIva] = base.iva;
+    c[kColTipoDoc] = base.tipoDoc;
+    c[kColDocumento] = base.documento;
+    c[kColVendedor] = base.vendedor;
+
+    QStringList direcciones = b.contactos.value(k);
+    if (direcciones.isEmpty()) direcciones = b.vinculos.value(k);
+    QString mail;
+    for (const QString& d : direcciones) mail += d + QLatin1Char(';');
+    if (vb::Trim(mail).isEmpty()) mail = base.mail + QLatin1Char(' ');
+    c[kColMail] = mail;
+
+    if (!opciones.desatendido) c[kColUltimoEnvio] = b.ultimoEnvio.value(k);
+
+    const QVariant unidad = b.unidad.value(k);
+    if (!EsNulo(unidad)) c[kColUnidadNegocio] = Texto(unidad);
+    if (vb::Trim(c[kColUnidadNegocio]).isEmpty()) c[kColUnidadNegocio] = opciones.unidadUsuario;
+
+    f.marcada = TieneMail(f);
+    return f;
+}
+
+}  // namespace
+
+const std::array<EncabezadoColumna, kColumnas>& Encabezados()
+{
+    static const std::array<EncabezadoColumna, kColumnas> k = {{
+        {u"Cuenta", 0, false},
+        {u"Razon Social", 2900, false},
+        {u"Saldo", 1500, true},
+        {u"Cant.Cptes", 1000, true},
+        {u"Mas Antigua", 1000, false},
+        {u"Dias atraso", 1000, true},
+        {u"Domicilio", 0, false},
+        {u"Localidad", 0, false},
+        {u"Telefono", 0, false},
+        {u"Condicion de Iva", 0, false},
+        {u"Tipo Doc", 0, false},
+        {u"N\u00BA Documento", 0, false},
+        {u"Vendedor", 0, false},
+        {u"MAIL", 5000, false},
+        {u"Ultimo envio", 3500, false},
+        {u"Unidad de negocio", 0, false},
+    }};
+    return k;
+}
+
+QString CondicionClientes(const FiltroClientes& filtro)
+{
+    QString w;
+    auto unir = [&w]() { return w.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND "); };
+    const QString desde = vb::Trim(filtro.clienteDesde);
+    const QString hasta = vb::Trim(filtro.clienteHasta);
+    const QString vendDesde = vb::Trim(filtro.vendedorDesde);
+    const QString vendHasta = vb::Trim(filtro.vendedorHasta);
+    if (!desde.isEmpty()) w = QStringLiteral(" CODIGO >= ") + DB_Dll::SQLValue(desde) + QStringLiteral(" ");
+    if (!hasta.isEmpty())
+        w += unir() + QStringLiteral(" CODIGO <=  ") + DB_Dll::SQLValue(hasta) + QStringLiteral(" ");
+    if (!vendDesde.isEmpty())
+        w += unir() + QStringLiteral(" idVendedor >= ") +
+             DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vendDesde, 4)) + QStringLiteral(" ");
+    if (!vendHasta.isEmpty())
+        w += unir() + QStringLiteral(" idVendedor <= ") +
+             DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vendHasta, 4)) + QStringLiteral(" ");
+    if (!filtro.incluirBajas) w += unir() + QStringLiteral(" Dada_de_Baja = 0 ");
+
+    const QString minimo = vb::Trim(filtro.saldoMinimo);
+    if (!vb::Trim(w).isEmpty()) {
+        w = QStringLiteral(" WHERE ") + w;
+        if (!minimo.isEmpty())
+            w +=
+                QStringLiteral(" and ve_saldoscta.saldo >= ") + DB_Dll::SQLValue(minimo, QStringLiteral("@"));
+    } else if (gUtilidades->TextoANumero(minimo) > Currency()) {
+        w = QStringLiteral(" where abs(ve_saldoscta.saldo) >= ") +
+            DB_Dll::SQLValue(minimo, QStringLiteral("@"));
+    } else {
+        w.clear();
+    }
+    return w;
+}
+
+QString SentenciaClientes(const FiltroClientes& filtro)
+{
+    return QStringLiteral(
+               "SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CALLE, NUMERO, PISO, LOCALIDAD, TELEFONO, "
+               "IVA,DOCUMENTO_TIPO,NUMERO_DOCUMENTO,idVENDEDOR, SALDO , MAIL FROM VT_CLIENTES inner join "
+               "ve_saldoscta on vt_clientes.codigo = ve_saldoscta.cuenta") +
+           CondicionClientes(filtro) + QStringLiteral(" ");
+}
+
+bool TieneMail(const FilaCliente& fila)
+{
+    return !vb::Trim(fila.columnas[kColMail]).isEmpty();
+}
+
+QString TextoTotal(Currency total)
+{
+    return FmtMoneda(TextoImporte(total), 2, true);
+}
+
+qint64 DiasDeAtraso(const QDateTime& fecha, const QDateTime& servidor)
+{
+    if (!fecha.isValid() || !servidor.isValid()) return 0;
+    return fecha.date().daysTo(servidor.date());
+}
+
+QStringList Destinatarios(const QString& columnaMail)
+{
+    QStringList out;
+    for (const QString& parte : columnaMail.split(QLatin1Char(';'))) {
+        const QString d = vb::Trim(parte);
+        if (!d.isEmpty()) out << d;
+    }
+    return out;
+}
+
+ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesCarga& opciones,
+                                   const std::function<bool(qint64, qint64)>& seguir,
+                                   const std::function<void(FilaCliente&&)>& agregar)
+{
+    ado::Recordset rs;
+    gDB->AbrirRecordset(SentenciaClientes(filtro), rs);
+    if (rs.State() != ado::adStateOpen || rs.Eof()) {
+        gDB->CierraRecordset(rs);
+        return ResultadoCarga::SinFilas;
+    }
+    const qint64 total = rs.RecordCount();
+    std::vector<Base> filas;
+    filas.reserve(size_t(std::max<qint64>(total, 0)));
+    // The row key must be unique: a code the view repeats keeps its first row.
+    QSet<QString> vistos;
+    qint64 leidas = 0;
+    std::vector<qint64> numeroDeFila;
+    while (!rs.Eof()) {
+        ++leidas;
+        Base b;
+        b.codigo = Texto(rs.Value(QStringLiteral("CODIGO")));
+        if (!vistos.contains(ClaveCodigo(b.codigo))) {
+            vistos.insert(ClaveCodigo(b.codigo));
+            b.razonSocial = Texto(rs.Value(QStringLiteral("RAZON_SOCIAL")));
+            b.calle = Texto(rs.Value(QStringLiteral("CALLE")));
+            b.numero = Texto(rs.Value(QStringLiteral("NUMERO")));
+            b.piso = Texto(rs.Value(QStringLiteral("PISO")));
+            b.localidad = Texto(rs.Value(QStringLiteral("LOCALIDAD")));
+            b.telefono = Texto(rs.Value(QStringLiteral("TELEFONO")));
+            b.iva = Texto(rs.Value(QStringLiteral("IVA")));
+            b.tipoDoc = Texto(rs.Value(QStringLiteral("DOCUMENTO_TIPO")));
+            b.documento = Texto(rs.Value(QStringLiteral("NUMERO_DOCUMENTO")));
+            b.vendedor = Texto(rs.Value(QStringLiteral("idVENDEDOR")));
+            b.mail = Texto(rs.Value(QStringLiteral("MAIL")));
+            b.saldo = rs.Value(QStringLiteral("SALDO"));
+            filas.push_back(std::move(b));
+            numeroDeFila.push_back(leidas);
+        }
+        rs.MoveNext();
+    }
+    gDB->CierraRecordset(rs);
+
+    for (size_t desde = 0; desde < filas.size(); desde += kPorSentencia) {
+        const size_t hasta = std::min(filas.size(), desde + size_t(kPorSentencia));
+        const Busquedas b = LeerBusquedas(filas, desde, hasta, opciones.desatendido);
+        for (size_t i = desde; i < hasta; ++i) {
+            if (!seguir(numeroDeFila[i], total)) return ResultadoCarga::Cancelada;
+            agregar(ArmarFila(filas[i], b, opciones));
+        }
+    }
+    return ResultadoCarga::Completa;
+}
+
+}  // namespace balances

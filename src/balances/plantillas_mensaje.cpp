@@ -1,0 +1,210 @@
+#include "balances/plantillas_mensaje.h"
+
+#include "core/config_store.h"
+#include "db/db_dll.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace balances {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString ClaveAsunto(int n)
+{
+    return QStringLiteral("EMAIL_ASUNTO") + QString::number(n);
+}
+QString ClaveMensaje(int n)
+{
+    return QStringLiteral("EMAIL_MENSAJE") + QString::number(n);
+}
+QString ClaveDiaHasta(int n)
+{
+    return QStringLiteral("EMAIL_DiaHasta") + QString::number(n);
+}
+
+// The configuration table's name, checked before it reaches the statement text.
+QString TablaConfiguracion()
+{
+    const QString t = vb::Trim(gTablaConfiguracion);
+    return t.isEmpty() || !DB_Dll::IsPlainSqlName(t) ? QStringLiteral("TA_CONFIGURACION") : t;
+}
+
+void GrabarValor(const QString& clave, const QString& valor)
+{
+    GrabaCfg(clave, valor, QString(), false, QLatin1String(kGrupoDatos), true, false);
+}
+
+// A text kept in VALORAUX. The store leaves an empty auxiliary value as it was, which would
+// bring an emptied body back at the next load; an empty text is therefore written explicitly.
+void GrabarTextoLargo(const QString& clave, const QString& valor, const QString& texto)
+{
+    GrabaCfg(clave, valor, texto, false, QLatin1String(kGrupoDatos), true, false);
+    if (!texto.isEmpty()) return;
+    gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE ") + TablaConfiguracion() +
+                            QStringLiteral(" SET VALORAUX = '' WHERE CLAVE = ") +
+                            DB_Dll::SQLValue(vb::Trim(clave).toUpper()));
+}
+
+// Header and footer: VALOR holds the first 150 characters, VALORAUX the whole text.
+void GrabarTextoConResumen(const QString& clave, const QString& texto)
+{
+    GrabarTextoLargo(clave, gUtilidades->CortarTexto(texto, 150), texto);
+}
+
+qint64 NumeroInicial(const QString& texto)
+{
+    const double v = vb::Val(vb::Trim(texto));
+    return v >= 9.2e18 || v <= -9.2e18 ? 0 : qint64(v);
+}
+
+}  // namespace
+
+OpcionesMensaje CargarOpcionesMensaje()
+{
+    OpcionesMensaje o;
+    o.reporte = Cfg(QStringLiteral("RP_CARTACTACTE_PERSONALIZADO"));
+    for (int n = 1; n <= 3; ++n) {
+        o.asunto[n - 1] = Cfg(ClaveAsunto(n));
+        o.mensaje[n - 1] = CfgAux(ClaveMensaje(n));
+        o.diasHasta[n - 1] = Cfg(ClaveDiaHasta(n));
+    }
+    o.encabezado = CfgAux(QStringLiteral("EMAIL_ENCABEZADO"));
+    o.pieDePagina = CfgAux(QStringLiteral("EMAIL_PIEDEPAGINA"));
+    o.asuntoVarios = Cfg(QStringLiteral("EMAIL_ASUNTO_VARIOS"));
+    o.mensajeVarios = CfgAux(QStringLiteral("EMAIL_MENSAJE_VARIOS"));
+    o.documento = Cfg(QStringLiteral("NotificacionDoc"));
+    o.soloMensaje =
+        Cfg(QStringLiteral("EMAIL_SoloMensaje")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    return o;
+}
+
+void GrabarOpcionesMensaje(const OpcionesMensaje& o)
+{
+    GrabarValor(QStringLiteral("RP_CARTACTACTE_PERSONALIZADO"), vb::Trim(o.reporte));
+    GrabarValor(QStringLiteral("NotificacionDoc"), vb::Trim(o.documento));
+    GrabarValor(QStringLiteral("EMAIL_ASUNTO_VARIOS"), o.asuntoVarios);
+    GrabarTextoLargo(QStringLiteral("EMAIL_MENSAJE_VARIOS"), QString(), o.mensajeVarios);
+    GrabarTextoConResumen(QStringLiteral("EMAIL_PIEDEPAGINA"), o.pieDePagina);
+    GrabarTextoConResumen(QStringLiteral("EMAIL_ENCABEZADO"), o.encabezado);
+    for (int n = 1; n <= 3; ++n) {
+        GrabarValor(ClaveAsunto(n), o.asunto[n - 1]);
+        GrabarTextoLargo(ClaveMensaje(n), QString(), o.mensaje[n - 1]);
+        GrabarValor(ClaveDiaHasta(n), o.diasHasta[n - 1]);
+    }
+    GrabarValor(QStringLiteral("EMAIL_SoloMensaje"),
+                o.soloMensaje ? QStringLiteral("SI") : QStringLiteral("NO"));
+}
+
+bool GrabarCampoPlantilla(const QString& campo, const QString& texto)
+{
+    const QString c = campo.toUpper();
+    static const char* const kAsuntos[] = {"ASUNTO", "ASUNTO1", "ASUNTO2"};
+    static const char* const kMensajes[] = {"MENSAJE", "MENSAJE1", "MENSAJE2"};
+    for (int n = 1; n <= 3; ++n) {
+        if (c == QLatin1String(kAsuntos[n - 1])) {
+            GrabarValor(ClaveAsunto(n), texto);
+            return true;
+        }
+        if (c == QLatin1String(kMensajes[n - 1])) {
+            GrabarTextoLargo(ClaveMensaje(n), QString(), texto);
+            return true;
+        }
+    }
+    if (c == QLatin1String("PIEDEPAGINA")) {
+        GrabarTextoConResumen(QStringLiteral("EMAIL_PIEDEPAGINA"), texto);
+        return true;
+    }
+    if (c == QLatin1String("ENCABEZADO")) {
+        GrabarTextoConResumen(QStringLiteral("EMAIL_ENCABEZADO"), texto);
+        return true;
+    }
+    return false;
+}
+
+FuenteConfiguracion FuenteTablaConfiguracion()
+{
+    return {[](const QString& clave) { return Cfg(clave); },
+            [](const QString& clave) { return CfgAux(clave); }};
+}
+
+int NumeroPlantilla(qint64 dias, const QString& umbral1, const QString& umbral2)
+{
+    if (dias >= NumeroInicial(umbral2)) return 3;
+    if (dias >= NumeroInicial(umbral1)) return 2;
+    return 1;
+}
+
+QString ReemplazarMarcador(const QString& texto, const QString& marcador, const QString& valor)
+{
+    QString out = texto;
+    return out.replace(marcador, valor, Qt::CaseInsensitive);
+}
+
+QString ReemplazarMarcadores(const QString& texto, const std::vector<std::pair<QString, QString>>& pares)
+{
+    QString out;
+    out.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        bool hecho = false;
+        if (texto.at(i) == QLatin1Char('<')) {
+            for (const auto& [marcador, valor] : pares) {
+                if (QStringView(texto).mid(i, marcador.size()).compare(marcador, Qt::CaseInsensitive) == 0) {
+                    out += valor;
+                    i += marcador.size();
+                    hecho = true;
+                    break;
+                }
+            }
+        }
+        if (!hecho) out += texto.at(i++);
+    }
+    return out;
+}
+
+QString TextoDetalle(const FilaCliente& fila)
+{
+    auto col = [&fila](int n) { return vb::Trim(fila.columnas[size_t(n)]); };
+    const QString detalle =
+        QStringLiteral("SALDO ACTUAL............................................: ") +
+        gUtilidades->CortarTexto(col(kColSaldo), 15) + kCrLf +
+        QStringLiteral("Cantidad de comprobantes pendientes de pago: ") + col(kColCantidad) + kCrLf +
+        QStringLiteral("Dias de atraso...............................................: ") +
+        col(kColDiasAtraso) + kCrLf + QStringLiteral("Fecha comprobante mas antiguo....................: ") +
+        col(kColMasAntigua);
+    return vb::Trim(detalle);
+}
+
+MensajeCliente ComponerMensaje(const FilaCliente& fila, const FuenteConfiguracion& fuente)
+{
+    MensajeCliente m;
+    const qint64 dias = NumeroInicial(fila.columnas[kColDiasAtraso]);
+    m.plantilla = NumeroPlantilla(dias, fuente.cfg(QStringLiteral("EMAIL_DIAHASTA1")),
+                                  fuente.cfg(QStringLiteral("EMAIL_DIAHASTA2")));
+    m.cuerpo = fuente.cfgAux(ClaveMensaje(m.plantilla));
+    if (vb::Trim(gUtilidades->NormalizarTexto(m.cuerpo)).isEmpty()) {
+        m.plantilla = 1;
+        m.cuerpo = fuente.cfgAux(ClaveMensaje(1));
+    }
+    m.soloMensaje =
+        fuente.cfg(QStringLiteral("EMAIL_SoloMensaje")).compare(QLatin1String("SI"), Qt::CaseInsensitive) ==
+        0;
+    if (m.cuerpo.isEmpty()) {
+        m.plantilla = 3;
+        m.cuerpo = fuente.cfgAux(ClaveMensaje(3));
+    }
+    const QString nombre = vb::Trim(fila.columnas[kColRazonSocial]);
+    // One pass over the template: a customer's name or a payment text that happens to hold a
+    // placeholder is left as written.
+    m.cuerpo = ReemplazarMarcadores(
+        m.cuerpo,
+        {{QStringLiteral("<NOMBRE>"), nombre},
+         {QStringLiteral("<DETALLE>"), TextoDetalle(fila)},
+         {QStringLiteral("<FORMADEPAGO>"),
+          fuente.cfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(fila.columnas[kColUnidadNegocio]))}});
+    m.asunto = ReemplazarMarcador(fuente.cfg(ClaveAsunto(m.plantilla)), QStringLiteral("<NOMBRE>"), nombre);
+    return m;
+}
+
+}  // namespace balances
