@@ -285,16 +285,16 @@ bool nextIsOpenParen(const Tokens& t, int i)
     return n >= 0 && t[n].isPunct("(");
 }
 
-// The registered collation an explicit COLLATE name asks for; empty for the default one (case
-// ignored, accents kept), which every text column already compares with. A binary collation
-// tells apart what the case-sensitive one does.
+// The registered collation an explicit COLLATE name asks for: SQLSERVER for the default one (case
+// ignored, accents kept), which every text column already compares with, else a variant. A
+// binary collation tells apart what the case-sensitive one does.
 QString collationFor(const QString& name)
 {
     const bool cases = name.contains(QLatin1String("_CS"), Qt::CaseInsensitive) ||
                        name.contains(QLatin1String("_BIN"), Qt::CaseInsensitive);
     const bool noAccents = name.contains(QLatin1String("_AI"), Qt::CaseInsensitive);
     if (cases) return noAccents ? QStringLiteral("SQLSERVER_CS_AI") : QStringLiteral("SQLSERVER_CS");
-    return noAccents ? QStringLiteral("SQLSERVER_AI") : QString();
+    return noAccents ? QStringLiteral("SQLSERVER_AI") : QStringLiteral("SQLSERVER");
 }
 
 // The first token of the operand that ends at `last` (a dotted name, a literal, a parenthesised
@@ -454,24 +454,21 @@ void rewriteTokens(Tokens& t)
         }
         if (tok.kind != TokenKind::Word) continue;
         if (tok.isWord("COLLATE")) {
-            // Our SQLSERVER collation is what the columns already compare with; an explicit
-            // accent-insensitive or case-sensitive collation changes the comparison.
+            // An explicit collation keeps its meaning, also where the operand is an expression
+            // with no declared collation; LIKE under a variant calls that variant's LIKE.
             const int name = NextSignificant(t, i + 1);
             if (name >= 0 && t[name].kind == TokenKind::Word) {
                 const QString collation = collationFor(t[name].text);
-                if (!collation.isEmpty()) {
+                if (collation != QLatin1String("SQLSERVER")) {
                     const int call = rewriteCollatedLike(t, i, name, collation);
                     if (call >= 0) {
                         memo = ListMemo();  // tokens before this one moved
                         i = call - 1;
                         continue;
                     }
-                    t[name].setText(collation);
-                    i = name;
-                } else {
-                    t.erase(t.begin() + i, t.begin() + name + 1);
-                    t.insert(t.begin() + i, Token{TokenKind::Space, QStringLiteral(" ")});
                 }
+                t[name].setText(collation);
+                i = name;
             }
             continue;
         }

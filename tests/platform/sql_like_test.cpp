@@ -127,6 +127,7 @@ TEST_F(LikeStatements, FollowTheCollationOfTheColumnOrTheOneNamed)
         {"NOMBRE COLLATE Latin1_General_CI_AI = 'jose'", "3;4;5;6"},
         {"NOMBRE COLLATE Latin1_General_BIN = 'jose'", "6"},
         {"NOMBRE COLLATE Latin1_General_CI_AS = 'JOSE'", "4;6"},
+        {"NOMBRE COLLATE Modern_Spanish_CI_AS LIKE 'josé'", "3;5"},
     };
     for (const Case& c : cases) {
         const QString sql = QStringLiteral("SELECT ID FROM CLIENTES WHERE ") + QString::fromUtf8(c.where) +
@@ -141,6 +142,10 @@ TEST_F(LikeStatements, CaseSensitiveOrderPutsLowerCaseFirst)
     EXPECT_EQ(d.Run(QStringLiteral("SELECT ID FROM CLIENTES WHERE ID IN (3, 4, 5, 6) ORDER BY NOMBRE COLLATE "
                                    "Latin1_General_CS_AS, ID")),
               QStringLiteral("6;4;3;5"));
+    // An expression has no declared collation: the one named still decides.
+    EXPECT_EQ(d.Run(QStringLiteral("SELECT ID FROM CLIENTES WHERE ID IN (2, 6) ORDER BY '' + NOMBRE COLLATE "
+                                   "Latin1_General_CI_AS")),
+              QStringLiteral("6;2"));
     // The default order: case ignored, then accents.
     EXPECT_EQ(d.Run(QStringLiteral("SELECT ID FROM CLIENTES WHERE ID IN (3, 4, 5, 6) ORDER BY NOMBRE, ID")),
               QStringLiteral("4;6;3;5"));
