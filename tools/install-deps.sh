@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-aiosmtpd python3-pyftpdlib
   fonts-dejavu-core
-  poppler-utils
+  poppler-utils unrtf
 )
 
 missing=()

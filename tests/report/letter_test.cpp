@@ -15,6 +15,7 @@
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
+#include "platform/text_codec.h"
 #include "report_fixture.h"
 #include "support/test_support.h"
 
@@ -170,8 +171,19 @@ TEST_F(Letter, HtmlRtfAndWorkbookHoldTheSameLetter)
     EXPECT_TRUE(r.endsWith("}\n"));
     EXPECT_EQ(r.count('{'), r.count('}') + 0) << "braces typed by the user are escaped";
     EXPECT_TRUE(r.contains("\\{AUX_MAYORES.USUARIO\\}"));
-    EXPECT_TRUE(r.contains("P\\u225?gina 1 de 1"));
+    EXPECT_TRUE(r.contains("P\\'e1gina 1 de 1"));
     EXPECT_TRUE(r.contains("4.150,00"));
+
+    // An RTF reader finds the letter's text, accents included.
+    QProcess unrtf;
+    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf});
+    ASSERT_TRUE(unrtf.waitForFinished(30000));
+    // unrtf writes the text in the document's code page.
+    const QString read = Simplified(platform::FromAnsi(unrtf.readAllStandardOutput()));
+    EXPECT_TRUE(read.contains(db->razonSocial())) << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("Página 1 de 1"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("{AUX_MAYORES.USUARIO}")));
+    EXPECT_TRUE(read.contains(QStringLiteral("4.150,00")));
 
     const QString sheet = ZipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
     const QString strings = ZipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml"));

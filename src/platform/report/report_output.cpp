@@ -19,6 +19,8 @@
 
 #include <xlsxwriter.h>
 
+#include "platform/text_codec.h"
+
 namespace report {
 
 namespace {
@@ -102,6 +104,9 @@ QString RtfText(const QString& s)
         } else if (u == u'\r') {
         } else if (u < 0x80) {
             out += c;
+        } else if (const QByteArray ansi = platform::ToAnsi(QString(c)); ansi.size() == 1 && ansi[0] != '?') {
+            // The document's code page first: every reader knows it.
+            out += QStringLiteral("\\'%1").arg(uchar(ansi[0]), 2, 16, QLatin1Char('0'));
         } else {
             out += QStringLiteral("\\u%1?").arg(qint16(u));
         }
