@@ -68,6 +68,51 @@ void CheckText(const QString& x)
           fuzz::Visible(count) + QStringLiteral(" : ") + error);
 }
 
+// A pattern that matches exactly the text: "%", "_" and "[" each inside a class of their own.
+QString LikeEscaped(const QString& x)
+{
+    QString out;
+    for (QChar c : x) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A condition of SQL Server on the embedded engine, through the translation: 1, 0, or -1 when it fails.
+int Condition(const QString& condition, QString* shown)
+{
+    const QString sql = sqlite_dialect::TranslateStatement(QStringLiteral("SELECT CASE WHEN ") + condition +
+                                                           QStringLiteral(" THEN 1 ELSE 0 END"));
+    QString error;
+    const QVariant v = Scalar(sql, &error);
+    *shown = fuzz::Visible(sql) + QStringLiteral(" : ") + error;
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void CheckComparisons(const QString& x)
+{
+    const QString lit = DB_Dll::SQLValue(x);
+    const QString pattern = DB_Dll::SQLValue(LikeEscaped(x));
+    QString shown;
+    fuzz::Check(Condition(lit + QStringLiteral(" = ") + lit, &shown) == 1, "a text equals itself", shown);
+    fuzz::Check(Condition(lit + QStringLiteral(" LIKE ") + pattern, &shown) == 1,
+                "a text is LIKE itself with its wildcards in classes", shown);
+    fuzz::Check(Condition(lit + QStringLiteral(" LIKE '%'"), &shown) == 1, "every text is LIKE '%'", shown);
+    bool ascii = true;
+    for (QChar c : x) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        // The collation ignores case.
+        fuzz::Check(
+            Condition(QStringLiteral("UPPER(") + lit + QStringLiteral(") LIKE ") + pattern, &shown) == 1,
+            "LIKE ignores the case of plain letters", shown);
+        fuzz::Check(Condition(QStringLiteral("LOWER(") + lit + QStringLiteral(") = ") + lit, &shown) == 1,
+                    "= ignores the case of plain letters", shown);
+    }
+}
+
 void CheckNumber(const QString& text, qint64 whole)
 {
     using fuzz::Check;
@@ -117,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                            : in.ansiText(64);
     x.remove(QChar(0));  // a text of the program never holds NUL; SQLite would end the statement there
     CheckText(x);
+    CheckComparisons(x);
     CheckName(x);
     qint64 whole = 0;
     for (int i = 0; i < 8; ++i) whole = (whole << 8) | in.byte();
