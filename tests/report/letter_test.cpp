@@ -377,7 +377,8 @@ TEST_F(Letter, SampleForTheEye)
     // With SALDOS_REPORT_SAMPLE set, the first letter is also left there as a PDF to look at.
     const QString where = qEnvironmentVariable("SALDOS_REPORT_SAMPLE");
     if (where.isEmpty()) GTEST_SKIP();
-    db->WriteLedger(QLatin1String(kPuesto), db->cliente(), Vouchers(14), 9875.25, 3500);
+    const int rows = qEnvironmentVariableIntValue("SALDOS_REPORT_SAMPLE_ROWS");
+    db->WriteLedger(QLatin1String(kPuesto), db->cliente(), Vouchers(rows > 0 ? rows : 14), 9875.25, 3500);
     ASSERT_TRUE(Print(kTipoPdf, where)) << imp.UltimoError.Description.toStdString();
 }
 
