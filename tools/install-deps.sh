@@ -13,6 +13,7 @@ packages=(
   python3 python3-aiosmtpd python3-pyftpdlib
   fonts-dejavu-core
   poppler-utils unrtf
+  clang libclang-rt-14-dev
 )
 
 missing=()
