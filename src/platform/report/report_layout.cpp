@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/currency.h"
 #include "platform/program_locale.h"
 
 namespace report {
@@ -217,7 +218,7 @@ private:
     };
     struct Ctx {
         const std::vector<QVariant>* row = nullptr;
-        const std::vector<double>* sums = nullptr;
+        const std::vector<Currency>* sums = nullptr;  // sums of the printed rows, exact as money
     };
 
     static bool fail(QString* error, const QString& m)
@@ -411,7 +412,7 @@ private:
                     setError(QStringLiteral("Suma de un campo desconocido: %1").arg(ref));
                     continue;
                 }
-                v = c.sums ? (*c.sums)[std::size_t(*it)] : 0.0;
+                v = c.sums ? (*c.sums)[std::size_t(*it)].toDouble() : 0.0;
                 if (item.format == ItemDef::Format::Auto) {
                     lastText = FormatValue(v, ItemDef::Format::Amount);
                     out += lastText;
@@ -582,7 +583,7 @@ private:
     void build()
     {
         const std::size_t ncol = index_.size();
-        std::vector<double> reportSums(ncol, 0.0), groupSums(ncol, 0.0);
+        std::vector<Currency> reportSums(ncol), groupSums(ncol);
         const std::vector<QVariant>* first = rows_.empty() ? nullptr : &rows_.front();
         Ctx c{first, &reportSums};
         startPage(c, false);
@@ -593,7 +594,7 @@ private:
             const auto& row = rows_[i];
             const bool opens = grouped && (i == 0 || CompareKey(rows_[i - 1], row) != 0);
             if (opens) {
-                std::fill(groupSums.begin(), groupSums.end(), 0.0);
+                std::fill(groupSums.begin(), groupSums.end(), Currency());
                 groupStart_ = Ctx{&row, &groupSums};
                 place(t_.groupHeader, groupStart_, false);
             }
@@ -609,8 +610,8 @@ private:
                     bool ok = false;
                     const double d = row[k].toDouble(&ok);
                     if (ok && IsNumeric(row[k])) {
-                        reportSums[k] += d;
-                        groupSums[k] += d;
+                        reportSums[k] += Currency::fromDouble(d);
+                        groupSums[k] += Currency::fromDouble(d);
                     }
                 }
                 std::vector<Element> under;
