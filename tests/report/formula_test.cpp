@@ -126,7 +126,7 @@ TEST_F(SelectionFormula, SelectsExactlyTheExpectedRows)
 TEST_F(SelectionFormula, MalformedFormulasAreReportedNeverAllRows)
 {
     const SqlContext sc = Context();
-    const std::vector<std::pair<QString, QString>> cases = {
+    std::vector<std::pair<QString, QString>> cases = {
         {QStringLiteral("{AUX_MAYORES.USUARIO} = 'PC"), "sin cerrar"},
         {QStringLiteral("{AUX_MAYORES.USUARIO = 'x'"), "llave"},
         {QStringLiteral("{AUX_MAYORES.USUARIO} = 'x' AND"), "termina"},
@@ -143,8 +143,17 @@ TEST_F(SelectionFormula, MalformedFormulasAreReportedNeverAllRows)
         {QStringLiteral("Date(2026,2,31) = {AUX_MAYORES.Fecha}"), "fecha no valida"},
         {QStringLiteral("{AUX_MAYORES.U\"X} = 1"), "nombre no valido"},
     };
+    QString deep = QStringLiteral("{AUX_MAYORES.TC} = 'FA'");
+    for (int i = 0; i < 300; ++i) deep = u'(' + deep + u')';
+    QString notNot = QStringLiteral("{AUX_MAYORES.TC} = 'FA'");
+    for (int i = 0; i < 300; ++i) notNot.prepend(QStringLiteral("NOT "));
+    QString chain = QStringLiteral("{AUX_MAYORES.TC} = 'FA'");
+    for (int i = 0; i < 2000; ++i) chain += QStringLiteral(" AND {AUX_MAYORES.TC} = 'FA'");
+    cases.push_back({deep, "anidada"});
+    cases.push_back({notNot, "anidada"});
+    cases.push_back({chain, "larga"});
     for (const auto& [formula, why] : cases) {
-        SCOPED_TRACE(formula.toStdString());
+        SCOPED_TRACE(formula.left(200).toStdString());
         const FormulaResult parsed = ParseFormula(formula);
         QString error = parsed.error;
         if (parsed.ok()) {

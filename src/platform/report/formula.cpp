@@ -166,6 +166,8 @@ private:
 
     ExprPtr parseOr()
     {
+        // Deeply nested text is refused before it can exhaust the stack.
+        if (++nesting_ > kMaxNesting) return fail(QStringLiteral("formula demasiado anidada"));
         ExprPtr left = parseAnd();
         while (left && isWord("or")) {
             ++pos_;
@@ -173,6 +175,7 @@ private:
             if (!right) return nullptr;
             left = make(Expr::Kind::Or, {left, right});
         }
+        --nesting_;
         return left;
     }
     ExprPtr parseAnd()
@@ -190,7 +193,9 @@ private:
     {
         if (isWord("not")) {
             ++pos_;
+            if (++nesting_ > kMaxNesting) return fail(QStringLiteral("formula demasiado anidada"));
             ExprPtr inner = parseNot();
+            --nesting_;
             return inner ? make(Expr::Kind::Not, {inner}) : nullptr;
         }
         return parseCompare();
@@ -396,8 +401,10 @@ private:
         return e;
     }
 
+    static constexpr int kMaxNesting = 200;
     std::vector<Token> t_;
     std::size_t pos_ = 0;
+    int nesting_ = 0;
     int argDepth_ = 0;
     QString error_;
 };
@@ -602,6 +609,11 @@ FormulaResult ParseFormula(const QString& text)
     if (text.trimmed().isEmpty()) return r;
     std::vector<Token> tokens;
     if (!Tokenize(text, tokens, &r.error)) return r;
+    // Trees are walked recursively: a formula of more parts than any report needs is refused.
+    if (tokens.size() > 5000) {
+        r.error = QStringLiteral("formula demasiado larga");
+        return r;
+    }
     Parser p(std::move(tokens));
     r.expr = p.parseAll();
     r.error = p.error();
