@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "platform/message_box.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/widgets/report_dialogs.h"
 #include "support/test_support.h"
@@ -70,6 +71,21 @@ TEST(ReportDialogs, OpenFileDialogGivesTheChosenFileOrNothing)
         EXPECT_EQ(d.Cancelado, !accept);
         EXPECT_EQ(d.FileName, accept ? file : QString());
     }
+}
+
+TEST(ReportDialogs, UnattendedRunOpensNoDialog)
+{
+    platform::SetMessageBoxAnswerer(std::make_shared<platform::UnattendedAnswerer>());
+    DialogoArchivosQt files;
+    files.FileName = QStringLiteral("anterior.rpt");
+    files.ShowOpen();
+    EXPECT_TRUE(files.Cancelado);
+    EXPECT_TRUE(files.FileName.isEmpty());
+    DialogoImpresoraQt printer;
+    printer.Mostrar();
+    EXPECT_TRUE(printer.Cancelado);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
+    platform::SetMessageBoxAnswerer(nullptr);
 }
 
 TEST(ReportDialogs, UnknownPrinterIsAnErrorForTheCaller)

@@ -27,12 +27,12 @@ PreviewHook& Preview()
     return hook;
 }
 
-bool Unattended()
+}  // namespace
+
+bool Desatendido()
 {
     return dynamic_cast<platform::UnattendedAnswerer*>(&platform::CurrentMessageBoxAnswerer()) != nullptr;
 }
-
-}  // namespace
 
 void SetConnectionProvider(ConnectionProvider provider)
 {
@@ -159,7 +159,7 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
     switch (Destino) {
         case DestinoPantalla:
             // An unattended run shows nothing and writes nothing.
-            if (!Unattended() && Preview()) Preview()(doc);
+            if (!Desatendido() && Preview()) Preview()(doc);
             return true;
         case DestinoImpresora: {
             QPrinter printer(QPrinter::HighResolution);

@@ -30,6 +30,9 @@ using PreviewHook = std::function<void(std::shared_ptr<const Document>)>;
 void SetConnectionProvider(ConnectionProvider provider);
 ado::Connection* CurrentConnection();
 void SetPreviewHook(PreviewHook hook);
+// True in an unattended run (the unattended message-box answerer is installed): no window of the
+// print component may open then.
+bool Desatendido();
 // Makes gImpresion our print component; `provider` gives the open connection at each print.
 void InstalarImpresion(ConnectionProvider provider);
 

@@ -49,6 +49,11 @@ QString FiltroQt(const QString& filtro)
 
 void DialogoArchivosQt::ShowOpen()
 {
+    if (Desatendido()) {  // nobody is there to choose
+        FileName.clear();
+        Cancelado = true;
+        return;
+    }
     // Patterns such as "*.rpt" or "*.Bmp" match whatever the case of the file's name.
     QFileDialog dialog(nullptr, DialogTitle);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -66,6 +71,10 @@ DialogoImpresoraQt::~DialogoImpresoraQt() = default;
 
 void DialogoImpresoraQt::Mostrar()
 {
+    if (Desatendido()) {
+        Cancelado = true;
+        return;
+    }
     QPrintDialog dialog(printer_.get());
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
