@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev
   unixodbc unixodbc-dev odbcinst tdsodbc libsqliteodbc
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-aiosmtpd python3-pyftpdlib
+  python3 python3-aiosmtpd python3-pyftpdlib openssl
   fonts-dejavu-core
   poppler-utils unrtf
   clang libclang-rt-14-dev

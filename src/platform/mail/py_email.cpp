@@ -1,0 +1,316 @@
+#include "platform/mail/py_email.h"
+
+#include <curl/curl.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include "platform/mail/mail_message.h"
+#include "platform/settings.h"
+
+namespace {
+
+long SettingNumber(const char* key, long fallback)
+{
+    bool ok = false;
+    const long v = platform::Setting(QLatin1String(key)).trimmed().toLong(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+bool ImplicitTlsPort(qint32 port)
+{
+    const QStringList ports =
+        platform::Setting(QStringLiteral("Mail/ImplicitTlsPorts"), QStringLiteral("465"))
+            .split(QRegularExpression(QStringLiteral("[,; ]+")), Qt::SkipEmptyParts);
+    for (const QString& p : ports)
+        if (p.toInt() == port && port > 0) return true;
+    return false;
+}
+
+// A host name or an address, nothing that could change what the URL means.
+bool PlausibleHost(const QString& host)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9._-]+)$"));
+    return re.match(host).hasMatch();
+}
+
+// The address between angle brackets when there are some ("Nombre <a@b>"), else the whole text.
+QString BareAddress(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype open = t.lastIndexOf(QLatin1Char('<'));
+    const qsizetype close = t.lastIndexOf(QLatin1Char('>'));
+    if (open >= 0 && close > open) return t.mid(open + 1, close - open - 1).trimmed();
+    return t;
+}
+
+void GlobalInit()
+{
+    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)init;
+}
+
+}  // namespace
+
+struct PyEmail::Transfer {
+    CURL* handle = nullptr;
+    curl_slist* recipients = nullptr;
+    QByteArray payload;
+    qsizetype offset = 0;
+    QByteArray lastReply;
+    QString pendingRecipient;
+    QStringList refused;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    Transfer() { handle = curl_easy_init(); }
+    ~Transfer()
+    {
+        if (recipients) curl_slist_free_all(recipients);
+        if (handle) curl_easy_cleanup(handle);
+    }
+
+    static size_t Read(char* buffer, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const qsizetype n =
+            qMin<qsizetype>(static_cast<qsizetype>(size * count), t->payload.size() - t->offset);
+        memcpy(buffer, t->payload.constData() + t->offset, static_cast<size_t>(n));
+        t->offset += n;
+        return static_cast<size_t>(n);
+    }
+
+    // Only the server's replies and our RCPT commands are looked at: the log-in exchange that
+    // carries the password is never kept.
+    static int Debug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const QByteArray text(data, static_cast<qsizetype>(size));
+        if (type == CURLINFO_HEADER_OUT && text.startsWith("RCPT TO:")) {
+            t->pendingRecipient = QString::fromUtf8(text.mid(8).trimmed());
+            t->pendingRecipient.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+        } else if (type == CURLINFO_HEADER_IN) {
+            const QByteArray line = text.trimmed();
+            t->lastReply = line;
+            const bool finalLine = line.size() < 4 || line.at(3) == ' ';
+            if (finalLine && !t->pendingRecipient.isNull()) {
+                if (line.left(3).toInt() >= 400) t->refused << t->pendingRecipient;
+                t->pendingRecipient = QString();
+            }
+        }
+        return 0;
+    }
+};
+
+PyEmail::PyEmail()
+{
+    GlobalInit();
+}
+
+PyEmail::~PyEmail() = default;
+
+void PyEmail::Raise(qint64 number, const QString& description)
+{
+    err_.Number = number;
+    err_.Description = description;
+    err_.Source = QStringLiteral("PyEmail");
+}
+
+bool PyEmail::Perform(Transfer& t, bool connectOnly)
+{
+    CURL* h = t.handle;
+    const bool implicitTls = ImplicitTlsPort(puerto_);
+    QString url =
+        (implicitTls ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + servidor_.trimmed();
+    if (puerto_ > 0) url += QLatin1Char(':') + QString::number(puerto_);
+    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray user = usuario_.toUtf8();
+    const QByteArray password = clave_.toUtf8();
+    const QByteArray caFile = platform::Setting(QStringLiteral("Mail/CaFile")).trimmed().toLocal8Bit();
+
+    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorText);
+    // STARTTLS is mandatory on a plain port: a server that does not offer it never sees the log-in.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, SettingNumber("Mail/ConnectTimeoutSeconds", 30));
+    const long timeout = SettingNumber("Mail/TimeoutSeconds", 60);
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
+    if (!user.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    }
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &Transfer::Debug);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &t);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+
+    QByteArray from;
+    if (connectOnly) {
+        curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
+    } else {
+        from = '<' + BareAddress(remitente_).toUtf8() + '>';
+        curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+        for (const QString& r : destinatarios_) {
+            const QByteArray rcpt = '<' + BareAddress(r).toUtf8() + '>';
+            t.recipients = curl_slist_append(t.recipients, rcpt.constData());
+        }
+        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, t.recipients);
+        // One refused address among several must not cost the others their mail.
+        curl_easy_setopt(h, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &Transfer::Read);
+        curl_easy_setopt(h, CURLOPT_READDATA, &t);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t.payload.size()));
+    }
+
+    const CURLcode rc = curl_easy_perform(h);
+    rechazados_ = t.refused;
+    QString reason = QString::fromUtf8(t.errorText).trimmed();
+    if (reason.isEmpty()) reason = QString::fromUtf8(curl_easy_strerror(rc));
+    detalle_ =
+        t.lastReply.isEmpty() ? reason : reason + QStringLiteral(" (") + QString::fromUtf8(t.lastReply) + ')';
+    if (rc == CURLE_OK) {
+        detalle_.clear();
+        return true;
+    }
+    const QString host = servidor_.trimmed();
+    switch (rc) {
+        case CURLE_LOGIN_DENIED:
+            if (!connectOnly)
+                Raise(kClaveIncorrecta,
+                      QStringLiteral("La dirección de correo y/o la contraseña no son correctas."));
+            return false;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_GOT_NOTHING:
+            Raise(kSinConexion,
+                  QStringLiteral("No se pudo conectar con el servidor SMTP ") + host + ": " + reason);
+            return false;
+        case CURLE_USE_SSL_FAILED:
+            Raise(kConexionInsegura, QStringLiteral("El servidor SMTP ") + host +
+                                         QStringLiteral(" no ofrece una conexión cifrada (STARTTLS); "
+                                                        "no se le envía la contraseña."));
+            return false;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_ISSUER_ERROR:
+            Raise(kConexionInsegura,
+                  QStringLiteral("No se pudo verificar el certificado del servidor SMTP ") + host + ": " +
+                      reason);
+            return false;
+        case CURLE_URL_MALFORMAT:
+            Raise(kFaltanDatos, QStringLiteral("Servidor SMTP no válido: ") + host);
+            return false;
+        default:
+            break;
+    }
+    if (connectOnly) Raise(kErrorServidor, QStringLiteral("El servidor SMTP ") + host + ": " + detalle_);
+    return false;
+}
+
+bool PyEmail::Conectar(const QString& servidor, const QString& usuario, const QString& clave, qint32 puerto)
+{
+    ClearErr();
+    conectado_ = false;
+    servidor_ = servidor.trimmed();
+    usuario_ = usuario;
+    clave_ = clave;
+    puerto_ = puerto;
+    if (servidor_.isEmpty() || !PlausibleHost(servidor_) || puerto < 0 || puerto > 65535) {
+        Raise(kFaltanDatos, QStringLiteral("Falta el servidor SMTP o no es válido."));
+        return false;
+    }
+    Transfer t;
+    if (!t.handle) {
+        Raise(kErrorServidor, QStringLiteral("No se pudo iniciar el envío de correo."));
+        return false;
+    }
+    conectado_ = Perform(t, true);
+    return conectado_;
+}
+
+bool PyEmail::Crear()
+{
+    remitente_.clear();
+    responderA_.clear();
+    motivo_.clear();
+    texto_.clear();
+    html_.clear();
+    destinatarios_.clear();
+    adjuntos_.clear();
+    rechazados_.clear();
+    creado_ = true;
+    return true;
+}
+
+bool PyEmail::AgregarDestinatario(const QString& direccion)
+{
+    // A line break would let the text carry SMTP commands of its own.
+    if (direccion.contains(QLatin1Char('\r')) || direccion.contains(QLatin1Char('\n')) ||
+        direccion.contains(QChar(0)))
+        return false;
+    const QString a = BareAddress(direccion);
+    static const QRegularExpression re(QStringLiteral("^[^\\s<>@\"]+@[^\\s<>@\"]+$"));
+    if (!re.match(a).hasMatch()) return false;
+    destinatarios_ << direccion.trimmed();
+    return true;
+}
+
+bool PyEmail::Adjuntar(const QString& ruta)
+{
+    QFileInfo info(ruta);
+    if (ruta.trimmed().isEmpty() || !info.isFile() || !info.isReadable()) return false;
+    adjuntos_ << ruta;
+    return true;
+}
+
+bool PyEmail::Enviar()
+{
+    ClearErr();
+    detalle_.clear();
+    rechazados_.clear();
+    if (!conectado_) {
+        Raise(kFaltanDatos, QStringLiteral("No hay conexión con el servidor SMTP."));
+        return false;
+    }
+    if (!creado_ || destinatarios_.isEmpty()) {
+        detalle_ = QStringLiteral("El correo no tiene destinatarios.");
+        return false;
+    }
+    mail::MailMessage m;
+    m.from = remitente_;
+    m.replyTo = responderA_;
+    m.to = destinatarios_;
+    m.subject = motivo_;
+    m.textBody = texto_;
+    m.htmlBody = html_;
+    m.date = QDateTime::currentDateTime();
+    QString domain = BareAddress(remitente_).section(QLatin1Char('@'), 1);
+    if (domain.isEmpty()) domain = servidor_;
+    m.messageId = QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '.' +
+                  QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36) + '@' + domain.toUtf8();
+    for (const QString& ruta : adjuntos_) {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly)) {
+            detalle_ = QStringLiteral("No se pudo leer el adjunto ") + ruta;
+            return false;
+        }
+        m.attachments.append({QFileInfo(ruta).fileName(), mail::ContentTypeFor(ruta), f.readAll()});
+    }
+    Transfer t;
+    if (!t.handle) {
+        Raise(kErrorServidor, QStringLiteral("No se pudo iniciar el envío de correo."));
+        return false;
+    }
+    t.payload = mail::BuildMessage(m);
+    return Perform(t, false);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// PyEmail: the mail component the message form sends through, over SMTP with libcurl.
+//
+// Port 465 (or a port listed in the setting "Mail/ImplicitTlsPorts") speaks TLS from the first
+// byte; any other port must offer STARTTLS, which is done before the log-in, so a password never
+// travels in the clear. Certificates are checked against the system's authorities, or the file
+// named by the setting "Mail/CaFile". Time-outs: "Mail/ConnectTimeoutSeconds" (30) for reaching
+// the server and "Mail/TimeoutSeconds" (60) for a server that stops answering.
+//
+// Members answer as the component did: False for a refusal the caller reports with its own
+// box; an error the component "raises" (no connection, missing data, an unsafe or unverified
+// server) is left in Err() for the caller's error table, and the member answers False.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/vb_error.h"
+
+class PyEmail {
+public:
+    // Error numbers the component raises (the send's error table keys on them).
+    static constexpr qint64 kSinConexion = -2147220973;       // 0x80040213: server not reached
+    static constexpr qint64 kFaltanDatos = -2147220979;       // 0x8004020D: no server, no message
+    static constexpr qint64 kClaveIncorrecta = -2147220975;   // 0x80040211: log-in refused while sending
+    static constexpr qint64 kConexionInsegura = -2147220974;  // 0x80040212: TLS refused or unverified
+    static constexpr qint64 kErrorServidor = -2147220977;     // 0x8004020F: any other transport failure
+
+    PyEmail();
+    ~PyEmail();
+    PyEmail(const PyEmail&) = delete;
+    PyEmail& operator=(const PyEmail&) = delete;
+
+    // Reaches the server, secures the link and logs in. True when all of it succeeded; False
+    // with no error raised when the server refused the user or the password.
+    bool Conectar(const QString& servidor, const QString& usuario, const QString& clave, qint32 puerto);
+    // Starts a new message (forgets recipients, bodies and files of the previous one).
+    bool Crear();
+    void Remitente(const QString& direccion) { remitente_ = direccion; }
+    QString Remitente() const { return remitente_; }
+    void ResponderA(const QString& direccion) { responderA_ = direccion; }
+    QString ResponderA() const { return responderA_; }
+    // False for a text that cannot be an address (blank, no "@", blanks or line breaks inside).
+    bool AgregarDestinatario(const QString& direccion);
+    void Motivo(const QString& asunto) { motivo_ = asunto; }
+    QString Motivo() const { return motivo_; }
+    void MensajeTexto(const QString& texto) { texto_ = texto; }
+    void MensajeHTML(const QString& html) { html_ = html; }
+    // False when the file cannot be read.
+    bool Adjuntar(const QString& ruta);
+    // Sends the message on a connection of its own. True when the server took it for at least
+    // one recipient; recipients it refused are listed in Rechazados().
+    bool Enviar();
+
+    const VbError& Err() const { return err_; }
+    void ClearErr() { err_ = VbError(); }
+    // What went wrong last, in words (the server's answer or the transport's reason); never
+    // holds the password.
+    QString UltimoDetalle() const { return detalle_; }
+    QStringList Rechazados() const { return rechazados_; }
+
+private:
+    struct Transfer;
+    void Raise(qint64 number, const QString& description);
+    bool Perform(Transfer& t, bool connectOnly);
+
+    QString servidor_, usuario_, clave_;
+    qint32 puerto_ = 0;
+    bool conectado_ = false;
+    bool creado_ = false;
+    QString remitente_, responderA_, motivo_, texto_, html_;
+    QStringList destinatarios_;
+    QStringList adjuntos_;
+    QStringList rechazados_;
+    VbError err_;
+    QString detalle_;
+};

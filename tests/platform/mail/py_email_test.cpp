@@ -1,0 +1,234 @@
+// The mail component against a real SMTP server on loopback (aiosmtpd) with a test authority.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "platform/mail/mail_message.h"
+#include "platform/mail/py_email.h"
+#include "platform/settings.h"
+#include "support/loopback_smtp_server.h"
+#include "support/qstring_printer.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::WriteFile;
+
+class PyEmailTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new LoopbackSmtpServer(); }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        platform::ClearSettingOverrides();
+        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server_->caFile());
+        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
+                                     QString::number(server_->implicitTlsPort()));
+    }
+    void TearDown() override { platform::ClearSettingOverrides(); }
+
+    static bool Connect(PyEmail& m, int port,
+                        const QString& password = QString::fromLatin1(LoopbackSmtpServer::kPassword))
+    {
+        return m.Conectar(server_->host(), QString::fromLatin1(LoopbackSmtpServer::kUser), password, port);
+    }
+
+    static LoopbackSmtpServer* server_;
+    QTemporaryDir dir_;
+};
+
+LoopbackSmtpServer* PyEmailTest::server_ = nullptr;
+
+TEST_F(PyEmailTest, LetterWithPdfArrivesWithHeadersBodiesAndAttachment)
+{
+    const QByteArray pdf = "%PDF-1.4\n" + QByteArray(20000, 'x') + "\n%%EOF\n";
+    const QString pdfPath = WriteFile(dir_.filePath(QStringLiteral("Resumen de cuenta ñandú.pdf")), pdf);
+    for (int port : {server_->implicitTlsPort(), server_->startTlsPort()}) {
+        const qsizetype before = server_->messages().size();
+        PyEmail m;
+        ASSERT_TRUE(Connect(m, port)) << m.Err().Description.toStdString() << m.UltimoDetalle().toStdString();
+        ASSERT_TRUE(m.Crear());
+        m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+        m.ResponderA(QStringLiteral("cobranzas@empresa.test"));
+        ASSERT_TRUE(m.AgregarDestinatario(QStringLiteral("cliente@ejemplo.test")));
+        m.Motivo(QStringLiteral("Saldo pendiente de la cuenta 1024 – Señor Núñez"));
+        m.MensajeTexto(QStringLiteral("Estimado cliente:\r\nSu saldo es $ 1.234,56.\r\n.\r\nSaludos"));
+        m.MensajeHTML(QStringLiteral("<HTML><BODY>Estimado cliente:<BR>\r\nSu saldo & más</BODY></HTML>"));
+        ASSERT_TRUE(m.Adjuntar(pdfPath));
+        ASSERT_TRUE(m.Enviar()) << m.UltimoDetalle().toStdString();
+
+        const QList<QJsonObject> all = server_->messages();
+        ASSERT_EQ(all.size(), before + 1);
+        const QJsonObject got = all.last();
+        EXPECT_EQ(got[QStringLiteral("listener")].toString(), port == server_->implicitTlsPort()
+                                                                  ? QStringLiteral("implicit")
+                                                                  : QStringLiteral("starttls"));
+        EXPECT_EQ(got[QStringLiteral("mail_from")].toString(),
+                  QString::fromLatin1(LoopbackSmtpServer::kUser));
+        EXPECT_EQ(got[QStringLiteral("rcpt_tos")].toArray().first().toString(),
+                  QStringLiteral("cliente@ejemplo.test"));
+        EXPECT_EQ(got[QStringLiteral("subject")].toString(),
+                  QStringLiteral("Saldo pendiente de la cuenta 1024 – Señor Núñez"));
+        EXPECT_EQ(got[QStringLiteral("reply_to")].toString(), QStringLiteral("cobranzas@empresa.test"));
+        EXPECT_EQ(got[QStringLiteral("to")].toString(), QStringLiteral("cliente@ejemplo.test"));
+        EXPECT_EQ(got[QStringLiteral("content_type")].toString(), QStringLiteral("multipart/mixed"));
+        // Lines travel ended by CR LF; the lone "." line must survive the end-of-data marker.
+        EXPECT_EQ(got[QStringLiteral("text")].toString(),
+                  QStringLiteral("Estimado cliente:\r\nSu saldo es $ 1.234,56.\r\n.\r\nSaludos"));
+        EXPECT_EQ(got[QStringLiteral("html")].toString(),
+                  QStringLiteral("<HTML><BODY>Estimado cliente:<BR>\r\nSu saldo & más</BODY></HTML>"));
+        const QJsonArray atts = got[QStringLiteral("attachments")].toArray();
+        ASSERT_EQ(atts.size(), 1);
+        const QJsonObject a = atts.first().toObject();
+        EXPECT_EQ(a[QStringLiteral("filename")].toString(), QStringLiteral("Resumen de cuenta ñandú.pdf"));
+        EXPECT_EQ(a[QStringLiteral("content_type")].toString(), QStringLiteral("application/pdf"));
+        EXPECT_EQ(a[QStringLiteral("sha256")].toString(),
+                  QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()));
+    }
+}
+
+TEST_F(PyEmailTest, OneRefusedRecipientAmongSeveralDoesNotStopTheOthers)
+{
+    PyEmail m;
+    ASSERT_TRUE(Connect(m, server_->startTlsPort()));
+    m.Crear();
+    m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+    ASSERT_TRUE(m.AgregarDestinatario(QStringLiteral("rechazado@ejemplo.test")));
+    ASSERT_TRUE(m.AgregarDestinatario(QStringLiteral("Cliente Uno <uno@ejemplo.test>")));
+    m.Motivo(QStringLiteral("Aviso"));
+    m.MensajeTexto(QStringLiteral("x"));
+    m.MensajeHTML(QStringLiteral("<p>x</p>"));
+    ASSERT_TRUE(m.Enviar()) << m.UltimoDetalle().toStdString();
+    EXPECT_EQ(m.Rechazados(), QStringList{QStringLiteral("rechazado@ejemplo.test")});
+    const QJsonObject got = server_->messages().last();
+    EXPECT_EQ(got[QStringLiteral("rcpt_tos")].toArray(), QJsonArray{QStringLiteral("uno@ejemplo.test")});
+    EXPECT_EQ(got[QStringLiteral("content_type")].toString(), QStringLiteral("multipart/alternative"));
+
+    // Refused alone, nothing is sent and nothing is raised: the caller's failure routine reports it.
+    m.Crear();
+    m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+    m.AgregarDestinatario(QStringLiteral("rechazado2@ejemplo.test"));
+    EXPECT_FALSE(m.Enviar());
+    EXPECT_FALSE(m.Err().isError());
+    EXPECT_TRUE(m.UltimoDetalle().contains(QStringLiteral("550"))) << m.UltimoDetalle().toStdString();
+}
+
+TEST_F(PyEmailTest, WrongPasswordIsARefusedLogInWithoutError)
+{
+    PyEmail m;
+    EXPECT_FALSE(Connect(m, server_->startTlsPort(), QStringLiteral("otra clave")));
+    EXPECT_FALSE(m.Err().isError()) << m.Err().Description.toStdString();
+    EXPECT_FALSE(m.UltimoDetalle().contains(QStringLiteral("otra clave")));
+    EXPECT_FALSE(Connect(m, server_->implicitTlsPort(), QStringLiteral("otra clave")));
+    EXPECT_FALSE(m.Err().isError());
+}
+
+TEST_F(PyEmailTest, UnsafeOrUnreachableServersRaiseTheirErrors)
+{
+    // A port that was just free: nobody listens there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int closedPort = probe.serverPort();
+    probe.close();
+
+    const struct {
+        const char* name;
+        QString host;
+        int port;
+        qint64 number;
+    } cases[] = {
+        {"certificate for another host", server_->host(), server_->wrongHostPort(),
+         PyEmail::kConexionInsegura},
+        {"no STARTTLS offered", server_->host(), server_->plainPort(), PyEmail::kConexionInsegura},
+        {"server down", server_->host(), closedPort, PyEmail::kSinConexion},
+        {"no server", QString(), 25, PyEmail::kFaltanDatos},
+        {"server text with a path", QStringLiteral("localhost/x"), 25, PyEmail::kFaltanDatos},
+    };
+    for (const auto& c : cases) {
+        PyEmail m;
+        EXPECT_FALSE(m.Conectar(c.host, QString::fromLatin1(LoopbackSmtpServer::kUser),
+                                QString::fromLatin1(LoopbackSmtpServer::kPassword), c.port))
+            << c.name;
+        EXPECT_EQ(m.Err().Number, c.number) << c.name << ": " << m.Err().Description.toStdString();
+        EXPECT_FALSE(m.Err().Description.isEmpty()) << c.name;
+        // Without a connection there is nothing to send on.
+        m.Crear();
+        m.AgregarDestinatario(QStringLiteral("a@b.test"));
+        EXPECT_FALSE(m.Enviar()) << c.name;
+    }
+    // The password never went over a link without encryption.
+    for (const QString& line : server_->authLog())
+        EXPECT_TRUE(line.contains(QStringLiteral("tls=1"))) << line.toStdString();
+    for (const QString& line : server_->authLog()) EXPECT_FALSE(line.startsWith(QStringLiteral("plain")));
+}
+
+TEST_F(PyEmailTest, AnAuthorityOutsideTheTrustedOnesIsRefused)
+{
+    platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), QString());
+    PyEmail m;
+    EXPECT_FALSE(Connect(m, server_->implicitTlsPort()));
+    EXPECT_EQ(m.Err().Number, PyEmail::kConexionInsegura);
+}
+
+TEST_F(PyEmailTest, AServerThatNeverAnswersTimesOut)
+{
+    QTcpServer silent;  // the kernel completes the connection; nobody ever greets
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    platform::SetSettingOverride(QStringLiteral("Mail/ConnectTimeoutSeconds"), QStringLiteral("1"));
+    platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QStringLiteral("1"));
+    PyEmail m;
+    EXPECT_FALSE(m.Conectar(QStringLiteral("127.0.0.1"), QStringLiteral("u"), QStringLiteral("p"),
+                            silent.serverPort()));
+    EXPECT_EQ(m.Err().Number, PyEmail::kSinConexion) << m.Err().Description.toStdString();
+}
+
+TEST(PyEmailLocal, RecipientAndAttachmentChecks)
+{
+    PyEmail m;
+    m.Crear();
+    const struct {
+        const char* address;
+        bool accepted;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"sin-arroba.test", false},
+        {"dos@@b.test", false},
+        {"con blanco@b.test", false},
+        {"a@b.test\r\nRCPT TO:<otro@c.test>", false},
+        {"cliente@ejemplo.test", true},
+        {" cliente@ejemplo.test ", true},
+        {"Cliente <cliente@ejemplo.test>", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m.AgregarDestinatario(QString::fromUtf8(c.address)), c.accepted) << c.address;
+    QTemporaryDir dir;
+    EXPECT_FALSE(m.Adjuntar(dir.filePath(QStringLiteral("no_existe.pdf"))));
+    EXPECT_FALSE(m.Adjuntar(dir.path()));
+    EXPECT_FALSE(m.Adjuntar(QString()));
+    EXPECT_TRUE(m.Adjuntar(WriteFile(dir.filePath(QStringLiteral("a.pdf")), "x")));
+}
+
+TEST(MailMessage, HeaderValuesCannotStartHeadersOfTheirOwn)
+{
+    for (const QString& s : {QStringLiteral("Saldo\r\nBcc: espia@x.test"),
+                             QStringLiteral("Señor\nBcc: espia@x.test"), QString(300, QChar(0x00F1))}) {
+        const QByteArray encoded = mail::EncodeHeaderText(s);
+        // Only folding (CR LF followed by a blank) may appear.
+        EXPECT_FALSE(encoded.contains("\r\nB")) << encoded.constData();
+        EXPECT_EQ(encoded.count('\n'), encoded.count("\r\n "));
+        for (const QByteArray& line : encoded.split('\n')) EXPECT_LE(line.size(), 78) << line.constData();
+    }
+    EXPECT_EQ(mail::EncodeHeaderText(QStringLiteral("Aviso de saldo")), QByteArray("Aviso de saldo"));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// A real SMTP server on loopback for the tests: Debian's aiosmtpd, with a certificate
+// authority made at start (openssl) and four listeners on ports chosen free:
+// - implicit: TLS from the first byte, log-in required;
+// - starttls: STARTTLS required before the log-in, log-in required;
+// - wronghost: like starttls, but its certificate names another host;
+// - plain: no TLS at all, yet it offers AUTH, to show that a client never logs in there.
+// Recipients whose address begins with "rechazado" are refused (550). Every accepted mail is
+// written, parsed, as one JSON file in messages(); every AUTH command is noted in authLog()
+// with whether the link was encrypted. The process is killed when the object goes.
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class LoopbackSmtpServer {
+public:
+    static constexpr const char* kUser = "envios@saldos.test";
+    static constexpr const char* kPassword = "clave segura";
+
+    // parse false: mails are only counted (for the benchmark).
+    explicit LoopbackSmtpServer(bool parse = true);
+    ~LoopbackSmtpServer();
+    bool started() const { return implicit_ > 0; }
+    QString errorText() const { return error_; }
+    QString host() const { return QStringLiteral("localhost"); }
+    int implicitTlsPort() const { return implicit_; }
+    int startTlsPort() const { return starttls_; }
+    int wrongHostPort() const { return wronghost_; }
+    int plainPort() const { return plain_; }
+    // The test authority's certificate (for the setting "Mail/CaFile").
+    QString caFile() const { return caFile_; }
+
+    // The mails received so far, in order of arrival.
+    QList<QJsonObject> messages() const;
+    // Lines "<listener> tls=<0|1> <mechanism>" for every AUTH command received.
+    QStringList authLog() const;
+    int receivedCount() const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    int implicit_ = 0, starttls_ = 0, wronghost_ = 0, plain_ = 0;
+    QString caFile_;
+    QString error_;
+};
