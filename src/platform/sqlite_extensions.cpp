@@ -148,6 +148,7 @@ int compareCollation(void*, int lenA, const void* a, int lenB, const void* b)
 struct PatternItem {
     enum Kind { AnyRun, AnyOne, Char, Class } kind = Char;
     Weight weight;                                  // Char
+    bool ascii = false;                             // Char: a plain ASCII character
     std::vector<std::pair<Weight, Weight>> ranges;  // Class: single characters are ranges of one
     bool negated = false;                           // Class
 };
@@ -209,6 +210,7 @@ Pattern compilePattern(const unsigned char* p, const unsigned char* end, std::op
             }
         } else {
             item.weight = weightOf(cp);
+            item.ascii = cp < 0x80;
         }
         out.items.push_back(std::move(item));
     }
@@ -252,16 +254,36 @@ bool matchText(const Pattern& pattern, const unsigned char* text, const unsigned
             continue;
         }
         if (pi < n) {
-            const unsigned char* next = ti;
-            if (itemMatches(items[pi], nextWeight(next, end), mode)) {
-                ++pi;
-                ti = next;
-                continue;
+            const PatternItem& item = items[pi];
+            if (starItem != SIZE_MAX && pi == starItem + 1 && item.ascii) {
+                // Right after a %: the run takes every ASCII character that cannot start the rest.
+                while (ti < end && *ti < 0x80 && kAsciiWeights[*ti].letter != item.weight.letter) ++ti;
+                starText = ti;
+                if (ti == end) break;
+            }
+            if (item.ascii && *ti < 0x80) {
+                // Both plain ASCII: no accents, one table look-up.
+                const Weight& w = kAsciiWeights[*ti];
+                if (w.letter == item.weight.letter && (!mode.cases || w.upper == item.weight.upper)) {
+                    ++pi;
+                    ++ti;
+                    continue;
+                }
+            } else {
+                const unsigned char* next = ti;
+                if (itemMatches(item, nextWeight(next, end), mode)) {
+                    ++pi;
+                    ti = next;
+                    continue;
+                }
             }
         }
         if (starItem == SIZE_MAX) return false;
         pi = starItem + 1;
-        nextWeight(starText, end);  // the run takes one more character
+        if (*starText < 0x80)  // the run takes one more character
+            ++starText;
+        else
+            nextWeight(starText, end);
         ti = starText;
     }
     while (pi < n && items[pi].kind == PatternItem::AnyRun) ++pi;

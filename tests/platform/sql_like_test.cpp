@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         LikeCase{"añc", "A_C", "", true}, LikeCase{"", "%", "", true}, LikeCase{"", "_", "", false},
         LikeCase{"aXbXc", "%x%X%", "", true}, LikeCase{"aaa", "%a%a%a%", "", true},
         LikeCase{"aa", "%a%a%a%", "", false}, LikeCase{"abcabd", "%abd", "", true},
+        LikeCase{"camión rojo", "%ROJO", "", true}, LikeCase{"ÁÁÁb", "%b", "", true},
+        LikeCase{"cañaña", "%aña", "", true}, LikeCase{"cañana", "%aña", "", false},
         // Classes: ranges by the collation's order, negation, a bracket as a literal.
         LikeCase{"B12", "[a-c]%", "", true}, LikeCase{"d12", "[a-c]%", "", false},
         LikeCase{"x", "[^a]", "", true}, LikeCase{"A", "[^a]", "", false}, LikeCase{"ñ", "[^n]", "", true},
