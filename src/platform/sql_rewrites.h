@@ -20,6 +20,9 @@ void RewriteTop(Tokens& t);
 // a + b -> a || b where the chain joins texts (see the rule in the .cpp).
 void RewriteConcat(Tokens& t);
 
+// The whole translation of one statement's tokens, rewritten in place; gives its SQLite text.
+QString TranslateTokens(Tokens& t);
+
 // Reserved words that end an expression or a table reference.
 bool IsClauseKeyword(const Token& t);
 
