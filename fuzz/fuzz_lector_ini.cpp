@@ -73,10 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList lines =
         platform::FromAnsi(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))
             .split(QLatin1Char('\n'));
-    for (const QString& s : listed) {
+    // Each read reads the file again: a few sections and keys are enough.
+    for (const QString& s : listed.mid(0, 8)) {
+        int keys = 0;
         for (const QString& line : lines) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0) (void)LeerPerfilPrivado(s, line.left(eq), kDefault, path);
+            if (eq > 0 && ++keys <= 8) (void)LeerPerfilPrivado(s, line.left(eq), kDefault, path);
         }
     }
 

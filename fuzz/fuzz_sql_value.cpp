@@ -98,6 +98,10 @@ void CheckComparisons(const QString& x)
     const QString pattern = DB_Dll::SQLValue(LikeEscaped(x));
     QString shown;
     fuzz::Check(Condition(lit + QStringLiteral(" = ") + lit, &shown) == 1, "a text equals itself", shown);
+    // SQL Server compares texts ignoring trailing blanks, so a text equals its RTRIM; the literal on
+    // the right is text compared with text, whatever it looks like.
+    fuzz::Check(Condition(QStringLiteral("RTRIM(") + lit + QStringLiteral(") = ") + lit, &shown) == 1,
+                "a text function compared with a literal compares texts", shown);
     fuzz::Check(Condition(lit + QStringLiteral(" LIKE ") + pattern, &shown) == 1,
                 "a text is LIKE itself with its wildcards in classes", shown);
     fuzz::Check(Condition(lit + QStringLiteral(" LIKE '%'"), &shown) == 1, "every text is LIKE '%'", shown);
