@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "balances/widgets/rp_saldos_clientes.h"
 #include "core/command_line.h"
 #include "core/core_db_hooks.h"
 #include "core/iniciar_aplicacion.h"
@@ -48,8 +49,15 @@ int main(int argc, char** argv)
 
     QString conexion;
     IniciarAplicacion(false, QString(), conexion, 3);
-    // The main window comes with the balances subsystem; until then a session starts and ends.
-    FinalizarAplicacion();
+    {
+        // Its unload ends the session; the unattended run does its work inside the load and
+        // never shows the window.
+        RP_SaldosClientes ventana;
+        if (ventana.Form_Load()) {
+            ventana.show();
+            QApplication::exec();
+        }
+    }
     // What the session's end leaves (the statistics connection) goes with the process; it is
     // released here, while Qt's database registry still exists.
     gDBEstadisticas.Release();

@@ -1,0 +1,459 @@
+#include "balances/widgets/rp_saldos_clientes.h"
+
+#include <stdexcept>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "balances/modelo_clientes.h"
+#include "balances/modo_envio.h"
+#include "balances/widgets/cuadro_progreso.h"
+#include "commandbar/tbar_rep.h"
+#include "core/cargar_configuracion.h"
+#include "core/command_line.h"
+#include "core/validar_usuario.h"
+#include "db/db_dll.h"
+#include "forms/aplicar_skin.h"
+#include "forms/cargar_barra_estado.h"
+#include "forms/control_types.h"
+#include "forms/dll_texto.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
+
+QString TextoDe(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLineEdit*>(w)) return l->text();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->toPlainText();
+    return QString();
+}
+
+void PonerTexto(QWidget* w, const QString& texto)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(w)) forms::SetTextLikeVb(l, texto);
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(texto);
+}
+
+// The VB key code of a Qt key (0 for keys this form does not look at).
+int CodigoVb(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Down:
+            return 40;
+        default:
+            return 0;
+    }
+}
+
+// Runs one step of a handler under its error trap: Retry runs it again, Ignore goes on with the
+// next step, any other answer leaves the handler (false).
+bool Paso(const QString& rutina, const std::function<void()>& paso)
+{
+    for (;;) {
+        try {
+            paso();
+            return true;
+        } catch (const std::exception& e) {
+            VbError err;
+            err.Number = 5;
+            err.Description = QString::fromUtf8(e.what());
+            err.Source = QStringLiteral("RP_SaldosClientes");
+            const int respuesta = gUtilidades->DialogoError(err, -1, rutina);
+            if (respuesta == 4) continue;
+            return respuesta == 5;
+        }
+    }
+}
+
+}  // namespace
+
+RP_SaldosClientes::RP_SaldosClientes(QWidget* parent) : QMainWindow(parent)
+{
+    ConstruirControles();
+    forms::SetArrayIndex(CmdCancel[0], 0);
+    forms::SetArrayIndex(CmdCancel[1], 1);
+    connect(TBarRep1, &TBarRep::ItemClick, this, [this](const QString& tag) {
+        QString t = tag;
+        TBarRep1_ItemClick(t);
+    });
+    connect(CmdCargar, &QPushButton::clicked, this, [this] { CmdCargar_Click(); });
+    connect(CmdCancel[0], &QPushButton::clicked, this, [this] { CmdCancel_Click(0); });
+    connect(CmdCancel[1], &QPushButton::clicked, this, [this] { CmdCancel_Click(1); });
+    connect(CmdSeleccionar, &QPushButton::clicked, this, [this] {
+        bool m = true;
+        Marcar(m);
+    });
+    connect(CmdDeSeleccionar, &QPushButton::clicked, this, [this] {
+        bool m = false;
+        Marcar(m);
+    });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ListView1_ColumnClick(c); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        SSTab1_Click(tabAnterior_);
+        tabAnterior_ = SSTab1->currentIndex();
+    });
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int) {
+        SSTab2_Click(tab2Anterior_);
+        tab2Anterior_ = SSTab2->currentIndex();
+    });
+    connect(MnuProg, &QAction::triggered, this, [this] { MnuProg_Click(); });
+    connect(MnuSalir, &QAction::triggered, this, [this] { MnuSalir_Click(); });
+    // The form sees the keys before its controls.
+    qApp->installEventFilter(this);
+    Encolumnar();
+}
+
+RP_SaldosClientes::~RP_SaldosClientes()
+{
+    qApp->removeEventFilter(this);
+}
+
+QWidget* RP_SaldosClientes::txtfields(int index) const
+{
+    const auto it = campos_.find(index);
+    return it == campos_.end() ? nullptr : it->second;
+}
+
+QString RP_SaldosClientes::Campo(const QString& dataField) const
+{
+    for (const auto& [i, w] : campos_)
+        if (forms::DataField(w).compare(dataField, Qt::CaseInsensitive) == 0) return TextoDe(w);
+    return QString();
+}
+
+void RP_SaldosClientes::setCampo(const QString& dataField, const QString& text)
+{
+    for (const auto& [i, w] : campos_)
+        if (forms::DataField(w).compare(dataField, Qt::CaseInsensitive) == 0) PonerTexto(w, text);
+}
+
+bool RP_SaldosClientes::Form_Load()
+{
+    const QString rutina = QStringLiteral("Form_Load");
+    // The start-up (IniciarAplicacion) has run before the window was made.
+    const std::function<void()> pasos[] = {
+        [this] {
+            AplicarSkin(this, true);
+            AsignarIcono(this);
+            CargarBarraEstado(statusBar(), QString());
+        },
+        [this] { Desatendido = vb::Trim(gParametroAdicional) == QLatin1String("1"); },
+        [this] { gUtilidades->PrepararForm(this, 0); },
+        [this] { Encolumnar(); },
+        [this] {
+            FechaDesdeInicial.clear();
+            FechaHastaInicial = FechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
+            setCampo(QStringLiteral("Fecha_Desde"), FechaDesdeInicial);
+            setCampo(QStringLiteral("Fecha_Hasta"), FechaHastaInicial);
+        },
+        [this] { gUtilidades->CargarEstadoForm(this, gDB->gDBName); },
+        [this] { CargarPlantillas(); },
+        [this] { SSTab1->setCurrentIndex(0); },
+    };
+    for (const auto& paso : pasos)
+        if (!Paso(rutina, paso)) return true;
+    if (Desatendido) {
+        EjecutarDesatendido();
+        return false;
+    }
+    if (!Paso(rutina, [this] {
+            lblCantidadClientes->clear();
+            lblCantidadCptes->clear();
+            lblTotalPendiente->clear();
+        }))
+        return true;
+    Paso(rutina, [this] { TBarRep1->setTopOffset(-30); });
+    return true;
+}
+
+void RP_SaldosClientes::EjecutarDesatendido()
+{
+    const QString rutina = QStringLiteral("Form_Load");
+    const std::function<void()> pasos[] = {
+        [] { gModoEnvio = 1; },
+        [this] {
+            ChkNoMostrarAnuladas->setChecked(true);
+            ChkRemitosPendientes->setChecked(false);
+            ChkImputacion->setChecked(false);
+            ChkDetalle->setChecked(false);
+        },
+        [this] { PonerTexto(txtfields(4), QStringLiteral("1")); },
+        [this] { CmdCargar_Click(); },
+        [this] {
+            QString tag = QStringLiteral("MENSAJE");
+            TBarRep1_ItemClick(tag);
+        },
+    };
+    for (const auto& paso : pasos)
+        if (!Paso(rutina, paso)) break;
+    Form_Unload();
+}
+
+void RP_SaldosClientes::Form_Unload()
+{
+    if (descargado_) return;
+    descargado_ = true;
+    gUtilidades->GuardarEstadoForm(this, gDB->gDBName);
+    GrabarConfig();
+    hide();
+    FinalizarAplicacion();
+    QCoreApplication::exit(0);
+}
+
+void RP_SaldosClientes::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void RP_SaldosClientes::CargarPlantillas()
+{
+    const balances::OpcionesMensaje o = balances::CargarOpcionesMensaje();
+    TxtReporte->setText(o.reporte);
+    static const char* const kAsuntos[] = {"ASUNTO", "ASUNTO1", "ASUNTO2"};
+    static const char* const kMensajes[] = {"MENSAJE", "MENSAJE1", "MENSAJE2"};
+    QLineEdit* umbrales[] = {txtDiasHasta, txtDiasHasta2, txtDiasHasta3};
+    for (int n = 0; n < 3; ++n) {
+        setCampo(QString::fromLatin1(kAsuntos[n]), o.asunto[n]);
+        setCampo(QString::fromLatin1(kMensajes[n]), o.mensaje[n]);
+        umbrales[n]->setText(o.diasHasta[n]);
+    }
+    setCampo(QStringLiteral("ENCABEZADO"), o.encabezado);
+    setCampo(QStringLiteral("PIEDEPAGINA"), o.pieDePagina);
+    setCampo(QStringLiteral("ASUNTOVARIOS"), o.asuntoVarios);
+    setCampo(QStringLiteral("MENSAJEVARIOS"), o.mensajeVarios);
+    TxtDoc->setText(o.documento);
+    ChkSoloMensaje->setChecked(o.soloMensaje);
+}
+
+balances::OpcionesMensaje RP_SaldosClientes::OpcionesEnPantalla() const
+{
+    balances::OpcionesMensaje o;
+    o.reporte = TxtReporte->text();
+    static const char* const kAsuntos[] = {"ASUNTO", "ASUNTO1", "ASUNTO2"};
+    static const char* const kMensajes[] = {"MENSAJE", "MENSAJE1", "MENSAJE2"};
+    const QLineEdit* umbrales[] = {txtDiasHasta, txtDiasHasta2, txtDiasHasta3};
+    for (int n = 0; n < 3; ++n) {
+        o.asunto[n] = Campo(QString::fromLatin1(kAsuntos[n]));
+        o.mensaje[n] = Campo(QString::fromLatin1(kMensajes[n]));
+        o.diasHasta[n] = umbrales[n]->text();
+    }
+    o.encabezado = Campo(QStringLiteral("ENCABEZADO"));
+    o.pieDePagina = Campo(QStringLiteral("PIEDEPAGINA"));
+    o.asuntoVarios = Campo(QStringLiteral("ASUNTOVARIOS"));
+    o.mensajeVarios = Campo(QStringLiteral("MENSAJEVARIOS"));
+    o.documento = TxtDoc->text();
+    o.soloMensaje = ChkSoloMensaje->isChecked();
+    return o;
+}
+
+void RP_SaldosClientes::GrabarConfig()
+{
+    balances::GrabarOpcionesMensaje(OpcionesEnPantalla());
+}
+
+void RP_SaldosClientes::TBarRep1_ItemClick(QString& BTag)
+{
+    GrabarConfig();
+    EnvioPorMail = false;
+    const QString t = BTag.toUpper();
+    if (t == QLatin1String("MENSAJE") || t == QLatin1String("PANTALLA") || t == QLatin1String("IMPRESORA")) {
+        // The balance-letter run and the free notifications come with the letter run; until then
+        // these items only store the templates.
+    } else if (t == QLatin1String("CONSULTAR")) {
+        // The lookup of the active field comes with the filter fields' lookups.
+    } else if (t == QLatin1String("CERRAR")) {
+        close();
+    }
+}
+
+void RP_SaldosClientes::Encolumnar()
+{
+    const auto& e = balances::Encabezados();
+    const QFontMetrics fm = ListView1->header()->fontMetrics();
+    for (int c = 0; c < balances::kColumnas; ++c) {
+        const int twips = e[size_t(c)].anchoTwips;
+        // The list's default column width is an inch; a header never shows cut.
+        const int ancho = (twips > 0 ? twips : 1440) / kTwipsPorPixel;
+        ListView1->setColumnWidth(
+            c, std::max(ancho, fm.horizontalAdvance(QString::fromUtf16(e[size_t(c)].titulo)) + 16));
+    }
+}
+
+void RP_SaldosClientes::AjustarColumnas()
+{
+    // A column narrower than its texts (the code beside its check box and icon, the dates, the
+    // amounts) is widened to them; the wide mail and last-message columns keep their widths.
+    for (int c = 0; c < balances::kColumnas; ++c) {
+        if (c == balances::kColMail || c == balances::kColUltimoEnvio) continue;
+        ListView1->setColumnWidth(c,
+                                  std::max(ListView1->columnWidth(c),
+                                           static_cast<QAbstractItemView*>(ListView1)->sizeHintForColumn(c)));
+    }
+}
+
+void RP_SaldosClientes::CmdCargar_Click()
+{
+    CargarClientes();
+}
+
+void RP_SaldosClientes::CmdCancel_Click(int)
+{
+    Cancelar = true;
+}
+
+void RP_SaldosClientes::CargarClientes()
+{
+    // The load yields to the event loop; a second press of "Cargar" meanwhile is not a second
+    // load into the same list.
+    if (cargando_) return;
+    cargando_ = true;
+    Cancelar = false;
+    picProgress[0]->Cls();
+    balances::FiltroClientes f;
+    f.clienteDesde = Campo(QStringLiteral("CLIENTE_DESDE"));
+    f.clienteHasta = Campo(QStringLiteral("CLIENTE_HASTA"));
+    f.vendedorDesde = Campo(QStringLiteral("VENDEDOR_DESDE"));
+    f.vendedorHasta = Campo(QStringLiteral("VENDEDOR_HASTA"));
+    f.incluirBajas = ChkCldeBja->isChecked();
+    f.saldoMinimo = TextoDe(txtfields(4));
+    modelo->Limpiar();
+    Encolumnar();
+    balances::OpcionesCarga o;
+    o.desatendido = Desatendido;
+    o.unidadUsuario = gUnidadNegocio;
+    o.fechaServidor = FechaServidor();
+    const balances::ResultadoCarga r = balances::CargarFilasClientes(
+        f, o,
+        [this](qint64 n, qint64 total) {
+            DibujarProgreso(picProgress[0], total > 0 ? double(n) * 100.0 / double(total) : 0.0, kAzul,
+                            QString());
+            QCoreApplication::processEvents();
+            return !Cancelar;
+        },
+        [this](balances::FilaCliente&& fila) { modelo->Agregar(std::move(fila)); });
+    if (r != balances::ResultadoCarga::SinFilas) {
+        MostrarTotales();
+        AjustarColumnas();
+    }
+    cargando_ = false;
+}
+
+void RP_SaldosClientes::MostrarTotales()
+{
+    const balances::TotalesLista t = modelo->Totales();
+    lblCantidadClientes->setText(QString::number(t.clientes));
+    lblCantidadCptes->setText(QString::number(t.comprobantes));
+    lblTotalPendiente->setText(balances::TextoTotal(t.saldo));
+}
+
+void RP_SaldosClientes::Marcar(bool& Marca)
+{
+    modelo->Marcar(Marca);
+}
+
+void RP_SaldosClientes::ListView1_ColumnClick(int column)
+{
+    ordenActual_ = ordenado_ && ordenActual_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    ordenado_ = true;
+    orden->sort(column, ordenActual_);
+}
+
+void RP_SaldosClientes::SSTab1_Click(int)
+{
+    if (SSTab1->currentIndex() == 1) SSTab2->setCurrentIndex(0);
+}
+
+void RP_SaldosClientes::SSTab2_Click(int)
+{
+    frmDetalleVariable->setVisible(SSTab2->currentIndex() != 3);
+}
+
+void RP_SaldosClientes::MnuProg_Click()
+{
+    // The scheduled-task form comes with its own window; "&Tarea Programada" does the same.
+    CmdTarea->click();
+}
+
+void RP_SaldosClientes::MnuSalir_Click()
+{
+    QString tag = QStringLiteral("CERRAR");
+    TBarRep1_ItemClick(tag);
+}
+
+void RP_SaldosClientes::txtfields_GotFocus(int index)
+{
+    IndiceActivo = qint16(index);
+}
+
+void RP_SaldosClientes::txtfields_LostFocus(int index)
+{
+    QWidget* w = txtfields(index);
+    if (!w) return;
+    balances::GrabarCampoPlantilla(forms::DataField(w), TextoDe(w));
+}
+
+bool RP_SaldosClientes::Form_KeyDown(int KeyCode, int)
+{
+    // The code search box comes with the filter fields' lookups; while it does not exist it is
+    // never showing, so every key goes to the bar.
+    if (KeyCode == 0) return false;
+    TBarRep1->KeyAnalisis(KeyCode);
+    return true;
+}
+
+bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && w && w->window() == this && isVisible()) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        // Qt hands one key press to each widget up the chain: the form looks at it once.
+        if (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) {
+            const int codigo = CodigoVb(k);
+            if (codigo == 27 || (codigo >= 112 && codigo <= 123)) {
+                Form_KeyDown(codigo, int(k->modifiers() >> 25));
+                return true;
+            }
+            // Enter, Up and Down move through the input fields.
+            if (forms::ArrayIndex(w) >= 0 && qobject_cast<QLineEdit*>(w) &&
+                gTexto->ClsValidar(qint16(codigo))) {
+                gTexto->ClsKeyDown(codigo);
+                return true;
+            }
+        }
+    }
+    if (w && forms::ArrayIndex(w) >= 0 && w->objectName() == QLatin1String("txtfields") &&
+        w->window() == this) {
+        if (event->type() == QEvent::FocusIn) txtfields_GotFocus(forms::ArrayIndex(w));
+        if (event->type() == QEvent::FocusOut) txtfields_LostFocus(forms::ArrayIndex(w));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

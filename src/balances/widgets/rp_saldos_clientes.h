@@ -1,0 +1,140 @@
+#pragma once
+// RP_SaldosClientes ("Notificación de Saldos De Clientes"): the program's main window. It lists
+// the customers with pending balances (tab "Seleccion de Clientes"), keeps the message templates
+// (tab "Configuracion mensaje") and the free notification (tab "Notificaciones Varias"). Its
+// load handler prepares the window after the start-up and, for the unattended run
+// (@ParametroAdicional=1), does the run itself without ever showing the window.
+
+#include <map>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "balances/lista_clientes.h"
+#include "balances/plantillas_mensaje.h"
+
+class CuadroProgreso;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTabWidget;
+class QTreeView;
+class TBarRep;
+namespace balances {
+class ModeloClientes;
+}
+
+class RP_SaldosClientes : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit RP_SaldosClientes(QWidget* parent = nullptr);
+    ~RP_SaldosClientes() override;
+
+    // The load after the start-up has opened the session. False when the unattended run has
+    // done its work and ended the session: the window is not to be shown.
+    bool Form_Load();
+    // The unload: saves, ends the session and leaves the event loop. Runs once.
+    void Form_Unload();
+
+    // The customer list.
+    void CargarClientes();
+    void Encolumnar();
+    void Marcar(bool& Marca);
+    // Saves the templates and options on screen.
+    void GrabarConfig();
+    // The command bar's item words (captions or keys, any case).
+    void TBarRep1_ItemClick(QString& BTag);
+    // The form's view of a key before its controls (VB key codes); true when it took the key.
+    bool Form_KeyDown(int KeyCode, int Shift);
+
+    // ---- state of the form ----
+    bool Desatendido = false;
+    bool EnvioPorMail = false;
+    bool Cancelar = false;
+    qint16 IndiceActivo = 0;
+    QString FechaDesdeInicial;
+    QString FechaHastaInicial;
+
+    // ---- controls ----
+    TBarRep* TBarRep1 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    QTabWidget* SSTab2 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    balances::ModeloClientes* modelo = nullptr;
+    QSortFilterProxyModel* orden = nullptr;
+    CuadroProgreso* picProgress[2] = {nullptr, nullptr};
+    QPushButton* CmdCargar = nullptr;
+    QPushButton* CmdCancel[2] = {nullptr, nullptr};
+    QPushButton* CmdSeleccionar = nullptr;
+    QPushButton* CmdDeSeleccionar = nullptr;
+    QPushButton* CmdVerCuenta = nullptr;
+    QPushButton* cmdAccesoCobranzas = nullptr;
+    QPushButton* CmdExcel = nullptr;
+    QPushButton* CmdBusca = nullptr;
+    QPushButton* CmdBusca2 = nullptr;
+    QPushButton* CmdTarea = nullptr;
+    QPushButton* CmdMensaje = nullptr;
+    QCheckBox* ChkCldeBja = nullptr;
+    QCheckBox* ChkNoMostrarAnuladas = nullptr;
+    QCheckBox* ChkRemitosPendientes = nullptr;
+    QCheckBox* ChkImputacion = nullptr;
+    QCheckBox* ChkDetalle = nullptr;
+    QCheckBox* ChkSoloMensaje = nullptr;
+    QLabel* lblCantidadClientes = nullptr;
+    QLabel* lblCantidadCptes = nullptr;
+    QLabel* lblTotalPendiente = nullptr;
+    QLineEdit* TxtReporte = nullptr;
+    QLineEdit* TxtDoc = nullptr;
+    QLineEdit* txtDiasHasta = nullptr;
+    QLineEdit* txtDiasHasta2 = nullptr;
+    QLineEdit* txtDiasHasta3 = nullptr;
+    QGroupBox* frmDetalleVariable = nullptr;
+    QWidget* frmmarca = nullptr;
+    QAction* MnuProg = nullptr;
+    QAction* MnuSalir = nullptr;
+
+    // The element of the text-box array (a line or a multi-line box), or nullptr.
+    QWidget* txtfields(int index) const;
+    // Text of the element bound to the data field (any case), and its writer.
+    QString Campo(const QString& dataField) const;
+    void setCampo(const QString& dataField, const QString& text);
+    bool cargando() const { return cargando_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConstruirControles();
+    QWidget* ConstruirSeleccion();
+    QWidget* ConstruirConfiguracion();
+    QWidget* ConstruirNotificaciones();
+    QWidget* NuevoCampo(int index, const QString& dataField, const QString& tag, int maxLength,
+                        bool multilinea);
+    void CargarPlantillas();
+    balances::OpcionesMensaje OpcionesEnPantalla() const;
+    void EjecutarDesatendido();
+    void CmdCargar_Click();
+    void CmdCancel_Click(int index);
+    void ListView1_ColumnClick(int column);
+    void SSTab1_Click(int previousTab);
+    void SSTab2_Click(int previousTab);
+    void MnuProg_Click();
+    void MnuSalir_Click();
+    void txtfields_GotFocus(int index);
+    void txtfields_LostFocus(int index);
+    void MostrarTotales();
+    void AjustarColumnas();
+
+    std::map<int, QWidget*> campos_;
+    bool cargando_ = false;
+    bool descargado_ = false;
+    int tabAnterior_ = 0;
+    int tab2Anterior_ = 0;
+    Qt::SortOrder ordenActual_ = Qt::DescendingOrder;
+    bool ordenado_ = false;
+};

@@ -1,0 +1,255 @@
+// The main window on the offscreen platform over the demo company: the attended and unattended
+// load, the list with its totals, sort, checks and cancel, the keys, the tabs, the saves, and a
+// screenshot of the loaded list.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include "balances/modelo_clientes.h"
+#include "balances/modo_envio.h"
+#include "balances/widgets/cuadro_progreso.h"
+#include "balances/widgets/rp_saldos_clientes.h"
+#include "balances_test_db.h"
+#include "commandbar/tbar_rep.h"
+#include "core/cargar_configuracion.h"
+#include "core/command_line.h"
+
+using namespace balances;
+
+namespace {
+
+class VentanaTest : public balances_test::DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        gUnidadNegocio = QStringLiteral("   1");
+    }
+    void TearDown() override
+    {
+        gParametroAdicional.clear();
+        DemoDbTest::TearDown();
+    }
+    static bool Activa(QWidget* w)
+    {
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    }
+    static QString Celda(const RP_SaldosClientes& v, int fila, int columna)
+    {
+        return v.orden->index(fila, columna).data().toString();
+    }
+};
+
+TEST_F(VentanaTest, AttendedLoadPreparesTheWindow)
+{
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    EXPECT_FALSE(v.isVisible());  // main shows it
+    EXPECT_FALSE(v.Desatendido);
+    EXPECT_EQ(v.windowTitle(), QString::fromUtf8("Notificación de Saldos De Clientes"));
+    EXPECT_EQ(v.Campo(QStringLiteral("FECHA_DESDE")), QString());
+    EXPECT_EQ(v.Campo(QStringLiteral("fecha_hasta")), FechaServidor().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(v.lblCantidadClientes->text().isEmpty());
+    EXPECT_TRUE(v.lblTotalPendiente->text().isEmpty());
+    EXPECT_EQ(v.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(v.Campo(QStringLiteral("ASUNTO")), QStringLiteral("Estado de cuenta - <NOMBRE>"));
+    EXPECT_EQ(v.txtDiasHasta->text(), QStringLiteral("30"));
+    EXPECT_EQ(v.txtDiasHasta3->text(), QStringLiteral("90"));
+    EXPECT_FALSE(v.ChkSoloMensaje->isChecked());
+    EXPECT_TRUE(v.ChkNoMostrarAnuladas->isChecked());
+    EXPECT_FALSE(v.ChkCldeBja->isChecked());
+    EXPECT_FLOAT_EQ(v.TBarRep1->TopOffset(), -30.0f);
+    // The bar: the report set, every item usable, with its picture; the printer not checkable.
+    ASSERT_EQ(v.TBarRep1->mCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(v.TBarRep1->slot(i).mKey.toStdString());
+        EXPECT_TRUE(v.TBarRep1->slot(i).mVisible);
+        EXPECT_TRUE(v.TBarRep1->slot(i).mEnabled);
+        EXPECT_FALSE(v.TBarRep1->slot(i).mCheckable);
+        EXPECT_FALSE(v.TBarRep1->CurrentImageFile(i).isEmpty());
+    }
+    EXPECT_FALSE(v.TBarRep1->ImpresoraCheckable());
+    v.Form_Unload();
+}
+
+TEST_F(VentanaTest, UnattendedRunLoadsTheListAndEndsWithoutShowing)
+{
+    gParametroAdicional = QStringLiteral("1");
+    exec(
+        QStringLiteral("INSERT INTO MA_EMAILMOV (Para, Mensaje, FechaHora, TC, Status, Cuenta) VALUES "
+                       "('a@x.example', 'm', '2025-06-02 11:30:00', '', 'OK', 'ZZDOSCONTACTOS')"));
+    RP_SaldosClientes v;
+    v.ChkImputacion->setChecked(true);
+    EXPECT_FALSE(v.Form_Load());
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(v.Desatendido);
+    EXPECT_EQ(gModoEnvio, 1);
+    EXPECT_TRUE(v.ChkNoMostrarAnuladas->isChecked());
+    EXPECT_FALSE(v.ChkRemitosPendientes->isChecked());
+    EXPECT_FALSE(v.ChkImputacion->isChecked());
+    EXPECT_FALSE(v.ChkDetalle->isChecked());
+    EXPECT_EQ(v.Campo(QStringLiteral("SaldoMayorA")), QStringLiteral("1"));
+    ASSERT_GT(v.modelo->rowCount(), 50);
+    for (const FilaCliente& f : v.modelo->Filas()) {
+        EXPECT_TRUE(f.columnas[kColUltimoEnvio].isEmpty());
+        EXPECT_EQ(f.marcada, TieneMail(f));
+        EXPECT_GE(f.saldo, Currency::fromInt(1));
+    }
+    EXPECT_FALSE(gDB.exists());  // the session was ended
+}
+
+TEST_F(VentanaTest, OtherAdditionalParametersStayAttended)
+{
+    for (const char* p : {"Email_Prueba", "", "11"}) {
+        gParametroAdicional = QString::fromLatin1(p);
+        RP_SaldosClientes v;
+        EXPECT_TRUE(v.Form_Load()) << p;
+        EXPECT_FALSE(v.Desatendido);
+    }
+}
+
+TEST_F(VentanaTest, LoadShowsRowsTotalsSortsAndChecks)
+{
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    ASSERT_TRUE(Activa(&v));
+    v.setCampo(QStringLiteral("CLIENTE_DESDE"), QStringLiteral("ZZ"));
+    v.CmdCargar->click();
+    ASSERT_EQ(v.modelo->rowCount(), 3);
+    EXPECT_EQ(v.lblCantidadClientes->text(), QStringLiteral("3"));
+    EXPECT_EQ(v.lblCantidadCptes->text(), QStringLiteral("0"));
+    EXPECT_EQ(v.lblTotalPendiente->text(), QStringLiteral("3.703,68"));
+    EXPECT_EQ(v.picProgress[0]->texto(), QStringLiteral(" 100%"));
+
+    v.ListView1->header()->sectionClicked(kColCuenta);
+    EXPECT_EQ(Celda(v, 0, 0), QStringLiteral("ZZDOSCONTACTOS"));
+    v.ListView1->header()->sectionClicked(kColCuenta);
+    EXPECT_EQ(Celda(v, 0, 0), QStringLiteral("ZZSINCPTES"));
+    v.ListView1->header()->sectionClicked(kColMail);  // any other column: ascending again
+    EXPECT_EQ(Celda(v, 0, kColMail), QStringLiteral(" "));
+
+    v.CmdDeSeleccionar->click();
+    EXPECT_TRUE(v.modelo->FilasMarcadas().empty());
+    v.CmdSeleccionar->click();
+    EXPECT_EQ(v.modelo->FilasMarcadas().size(), 1u);
+
+    // A load that finds nothing leaves the totals as they were.
+    v.setCampo(QStringLiteral("CLIENTE_DESDE"), QStringLiteral("ZZZZZ"));
+    v.CmdCargar->click();
+    EXPECT_EQ(v.modelo->rowCount(), 0);
+    EXPECT_EQ(v.lblCantidadClientes->text(), QStringLiteral("3"));
+    v.Form_Unload();
+}
+
+TEST_F(VentanaTest, CancelDuringTheLoadKeepsTheRowsSoFar)
+{
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    QObject::connect(v.modelo, &QAbstractItemModel::rowsInserted, &v, [&v] {
+        if (v.modelo->rowCount() == 5) v.CmdCancel[0]->click();
+    });
+    v.CmdCargar->click();
+    EXPECT_EQ(v.modelo->rowCount(), 5);
+    EXPECT_EQ(v.lblCantidadClientes->text(), QStringLiteral("5"));
+    EXPECT_FALSE(v.cargando());
+    v.Form_Unload();
+}
+
+TEST_F(VentanaTest, KeysMoveThroughFieldsAndEscCloses)
+{
+    auto* v = new RP_SaldosClientes;
+    ASSERT_TRUE(v->Form_Load());
+    ASSERT_TRUE(Activa(v));
+    QWidget* desde = v->txtfields(0);
+    QWidget* hasta = v->txtfields(1);
+    desde->setFocus();
+    QTRY_VERIFY(desde->hasFocus());
+    QTest::keyClick(desde, Qt::Key_Return);
+    QTRY_VERIFY(hasta->hasFocus());
+    QTest::keyClick(hasta, Qt::Key_Up);
+    QTRY_VERIFY(desde->hasFocus());
+    QTest::keyClick(desde, Qt::Key_Down);
+    QTRY_VERIFY(hasta->hasFocus());
+    EXPECT_EQ(v->IndiceActivo, 1);
+    // F5 is "CONSULTAR": the list stays as it is, the window stays open.
+    QTest::keyClick(hasta, Qt::Key_F5);
+    EXPECT_TRUE(v->isVisible());
+    // Esc is "CERRAR" (the bar has no usable "CANCELAR"): the templates are saved and the
+    // session ends.
+    v->setCampo(QStringLiteral("ASUNTO2"), QStringLiteral("Asunto nuevo"));
+    QTest::keyClick(hasta, Qt::Key_Escape);
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_FALSE(gDB.exists());
+    delete v;
+    // Reopen to see what was stored.
+    gDB->OpenServerADODB(false, ado::adUseClient, core_test::ConnectionText(file_, QStringLiteral("DEMO")),
+                         false, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_ASUNTO3'")),
+              QStringLiteral("Asunto nuevo"));
+}
+
+TEST_F(VentanaTest, TabsAndFocusLossSave)
+{
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    ASSERT_TRUE(Activa(&v));
+    v.SSTab2->setCurrentIndex(2);
+    v.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(v.SSTab2->currentIndex(), 0);
+    EXPECT_EQ(v.SSTab2->tabText(0), QStringLiteral("Mensaje 1 "));
+    v.SSTab2->setCurrentIndex(3);
+    EXPECT_FALSE(v.frmDetalleVariable->isVisible());
+    v.SSTab2->setCurrentIndex(1);
+    EXPECT_TRUE(v.frmDetalleVariable->isVisible());
+
+    auto* cuerpo = qobject_cast<QPlainTextEdit*>(v.txtfields(19));
+    ASSERT_NE(cuerpo, nullptr);
+    cuerpo->setFocus();
+    QTRY_VERIFY(cuerpo->hasFocus());
+    cuerpo->setPlainText(QString());
+    v.txtDiasHasta2->setFocus();
+    QTRY_VERIFY(v.txtDiasHasta2->hasFocus());
+    EXPECT_EQ(rows(QStringLiteral("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_MENSAJE2'")),
+              QString());
+    v.Form_Unload();
+}
+
+TEST(TextoProgreso, AsTheSystemWritesIt)
+{
+    EXPECT_EQ(TextoProgreso(45.6, QString()), QStringLiteral(" 46%"));
+    EXPECT_EQ(TextoProgreso(0, QString()), QStringLiteral(" %"));
+    EXPECT_EQ(TextoProgreso(100, QStringLiteral("Enviando")), QStringLiteral("Enviando 100%"));
+}
+
+// The whole demo list on screen, saved for a person to look at.
+TEST_F(VentanaTest, ScreenshotOfTheLoadedList)
+{
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    ASSERT_TRUE(Activa(&v));
+    v.CmdCargar->click();
+    ASSERT_GT(v.modelo->rowCount(), 100);
+    QApplication::processEvents();
+    const QString archivo = QDir::temp().filePath(QStringLiteral("balances_window.png"));
+    EXPECT_TRUE(v.grab().save(archivo));
+    v.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(v.grab().save(QDir::temp().filePath(QStringLiteral("balances_templates.png"))));
+    v.Form_Unload();
+}
+
+}  // namespace
