@@ -70,6 +70,21 @@ void BM_TranslateLongInsert(benchmark::State& state)
 }
 BENCHMARK(BM_TranslateLongInsert)->Arg(100)->Arg(2000);
 
+// A transaction script of many statements on their own lines, as the program writes them.
+void BM_TranslateScript(benchmark::State& state)
+{
+    QString sql = QStringLiteral("SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\n");
+    for (int i = 0; i < state.range(0); ++i)
+        sql += QStringLiteral(
+                   "DELETE TA_CONFIG_FORM WHERE FORMULARIO = 'f%1'\r\nINSERT INTO TA_CONFIG_FORM "
+                   "(FORMULARIO, USUARIO, VALOR) VALUES ('f%1', 'PC1', 'v')\r\n")
+                   .arg(i);
+    sql += QStringLiteral("COMMIT TRANSACTION");
+    for (auto _ : state) benchmark::DoNotOptimize(sqlite_dialect::Translate(sql));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_TranslateScript)->Arg(100)->Arg(2000);
+
 // The collation and LIKE over a list of names, as the customer search runs them: mostly plain
 // ASCII with some accented capitals.
 struct NameTable {
