@@ -13,6 +13,7 @@
 #include "db/db_dll.h"
 #include "db/widgets/frm_reconectar.h"
 #include "forms/dll_display.h"
+#include "lookup/widgets/lib_frm_cons3.h"
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/program_locale.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     InstalarEnlacesBaseDeDatos();
     InstalarDialogoAcceso();
     InstalarVentanaReconexion();
+    // A lookup shows its window only to a user; the unattended run keeps the default, which
+    // answers every lookup as cancelled.
+    if (!unattended) InstalarVentanasConsulta();
 
     QString conexion;
     IniciarAplicacion(false, QString(), conexion, 3);

@@ -2,10 +2,14 @@
 
 #include <QFile>
 
+#include <QFileInfo>
+
+#include "lookup/consulta_anchos.h"
 #include "lookup/lib_cls_cons3.h"
+#include "platform/app_info.h"
+#include "platform/file_open.h"
 #include "platform/text_codec.h"
 #include "platform/vb_runtime.h"
-#include "platform/file_open.h"
 
 namespace {
 
@@ -103,9 +107,36 @@ bool CrearMascarasConsultas(QString* error)
     return AgregarMascaras(gConsultas->gRutaMascaraConsultas, MascarasPorDefecto(), error);
 }
 
+void DefinirConsultasTropa(const QString& TablaConsulta)
+{
+    MascaraConsulta m;
+    QString anchos;
+    if (TablaConsulta.compare(QLatin1String("v_mv_tropa"), Qt::CaseInsensitive) == 0) {
+        m = {QStringLiteral("TROPA"), TablaConsulta,
+             QStringLiteral("|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|"), QString()};
+        anchos = QStringLiteral("1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|");
+    } else if (TablaConsulta.compare(QLatin1String("V_MV_TROPA_STOCK"), Qt::CaseInsensitive) == 0) {
+        m = {QStringLiteral("TROPA_STOCK"), TablaConsulta,
+             QStringLiteral("|idTropa|categoria|secuencia|lado|kg|comprador|fecha|idPlanilla|id|"),
+             QString()};
+        anchos = QStringLiteral(
+            "1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|");
+    } else {
+        return;
+    }
+    // The start-up writes "consultas.qvt"; this is the same file whatever the case of its name.
+    if (!AgregarMascaras(platform::ProgramFile(QStringLiteral("CONSULTAS.QVT")), {m})) return;
+    GuardarAnchoConsulta(TablaConsulta, anchos);
+}
+
 std::optional<MascaraConsulta> BuscarMascara(const QString& ruta, const QString& tabla)
 {
-    QFile archivo(ruta);
+    QString encontrada = ruta;
+    if (!QFileInfo::exists(ruta)) {
+        const QFileInfo info(ruta);
+        encontrada = platform::FindFileIgnoringCase(info.path(), info.fileName());
+    }
+    QFile archivo(encontrada);
     if (!archivo.open(QIODevice::ReadOnly)) return std::nullopt;
     const QString buscada = vb::Trim(tabla);
     for (;;) {

@@ -31,7 +31,8 @@ MascaraConsulta LeerRegistroMascara(const QByteArray& registro);
 // Appends records to the file (created when missing): the first new record goes right after the
 // last whole record, so a partial record at the end is overwritten. False when the file cannot
 // be opened or written; `error` then says why.
-bool AgregarMascaras(const QString& ruta, const std::vector<MascaraConsulta>& mascaras, QString* error = nullptr);
+bool AgregarMascaras(const QString& ruta, const std::vector<MascaraConsulta>& mascaras,
+                     QString* error = nullptr);
 
 // The eleven default definitions written when the file is missing, in file order.
 std::vector<MascaraConsulta> MascarasPorDefecto();
@@ -40,6 +41,13 @@ std::vector<MascaraConsulta> MascarasPorDefecto();
 // False (with `error`) when the file cannot be created or written: the start-up ends the program.
 bool CrearMascarasConsultas(QString* error = nullptr);
 
+// Appends the record of the cattle-herd table "v_mv_tropa" or "V_MV_TROPA_STOCK" (any case) to the
+// program folder's definition file (found without regard to the case of its name) and stores
+// the widths of its lookup; any other name does nothing. Failures end it silently.
+void DefinirConsultasTropa(const QString& TablaConsulta);
+
 // The first record of the file whose table matches `tabla` (codes 0 and 255 removed, blanks
 // trimmed, compared without regard to case); nothing when the file or the record is missing.
+// A file that is not found under the exact name is looked for in its folder without regard to
+// the case of the name.
 std::optional<MascaraConsulta> BuscarMascara(const QString& ruta, const QString& tabla);

@@ -11,7 +11,10 @@
 
 namespace {
 
-QByteArray Relleno(const QByteArray& valor, int ancho) { return valor + QByteArray(ancho - valor.size(), ' '); }
+QByteArray Relleno(const QByteArray& valor, int ancho)
+{
+    return valor + QByteArray(ancho - valor.size(), ' ');
+}
 
 QByteArray Registro(const QByteArray& nombre, const QByteArray& tabla, const QByteArray& campos)
 {
@@ -62,10 +65,12 @@ TEST_F(MascaraConsultaTest, LookupIgnoresPaddingCaseAndControlBytes)
     EXPECT_EQ(tareas->Nombre.trimmed(), QStringLiteral("TAREAS"));
     EXPECT_EQ(tareas->Campos.trimmed(), QStringLiteral("|Descripcion|IdTarea|"));
     EXPECT_FALSE(BuscarMascara(ruta_, QStringLiteral("V_MV_TROPA")).has_value());
-    EXPECT_FALSE(BuscarMascara(dir_.filePath(QStringLiteral("missing.qvt")), QStringLiteral("VT_CLIENTES")).has_value());
+    EXPECT_FALSE(BuscarMascara(dir_.filePath(QStringLiteral("missing.qvt")), QStringLiteral("VT_CLIENTES"))
+                     .has_value());
 
     // A table name padded with NUL and 0xFF bytes still matches; the first record wins.
-    MascaraConsulta raro{QStringLiteral("X"), QStringLiteral("VT_RARO") + QChar(0) + QChar(255), QStringLiteral("|A|"), {}};
+    MascaraConsulta raro{
+        QStringLiteral("X"), QStringLiteral("VT_RARO") + QChar(0) + QChar(255), QStringLiteral("|A|"), {}};
     MascaraConsulta segundo{QStringLiteral("Y"), QStringLiteral("VT_RARO"), QStringLiteral("|B|"), {}};
     ASSERT_TRUE(AgregarMascaras(ruta_, {raro, segundo}));
     const auto encontrado = BuscarMascara(ruta_, QStringLiteral("vt_raro"));
@@ -76,7 +81,8 @@ TEST_F(MascaraConsultaTest, LookupIgnoresPaddingCaseAndControlBytes)
 TEST_F(MascaraConsultaTest, AppendOverwritesAPartialRecordAndCutsLongValues)
 {
     testing_support::WriteFile(ruta_, QByteArray(1202, 'a') + QByteArray(300, 'b'));
-    MascaraConsulta largo{QStringLiteral("LARGO"), QStringLiteral("T_LARGO"), QString(600, QLatin1Char('c')), {}};
+    MascaraConsulta largo{
+        QStringLiteral("LARGO"), QStringLiteral("T_LARGO"), QString(600, QLatin1Char('c')), {}};
     ASSERT_TRUE(AgregarMascaras(ruta_, {largo}));
     const QByteArray bytes = testing_support::ReadFile(ruta_);
     ASSERT_EQ(bytes.size(), 2 * 1202);

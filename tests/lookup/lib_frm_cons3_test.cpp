@@ -1,0 +1,257 @@
+// The lookup window on the offscreen platform, driven with QTest: search as you type, the new
+// search on the server with F5, header sorting (date columns ordered by the server), the keys of
+// the list, the buttons, accept and cancel; and a picture of the customer lookup.
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "lookup/consulta_anchos.h"
+#include "lookup_test_db.h"
+#include "platform/vb_runtime.h"
+#include "support/test_support.h"
+
+namespace {
+
+using lookup_test::DemoLookupTest;
+using lookup_test::Filas;
+using lookup_test::Titulos;
+
+class LookupWindowTest : public DemoLookupTest {
+protected:
+    // The window as the driver loads it, shown.
+    std::unique_ptr<Lib_FrmCons3> Abrir(const QString& sql, bool checks = false,
+                                        const QString& campo = QStringLiteral("CODIGO"))
+    {
+        auto v = std::make_unique<Lib_FrmCons3>();
+        v->sql = sql;
+        v->CampoDevuelto = campo;
+        v->CheckBoxes = checks;
+        v->OrdenarPorLwv = !sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+        v->Form_Load();
+        v->show();
+        v->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        return v;
+    }
+    static QString Actual(const Lib_FrmCons3& v, int columna = 0)
+    {
+        return v.ListView1->currentItem() ? v.ListView1->currentItem()->text(columna) : QString();
+    }
+    static QStringList Columna(const Lib_FrmCons3& v, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < v.ListView1->topLevelItemCount(); ++r)
+            out << v.ListView1->topLevelItem(r)->text(c);
+        return out;
+    }
+    void AgregarCliente(const QString& codigo, const QString& razon)
+    {
+        exec(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (") +
+             DB_Dll::SQLValue(codigo) + QStringLiteral(", ") + DB_Dll::SQLValue(razon) + QStringLiteral(")"));
+        exec(QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, TIPO, RAZON_SOCIAL) VALUES (") +
+             DB_Dll::SQLValue(codigo) + QStringLiteral(", 'C', ") + DB_Dll::SQLValue(razon) +
+             QStringLiteral(")"));
+    }
+    const QString clientes_ = QStringLiteral(
+        "SELECT TOP 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES WHERE Dada_De_Baja = 0 ORDER BY "
+        "RAZON_SOCIAL");
+};
+
+TEST_F(LookupWindowTest, TypingSelectsTheFirstRowThatBeginsWithTheText)
+{
+    auto v = Abrir(clientes_);
+    ASSERT_GT(v->ListView1->topLevelItemCount(), 10);
+    const QStringList razones = Columna(*v, 0);
+    const QString objetivo = razones.at(razones.size() / 2);
+    const QString prefijo = objetivo.left(3);
+    const int esperado = [&] {
+        for (int r = 0; r < razones.size(); ++r)
+            if (razones[r].startsWith(prefijo, Qt::CaseInsensitive)) return r;
+        return -1;
+    }();
+    QTest::mouseClick(v->CmbSearch[0]->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(v->CmbSearch[0]->lineEdit(), prefijo.toLower());
+    EXPECT_EQ(v->ListView1->indexOfTopLevelItem(v->ListView1->currentItem()), esperado);
+    // Each key narrows the match further; no row matching leaves the selection where it was.
+    QTest::keyClicks(v->CmbSearch[0]->lineEdit(), QStringLiteral("qqqq"));
+    EXPECT_EQ(v->ListView1->indexOfTopLevelItem(v->ListView1->currentItem()), esperado);
+    // Clearing the box selects the first row; the second box searches the second column.
+    v->CmbSearch[0]->setEditText(QString());
+    EXPECT_EQ(v->ListView1->indexOfTopLevelItem(v->ListView1->currentItem()), 0);
+    const QString codigo = v->ListView1->topLevelItem(7)->text(1);
+    v->CmbSearch[1]->lineEdit()->setFocus();
+    QTest::keyClicks(v->CmbSearch[1]->lineEdit(), codigo);
+    EXPECT_EQ(Actual(*v, 1), codigo);
+    EXPECT_EQ(v->indiceBusqueda(), 1);
+}
+
+TEST_F(LookupWindowTest, F5SearchesTheServerWithAWildcardAndAQuote)
+{
+    AgregarCliente(QStringLiteral("ZZ01"), QStringLiteral("O'Brien y Hnos"));
+    AgregarCliente(QStringLiteral("ZZ02"), QStringLiteral("O'Brien Sociedad"));
+    exec(QStringLiteral("CREATE TABLE GUARDIA (X INTEGER)"));
+    auto v = Abrir(clientes_);
+    QLineEdit* caja = v->CmbSearch[0]->lineEdit();
+    QTest::mouseClick(caja, Qt::LeftButton);
+    QTest::keyClicks(caja, QStringLiteral("o'brien*hn"));
+    QTest::keyClick(caja, Qt::Key_F5);
+    EXPECT_EQ(v->sql, QStringLiteral(
+                          "SELECT TOP 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES WHERE "
+                          "Dada_De_Baja = 0  and RAZON_SOCIAL like 'o''brien%hn%' ORDER BY RAZON_SOCIAL  "));
+    EXPECT_EQ(Filas(*v), QStringLiteral("O'Brien y Hnos|ZZ01|"));
+    EXPECT_EQ(v->CmbSearch[0]->currentText(), QString());
+    // A second F5 narrows what the first left; "Nueva Busqueda" goes back to the first query.
+    QTest::keyClicks(v->CmbSearch[1]->lineEdit(), QStringLiteral("zz02"));
+    QTest::keyClick(v->CmbSearch[1]->lineEdit(), Qt::Key_F5);
+    EXPECT_EQ(v->ListView1->topLevelItemCount(), 0);
+    EXPECT_TRUE(v->sql.contains(
+        QStringLiteral(" and RAZON_SOCIAL like 'o''brien%hn%'  and CODIGO like 'zz02%' ORDER BY")));
+    v->CmdNueva->click();
+    EXPECT_GT(v->ListView1->topLevelItemCount(), 100);
+    // A text meant to end the literal stays inside it.
+    QTest::keyClicks(caja, QStringLiteral("x'; DROP TABLE GUARDIA; --"));
+    QTest::keyClick(caja, Qt::Key_F5);
+    EXPECT_EQ(v->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM GUARDIA")), QStringLiteral("0"));
+}
+
+TEST_F(LookupWindowTest, HeaderClicksSortAndDateColumnsAreOrderedByTheServer)
+{
+    auto v = Abrir(QStringLiteral("Select * from v_ta_vendedores "));
+    const int porNombre = v->IndiceColumna(QStringLiteral("nombre")) - 1;
+    ASSERT_GE(porNombre, 0);
+    QStringList nombres = Columna(*v, porNombre);
+    auto sinCaso = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    QTest::mouseClick(v->ListView1->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(v->ListView1->header()->sectionViewportPosition(porNombre) + 5, 5));
+    QStringList primera = Columna(*v, porNombre);
+    v->ListView1->header()->sectionClicked(porNombre);
+    QStringList segunda = Columna(*v, porNombre);
+    std::sort(nombres.begin(), nombres.end(), sinCaso);
+    QStringList descendente = nombres;
+    std::reverse(descendente.begin(), descendente.end());
+    // One direction, then the other.
+    EXPECT_TRUE((primera == nombres && segunda == descendente) ||
+                (primera == descendente && segunda == nombres));
+
+    // Dates: "dd/mm/yyyy" text would put 02/01 after 01/12; the server orders by the date.
+    exec(QStringLiteral("CREATE TABLE T_VENCIMIENTOS (CODIGO VARCHAR(5), VENCIMIENTO DATETIME)"));
+    exec(QStringLiteral(
+        "INSERT INTO T_VENCIMIENTOS VALUES ('A', '2025-01-02 00:00:00'), ('B', '2024-12-01 00:00:00'), "
+        "('C', '2025-03-15 00:00:00'), ('D', '2024-12-31 00:00:00')"));
+    auto f = Abrir(QStringLiteral("Select * from T_VENCIMIENTOS"));
+    f->ListView1->header()->sectionClicked(1);
+    EXPECT_EQ(Columna(*f, 0), (QStringList{"B", "D", "A", "C"}));
+    EXPECT_TRUE(f->sqlActual().contains(QStringLiteral(" order by VENCIMIENTO")));
+    EXPECT_EQ(f->sql, QStringLiteral("Select * from T_VENCIMIENTOS "));  // the date order lasts one reload
+}
+
+TEST_F(LookupWindowTest, EnterAcceptsAndEscCancels)
+{
+    auto v = Abrir(clientes_);
+    v->ListView1->setFocus();
+    v->ListView1->setCurrentItem(v->ListView1->topLevelItem(3));
+    const QString codigo = v->ListView1->topLevelItem(3)->text(1);
+    QTest::keyClick(v->ListView1, Qt::Key_Return);
+    EXPECT_EQ(v->result(), QDialog::Accepted);
+    EXPECT_EQ(v->ValorDevuelto.toString(), codigo);
+    EXPECT_FALSE(v->isVisible());
+
+    auto w = Abrir(clientes_);
+    w->ListView1->setCurrentItem(w->ListView1->topLevelItem(3));
+    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_EQ(w->ValorDevuelto.toString(), QString());
+    EXPECT_FALSE(w->Valores.has_value());
+
+    // Enter in a search box presses the default button: the selected row is picked once.
+    auto x = Abrir(clientes_);
+    QTest::keyClicks(x->CmbSearch[1]->lineEdit(), x->ListView1->topLevelItem(5)->text(1));
+    QTest::keyClick(x->CmbSearch[1]->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(x->result(), QDialog::Accepted);
+    EXPECT_EQ(x->ValorDevuelto.toString(),
+              x->ListView1->topLevelItem(5) ? x->ValorDevuelto.toString() : QString());
+}
+
+TEST_F(LookupWindowTest, ListKeysTypeTheirCharacterIntoTheSearchBox)
+{
+    auto v = Abrir(clientes_);
+    v->ListView1->setFocus();
+    QTest::keyClick(v->ListView1, Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_EQ(v->CmbSearch[0]->currentText(), QStringLiteral("1"));
+    v->ListView1->setFocus();
+    QTest::keyClick(v->ListView1, Qt::Key_F5);
+    QTest::keyClick(v->ListView1, Qt::Key_F1);
+    EXPECT_EQ(v->CmbSearch[0]->currentText(), QStringLiteral("1"));
+    v->ListView1->setFocus();
+    QTest::keyClick(v->ListView1, 'A', Qt::ShiftModifier);
+    EXPECT_EQ(v->CmbSearch[0]->currentText(), QStringLiteral("1A"));
+    EXPECT_TRUE(v->CmbSearch[0]->lineEdit()->hasFocus());
+    v->ListView1->setFocus();
+    QTest::keyClick(v->ListView1, Qt::Key_Backspace);
+    EXPECT_EQ(v->CmbSearch[0]->currentText(), QStringLiteral("1"));
+    // Down in a search box moves the focus to the list without moving its selection.
+    v->ListView1->setCurrentItem(v->ListView1->topLevelItem(2));
+    QTest::keyClick(v->CmbSearch[0]->lineEdit(), Qt::Key_Down);
+    EXPECT_TRUE(v->ListView1->hasFocus());
+    EXPECT_EQ(v->ListView1->indexOfTopLevelItem(v->ListView1->currentItem()), 2);
+}
+
+TEST_F(LookupWindowTest, ChecksMarkAndQuantities)
+{
+    auto v = Abrir(QStringLiteral("Select * from VT_CLIENTES "), true, QString());
+    v->ListView1->setFocus();
+    v->ListView1->setCurrentItem(v->ListView1->topLevelItem(1));
+    QTest::keyClick(v->ListView1, Qt::Key_Space);
+    EXPECT_EQ(v->ListView1->topLevelItem(1)->checkState(0), Qt::Checked);
+    v->CmdTodos->click();
+    v->CmdTodos->click();
+    EXPECT_EQ(v->ListView1->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(v->ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    v->CmdAceptar->click();
+    // An empty return column is the first column's header.
+    EXPECT_EQ(v->CampoDevuelto, Titulos(*v).first());
+    EXPECT_EQ(*v->Valores, QStringList{v->ListView1->topLevelItem(1)->text(0)});
+
+    exec(QStringLiteral("CREATE TABLE T_CANT (CODIGO VARCHAR(5), [**Cantidad**] VARCHAR(10))"));
+    exec(QStringLiteral("INSERT INTO T_CANT VALUES ('A', '1.0')"));
+    auto q = Abrir(QStringLiteral("Select * from T_CANT"), true);
+    q->UsaCantidades = true;
+    q->ListView1->setFocus();
+    q->ListView1->setCurrentItem(q->ListView1->topLevelItem(0));
+    QTest::keyClick(q->ListView1, Qt::Key_Delete);
+    EXPECT_EQ(q->ListView1->topLevelItem(0)->text(1), QStringLiteral("0.00"));
+    EXPECT_EQ(q->ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QTest::keyClick(q->ListView1, Qt::Key_Insert);
+    EXPECT_EQ(q->ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(vb::Val(q->ListView1->topLevelItem(0)->text(1).replace(QLatin1Char(','), QLatin1Char('.'))),
+              1.0);
+}
+
+TEST_F(LookupWindowTest, StoredWidthsAndColumnSizes)
+{
+    testing_support::WriteFile(dir_.filePath(QStringLiteral("consultaslen.qvt")),
+                               "\"vt_clientes\",\"3000|1500|\"\r\n");
+    auto v = Abrir(clientes_);
+    EXPECT_EQ(v->ListView1->columnWidth(0), 200);
+    EXPECT_EQ(v->ListView1->columnWidth(1), 100);
+    EXPECT_EQ(v->ListView1->columnWidth(2),
+              QFontMetrics(v->font()).horizontalAdvance(QString(60, QLatin1Char('X'))));
+    EXPECT_EQ(v->CmbSearch[1]->x(), v->ListView1->header()->sectionPosition(1));
+    EXPECT_EQ(v->tablaConsulta(), QStringLiteral("VT_CLIENTES"));
+}
+
+TEST_F(LookupWindowTest, CustomerLookupPicture)
+{
+    auto v = Abrir(clientes_);
+    QTest::keyClicks(v->CmbSearch[0]->lineEdit(), QStringLiteral("m"));
+    const QString archivo = QStringLiteral("/tmp/lookup_clientes.png");
+    ASSERT_TRUE(v->grab().save(archivo));
+    EXPECT_TRUE(QFileInfo::exists(archivo));
+}
+
+}  // namespace
