@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "ado_test_support.h"
+#include "platform/ado.h"
 #include "platform/sql_dialect.h"
 #include "sql_test_db.h"
 
@@ -617,6 +619,32 @@ TEST(DialectBatch, SessionOptionsKeepTheStatementsThatFollow)
         EXPECT_FALSE(result.startsWith(QLatin1String("ERROR")))
             << c.batch << " gave " << result.toStdString();
         EXPECT_EQ(d.Rows(QStringLiteral("SELECT A FROM T ORDER BY A")), QString::fromUtf8(c.rows)) << c.batch;
+    }
+}
+
+// The same through the program's connection: a batch whose statement cannot run is a failure
+// the caller sees, never a success that did nothing.
+TEST(DialectBatch, ConnectionRunsEveryStatementOrFails)
+{
+    ado_testing::DatabaseFolder folder;
+    folder.Create(QStringLiteral("empresa.db"), ado_testing::kSampleSchema);
+    ado::Connection c;
+    ASSERT_TRUE(c.Open(QLatin1String("Server=sqlite:") + folder.path() + QLatin1String(";Database=empresa;")))
+        << c.LastError.Description.toStdString();
+    qint64 affected = 0;
+    ASSERT_TRUE(c.Execute(QStringLiteral("SET NOCOUNT ON\r\nINSERT INTO AUX_ERR VALUES ('a', 1)\r\n"
+                                         "SET XACT_ABORT ON\r\nINSERT INTO AUX_ERR VALUES ('b', 2)"),
+                          &affected))
+        << c.LastError.Description.toStdString();
+    EXPECT_EQ(affected, 2);
+    auto rs = c.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM AUX_ERR"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Value(QStringLiteral("N")).toInt(), 2);
+
+    for (const char* bad :
+         {"SET NOCOUNT\r\nINSERT INTO AUX_ERR VALUES ('c', 3)", "SET NOCOUNT ON\r\n(nolock)"}) {
+        EXPECT_EQ(c.Execute(QString::fromUtf8(bad)), nullptr) << bad;
+        EXPECT_GT(c.Errors.Count(), 0) << bad;
     }
 }
 
