@@ -94,10 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     LBM_Common::gPuertoBases.clear();
     const std::vector<ConexionRegistrada> got = LeerConexionesRegistradas(path, &read);
-    QString report =
-        QStringLiteral("file: ") + fuzz::Visible(platform::ReadAnsiFile(path).value_or(QString()));
-    for (const auto& r : got) report += QStringLiteral("\n  got  ") + Show(r);
-    for (const auto& r : expected) report += QStringLiteral("\n  want ") + Show(r);
+    const auto report = [&] {
+        QString r =
+            QStringLiteral("file: ") + fuzz::Visible(platform::ReadAnsiFile(path).value_or(QString()));
+        for (const auto& g : got) r += QStringLiteral("\n  got  ") + Show(g);
+        for (const auto& e : expected) r += QStringLiteral("\n  want ") + Show(e);
+        return r;
+    };
     Check(read && got.size() == expected.size(), "every registration reads back", report);
     for (std::size_t i = 0; i < got.size(); ++i) {
         const ConexionRegistrada& g = got[i];

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& v : {any.server, any.dbName, any.usuario, any.usuarioLogeado, any.password, any.caja,
                              any.menu, any.parametroAdicional})
         Check(!v.contains(QLatin1Char('=')) && vb::Trim(v) == v, "a value has no = and no blanks around it",
-              Report(text, any));
+              [&] { return Report(text, any); });
     (void)HostDeServidor(text);
     (void)EsServidorIncrustado(text);
 
@@ -63,17 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ElementosLinea c = LeerLineaComandos(child);
     Check(c.hasServer && c.hasDbName && c.hasUsuario && c.hasPassword && c.hasParametroAdicional &&
               c.hasUsuarioLogeado && c.hasCaja && !c.hasMenu,
-          "every key of the session line is found", Report(child, c));
+          "every key of the session line is found", [&] { return Report(child, c); });
     Check(c.server == ReadBack(server) && c.dbName == ReadBack(db) && c.usuario == ReadBack(user) &&
               c.password == ReadBack(password) && c.parametroAdicional == ReadBack(extra) &&
               c.usuarioLogeado == ReadBack(logged) && c.caja == ReadBack(caja),
-          "the session line reads back as written", Report(child, c));
+          "the session line reads back as written", [&] { return Report(child, c); });
 
     const QString fromIni = LineaDesdeIni(server, db, user, password);
     const ElementosLinea f = LeerLineaComandos(fromIni);
     Check(f.server == ReadBack(server) && f.dbName == ReadBack(db) && f.usuario == ReadBack(user) &&
               f.password == ReadBack(password) && f.parametroAdicional.isEmpty() &&
               f.caja == QLatin1String("1") && !f.hasUsuarioLogeado,
-          "the INI fallback line reads back as written", Report(fromIni, f));
+          "the INI fallback line reads back as written", [&] { return Report(fromIni, f); });
     return 0;
 }

@@ -46,7 +46,7 @@ void CheckLookup(const QString& path, const QByteArray& file, const QString& tab
     const std::optional<MascaraConsulta> got = BuscarMascara(path, table);
     const std::optional<QString> want = FirstMatch(file, table);
     fuzz::Check(got.has_value() == want.has_value() && (!got || got->Tabla == *want),
-                "a lookup finds the first record of the table", fuzz::Visible(table));
+                "a lookup finds the first record of the table", [&] { return fuzz::Visible(table); });
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray file = ReadAll(path);
     const qsizetype kept = start.size() / kLargoMascara * kLargoMascara;
     Check(file.size() == kept + qsizetype(added.size()) * kLargoMascara, "whole records, then the new ones",
-          QStringLiteral("%1 bytes before, %2 after").arg(start.size()).arg(file.size()));
+          [&] { return QStringLiteral("%1 bytes before, %2 after").arg(start.size()).arg(file.size()); });
     Check(file.left(kept) == start.left(kept), "the whole records before stay as they were");
     for (std::size_t i = 0; i < added.size(); ++i) {
         const QByteArray record = file.mid(kept + qsizetype(i) * kLargoMascara, kLargoMascara);
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(read.Nombre == Stored(m.Nombre, kLargoNombre) && read.Tabla == Stored(m.Tabla, kLargoTabla) &&
                   read.Campos == Stored(m.Campos, kLargoCampos) &&
                   read.Filtro == Stored(m.Filtro, kLargoFiltro),
-              "a record reads back field by field", fuzz::Visible(m.Tabla));
+              "a record reads back field by field", [&] { return fuzz::Visible(m.Tabla); });
         CheckLookup(path, file, m.Tabla);
     }
     return 0;

@@ -115,15 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList wantedNames;
     for (const Section& s : sections) wantedNames << s.name.trimmed();
     Check(SeccionesPerfil(otherCase) == wantedNames, "the sections are listed in file order",
-          fuzz::Visible(text));
+          [&] { return fuzz::Visible(text); });
     for (const Section& s : sections) {
         for (const Entry& e : s.entries) {
             const QString got = LeerPerfilPrivado(s.name, e.key, kDefault, otherCase);
             const QString want = Expected(sections, s.name, e.key);
-            Check(got == want, "a key reads as the private-profile rules say",
-                  fuzz::Visible(text) + QStringLiteral("\nsection ") + fuzz::Visible(s.name) +
-                      QStringLiteral(" key ") + fuzz::Visible(e.key) + QStringLiteral("\ngot  ") +
-                      fuzz::Visible(got) + QStringLiteral("\nwant ") + fuzz::Visible(want));
+            Check(got == want, "a key reads as the private-profile rules say", [&] {
+                return fuzz::Visible(text) + QStringLiteral("\nsection ") + fuzz::Visible(s.name) +
+                       QStringLiteral(" key ") + fuzz::Visible(e.key) + QStringLiteral("\ngot  ") +
+                       fuzz::Visible(got) + QStringLiteral("\nwant ") + fuzz::Visible(want);
+            });
         }
         Check(LeerPerfilPrivado(s.name, QStringLiteral("no such key"), kDefault, path) == kDefault,
               "a missing key gives the default");

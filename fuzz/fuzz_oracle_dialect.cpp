@@ -94,11 +94,13 @@ void CheckQuery(fuzz::Input& in)
 
     VbError error;
     const QString out = oracle_dialect::ORACLE_Dicc(sql, kOracle, &error);
-    const QString where_ =
-        QStringLiteral("in:  ") + fuzz::Visible(sql) + QStringLiteral("\nout: ") + fuzz::Visible(out);
+    const auto where_ = [&] {
+        return QStringLiteral("in:  ") + fuzz::Visible(sql) + QStringLiteral("\nout: ") + fuzz::Visible(out);
+    };
     fuzz::Check(!error.isError(), "a well-formed query translates", where_);
     for (const QString& name : {table, a, b})
-        fuzz::Check(HasWord(out, name), "every name survives", where_ + QStringLiteral("\nname: ") + name);
+        fuzz::Check(HasWord(out, name), "every name survives",
+                    [&] { return where_() + QStringLiteral("\nname: ") + name; });
     if (where)
         fuzz::Check(out.contains(QLatin1Char('\'') + content + QLatin1Char('\'')), "the literal survives",
                     where_);
@@ -117,8 +119,9 @@ void CheckTopRewrite(fuzz::Input& in)
     const QString sql = QStringLiteral("SELECT TOP %1 * FROM %2 ORDER BY %3").arg(limit).arg(table, a);
     VbError error;
     const QString out = oracle_dialect::AdaptarTopOracle(sql, kOracle, &error);
-    const QString report =
-        QStringLiteral("in:  ") + fuzz::Visible(sql) + QStringLiteral("\nout: ") + fuzz::Visible(out);
+    const auto report = [&] {
+        return QStringLiteral("in:  ") + fuzz::Visible(sql) + QStringLiteral("\nout: ") + fuzz::Visible(out);
+    };
     fuzz::Check(!error.isError(), "a TOP query with * is rewritten", report);
     fuzz::Check(HasWord(out, table) && HasWord(out, a), "every name survives the TOP rewrite", report);
     fuzz::Check(out.simplified().endsWith(QStringLiteral("WHERE ROWNUM <= %1").arg(limit)),
@@ -180,8 +183,11 @@ void CheckScript(fuzz::Input& in)
     QString consumed = script;
     VbError error;
     const bool ok = oracle_dialect::EjecutarScriptOracle(consumed, affected, executor, kOracle, &error);
-    QString report = QStringLiteral("script: ") + fuzz::Visible(script) + QStringLiteral("\nran:");
-    for (const QString& c : executor.calls) report += QStringLiteral("\n  ") + fuzz::Visible(c);
+    const auto report = [&] {
+        QString r = QStringLiteral("script: ") + fuzz::Visible(script) + QStringLiteral("\nran:");
+        for (const QString& c : executor.calls) r += QStringLiteral("\n  ") + fuzz::Visible(c);
+        return r;
+    };
     fuzz::Check(ok && consumed.isEmpty(), "the script runs to its end", report);
     QStringList wanted;
     for (const ScriptStatement& st : expected)
@@ -201,7 +207,7 @@ void CheckScript(fuzz::Input& in)
         for (const QString& w : st.words)
             fuzz::Check(w.startsWith(QLatin1Char('\'')) ? got.contains(w) : HasWord(got, w),
                         "a statement runs with its names and literals",
-                        report + QStringLiteral("\nmissing: ") + w);
+                        [&] { return report() + QStringLiteral("\nmissing: ") + w; });
     }
     fuzz::Check(affected == qint64(std::count(wanted.begin(), wanted.end(), QString())), "the counts add up",
                 report);

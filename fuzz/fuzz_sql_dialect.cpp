@@ -289,39 +289,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (in.pick(2)) batch += QLatin1Char(';');
     const std::vector<sqlite_dialect::Statement> out = sqlite_dialect::Translate(batch);
-    Check(out.size() == expected.size(), "every statement of the batch is kept", Report(batch, out));
+    Check(out.size() == expected.size(), "every statement of the batch is kept",
+          [&] { return Report(batch, out); });
     QSqlDatabase db = FreshDatabase();
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Expected& e = expected[i];
         const sqlite_dialect::Statement& s = out[i];
-        const QString where = QStringLiteral("statement %1\n").arg(i) + Report(batch, out);
+        const auto where = [&] { return QStringLiteral("statement %1\n").arg(i) + Report(batch, out); };
         Check(s.transaction == e.transaction, "a transaction statement is a transaction action", where);
         if (e.transaction != TransactionAction::None || e.sessionOption) continue;
         Check(!s.sql.trimmed().isEmpty(), "a statement never translates to nothing", where);
         if (!e.procedure.isEmpty()) {
             Check(s.procedure == e.procedure && s.arguments == e.arguments,
-                  "a procedure call keeps its name and arguments",
-                  where + QStringLiteral("\nargs: ") + fuzz::Visible(s.arguments.join(QLatin1Char('|'))));
+                  "a procedure call keeps its name and arguments", [&] {
+                      return where() + QStringLiteral("\nargs: ") +
+                             fuzz::Visible(s.arguments.join(QLatin1Char('|')));
+                  });
             continue;
         }
         Check(s.procedure.isEmpty(), "a statement is no procedure call", where);
         for (const QString& lit : e.literals)
             Check(s.sql.contains(lit), "a quoted literal survives the translation",
-                  where + QStringLiteral("\nliteral: ") + fuzz::Visible(lit));
+                  [&] { return where() + QStringLiteral("\nliteral: ") + fuzz::Visible(lit); });
 
         // The translation runs on the embedded engine and stores the literal's text.
         QSqlQuery q(db);
         for (const QString& table : e.tables)
             Check(q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table), "the table is created",
-                  table + QStringLiteral(" : ") + q.lastError().text());
+                  [&] { return table + QStringLiteral(" : ") + q.lastError().text(); });
         Check(q.exec(s.sql), "the translated statement runs",
-              where + QStringLiteral("\nerror: ") + q.lastError().text());
+              [&] { return where() + QStringLiteral("\nerror: ") + q.lastError().text(); });
         if (!e.table.isEmpty()) {
             Check(q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(e.table, e.column)),
-                  "the check prepares", q.lastError().text());
+                  "the check prepares", [&] { return q.lastError().text(); });
             q.addBindValue(e.stored);
             Check(q.exec() && q.next() && q.value(0).toInt() == 1, "the stored value is the literal's text",
-                  where + QStringLiteral("\nvalue: ") + fuzz::Visible(e.stored));
+                  [&] { return where() + QStringLiteral("\nvalue: ") + fuzz::Visible(e.stored); });
         }
     }
     return 0;

@@ -51,21 +51,23 @@ void CheckText(const QString& x)
     const QString lit = DB_Dll::SQLValue(x);
     QString error;
     const QVariant selected = Scalar(QStringLiteral("SELECT ") + lit, &error);
-    Check(selected.isValid() && selected.toString() == x, "SELECT of the literal gives the text",
-          fuzz::Visible(x) + QStringLiteral(" -> ") + fuzz::Visible(lit) + QStringLiteral(" : ") + error);
+    Check(selected.isValid() && selected.toString() == x, "SELECT of the literal gives the text", [&] {
+        return fuzz::Visible(x) + QStringLiteral(" -> ") + fuzz::Visible(lit) + QStringLiteral(" : ") + error;
+    });
 
     QSqlQuery q(Database());
     q.exec(QStringLiteral("DELETE FROM T"));
     const QString insert = sqlite_dialect::TranslateStatement(
         QStringLiteral("INSERT INTO T (ID, A) VALUES (1, ") + lit + QLatin1Char(')'));
     Check(q.exec(insert), "the translated INSERT runs",
-          fuzz::Visible(insert) + QStringLiteral(" : ") + q.lastError().text());
+          [&] { return fuzz::Visible(insert) + QStringLiteral(" : ") + q.lastError().text(); });
     Check(Scalar(QStringLiteral("SELECT A FROM T WHERE ID = 1")).toString() == x,
-          "the stored value is the text", fuzz::Visible(x) + QStringLiteral(" via ") + fuzz::Visible(insert));
+          "the stored value is the text",
+          [&] { return fuzz::Visible(x) + QStringLiteral(" via ") + fuzz::Visible(insert); });
     const QString count =
         sqlite_dialect::TranslateStatement(QStringLiteral("SELECT COUNT(*) FROM T WHERE A = ") + lit);
     Check(Scalar(count, &error).toInt() == 1, "the row is found by its own literal",
-          fuzz::Visible(count) + QStringLiteral(" : ") + error);
+          [&] { return fuzz::Visible(count) + QStringLiteral(" : ") + error; });
 }
 
 // A pattern that matches exactly the text: "%", "_" and "[" each inside a class of their own.
@@ -123,13 +125,14 @@ void CheckNumber(const QString& text, qint64 whole)
     const QString lit = DB_Dll::SQLValue(text, QStringLiteral("@"));
     const QString type = Scalar(QStringLiteral("SELECT typeof(") + lit + QLatin1Char(')')).toString();
     Check(type == QLatin1String("integer") || type == QLatin1String("real"), "a numeric literal is a number",
-          fuzz::Visible(text) + QStringLiteral(" -> ") + fuzz::Visible(lit));
+          [&] { return fuzz::Visible(text) + QStringLiteral(" -> ") + fuzz::Visible(lit); });
 
     // Within the currency range (what the builder carries numbers in).
     whole %= 900000000000000LL;
     const QString exact = DB_Dll::SQLValue(QVariant(whole), QStringLiteral("@"));
     Check(Scalar(QStringLiteral("SELECT ") + exact).toLongLong() == whole,
-          "a whole number comes back exactly", QString::number(whole) + QStringLiteral(" -> ") + exact);
+          "a whole number comes back exactly",
+          [&] { return QString::number(whole) + QStringLiteral(" -> ") + exact; });
 }
 
 void CheckName(const QString& name)
@@ -145,7 +148,7 @@ void CheckName(const QString& name)
         const bool ok =
             t.kind == detail::TokenKind::Word || t.kind == detail::TokenKind::Bracketed || t.isPunct(".");
         fuzz::Check(ok, "a plain name is only names, brackets and dots to the statements",
-                    what + QStringLiteral(" token ") + fuzz::Visible(t.text));
+                    [&] { return what + QStringLiteral(" token ") + fuzz::Visible(t.text); });
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include <QByteArray>
 #include <QString>
@@ -19,9 +20,20 @@ QString WorkFolder();
 
 // A broken property: prints what broke and aborts, so that libFuzzer saves the input.
 [[noreturn]] void Fail(const char* property, const QString& detail);
-inline void Check(bool ok, const char* property, const QString& detail = QString())
+inline void Check(bool ok, const char* property)
 {
-    if (!ok) Fail(property, detail);
+    if (!ok) Fail(property, QString());
+}
+// The detail is a text, or a function that makes it: reports are built only when a property
+// breaks, so that the checks cost the fuzzer little.
+template <typename Detail>
+void Check(bool ok, const char* property, Detail&& detail)
+{
+    if (ok) return;
+    if constexpr (std::is_invocable_v<Detail>)
+        Fail(property, QString(detail()));
+    else
+        Fail(property, QString(detail));
 }
 
 // A text shown with its control characters and non-ASCII characters escaped, for failure reports.

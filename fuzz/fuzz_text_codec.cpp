@@ -48,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(text.size() == bytes.size(), "one character a byte");
     for (qsizetype i = 0; i < bytes.size(); ++i)
         Check(text[i].unicode() == Decoded(static_cast<unsigned char>(bytes[i])),
-              "each byte decodes as the code page says",
-              QStringLiteral("byte 0x%1").arg(static_cast<unsigned char>(bytes[i]), 2, 16, QLatin1Char('0')));
-    Check(platform::ToAnsi(text) == bytes, "every byte round-trips", fuzz::Visible(text));
+              "each byte decodes as the code page says", [&] {
+                  return QStringLiteral("byte 0x%1")
+                      .arg(static_cast<unsigned char>(bytes[i]), 2, 16, QLatin1Char('0'));
+              });
+    Check(platform::ToAnsi(text) == bytes, "every byte round-trips", [&] { return fuzz::Visible(text); });
 
     // Any UTF-16 text (the input read as code units) -> bytes -> text.
     QString wide;
@@ -60,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString back = platform::FromAnsi(narrow);
     for (qsizetype i = 0; i < wide.size(); ++i) {
         const int b = Encoded(wide[i].unicode());
-        const QString where = QStringLiteral("U+%1").arg(wide[i].unicode(), 4, 16, QLatin1Char('0'));
+        const auto where = [&] {
+            return QStringLiteral("U+%1").arg(wide[i].unicode(), 4, 16, QLatin1Char('0'));
+        };
         if (b >= 0)
             Check(static_cast<unsigned char>(narrow[i]) == b && back[i] == wide[i],
                   "a code-page character round-trips", where);
