@@ -1,5 +1,8 @@
 #include "balances/lista_clientes.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -100,6 +103,19 @@ void Recorrer(const QString& sql, F fila)
     gDB->CierraRecordset(rs);
 }
 
+// The addresses of each account by contact id, moved into `destino`.
+void EnOrden(QHash<QString, std::vector<std::pair<qint64, QString>>>& porId,
+             QHash<QString, QStringList>& destino)
+{
+    for (auto it = porId.begin(); it != porId.end(); ++it) {
+        std::stable_sort(it->begin(), it->end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        QStringList& lista = destino[it.key()];
+        for (auto& [id, mail] : *it) lista << mail;
+    }
+    porId.clear();
+}
+
 Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t hasta, bool desatendido)
 {
     Busquedas b;
@@ -114,22 +130,30 @@ Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t has
                  i.masAntigua = AFecha(rs.Value(QStringLiteral("fecha")));
                  i.cantidad = rs.Value(QStringLiteral("Cantidad")).toLongLong();
              });
-    // Addresses in the order the per-customer statements read them (the contacts' own order).
+    // Addresses in the contacts' own order (their ids). The order is put right here, not by the
+    // statement: sorting the join there makes the engine walk every contact for each statement.
+    QHash<QString, std::vector<std::pair<qint64, QString>>> porId;
     Recorrer(
-        QStringLiteral("Select CuentaRel, EMail from ma_contactos where mailPGCB = 1 and CuentaRel in (") +
-            in + QStringLiteral(") and email <> '' order by IdContacto"),
+        QStringLiteral(
+            "Select CuentaRel, IdContacto, EMail from ma_contactos where mailPGCB = 1 and CuentaRel in (") +
+            in + QStringLiteral(") and email <> ''"),
         [&](ado::Recordset& rs) {
-            b.contactos[ClaveCodigo(Texto(rs.Value(QStringLiteral("CuentaRel"))))]
-                << Texto(rs.Value(QStringLiteral("EMail")));
+            porId[ClaveCodigo(Texto(rs.Value(QStringLiteral("CuentaRel"))))].emplace_back(
+                rs.Value(QStringLiteral("IdContacto")).toLongLong(),
+                Texto(rs.Value(QStringLiteral("EMail"))));
         });
+    EnOrden(porId, b.contactos);
     Recorrer(
-        QStringLiteral("Select a.Cuenta, b.EMail from ma_contactos_cuentas a inner join ma_contactos b on "
-                       "a.idcontacto = b.idcontacto where mailPGCB = 1 and a.Cuenta in (") +
-            in + QStringLiteral(") and email <> '' order by b.IdContacto"),
+        QStringLiteral(
+            "Select a.Cuenta, b.IdContacto, b.EMail from ma_contactos_cuentas a inner join ma_contactos b on "
+            "a.idcontacto = b.idcontacto where mailPGCB = 1 and a.Cuenta in (") +
+            in + QStringLiteral(") and email <> ''"),
         [&](ado::Recordset& rs) {
-            b.vinculos[ClaveCodigo(Texto(rs.Value(QStringLiteral("Cuenta"))))]
-                << Texto(rs.Value(QStringLiteral("EMail")));
+            porId[ClaveCodigo(Texto(rs.Value(QStringLiteral("Cuenta"))))].emplace_back(
+                rs.Value(QStringLiteral("IdContacto")).toLongLong(),
+                Texto(rs.Value(QStringLiteral("EMail"))));
         });
+    EnOrden(porId, b.vinculos);
     if (!desatendido) {
         Recorrer(
             QStringLiteral("select cuenta, FechaHora, Para, Mensaje from v_ma_emailmov where cuenta in (") +
