@@ -38,6 +38,15 @@ bool NuevaBusquedaServidor(BusquedaServidor& b, const QString& campo, QString& t
         if (!vb::Trim(g).isEmpty()) b.SqlOrden = g;
         b.SqlActual = b.sql.left(grupo);
     }
+    // After a date ordering the loaded query holds an ORDER BY that `sql` does not: the new
+    // condition goes before it, so that the statement stays one the server accepts.
+    if (b.SqlOrden.isEmpty()) {
+        const int cargada = b.SqlActual.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive);
+        if (cargada >= 0) {
+            b.SqlOrden = b.SqlActual.mid(cargada);
+            b.SqlActual = b.SqlActual.left(cargada);
+        }
+    }
     if (b.SqlActual.contains(QLatin1String("stk_ma_articulos."), Qt::CaseInsensitive))
         prefijo = QStringLiteral("stk_ma_articulos.");
     if (b.SqlActual.contains(QLatin1String("v_ma_articulos."), Qt::CaseInsensitive))

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "lookup/consulta_sql.h"
 #include "lookup_test_db.h"
 #include "platform/message_box.h"
 
@@ -317,7 +318,19 @@ TEST_F(ConsultaSearchTest, StatementsFromATableName)
 
 TEST_F(ConsultaSearchTest, RowLimitComesFromTheConfiguration)
 {
-    setConfig(QStringLiteral("TopConsArt"), QStringLiteral("0.3"));
+    setConfig(QStringLiteral("TopConsArt"), QStringLiteral("50"));
+    {
+        Conductor c;
+        c.accion = [](Lib_FrmCons3& v) {
+            EXPECT_TRUE(v.sql.startsWith(QStringLiteral("SELECT TOP 50 DESCRIPCION,CODIGO FROM MA_CUENTAS")));
+            EXPECT_EQ(v.ListView1->topLevelItemCount(), 50);
+            v.cmdCancelar->click();
+        };
+        c.Esperar();
+        gConsultas->ConsultaSearch(QStringLiteral("MA_CUENTAS"));
+        EXPECT_TRUE(c.vista);
+    }
+    exec(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '0.3' WHERE CLAVE = 'TopConsArt'"));
     QString sentencia;
     Conductor c;
     c.accion = [&](Lib_FrmCons3& v) {
@@ -328,6 +341,24 @@ TEST_F(ConsultaSearchTest, RowLimitComesFromTheConfiguration)
     gConsultas->ConsultaSearch(QStringLiteral("MA_CUENTAS"));
     EXPECT_TRUE(sentencia.startsWith(QStringLiteral("SELECT TOP 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS")))
         << sentencia.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TablaDeConsulta, TheNameAfterFrom)
+{
+    const std::vector<std::pair<const char*, const char*>> casos = {
+        {"SELECT IDVENDEDOR,NOMBRE FROM V_TA_VENDEDORES ORDER BY IDVENDEDOR ", "V_TA_VENDEDORES"},
+        {"Select * from vt_e_mail order by razonsocial ", "vt_e_mail"},
+        {"Select * from VT_CLIENTES ", "VT_CLIENTES"},
+        {"Select * from VT_CLIENTES", "VT_CLIENTES"},
+        {"select nombre_y_apellido,celular From vt_ma_cuentas_contactos where cuenta='1' ",
+         "vt_ma_cuentas_contactos"},
+    };
+    for (const auto& [sql, tabla] : casos)
+        EXPECT_EQ(TablaDeConsulta(QString::fromLatin1(sql)), QString::fromLatin1(tabla)) << sql;
 }
 
 }  // namespace

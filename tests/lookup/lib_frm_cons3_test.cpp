@@ -3,7 +3,9 @@
 // the list, the buttons, accept and cancel; and a picture of the customer lookup.
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -148,6 +150,48 @@ TEST_F(LookupWindowTest, HeaderClicksSortAndDateColumnsAreOrderedByTheServer)
     EXPECT_EQ(Columna(*f, 0), (QStringList{"B", "D", "A", "C"}));
     EXPECT_TRUE(f->sqlActual().contains(QStringLiteral(" order by VENCIMIENTO")));
     EXPECT_EQ(f->sql, QStringLiteral("Select * from T_VENCIMIENTOS "));  // the date order lasts one reload
+    // F5 right after: the condition goes before the loaded ORDER BY, which stays.
+    f->CmbSearch[0]->lineEdit()->setFocus();
+    QTest::keyClicks(f->CmbSearch[0]->lineEdit(), QStringLiteral("*"));
+    QTest::keyClick(f->CmbSearch[0]->lineEdit(), Qt::Key_F5);
+    EXPECT_EQ(Columna(*f, 0), (QStringList{"B", "D", "A", "C"}));
+    EXPECT_TRUE(f->sql.contains(QStringLiteral(" where CODIGO like '%%' order by VENCIMIENTO")))
+        << f->sql.toStdString();
+}
+
+TEST_F(LookupWindowTest, ArticleRowsGetThumbnailsAndStockColours)
+{
+    exec(QStringLiteral(
+        "CREATE TABLE T_ARTICULOS (IdArticulo VARCHAR(10), Descripcion VARCHAR(40), PUNTOPEDIDO MONEY, "
+        "Stock MONEY, RutaImagen VARCHAR(100))"));
+    exec(QStringLiteral(
+        "INSERT INTO T_ARTICULOS VALUES ('A1', 'Uno', 0, 5, 'x'), ('A2', 'Dos', 10, 15, 'x'), "
+        "('A3', 'Tres', 10, 5, 'x'), ('A4', 'Cuatro', 10, 10, 'x'), ('  ', 'Sin codigo', 0, 0, 'x')"));
+    setConfig(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("SI"));
+    setConfig(QStringLiteral("RUTAIMAGENES"), QStringLiteral("IMAGENES\\"));
+    QDir(dir_.path()).mkpath(QStringLiteral("IMAGENES/thumbs0"));
+    QImage imagen(8, 8, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(dir_.filePath(QStringLiteral("IMAGENES/thumbs0/A2.bmp")), "BMP"));
+
+    auto v = std::make_unique<Lib_FrmCons3>();
+    v->sql = QStringLiteral("Select * from T_ARTICULOS");
+    v->MuestraStock = QStringLiteral("si");
+    v->StkNivel1 = 255;       // red
+    v->StkNivel2 = 65280;     // green
+    v->StkNivel3 = 16711680;  // blue
+    v->Form_Load();
+    // The thumbnail path gets no column; the row without an article code is left out.
+    EXPECT_EQ(Titulos(*v), (QStringList{"IdArticulo", "Descripcion", "PUNTOPEDIDO", "Stock"}));
+    ASSERT_EQ(v->ListView1->topLevelItemCount(), 4);
+    EXPECT_TRUE(v->ListView1->topLevelItem(0)->icon(0).isNull());
+    EXPECT_FALSE(v->ListView1->topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(v->ListView1->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0));
+    EXPECT_EQ(v->ListView1->topLevelItem(1)->foreground(1).color(), QColor(0, 255, 0));
+    EXPECT_EQ(v->ListView1->topLevelItem(2)->foreground(1).color(), QColor(0, 0, 255));
+    EXPECT_EQ(v->ListView1->topLevelItem(3)->foreground(1).style(), Qt::NoBrush);  // level 4 left blank
+    // Numbers are filled to 12 characters.
+    EXPECT_EQ(v->ListView1->topLevelItem(1)->text(2).size(), 12);
 }
 
 TEST_F(LookupWindowTest, EnterAcceptsAndEscCancels)

@@ -191,7 +191,10 @@ void Lib_FrmCons3::Form_Load()
     negrita.setBold(true);
     negrita.setPointSize(10);
     ListView1->setFont(negrita);
-    if (vb::Trim(sql).isEmpty()) return;
+    if (vb::Trim(sql).isEmpty()) {
+        gUtilidades->PrepararForm(this, 0);
+        return;
+    }
     sql += QLatin1Char(' ');
     TablaConsulta = TablaDeConsulta(sql);
     if (SqlInicial.isEmpty()) SqlInicial = sql;
@@ -213,6 +216,7 @@ void Lib_FrmCons3::Form_Load()
     db.CierraRecordset(rs);
     LeerAnchosColumnas();
     CalcularAncho();
+    gUtilidades->PrepararForm(this, 0);
 }
 
 void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
