@@ -1,6 +1,8 @@
 #include "balances/modo_envio.h"
 
-qint16 gModoEnvio = 0;
+// Weak: the message form's module defines the same variable, and where both are linked the
+// program has that one.
+__attribute__((weak)) qint16 gModoEnvio = 0;
 
 void ResetModoEnvioForTests()
 {
