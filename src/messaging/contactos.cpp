@@ -1,0 +1,205 @@
+#include "messaging/contactos.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/error_reporter.h"
+#include "core/statement_batch.h"
+#include "db/db_dll.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+QString Nz(const ado::Recordset& rs, const QString& campo)
+{
+    return gUtilidades->ValorCampo(rs.Value(campo)).toString();
+}
+
+// "email = 'a' or email = 'b'" over the non-empty addresses, each once.
+QString CondicionEmail(const QStringList& direcciones)
+{
+    QStringList partes;
+    QStringList vistas;
+    for (const QString& d : direcciones) {
+        if (d.isEmpty() || vistas.contains(d, Qt::CaseInsensitive)) continue;
+        vistas << d;
+        partes << QStringLiteral("email = ") + DB_Dll::SQLValue(d);
+    }
+    return partes.join(QStringLiteral(" or "));
+}
+
+void EjecutarLote(const QStringList& sentencias)
+{
+    bool hayError = false;
+    qint32 nativo = 0;
+    QString lote;
+    QString texto;
+    GActualizarDatoScript(sentencias, hayError, nativo, false, false, lote, texto, true);
+}
+
+// Whether vt_e_mail knows the address; nullopt when the lookup failed.
+std::optional<bool> ExisteEnVista(const QString& direccion)
+{
+    ado::Recordset rs;
+    gDB->AbrirRecordset(
+        QStringLiteral("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail "
+                       "where email = ") +
+            DB_Dll::SQLValue(direccion),
+        rs);
+    if (rs.State() != ado::adStateOpen) return std::nullopt;
+    const bool existe = !rs.Eof();
+    gDB->CierraRecordset(rs);
+    return existe;
+}
+
+void ReportarError(const QString& descripcion)
+{
+    VbError e;
+    e.Number = ado::kErrUnspecified;
+    e.Description = descripcion;
+    e.Source = QStringLiteral("FrmEnviar");
+    MostrarError(e, -1, QStringLiteral("GrabarContacto"));
+}
+
+// Apostrophes typed in a value are dropped, as the contacts have always been stored.
+QString SinApostrofes(QString s)
+{
+    return s.remove(QLatin1Char('\''));
+}
+
+void GrabarUnContacto(const QString& direccion, const DatosPanelContacto& panel, bool conPanel,
+                      const QString& cuenta, const QString& nombreCuenta)
+{
+    const std::optional<bool> existe = ExisteEnVista(direccion);
+    if (!existe) {
+        ReportarError(QStringLiteral("No se pudo consultar el contacto ") + direccion);
+        return;
+    }
+    QString idContacto;
+    if (*existe) idContacto = QString::number(ObtenerIdContacto(QString(), direccion));
+    // A known recipient is only rewritten when the caller names the account it belongs to.
+    if (!idContacto.isEmpty() && nombreCuenta.isEmpty()) return;
+
+    QString nombre = conPanel ? panel.Nombre : QString();
+    QString cargo = conPanel ? panel.Cargo : QString();
+    QString celular = conPanel ? panel.Celular : QString();
+    QString email = direccion;
+    if (nombre.isEmpty() && !nombreCuenta.isEmpty()) nombre = nombreCuenta;
+    nombre = SinApostrofes(nombre);
+    cargo = SinApostrofes(cargo);
+    celular = SinApostrofes(celular);
+    email = SinApostrofes(email);
+
+    QStringList sentencias;
+    AgregarCampoValor(QStringLiteral("Nombre_y_Apellido"), nombre, QStringLiteral("'"), true);
+    AgregarCampoValor(QStringLiteral("Cargo"), cargo, QStringLiteral("'"), false);
+    AgregarCampoValor(QStringLiteral("CELULAR"), celular, QStringLiteral("'"), false);
+    AgregarCampoValor(QStringLiteral("email"), email, QStringLiteral("'"), false);
+    QString condicion =
+        QStringLiteral(" where idcontacto = ") + DB_Dll::SQLValue(idContacto, QStringLiteral("@"));
+    ArmarInsertUpdate(gCamposSQL, sentencias, QStringLiteral("MA_CONTACTOS"), !idContacto.isEmpty(),
+                      condicion, false);
+    EjecutarLote(sentencias);
+
+    if (vb::Trim(cuenta).isEmpty()) return;
+    const qint32 id = ObtenerIdContacto(QString(), direccion);
+    // A contact that was not written cannot be linked (the link would name contact 0).
+    if (id == 0) return;
+    const QString cuentaRecortada = vb::Trim(cuenta);
+    QString condicionVinculo = QStringLiteral("where IDCONTACTO = ") + QString::number(id) +
+                               QStringLiteral(" AND CUENTA = ") + DB_Dll::SQLValue(cuentaRecortada);
+    ado::Recordset rs;
+    gDB->AbrirRecordset(QStringLiteral("SELECT * FROM MA_CONTACTOS_CUENTAS ") + condicionVinculo, rs);
+    if (rs.State() != ado::adStateOpen) {
+        ReportarError(QStringLiteral("No se pudo consultar el vinculo del contacto con la cuenta ") +
+                      cuentaRecortada);
+        return;
+    }
+    const bool vinculado = !rs.Eof();
+    gDB->CierraRecordset(rs);
+    QStringList vinculo;
+    QString idTexto = QString::number(id);
+    QString cuentaValor = cuentaRecortada;
+    AgregarCampoValor(QStringLiteral("IDCONTACTO"), idTexto, QStringLiteral("@"), true);
+    AgregarCampoValor(QStringLiteral("CUENTA"), cuentaValor, QStringLiteral("'"), false);
+    ArmarInsertUpdate(gCamposSQL, vinculo, QStringLiteral("MA_CONTACTOS_CUENTAS"), vinculado,
+                      condicionVinculo, false);
+    EjecutarLote(vinculo);
+}
+
+}  // namespace
+
+QString MensajePrueba()
+{
+    return QStringLiteral(
+        "Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le agradecira "
+        "responder. \r\nMuchas gracias\r\n\r\nDepartamento de Sistemas\r\nProgracion Zelt Net");
+}
+
+QStringList DireccionesDeLista(const QString& lista)
+{
+    QStringList out;
+    for (const QString& parte : lista.split(QLatin1Char(';'))) {
+        const QString d = vb::Trim(parte);
+        if (!d.isEmpty()) out << d;
+    }
+    return out;
+}
+
+ContactoMostrado BuscarContacto(const QString& para)
+{
+    ContactoMostrado c;
+    const QStringList direcciones = DireccionesDeLista(para);
+    if (direcciones.size() != 1) return c;
+    ado::Recordset rs;
+    gDB->AbrirRecordset(
+        QStringLiteral("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail "
+                       "where email = ") +
+            DB_Dll::SQLValue(direcciones.first()),
+        rs);
+    if (rs.State() != ado::adStateOpen) {
+        c.estado = ContactoMostrado::Estado::Error;
+        return c;
+    }
+    if (!rs.Eof()) {
+        c.estado = ContactoMostrado::Estado::Encontrado;
+        c.Nombre = Nz(rs, QStringLiteral("Nombre_y_Apellido"));
+        c.Cargo = Nz(rs, QStringLiteral("Cargo"));
+        c.Telefono = Nz(rs, QStringLiteral("Telefono"));
+    }
+    gDB->CierraRecordset(rs);
+    return c;
+}
+
+qint32 ObtenerIdContacto(const QString& para, const QString& email)
+{
+    const QString condicion = CondicionEmail(DireccionesDeLista(para) + DireccionesDeLista(email));
+    if (condicion.isEmpty()) return 0;
+    ado::Recordset rs;
+    gDB->AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MA_CONTACTOS where ") + condicion, rs,
+                        &gDB->Cnn(), ado::adOpenDynamic, ado::adLockOptimistic);
+    qint32 id = 0;
+    if (rs.State() == ado::adStateOpen && !rs.Eof()) vb::TryCLng(rs.Value(QStringLiteral("IdContacto")), id);
+    gDB->CierraRecordset(rs);
+    return id;
+}
+
+void GrabarContacto(const QString& para, const DatosPanelContacto& panel, QString& EMail, QString& Cuenta,
+                    QString& NombreCuenta)
+{
+    if (vb::Trim(para).compare(kSeleccionMultiple, Qt::CaseInsensitive) == 0) return;
+    if (EMail.isEmpty()) EMail = vb::Trim(para);
+    const QStringList direcciones = DireccionesDeLista(EMail);
+    for (const QString& direccion : direcciones)
+        GrabarUnContacto(direccion, panel, direcciones.size() == 1, Cuenta, NombreCuenta);
+}
+
+void ActualizaContestado(QString& Usuario, QString& UIDL, QString& CuentaEmail)
+{
+    Q_UNUSED(CuentaEmail);
+    if (vb::Trim(UIDL).isEmpty()) return;
+    gDB->EjecutaConsultaSQL(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor=") +
+                            DB_Dll::SQLValue(vb::Trim(Usuario)) + QStringLiteral(" where uidl=") +
+                            DB_Dll::SQLValue(UIDL));
+}

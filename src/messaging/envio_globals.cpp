@@ -1,0 +1,20 @@
+#include "messaging/envio_globals.h"
+
+#include "core/command_line.h"
+#include "platform/message_box.h"
+#include "platform/vb_runtime.h"
+
+qint16 gModoEnvio = 0;
+QStringList gValoresConsulta{QString()};
+
+bool EnvioDesatendido()
+{
+    if (vb::Trim(gParametroAdicional) == QLatin1String("1")) return true;
+    return dynamic_cast<platform::UnattendedAnswerer*>(&platform::CurrentMessageBoxAnswerer()) != nullptr;
+}
+
+void ResetEnvioGlobalsForTests()
+{
+    gModoEnvio = 0;
+    gValoresConsulta = QStringList{QString()};
+}

@@ -1,0 +1,550 @@
+// The message form's window: its controls, the load and the unload.
+
+#include "messaging/widgets/frm_enviar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "commandbar/util_net.h"
+#include "core/cargar_configuracion.h"
+#include "core/config_store.h"
+#include "core/file_helpers.h"
+#include "db/db_dll.h"
+#include "messaging/e_mail_aux.h"
+#include "messaging/envio_globals.h"
+#include "messaging/widgets/frm_enviar_controles.h"
+#include "platform/app_info.h"
+#include "platform/report/exportar_reporte.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+OnFirstUse<FrmEnviar> gFrmEnviar;
+
+namespace {
+
+constexpr int kAnchoForm = 12000;  // twips
+constexpr int kAltoForm = 10635;
+constexpr int kTopMensaje = 240;  // top of the body inside its frame
+constexpr int kAltoMensajeConVista = 1260;
+constexpr int kAltoMensajeSinVista = 5460;
+
+int Px(int twips)
+{
+    return vb::TwipsToPixels(twips);
+}
+
+void Ubicar(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+template <class T>
+T* Crear(QWidget* padre, const char* nombre, int left, int top, int width, int height)
+{
+    auto* w = new T(padre);
+    w->setObjectName(QLatin1String(nombre));
+    Ubicar(w, left, top, width, height);
+    return w;
+}
+
+QLabel* Etiqueta(QWidget* padre, const QString& texto, int left, int top, int width, int height,
+                 const char* nombre = "")
+{
+    auto* l = Crear<QLabel>(padre, nombre, left, top, width, height);
+    l->setText(texto);
+    return l;
+}
+
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, int left, int top, int width,
+                   int height, const QString& tip = QString())
+{
+    auto* b = Crear<QPushButton>(padre, nombre, left, top, width, height);
+    b->setText(texto);
+    b->setFocusPolicy(Qt::StrongFocus);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+QGroupBox* Marco(QWidget* padre, const char* nombre, const QString& titulo, int left, int top, int width,
+                 int height)
+{
+    auto* g = Crear<QGroupBox>(padre, nombre, left, top, width, height);
+    g->setTitle(titulo);
+    return g;
+}
+
+void Fondo(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, color);
+    w->setPalette(p);
+}
+
+// A picture that selects a sending method when clicked.
+QLabel* Imagen(QWidget* padre, const char* nombre, const QString& texto, const QColor& color,
+               const QString& tip, int left, int top)
+{
+    auto* l = Etiqueta(padre, texto, left, top, 420, 420, nombre);
+    l->setAlignment(Qt::AlignCenter);
+    l->setToolTip(tip);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; border-radius: %2px; }")
+            .arg(color.name())
+            .arg(Px(210)));
+    return l;
+}
+
+}  // namespace
+
+FrmEnviar::Consulta& ConsultaDeMensajeria()
+{
+    static FrmEnviar::Consulta consulta;
+    return consulta;
+}
+
+FrmEnviar::FrmEnviar() = default;
+
+FrmEnviar::~FrmEnviar()
+{
+    delete ventana_.data();
+    delete c_;
+}
+
+void FrmEnviar::SetConsulta(Consulta consulta)
+{
+    ConsultaDeMensajeria() = std::move(consulta);
+}
+
+FrmEnviarControles& FrmEnviar::Cargar()
+{
+    if (!c_) {
+        ConstruirVentana();
+        Form_Load();
+    }
+    return *c_;
+}
+
+void FrmEnviar::ConstruirVentana()
+{
+    c_ = new FrmEnviarControles;
+    FrmEnviarControles& c = *c_;
+    auto* v = new QDialog(nullptr);
+    ventana_ = v;
+    c.ventana = v;
+    v->setObjectName(QStringLiteral("FrmEnviar"));
+    v->setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
+    v->setFixedSize(Px(kAnchoForm), Px(kAltoForm));
+    v->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    c.UtilNet1 = new UtilNet(v);
+    c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
+    Ubicar(c.UtilNet1, 0, 0, kAnchoForm, 1200);
+
+    // ---- the e-mail method ----
+    c.areaEmail = Crear<QWidget>(v, "areaEmail", 0, 1200, kAnchoForm, kAltoForm - 1200);
+    QWidget* a = c.areaEmail;
+    const int y0 = 1320 - 1200;  // the area starts below the bar
+    c.lblFrom = Etiqueta(a, QStringLiteral(" De:"), 120, y0 + 30, 700, 285, "lblFrom");
+    c.lblTo = Etiqueta(a, QStringLiteral("Para:"), 120, y0 + 410, 700, 285, "lblTo");
+    const struct {
+        const char* campo;
+        int top, width, limite;
+    } lineas[] = {{"De", y0, 5400, 150}, {"Para", y0 + 380, 3900, 150}, {"Asunto", y0 + 760, 5400, 250}};
+    for (int i = 0; i < 3; ++i) {
+        auto* t = Crear<QLineEdit>(a, "txtfields", 840, lineas[i].top, lineas[i].width, 330);
+        t->setProperty("vbIndex", i);
+        t->setProperty("DataField", QLatin1String(lineas[i].campo));
+        t->setMaxLength(lineas[i].limite);
+        c.txtfields[std::size_t(i)] = t;
+    }
+    static_cast<QLineEdit*>(c.txtfields[2])->setPlaceholderText(QStringLiteral("Asunto"));
+    Fondo(c.txtfields[0], QColor(0xE0, 0xE0, 0xE0));
+    c.CmdConsultar = Boton(a, "CmdConsultar", QStringLiteral("[F5] Consultar"), 4800, y0 + 360, 1440, 370);
+
+    c.Frame1 = Marco(a, "Frame1", QStringLiteral("M\u00E9todo de env\u00EDo"), 6360, y0 - 60, 5500, 900);
+    c.Image2 = Imagen(c.Frame1, "Image2", QStringLiteral("@"), QColor(0x1E, 0x6F, 0xD9),
+                      QStringLiteral("Email"), 150, 330);
+    c.optMetodoEnvio[0] = Crear<QRadioButton>(c.Frame1, "optMetodoEnvio", 660, 390, 1800, 300);
+    c.optMetodoEnvio[0]->setText(QStringLiteral("Email"));
+    c.optMetodoEnvio[0]->setProperty("vbIndex", 0);
+    c.Image1 = Imagen(c.Frame1, "Image1", QStringLiteral("W"), QColor(0x25, 0xD3, 0x66),
+                      QStringLiteral("Whatsapp"), 2700, 330);
+    c.optMetodoEnvio[1] = Crear<QRadioButton>(c.Frame1, "optMetodoEnvio", 3210, 390, 1800, 300);
+    c.optMetodoEnvio[1]->setText(QStringLiteral("Whatsapp"));
+    c.optMetodoEnvio[1]->setProperty("vbIndex", 1);
+    c.optMetodoEnvio[0]->setChecked(true);
+
+    c.Frame5 = Marco(a, "Frame5", QStringLiteral("Datos de email"), 6360, y0 + 900, 5500, 1260);
+    c.Label1 = Etiqueta(c.Frame5, QStringLiteral("Contacto"), 120, 300, 900, 285, "Label1");
+    c.TxtNombre = Crear<QLineEdit>(c.Frame5, "TxtNombre", 1080, 270, 4260, 330);
+    c.TxtNombre->setToolTip(QStringLiteral("Nombre del contacto"));
+    c.TxtCargo = Crear<QLineEdit>(c.Frame5, "TxtCargo", 1080, 690, 2060, 330);
+    c.TxtCargo->setToolTip(QStringLiteral("Cargo"));
+    c.TxtTelefono = Crear<QLineEdit>(c.Frame5, "TxtTelefono", 3240, 690, 2100, 330);
+    c.TxtTelefono->setToolTip(QStringLiteral("Telefono"));
+
+    c.ChkAutomatico = Crear<QCheckBox>(a, "ChkAutomatico", 120, y0 + 1180, 2800, 300);
+    c.ChkAutomatico->setText(QStringLiteral("ENVIO AUTOMATICO"));
+    c.ChkAutomatico->setToolTip(QStringLiteral("No pide confirmacion"));
+    c.lblinfo2 = Etiqueta(a, QStringLiteral("USA OUTLOOK "), 3000, y0 + 1180, 1800, 300, "lblinfo2");
+    c.lblinfo2->setStyleSheet(QStringLiteral("QLabel { color: #C00000; font-weight: bold; }"));
+    c.lblSmtp = Etiqueta(a, QStringLiteral("SMTP"), 120, y0 + 1590, 700, 285, "lblSmtp");
+    c.txtServer = Crear<QLineEdit>(a, "txtServer", 840, y0 + 1560, 5400, 330);
+    Fondo(c.txtServer, QColor(0xFF, 0xFF, 0xC0));
+
+    c.txtAttach = Crear<QLineEdit>(a, "txtAttach", 840, y0 + 2280, 8300, 330);
+    c.txtAttach->setProperty("DataField", QStringLiteral("Adjunto"));
+    Fondo(c.txtAttach, QColor(0xC0, 0xFF, 0xC0));
+    c.cmdBrowse = Boton(a, "cmdBrowse", QStringLiteral("Agregar"), 9240, y0 + 2260, 1260, 370,
+                        QStringLiteral("Buscar"));
+    c.CmdAbrir = Boton(a, "CmdAbrir", QStringLiteral("Abrir"), 10600, y0 + 2260, 1260, 370);
+
+    c.Frame3 = Marco(a, "Frame3", QStringLiteral("Mensaje"), 120, y0 + 2740, 11740, 5760);
+    c.txtMensaje =
+        Crear<QPlainTextEdit>(c.Frame3, "txtfields", 120, kTopMensaje, 11500, kAltoMensajeSinVista);
+    c.txtMensaje->setProperty("vbIndex", 3);
+    c.txtMensaje->setProperty("DataField", QStringLiteral("Mensaje"));
+    c.txtMensaje->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c.txtMensaje->setFont(QFont(QStringLiteral("Arial"), 10));
+    c.txtfields[3] = c.txtMensaje;
+
+    c.Frame4 = Marco(a, "Frame4", QStringLiteral("Estado"), 120, y0 + 8460, 6900, 800);
+    c.lstStatus = Crear<QListWidget>(c.Frame4, "lstStatus", 120, 260, 5700, 460);
+    c.lblProgress = Etiqueta(c.Frame4, QStringLiteral("%"), 5900, 300, 900, 285, "lblProgress");
+    c.cmdSend = Boton(a, "cmdSend", QStringLiteral("[F2] Enviar Email"), 7200, y0 + 8640, 2250, 600);
+    c.cmdExit = Boton(a, "cmdExit", QStringLiteral("[ESC] Salir"), 9600, y0 + 8640, 2250, 600);
+
+    // The preview of the HTML letter lies over the lower part of the body's frame.
+    c.WebBrowser1 = Crear<QTextBrowser>(v, "WebBrowser1", 10, 5500, kAnchoForm - 260, 4150);
+    c.WebBrowser1->setOpenLinks(false);
+    c.WebBrowser1->setVisible(false);
+
+    // ---- the WhatsApp method ----
+    c.frameWhatsapp = Marco(v, "frameWhatsapp", QStringLiteral("Datos de Whatsapp"), 120, 1320, 11740, 9100);
+    QGroupBox* w = c.frameWhatsapp;
+    Etiqueta(w, QStringLiteral("Para:"), 120, 330, 700, 285);
+    c.txtParaWhatsapp = Crear<QLineEdit>(w, "txtParaWhatsapp", 840, 300, 3600, 330);
+    c.LblMailWSapp = Etiqueta(w, QStringLiteral("..."), 4560, 330, 4200, 285, "LblMailWSapp");
+    c.cmdConsultarContacto =
+        Boton(w, "cmdConsultarContacto", QStringLiteral("[F5] Consultar"), 8900, 280, 1400, 370);
+    Etiqueta(
+        w,
+        QStringLiteral("Mensaje : (Recuerde que tambien puede copiar el mensaje y pegarlo en un whatsapp)"),
+        120, 780, 9000, 285);
+    c.txtMensajeWhatsapp = Crear<QPlainTextEdit>(w, "txtMensajeWhatsapp", 120, 1100, 7400, 5400);
+    c.CmdCopiar = Boton(w, "CmdCopiar", QStringLiteral("Copiar mensaje"), 120, 6600, 1900, 370,
+                        QStringLiteral("copiar el mensaje a memoria"));
+    c.lblAviso = Etiqueta(w, QStringLiteral("COPIADO"), 2160, 6640, 1200, 285, "lblAviso");
+    c.lblAviso->setVisible(false);
+    Etiqueta(w, QStringLiteral("Si lo desea, puede pegar una imagen."), 7700, 1100, 3900, 285);
+    c.PicLogo = Etiqueta(w, QString(), 7700, 1440, 3900, 2800, "PicLogo");
+    c.PicLogo->setFrameShape(QFrame::Box);
+    c.imglogo = Etiqueta(w, QString(), 7760, 1500, 3780, 2680, "imglogo");
+    c.imglogo->setAlignment(Qt::AlignCenter);
+    auto* ruta = Crear<QLineEdit>(w, "txtfields", 7700, 4300, 3900, 330);
+    ruta->setProperty("vbIndex", 4);
+    ruta->setProperty("DataField", QStringLiteral("RutaImagen"));
+    c.txtfields[4] = ruta;
+    c.cmdPegar = Boton(w, "cmdPegar", QStringLiteral("Pegar imagen"), 7700, 4700, 1260, 370);
+    c.CmdBuscar = Boton(w, "CmdBuscar", QStringLiteral("Buscar"), 9020, 4700, 1260, 370);
+    c.cmdAbrirImg =
+        Boton(w, "cmdAbrirImg", QStringLiteral("Abrir"), 10340, 4700, 1260, 370, QStringLiteral("Abrir URL"));
+    auto* aviso = Etiqueta(
+        w, QStringLiteral("Al pegar o buscar una imagen, se adjuntara autom\u00E1ticamente al mensaje."),
+        7700, 5160, 3900, 600);
+    aviso->setWordWrap(true);
+    c.cmdEnviarWhatsapp =
+        Boton(w, "cmdEnviarWhatsapp", QStringLiteral("[F2] Enviar Mensaje"), 7000, 8300, 2250, 600);
+    c.cmdSalir = Boton(w, "cmdSalir", QStringLiteral("[ESC] Salir"), 9380, 8300, 2250, 600);
+    c.frameWhatsapp->setVisible(false);
+
+    c.frmEspera = Marco(v, "frmEspera", QString(), 120, 1920, 6000, 1500);
+    Etiqueta(c.frmEspera, QStringLiteral("Aguarde por favor"), 240, 180, 5500, 285);
+    Etiqueta(c.frmEspera, QStringLiteral("SUBIENDO ARCHIVO"), 240, 540, 5500, 285);
+    Etiqueta(c.frmEspera,
+             QStringLiteral("Al enviar mensaje, el sistema pedir\u00E1 que tenga abierto WhatsApp Web"), 240,
+             900, 5500, 285);
+    c.frmEspera->setVisible(false);
+
+    // Tab order: the contact panel follows "Para".
+    QWidget::setTabOrder(c.txtfields[1], c.TxtNombre);
+    QWidget::setTabOrder(c.TxtNombre, c.TxtCargo);
+    QWidget::setTabOrder(c.TxtCargo, c.TxtTelefono);
+
+    // The form sees every key before its controls; the pictures and the panel's boxes report
+    // clicks and focus changes to it.
+    v->installEventFilter(this);
+    for (QWidget* hijo : v->findChildren<QWidget*>()) hijo->installEventFilter(this);
+
+    connect(c.UtilNet1, &commandbar::CommandBar::ItemClick, this, &FrmEnviar::UtilNet1_ItemClick);
+    connect(c.cmdSend, &QPushButton::clicked, this, &FrmEnviar::cmdSend_Click);
+    connect(c.CmdConsultar, &QPushButton::clicked, this, &FrmEnviar::CmdConsultar_Click);
+    connect(c.cmdExit, &QPushButton::clicked, this, &FrmEnviar::cmdExit_Click);
+    connect(c.cmdBrowse, &QPushButton::clicked, this, &FrmEnviar::cmdBrowse_Click);
+    connect(c.CmdAbrir, &QPushButton::clicked, this, &FrmEnviar::CmdAbrir_Click);
+    connect(c.cmdEnviarWhatsapp, &QPushButton::clicked, this, &FrmEnviar::cmdEnviarWhatsapp_Click);
+    connect(c.cmdConsultarContacto, &QPushButton::clicked, this, &FrmEnviar::cmdConsultarContacto_Click);
+    connect(c.cmdSalir, &QPushButton::clicked, this, &FrmEnviar::cmdSalir_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(c.optMetodoEnvio[std::size_t(i)], &QRadioButton::clicked, this,
+                [this, i] { optMetodoEnvio_Click(i); });
+    connect(v, &QDialog::finished, this, [this] {
+        // The window's own close (title bar) unloads the form as the caller's Unload does.
+        if (!descargando_ && c_) Unload();
+    });
+}
+
+void FrmEnviar::Form_Load()
+{
+    FrmEnviarControles& c = *c_;
+    if (pSilencioso) c.ventana->setWindowState(c.ventana->windowState() | Qt::WindowMinimized);
+
+    if (vb::InStr(archAdjunto, QStringLiteral(".RPT"), true) > 0) {
+        QString extension = QStringLiteral("PDF");
+        const QString pdf = ArchivoTemporal(QString(), extension);
+        ExportarReporte(archAdjunto, pdf, 31);
+        // The name of the PDF is taken even when the export failed: the send then reports it.
+        archAdjunto = pdf;
+        c.txtAttach->setText(pdf);
+    }
+
+    c.lblinfo2->setVisible(EsSI(Cfg(QStringLiteral("eMail_Outlook"))));
+    Ubicar(c.frameWhatsapp, 120, 1320, 11740, 9100);
+    Ubicar(c.frmEspera, 120, 1920, 6000, 1500);
+    linkPresupuestoCfg_ = Cfg(QStringLiteral("GeneralinkPrespuesto"));
+
+    CargarCuentaMail();
+    CargaMensaje();
+
+    if (vb::Trim(Texto(0)).isEmpty()) setTexto(0, cuenta_.DireccionRemitente);
+    c.txtMensaje->setVisible(true);
+    VerificarContacto();
+
+    // Command bar.
+    UtilNet* bar = c.UtilNet1;
+    bar->setNuevoVisible(false);
+    bar->setBorrarVisible(false);
+    bar->setReporteVisible(false);
+    bar->setCancelarVisible(false);
+    bar->setGrabarVisible(false);
+    bar->ClearItems();
+    bar->LoadIconsFromFolder(gUtilidades->AgregarBarra(platform::ProgramFolder()) +
+                             QStringLiteral("img_menu/"));
+    bar->AddItem(QStringLiteral("ENVIAR"), QStringLiteral("Enviar"), QStringLiteral("Enviar"), false);
+    bar->AddItem(QStringLiteral("CONSULTAR_50"), QStringLiteral("Consultar"), QStringLiteral("Consultar"),
+                 false);
+    bar->AddItem(QStringLiteral("SALIR_50"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar"), false);
+    bar->AddItem(QStringLiteral("Email"), QStringLiteral("Email"), QStringLiteral("Email"), true);
+    bar->AddItem(QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), true);
+    bar->SetItemChecked(QStringLiteral("Email"), true);
+    bar->setTopOffset(90);
+    bar->setEstilo(EstiloBarraMensaje(gDB->gDBName));
+}
+
+void FrmEnviar::CargarCuentaMail()
+{
+    ::CargarCuentaMail(cuenta_);
+    gValoresConsulta = QStringList{QString()};
+    UbicarVistaPrevia();
+}
+
+void FrmEnviar::UbicarVistaPrevia()
+{
+    FrmEnviarControles& c = *c_;
+    c.WebBrowser1->setAcceptDrops(false);
+    if (!ArchivoWeb.isEmpty() && MostrarAntes) {
+        c.WebBrowser1->setVisible(true);
+        Ubicar(c.WebBrowser1, 10, 5500, kAnchoForm - 260, 4150);
+        c.WebBrowser1->setSource(QUrl::fromLocalFile(ArchivoWeb));
+    }
+    if (ArchivoWeb.isEmpty() || EnvioManual) c.WebBrowser1->setVisible(false);
+    c.txtMensaje->setVisible(true);
+    const bool conVista = !c.WebBrowser1->isHidden();
+    Ubicar(c.txtMensaje, 120, kTopMensaje, 11500, conVista ? kAltoMensajeConVista : kAltoMensajeSinVista);
+}
+
+void FrmEnviar::CargaMensaje()
+{
+    Cargar();
+    c_->txtMensaje->setPlainText(MensajeInicial(c_->txtMensaje->toPlainText()));
+}
+
+void FrmEnviar::Form_Unload()
+{
+    pSalir = true;
+    if (!salidaWhatsapp_) {
+        Rtf_Html_EliminarTemp(ArchivoWeb);
+        EnvioManual = false;
+    }
+}
+
+void FrmEnviar::Unload()
+{
+    if (!c_ || descargando_) return;
+    descargando_ = true;
+    Form_Unload();
+    QDialog* v = ventana_.data();
+    delete c_;
+    c_ = nullptr;
+    ventana_ = nullptr;
+    if (v) {
+        v->removeEventFilter(this);
+        for (QWidget* hijo : v->findChildren<QWidget*>()) hijo->removeEventFilter(this);
+        v->done(QDialog::Rejected);
+        v->hide();
+        v->deleteLater();
+    }
+    descargando_ = false;
+}
+
+void FrmEnviar::Mostrar(bool modal)
+{
+    QDialog* v = Cargar().ventana;
+    if (modal) {
+        v->setWindowModality(Qt::ApplicationModal);
+        v->exec();
+    } else {
+        v->setWindowModality(Qt::NonModal);
+        v->show();
+    }
+}
+
+void FrmEnviar::Rtf_Html_EliminarTemp(const QString& ruta)
+{
+    Q_UNUSED(ruta);
+}
+
+std::optional<QString> FrmEnviar::ColorARGB(const QString& Color)
+{
+    return eMailAux::ColorAHtml(Color);
+}
+
+// ---- controls ----
+
+QDialog* FrmEnviar::Ventana()
+{
+    return Cargar().ventana;
+}
+QWidget* FrmEnviar::txtfields(int index)
+{
+    if (index < 0 || index > 4) return nullptr;
+    return Cargar().txtfields[std::size_t(index)];
+}
+int FrmEnviar::ClsID(const QString& campo)
+{
+    FrmEnviarControles& c = Cargar();
+    for (int i = 0; i < 5; ++i)
+        if (c.txtfields[std::size_t(i)]
+                ->property("DataField")
+                .toString()
+                .compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+QString FrmEnviar::Texto(int index)
+{
+    QWidget* w = txtfields(index);
+    if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    return QString();
+}
+void FrmEnviar::setTexto(int index, const QString& texto)
+{
+    QWidget* w = txtfields(index);
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->setText(texto);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->setPlainText(texto);
+}
+QLineEdit* FrmEnviar::txtAttach()
+{
+    return Cargar().txtAttach;
+}
+QLineEdit* FrmEnviar::txtParaWhatsapp()
+{
+    return Cargar().txtParaWhatsapp;
+}
+QPlainTextEdit* FrmEnviar::txtMensajeWhatsapp()
+{
+    return Cargar().txtMensajeWhatsapp;
+}
+QLabel* FrmEnviar::LblMailWSapp()
+{
+    return Cargar().LblMailWSapp;
+}
+QTextBrowser* FrmEnviar::WebBrowser1()
+{
+    return Cargar().WebBrowser1;
+}
+QCheckBox* FrmEnviar::ChkAutomatico()
+{
+    return Cargar().ChkAutomatico;
+}
+QRadioButton* FrmEnviar::optMetodoEnvio(int index)
+{
+    return index == 0 || index == 1 ? Cargar().optMetodoEnvio[std::size_t(index)] : nullptr;
+}
+UtilNet* FrmEnviar::UtilNet1()
+{
+    return Cargar().UtilNet1;
+}
+QLabel* FrmEnviar::lblinfo2()
+{
+    return Cargar().lblinfo2;
+}
+QLabel* FrmEnviar::lblProgress()
+{
+    return Cargar().lblProgress;
+}
+QListWidget* FrmEnviar::lstStatus()
+{
+    return Cargar().lstStatus;
+}
+QGroupBox* FrmEnviar::frameWhatsapp()
+{
+    return Cargar().frameWhatsapp;
+}
+QGroupBox* FrmEnviar::frmEspera()
+{
+    return Cargar().frmEspera;
+}
+QLineEdit* FrmEnviar::TxtNombre()
+{
+    return Cargar().TxtNombre;
+}
+QLineEdit* FrmEnviar::TxtCargo()
+{
+    return Cargar().TxtCargo;
+}
+QLineEdit* FrmEnviar::TxtTelefono()
+{
+    return Cargar().TxtTelefono;
+}
+QPushButton* FrmEnviar::cmdSend()
+{
+    return Cargar().cmdSend;
+}
+QPushButton* FrmEnviar::cmdExit()
+{
+    return Cargar().cmdExit;
+}
+QLabel* FrmEnviar::Image1()
+{
+    return Cargar().Image1;
+}
+QLabel* FrmEnviar::Image2()
+{
+    return Cargar().Image2;
+}

@@ -1,0 +1,177 @@
+#pragma once
+// FrmEnviar: the message form. One global instance composes one message at a time and sends it
+// by e-mail or WhatsApp. Callers set its public variables, then touch a control, which loads
+// the window (the load sees the variables set before that access); they fill the fields, show
+// the form and unload it. The variables outlive the window: every load builds fresh controls.
+
+#include <functional>
+#include <optional>
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "messaging/cuenta_mail.h"
+#include "platform/shared_instance.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTextBrowser;
+class QWidget;
+class UtilNet;
+struct FrmEnviarControles;
+
+// What a send that this program cannot make yet reports (the send is logged as failed).
+inline const QString kEnvioCorreoNoDisponible =
+    QStringLiteral("El envio de correo electronico no esta disponible en esta version del programa");
+inline const QString kEnvioWhatsappNoDisponible =
+    QStringLiteral("El envio por Whatsapp no esta disponible en esta version del programa");
+
+class FrmEnviar : public QObject {
+    Q_OBJECT
+public:
+    FrmEnviar();
+    ~FrmEnviar() override;
+
+    // ---- public variables, in the form's order; they survive unloads ----
+    QString IdEvento;  // not empty: a successful send hides the form instead of its notice
+    bool desdeTablero = false;
+    QString nroOt;
+    bool seEnvio = false;
+    bool MostrarAntes = false;  // the user sends (True) or the caller calls cmdSend_Click (False)
+    QString ArchivoWeb;         // HTML letter shown in the web preview
+    QString TC;                 // voucher type of the message, empty for account-level messages
+    QString IdComprobante;
+    QString Cuenta;            // customer account of the message
+    bool EnvioManual = false;  // hides the web preview
+    QString archAdjunto;       // attachment paths separated by ";"
+    QString pTC, pIDCPTE;
+    bool pSalir = false;       // set when the form closes or a message has gone out
+    bool pSilencioso = false;  // no boxes and a minimized window
+    QVariant pAutomatico;
+
+    // A lookup the form opens: the statement, the columns handed back and whether rows are
+    // ticked. It gives the values of the picked row (or of the ticked rows), empty when
+    // cancelled; nothing when no lookup window is available (the form then changes nothing).
+    using Consulta =
+        std::function<std::optional<QStringList>(const QString& sql, const QStringList& campos, bool checks)>;
+    static void SetConsulta(Consulta consulta);
+
+    // ---- the window and its controls: reaching any of them loads the form ----
+    QDialog* Ventana();
+    bool Cargado() const { return ventana_ != nullptr; }
+    // The message fields by index (0 "De", 1 "Para", 2 "Asunto", 3 "Mensaje", 4 "RutaImagen")
+    // or by data field; the widget is a line box, the body a multi-line box.
+    QWidget* txtfields(int index);
+    int ClsID(const QString& campo);  // the index of the data field, -1 when none
+    QString Texto(int index);
+    QString Texto(const QString& campo) { return Texto(ClsID(campo)); }
+    void setTexto(int index, const QString& texto);
+    void setTexto(const QString& campo, const QString& texto) { setTexto(ClsID(campo), texto); }
+    QLineEdit* txtAttach();
+    QLineEdit* txtParaWhatsapp();
+    QPlainTextEdit* txtMensajeWhatsapp();
+    QLabel* LblMailWSapp();
+    QTextBrowser* WebBrowser1();
+    QCheckBox* ChkAutomatico();
+    QRadioButton* optMetodoEnvio(int index);
+    UtilNet* UtilNet1();
+    QLabel* lblinfo2();
+    QLabel* lblProgress();
+    QListWidget* lstStatus();
+    QGroupBox* frameWhatsapp();
+    QGroupBox* frmEspera();
+    QLineEdit* TxtNombre();
+    QLineEdit* TxtCargo();
+    QLineEdit* TxtTelefono();
+    QPushButton* cmdSend();
+    QPushButton* cmdExit();
+    QLabel* Image1();
+    QLabel* Image2();
+
+    // Shows the loaded form: modal returns when it closes.
+    void Mostrar(bool modal);
+    // Closes the window (Form_Unload); the next access to a control loads a fresh one.
+    void Unload();
+
+    // ---- commands and events ----
+    void cmdSend_Click();
+    void CmdConsultar_Click();
+    void cmdConsultarContacto_Click();
+    void cmdEnviarWhatsapp_Click();
+    void cmdSalir_Click();
+    void cmdExit_Click();
+    void CmdAbrir_Click();
+    void cmdBrowse_Click();
+    void Image1_Click();
+    void Image2_Click();
+    void optMetodoEnvio_Click(int Index);
+    void UtilNet1_ItemClick(const QString& BTag);
+
+    // ---- services of the form ----
+    void CargaMensaje();
+    void VerificarContacto();
+    void GrabarContacto(QString& EMail, QString& CuentaContacto, QString& NombreCuenta);
+    void GrabarContacto();
+    qint32 ObtenerIdContacto(const QVariant& EMail = QString());
+    void ActualizaContestado(QString& Usuario, QString& UIDL, QString& CuentaEmail);
+    // One send-log row of the message the form holds.
+    void RegistrarEnvio(bool HayError, const QString& TextoError = QString(),
+                        const QString& CodigoActivador = QString(), const QVariant& esWhatsapp = 0);
+    void Rtf_Html_EliminarTemp(const QString& ruta);
+    std::optional<QString> ColorARGB(const QString& Color);
+    // The document-link routine for a new "Para": it looks up the contact; the budget link of a
+    // "PR" message is put by the upload service.
+    void ObtenerLink(bool CambiarLink);
+
+    // The e-mail send. The mail component and the Outlook sending program are not part of
+    // this version: the attempt is reported and logged as failed, and the form stays open.
+    bool EnviarPyMail();
+
+    // The sender's account as the load left it (the sends read it).
+    const CuentaMail& CuentaRemitente() const { return cuenta_; }
+    QString LinkPresupuestoCfg() const { return linkPresupuestoCfg_; }
+    bool SalidaWhatsapp() const { return salidaWhatsapp_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FrmEnviarControles& Cargar();
+    void ConstruirVentana();
+    void Form_Load();
+    void Form_Unload();
+    void CargarCuentaMail();
+    void Form_KeyDown(int keyCode);
+    void DespacharItemWhatsapp(const QString& BTag);
+    void EnvioCorrecto();
+    void EnvioFallido();
+    void MostrarFalloEnvio(const QString& Explicacion);
+    void MostrarProgreso(qint32 Porcentaje);
+    void AgregarEstado(const QString& Estado);
+    bool ModoEmail();
+    void PonerCue(QLineEdit* box, const QString& cue);
+    void PonerValor(QLineEdit* box, const QString& valor);
+    QString ValorPanel(QLineEdit* box, const QString& cue);
+    void UbicarVistaPrevia();
+
+    QPointer<QDialog> ventana_;
+    FrmEnviarControles* c_ = nullptr;  // owned by the window's lifetime
+    CuentaMail cuenta_;
+    QString linkPresupuestoCfg_;
+    QString linkAdjunto_;
+    bool salidaWhatsapp_ = false;
+    bool descargando_ = false;  // the window is being closed: no reload from its own events
+};
+
+// The form's one instance; never released during the run.
+extern OnFirstUse<FrmEnviar> gFrmEnviar;

@@ -1,0 +1,504 @@
+// The message form's commands, keys, command bar, contact panel and send outcome.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+
+#include "commandbar/util_net.h"
+#include "core/command_line.h"
+#include "db/db_dll.h"
+#include "forms/msg_box_temporal.h"
+#include "messaging/adjuntos.h"
+#include "messaging/contactos.h"
+#include "messaging/envio_globals.h"
+#include "messaging/registro_envio.h"
+#include "messaging/widgets/frm_enviar.h"
+#include "messaging/widgets/frm_enviar_controles.h"
+#include "platform/info_equipo.h"
+#include "platform/message_box.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+// VB's colour values of the panel's two states: window text (system colour 8) and grey text
+// (system colour 17).
+constexpr qint64 kColorTextoVentana = -2147483640;
+constexpr qint64 kColorTextoGris = -2147483631;
+
+bool Igual(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// The filters of the attachment chooser in Qt's form ("Images (*.bmp *.jpg *.gif)").
+QStringList FiltrosQt(const QString& filtroVb)
+{
+    const QStringList partes = filtroVb.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        QString descripcion = partes.at(i);
+        const int par = descripcion.indexOf(QLatin1Char('('));
+        if (par > 0) descripcion = descripcion.left(par).trimmed();
+        QString patrones = partes.at(i + 1);
+        patrones.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patrones == QLatin1String("*.*")) patrones = QStringLiteral("*");
+        out << descripcion + QStringLiteral(" (") + patrones + QStringLiteral(")");
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- keys, command bar and method ----
+
+bool FrmEnviar::ModoEmail()
+{
+    return Cargar().optMetodoEnvio[0]->isChecked();
+}
+
+void FrmEnviar::Form_KeyDown(int keyCode)
+{
+    if (ModoEmail()) {
+        switch (keyCode) {
+            case Qt::Key_F2:
+                cmdSend_Click();
+                break;
+            case Qt::Key_F5:
+                CmdConsultar_Click();
+                break;
+            case Qt::Key_Escape:
+                cmdExit_Click();
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    switch (keyCode) {
+        case Qt::Key_F2:
+            cmdEnviarWhatsapp_Click();
+            break;
+        case Qt::Key_F5:
+            cmdConsultarContacto_Click();
+            break;
+        default:
+            break;
+    }
+}
+
+void FrmEnviar::UtilNet1_ItemClick(const QString& BTag)
+{
+    if (!c_) return;
+    if (!c_->frameWhatsapp->isHidden()) {
+        DespacharItemWhatsapp(BTag);
+    } else if (Igual(BTag, "Enviar")) {
+        cmdSend_Click();
+    } else if (Igual(BTag, "Consultar")) {
+        CmdConsultar_Click();
+    } else if (Igual(BTag, "CERRAR")) {
+        cmdExit_Click();
+    }
+    // After "Cerrar" the form is gone; the method words below never follow it.
+    if (!c_) return;
+    if (Igual(BTag, "EMAIL")) {
+        c_->UtilNet1->SetItemChecked(QStringLiteral("Whatsapp"), false);
+        Image2_Click();
+    } else if (Igual(BTag, "Whatsapp")) {
+        c_->UtilNet1->SetItemChecked(QStringLiteral("Email"), false);
+        Image1_Click();
+    }
+}
+
+void FrmEnviar::DespacharItemWhatsapp(const QString& BTag)
+{
+    if (Igual(BTag, "Enviar"))
+        cmdEnviarWhatsapp_Click();
+    else if (Igual(BTag, "Consultar"))
+        cmdConsultarContacto_Click();
+    else if (Igual(BTag, "CERRAR"))
+        cmdSalir_Click();
+}
+
+void FrmEnviar::Image1_Click()
+{
+    Cargar().optMetodoEnvio[1]->setChecked(true);
+    optMetodoEnvio_Click(1);
+}
+
+void FrmEnviar::Image2_Click()
+{
+    Cargar().optMetodoEnvio[0]->setChecked(true);
+    optMetodoEnvio_Click(0);
+}
+
+void FrmEnviar::optMetodoEnvio_Click(int Index)
+{
+    FrmEnviarControles& c = Cargar();
+    const bool whatsapp = Index == 1;
+    c.optMetodoEnvio[whatsapp ? 1 : 0]->setChecked(true);
+    c.areaEmail->setVisible(!whatsapp);
+    c.frameWhatsapp->setVisible(whatsapp);
+    if (whatsapp)
+        c.WebBrowser1->setVisible(false);
+    else
+        UbicarVistaPrevia();
+    c.ventana->setWindowTitle(whatsapp ? QStringLiteral("Formulario Envio de Whatsapp")
+                                       : QStringLiteral("Formulario Envio de eMail"));
+    // The upload of the attachments and the WhatsApp text come with the WhatsApp send.
+}
+
+// ---- closing ----
+
+void FrmEnviar::cmdExit_Click()
+{
+    gModoEnvio = 2;
+    EnvioManual = false;
+    pSalir = true;
+    Unload();
+}
+
+void FrmEnviar::cmdSalir_Click()
+{
+    pSalir = true;
+    salidaWhatsapp_ = true;
+    EnvioManual = false;
+    Unload();
+}
+
+// ---- e-mail commands ----
+
+void FrmEnviar::cmdSend_Click()
+{
+    FrmEnviarControles& c = Cargar();
+    gModoEnvio = c.ChkAutomatico->isChecked() ? 1 : 0;
+    if (vb::Trim(Texto(QStringLiteral("Asunto"))).isEmpty()) {
+        platform::MsgBox(QStringLiteral("Debe informar el asunto del mensaje"), vb::vbInformation,
+                         QStringLiteral("Aviso al operador!"));
+        if (c_) c_->txtfields[2]->setFocus();
+        return;
+    }
+    EnviarPyMail();
+}
+
+bool FrmEnviar::EnviarPyMail()
+{
+    FrmEnviarControles& c = Cargar();
+    // Without any account the attempt says so; otherwise the send itself is what is missing.
+    const QString motivo = cuenta_.Configurada() ? kEnvioCorreoNoDisponible : kCuentaNoConfigurada;
+    if (!pSilencioso) platform::MsgBox(motivo, vb::vbExclamation, QStringLiteral("Aviso al operador"));
+    c.lblProgress->clear();
+    c.cmdSend->setEnabled(true);
+    RegistrarEnvio(true, motivo);
+    return false;
+}
+
+void FrmEnviar::CmdConsultar_Click()
+{
+    const Consulta& consulta = ConsultaDeMensajeria();
+    if (!consulta) return;
+    const std::optional<QStringList> elegidos = consulta(
+        QStringLiteral("Select * from vt_e_mail order by razonsocial"), {QStringLiteral("email")}, true);
+    if (!elegidos || !c_) return;
+    if (!elegidos->isEmpty()) gValoresConsulta = QStringList{QString()} + *elegidos;
+    if (elegidos->size() == 1)
+        setTexto(1, elegidos->first());
+    else if (elegidos->size() > 1)
+        setTexto(1, kSeleccionMultiple);
+    else
+        setTexto(1, QString());
+}
+
+void FrmEnviar::CmdAbrir_Click()
+{
+    gInfoEquipo->AbrirArchivo(0, QStringLiteral("open"), Cargar().txtAttach->text(), QString(), QString(), 2);
+}
+
+void FrmEnviar::cmdBrowse_Click()
+{
+    FrmEnviarControles& c = Cargar();
+    QFileDialog dialogo(c.ventana, kTituloElegirAdjuntos);
+    dialogo.setObjectName(QStringLiteral("CommonDialog1"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialogo.setFileMode(QFileDialog::ExistingFiles);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filtros = FiltrosQt(kFiltroAdjuntos);
+    dialogo.setNameFilters(filtros);
+    dialogo.selectNameFilter(filtros.first());
+    const bool aceptado = dialogo.exec() == QDialog::Accepted;
+    const QStringList rutas = dialogo.selectedFiles();
+    if (!c_) return;
+    if (!aceptado || rutas.isEmpty()) {
+        // The chooser's cancel reaches the routine's error trap, which shows it.
+        if (!pSilencioso)
+            platform::MsgBox(QStringLiteral("Se ha seleccionado Cancelar."), vb::vbCritical,
+                             QStringLiteral("Error"));
+        return;
+    }
+    c_->txtAttach->setText(AgregarAdjuntos(c_->txtAttach->text(), EleccionDeArchivos(rutas)));
+}
+
+// ---- WhatsApp commands ----
+
+void FrmEnviar::cmdConsultarContacto_Click()
+{
+    const Consulta& consulta = ConsultaDeMensajeria();
+    if (!consulta) return;
+    const std::optional<QStringList> valores = consulta(
+        QStringLiteral("select * from vt_ma_cuentas_contactos where cuenta = ") + DB_Dll::SQLValue(Cuenta),
+        {QStringLiteral("celular"), QStringLiteral("telefono")}, false);
+    if (!valores || valores->isEmpty() || !c_) return;
+    const QString celular = valores->value(0);
+    c_->txtParaWhatsapp->setText(!vb::Trim(celular).isEmpty() ? celular : valores->value(1));
+}
+
+void FrmEnviar::cmdEnviarWhatsapp_Click()
+{
+    FrmEnviarControles& c = Cargar();
+    if (vb::Trim(c.txtParaWhatsapp->text()).isEmpty()) {
+        platform::MsgBox(QStringLiteral("Debe informar el n\u00FAmero de contacto"), vb::vbInformation,
+                         QStringLiteral("Aviso al operador"));
+        return;
+    }
+    if (vb::Trim(c.txtMensajeWhatsapp->toPlainText()).isEmpty()) {
+        platform::MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), vb::vbInformation,
+                         QStringLiteral("Aviso al operador"));
+        return;
+    }
+    // Opening WhatsApp Web is not part of this version: the attempt is reported and logged.
+    if (!pSilencioso)
+        platform::MsgBox(kEnvioWhatsappNoDisponible, vb::vbExclamation, QStringLiteral("Aviso al operador"));
+    RegistrarEnvio(true, QString(), kEnvioWhatsappNoDisponible, true);
+}
+
+// ---- send log and outcome ----
+
+void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, const QString& CodigoActivador,
+                               const QVariant& esWhatsapp)
+{
+    FrmEnviarControles& c = Cargar();
+    DatosEnvio d;
+    d.De = Texto(0);
+    d.Para = Texto(1);
+    d.Asunto = Texto(2);
+    d.Mensaje = Texto(3);
+    d.Adjunto = c.txtAttach->text();
+    d.ParaWhatsapp = c.txtParaWhatsapp->text();
+    d.MensajeWhatsapp = c.txtMensajeWhatsapp->toPlainText();
+    d.TC = TC;
+    d.IdComprobante = IdComprobante;
+    d.Cuenta = Cuenta;
+    d.UsuarioMail = cuenta_.UsuarioMail;
+    ::RegistrarEnvio(d, HayError, TextoError, CodigoActivador, esWhatsapp);
+}
+
+void FrmEnviar::EnvioCorrecto()
+{
+    RegistrarEnvio(false);
+    FrmEnviarControles& c = Cargar();
+    if (!IdEvento.isEmpty()) {
+        c.lblProgress->clear();
+        c.ventana->hide();
+        return;
+    }
+    if (gValoresConsulta.size() - 1 >= 2) {
+        c.lblProgress->clear();
+        return;
+    }
+    // Nobody waits for the notice in a silent or unattended run.
+    if (!pSilencioso && !EnvioDesatendido())
+        MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), QStringLiteral("Aviso del mail"), 2);
+    if (c_) c_->lblProgress->clear();
+}
+
+void FrmEnviar::EnvioFallido()
+{
+    MostrarFalloEnvio(QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"));
+}
+
+void FrmEnviar::MostrarFalloEnvio(const QString& Explicacion)
+{
+    if (MostrarAntes && !pSilencioso)
+        platform::MsgBox(
+            QStringLiteral("El env\u00EDo del Email fall\u00F3 por las posibles razones:: \r\n") +
+                Explicacion,
+            vb::vbOKOnly);
+    FrmEnviarControles& c = Cargar();
+    c.lblProgress->clear();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    c.cmdSend->setEnabled(true);
+    RegistrarEnvio(true, Explicacion);
+}
+
+void FrmEnviar::MostrarProgreso(qint32 Porcentaje)
+{
+    Cargar().lblProgress->setText(QString::number(Porcentaje) + QStringLiteral("%"));
+}
+
+void FrmEnviar::AgregarEstado(const QString& Estado)
+{
+    QListWidget* lista = Cargar().lstStatus;
+    lista->addItem(Estado);
+    lista->setCurrentRow(lista->count() - 1);
+    lista->scrollToItem(lista->currentItem());
+    lista->setCurrentRow(-1);
+}
+
+// ---- contacts ----
+
+void FrmEnviar::PonerCue(QLineEdit* box, const QString& cue)
+{
+    box->setText(cue);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, box->palette().color(QPalette::Disabled, QPalette::Text));
+    box->setPalette(p);
+    box->setProperty("ForeColor", kColorTextoGris);
+}
+
+void FrmEnviar::PonerValor(QLineEdit* box, const QString& valor)
+{
+    box->setText(valor);
+    box->setPalette(QPalette());
+    box->setProperty("ForeColor", kColorTextoVentana);
+}
+
+QString FrmEnviar::ValorPanel(QLineEdit* box, const QString& cue)
+{
+    return box->text().compare(cue, Qt::CaseInsensitive) == 0 ? QString() : box->text();
+}
+
+void FrmEnviar::VerificarContacto()
+{
+    FrmEnviarControles& c = Cargar();
+    const QString para = Texto(1);
+    ContactoMostrado contacto;
+    if (!para.isEmpty()) contacto = BuscarContacto(para);
+    const auto mostrar = [this](QLineEdit* box, const QString& valor, const QString& cue) {
+        if (valor.isEmpty())
+            PonerCue(box, cue);
+        else
+            PonerValor(box, valor);
+    };
+    switch (contacto.estado) {
+        case ContactoMostrado::Estado::Encontrado:
+            mostrar(c.TxtNombre, contacto.Nombre, kCueNombre);
+            mostrar(c.TxtCargo, contacto.Cargo, kCueCargo);
+            mostrar(c.TxtTelefono, contacto.Telefono, kCueTelefono);
+            break;
+        case ContactoMostrado::Estado::NoEncontrado:
+            PonerValor(c.TxtNombre, QString());
+            PonerCue(c.TxtCargo, kCueCargo);
+            PonerCue(c.TxtTelefono, kCueTelefono);
+            if (c.ventana->isVisible()) c.TxtNombre->setFocus();
+            break;
+        case ContactoMostrado::Estado::Error:
+            PonerCue(c.TxtNombre, kCueNombre);
+            PonerCue(c.TxtCargo, kCueCargo);
+            PonerCue(c.TxtTelefono, kCueTelefono);
+            break;
+    }
+    if (vb::Trim(gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0) {
+        setTexto(2, kAsuntoPrueba);
+        setTexto(3, MensajePrueba());
+    }
+}
+
+void FrmEnviar::GrabarContacto(QString& EMail, QString& CuentaContacto, QString& NombreCuenta)
+{
+    FrmEnviarControles& c = Cargar();
+    DatosPanelContacto panel;
+    panel.Nombre = ValorPanel(c.TxtNombre, kCueNombre);
+    panel.Cargo = ValorPanel(c.TxtCargo, kCueCargo);
+    panel.Celular = ValorPanel(c.TxtTelefono, kCueTelefono);
+    ::GrabarContacto(Texto(1), panel, EMail, CuentaContacto, NombreCuenta);
+}
+
+void FrmEnviar::GrabarContacto()
+{
+    QString email, cuenta, nombre;
+    GrabarContacto(email, cuenta, nombre);
+}
+
+qint32 FrmEnviar::ObtenerIdContacto(const QVariant& EMail)
+{
+    return ::ObtenerIdContacto(Texto(1), EMail.toString());
+}
+
+void FrmEnviar::ActualizaContestado(QString& Usuario, QString& UIDL, QString& CuentaEmail)
+{
+    ::ActualizaContestado(Usuario, UIDL, CuentaEmail);
+}
+
+void FrmEnviar::ObtenerLink(bool CambiarLink)
+{
+    if (!CambiarLink) return;
+    ObtenerIdContacto(Texto(1));
+}
+
+// ---- events of the window ----
+
+bool FrmEnviar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!c_ || descargando_) return QObject::eventFilter(watched, event);
+    FrmEnviarControles& c = *c_;
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            const int key = k->key();
+            if (key == Qt::Key_F2 || key == Qt::Key_F5 || key == Qt::Key_Escape) {
+                Form_KeyDown(key);
+                return true;
+            }
+            if (key == Qt::Key_Up && watched == c.TxtCargo) {
+                c.TxtNombre->setFocus();
+                return true;
+            }
+            if (key == Qt::Key_Up && watched == c.TxtTelefono) {
+                c.TxtCargo->setFocus();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (watched == c.Image1)
+                Image1_Click();
+            else if (watched == c.Image2)
+                Image2_Click();
+            break;
+        case QEvent::FocusIn: {
+            const struct {
+                QLineEdit* box;
+                const QString& cue;
+            } panel[] = {{c.TxtNombre, kCueNombre}, {c.TxtCargo, kCueCargo}, {c.TxtTelefono, kCueTelefono}};
+            for (const auto& p : panel)
+                if (watched == p.box && p.box->text().compare(p.cue, Qt::CaseInsensitive) == 0)
+                    PonerValor(p.box, QString());
+            break;
+        }
+        case QEvent::FocusOut: {
+            const struct {
+                QLineEdit* box;
+                const QString& cue;
+            } panel[] = {{c.TxtNombre, kCueNombre}, {c.TxtCargo, kCueCargo}, {c.TxtTelefono, kCueTelefono}};
+            for (const auto& p : panel)
+                if (watched == p.box && p.box->text().isEmpty()) PonerCue(p.box, p.cue);
+            if (watched == c.txtfields[1]) {
+                VerificarContacto();
+                ObtenerLink(true);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
