@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/menu_exes.h"
 #include "lookup/consulta_anchos.h"
 #include "lookup_test_db.h"
 #include "platform/vb_runtime.h"
@@ -296,6 +297,61 @@ TEST_F(LookupWindowTest, CustomerLookupPicture)
     const QString archivo = QStringLiteral("/tmp/lookup_clientes.png");
     ASSERT_TRUE(v->grab().save(archivo));
     EXPECT_TRUE(QFileInfo::exists(archivo));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LookupWindowTest, NewAndConfigureStartTheTablesPrograms)
+{
+    std::vector<std::pair<QString, QStringList>> iniciados;
+    SetIniciadorProcesos([&](const QString& programa, const QStringList& argumentos) {
+        iniciados.emplace_back(QFileInfo(programa).fileName(), argumentos);
+        return qint64(4242);
+    });
+    for (const char* nombre :
+         {"ClientesProveedores", "ConfiguradorConsultas", "Vendedores", "TablasGenerales"}) {
+        const QString ruta = dir_.filePath(QString::fromLatin1(nombre));
+        testing_support::WriteFile(ruta, "#!/bin/sh\n");
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    auto v = Abrir(clientes_);
+    v->CmdNuevo->click();
+    v->CmdConfigurar->click();
+    auto w = Abrir(QStringLiteral("SELECT IDVENDEDOR,NOMBRE FROM V_TA_VENDEDORES ORDER BY IDVENDEDOR"));
+    w->CmdNuevo->click();
+    auto x = Abrir(QStringLiteral("Select * from ma_cuentas "));
+    x->CmdNuevo->click();
+    SetIniciadorProcesos({});
+    ASSERT_EQ(iniciados.size(), 4u);
+    EXPECT_EQ(iniciados[0].first, QStringLiteral("ClientesProveedores"));
+    EXPECT_TRUE(iniciados[0].second.first().contains(QStringLiteral("@ParametroAdicional=1;")));
+    EXPECT_EQ(iniciados[1].first, QStringLiteral("ConfiguradorConsultas"));
+    EXPECT_TRUE(iniciados[1].second.first().contains(QStringLiteral("@ParametroAdicional=*VT_CLIENTES;")));
+    EXPECT_EQ(iniciados[2].first, QStringLiteral("Vendedores"));
+    EXPECT_EQ(iniciados[3].first, QStringLiteral("TablasGenerales"));
+    EXPECT_TRUE(iniciados[3].second.first().contains(QStringLiteral("@ParametroAdicional=ma_cuentas;")));
+    EXPECT_TRUE(v->isVisible());  // the window stays open
+}
+
+TEST_F(LookupWindowTest, StaysInItsNormalStateAndStoresWidthsOnlyWhenAsked)
+{
+    auto v = Abrir(clientes_);
+    v->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v->windowState() & Qt::WindowMaximized);
+
+    v->Form_Unload();
+    EXPECT_FALSE(QFileInfo::exists(RutaArchivoAnchos()));
+    auto w = Abrir(clientes_);
+    w->GrabarCfg = true;
+    w->ListView1->setColumnWidth(0, 100);
+    w->Form_Unload();
+    const QByteArray linea = testing_support::ReadFile(RutaArchivoAnchos());
+    EXPECT_TRUE(linea.startsWith("\"VT_CLIENTES\",\"1500|")) << linea.constData();
+    EXPECT_TRUE(linea.endsWith("|\"\r\n"));
+    EXPECT_EQ(w->ListView1->topLevelItemCount(), 0);
 }
 
 }  // namespace
