@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -347,4 +348,76 @@ TEST_F(FrmEnviarTest, Screenshots)
     form().txtParaWhatsapp()->setText(QStringLiteral("3415551234"));
     form().txtMensajeWhatsapp()->setPlainText(QStringLiteral("Estado de cuenta - Cliente SA"));
     EXPECT_TRUE(form().Ventana()->grab().save(QStringLiteral("/tmp/frm_enviar_whatsapp.png")));
+}
+
+TEST_F(FrmEnviarTest, OutcomeRoutinesWriteTheirRows)
+{
+    form().MostrarAntes = true;
+    form().Cuenta = QStringLiteral("000123");
+    form().setTexto(1, QStringLiteral("a@x.example"));
+    form().setTexto(2, QStringLiteral("Saldo"));
+    form().txtAttach()->setText(QStringLiteral("/tmp/a.pdf"));
+    form().cmdSend()->setEnabled(false);
+    form().EnvioFallido();
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral(
+                             "El env\u00EDo del Email fall\u00F3 por las posibles razones:: \r\n"
+                             "No se pudo enviar el correo, verifique la configuracion de la cuenta")});
+    EXPECT_TRUE(form().cmdSend()->isEnabled());
+    // An automatic send shows nothing and still logs.
+    form().MostrarAntes = false;
+    form().MostrarFalloEnvio(QStringLiteral("otra razon"));
+    EXPECT_EQ(prompts().size(), 1);
+    // Two or more addresses picked in the lookup: no notice after a success.
+    gValoresConsulta = QStringList{QString(), QStringLiteral("a"), QStringLiteral("b")};
+    form().lblProgress()->setText(QStringLiteral("50%"));
+    form().EnvioCorrecto();
+    EXPECT_EQ(form().lblProgress()->text(), QString());
+    // A silent form shows no notice either.
+    gValoresConsulta = QStringList{QString()};
+    form().pSilencioso = true;
+    form().EnvioCorrecto();
+    EXPECT_EQ(prompts().size(), 1);
+    EXPECT_EQ(
+        log(QStringLiteral("Para, Asunto, Adjunto, CodigoActivador, Status, Cuenta, CuentaEmail, Tipo")),
+        QStringLiteral(
+            "a@x.example|Saldo|/tmp/a.pdf||ERROR AL ENVIAR: No se pudo enviar el correo, verifique la "
+            "configuracion de la cuenta|000123|cobranzas@empresa.example|E;"
+            "a@x.example|Saldo|/tmp/a.pdf||ERROR AL ENVIAR: otra razon|000123|cobranzas@empresa.example|E;"
+            "a@x.example|Saldo|/tmp/a.pdf||OK|000123|cobranzas@empresa.example|E;"
+            "a@x.example|Saldo|/tmp/a.pdf||OK|000123|cobranzas@empresa.example|E"));
+    // With IdEvento the form hides itself after a success.
+    form().pSilencioso = false;
+    form().IdEvento = QStringLiteral("7");
+    mostrar();
+    form().EnvioCorrecto();
+    EXPECT_FALSE(form().Ventana()->isVisible());
+    form().MostrarProgreso(40);
+    EXPECT_EQ(form().lblProgress()->text(), QStringLiteral("40%"));
+    form().AgregarEstado(QStringLiteral("Conectando"));
+    EXPECT_EQ(form().lstStatus()->count(), 1);
+}
+
+TEST_F(FrmEnviarTest, ReportAttachmentTurnedIntoAPdfOnlyWhenSetBeforeTheLoad)
+{
+    form().archAdjunto = QStringLiteral("/no/existe/CARTA.rpt");
+    const QString adjunto = form().txtAttach()->text();
+    EXPECT_TRUE(adjunto.endsWith(QStringLiteral(".PDF"))) << adjunto.toStdString();
+    EXPECT_EQ(form().archAdjunto, adjunto);
+    form().Unload();
+    form().Ventana();  // loads
+    form().archAdjunto = QStringLiteral("/no/existe/OTRA.RPT");
+    EXPECT_EQ(form().txtAttach()->text(), QString());
+    EXPECT_EQ(form().archAdjunto, QStringLiteral("/no/existe/OTRA.RPT"));
+}
+
+TEST_F(FrmEnviarTest, ModalFormClosedByItsEscKey)
+{
+    form().setTexto(2, QStringLiteral("Saldo"));
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form().Ventana()));
+        QTest::keyClick(form().txtfields(1), Qt::Key_Escape);
+    });
+    form().Mostrar(true);
+    EXPECT_FALSE(form().Cargado());
+    EXPECT_EQ(gModoEnvio, 2);
 }

@@ -5,6 +5,7 @@
 // the form and unload it. The variables outlive the window: every load builds fresh controls.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDialog>
@@ -16,7 +17,9 @@
 
 #include "messaging/cuenta_mail.h"
 #include "platform/shared_instance.h"
+#include "platform/vb_error.h"
 
+class PyEmail;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -133,9 +136,27 @@ public:
     // "PR" message is put by the upload service.
     void ObtenerLink(bool CambiarLink);
 
-    // The e-mail send. The mail component and the Outlook sending program are not part of
-    // this version: the attempt is reported and logged as failed, and the form stays open.
+    // The e-mail send: through the mail component, or the Outlook sending program when
+    // "eMail_Outlook" is "SI"; the outcome is shown and logged, and a completed send closes the
+    // form (frm_enviar_envio.cpp).
     bool EnviarPyMail();
+    // The mail component (always at hand in this version).
+    std::unique_ptr<PyEmail> getPyMail();
+    // Publishes an attachment on the upload server; no server is configured in this version, so
+    // it says so and gives no link.
+    QString uploadAdjuntoWeb(const QString& archivoOriginal, const QString& nombreArchivo = QString(),
+                             const QString& Ext = QStringLiteral("pdf"), bool MantenerNombre = false,
+                             bool EsContrato = false, bool EsPresupuesto = false);
+    // Copies the WhatsApp text to the clipboard, with the notice "COPIADO" for a second.
+    void CmdCopiar_Click();
+
+    // The outcome of a send, reported to the user and written to the send log: success (an "OK"
+    // row and the two-second notice), failure with the account's reason, failure with a reason.
+    void EnvioCorrecto();
+    void EnvioFallido();
+    void MostrarFalloEnvio(const QString& Explicacion);
+    void MostrarProgreso(qint32 Porcentaje);
+    void AgregarEstado(const QString& Estado);
 
     // The sender's account as the load left it (the sends read it).
     const CuentaMail& CuentaRemitente() const { return cuenta_; }
@@ -153,12 +174,14 @@ private:
     void CargarCuentaMail();
     void Form_KeyDown(int keyCode);
     void DespacharItemWhatsapp(const QString& BTag);
-    void EnvioCorrecto();
-    void EnvioFallido();
-    void MostrarFalloEnvio(const QString& Explicacion);
-    void MostrarProgreso(qint32 Porcentaje);
-    void AgregarEstado(const QString& Estado);
     bool ModoEmail();
+    // The sends' own steps (frm_enviar_envio.cpp).
+    VbError EnviarDesdeOutLook();
+    void PrepararWhatsapp();
+    void FalloSinEnvio(const QString& motivo);
+    void CerrarEnvio();
+    void FinTemprano();
+    void ErrorDeEnvio(const VbError& error);
     void PonerCue(QLineEdit* box, const QString& cue);
     void PonerValor(QLineEdit* box, const QString& valor);
     QString ValorPanel(QLineEdit* box, const QString& cue);
@@ -169,6 +192,7 @@ private:
     CuentaMail cuenta_;
     QString linkPresupuestoCfg_;
     QString linkAdjunto_;
+    QString cuerpoHtml_;  // the HTML body of the last e-mail send
     bool salidaWhatsapp_ = false;
     bool descargando_ = false;  // the window is being closed: no reload from its own events
 };
