@@ -271,7 +271,25 @@ bool GeneradorMayores::EjecutarTipo()
             if (p_.VerDetalle && !PasoDetalleArticulos()) return false;
             if (p_.VerImputacion && !PasoDetalleCobranzas()) return false;
             return true;
-        // Types 1, 2, 3, 4, 6, 7, 17, 41 and 42 have their own steps, built with their reports.
+        case 1:
+        case 3:
+        case 17:
+        case 2:
+            if (!(p_.Tipo == 2 ? PasoAsientos() : PasoPendientes())) return false;
+            if (p_.IncluirRemitos && !PasoRemitos()) return false;
+            if (p_.VerDetalle && !PasoDetalleArticulos()) return false;
+            if (p_.VerImputacion && !PasoDetalleCobranzas()) return false;
+            return true;
+        case 4:
+        case 41:
+        case 42:
+            return PasoSaldosCuentas();
+        case 6:
+            return PasoLibroIva();
+        case 7:
+            if (!PasoCobranzas()) return false;
+            if (p_.VerImputacion && !PasoDetalleCobranzas()) return false;
+            return true;
         default:
             return true;
     }

@@ -69,6 +69,13 @@ public:
     bool PasoDetalleArticulos();   // KQInsertaDetalleArticulos
     bool PasoDetalleCobranzas();   // KQInsertaDetalleCobranzas
 
+    // ---- the report types' own steps ----
+    bool PasoPendientes();     // types 1, 3, 17: pending vouchers and unapplied credits
+    bool PasoAsientos();       // type 2: ledger entries
+    bool PasoSaldosCuentas();  // types 4, 41, 42: account balances
+    bool PasoLibroIva();       // type 6: VAT book
+    bool PasoCobranzas();      // type 7: collections or payments, with their delays
+
     // A step about to insert rows without USUARIO calls this first: the unowned-rows step then
     // claims only rows above the identity this marks, and only when something was marked.
     bool MarcarFilasSinDueno();
@@ -80,6 +87,10 @@ public:
     void SinConsultar(const QString& sql);
     // Banner lines, when the banner is shown.
     void Cartel(const QString& l1, const QString& l2, const QString& l3);
+    // The SQL date literals of the range for the statements that read it whole: an empty start
+    // is no lower bound, an empty end no upper one.
+    QString LiteralDesde() const;
+    QString LiteralHasta() const;
 
     // The three ways out of a statement under the error trap.
     enum class Trampa { Hecho, Ignorado, Fin };
@@ -97,6 +108,9 @@ private:
     Trampa AbrirAtrapado(const QString& sql, ado::Recordset& rs);
     void SalidaPorFalla();
     void CerrarCartel();
+    bool RemitosSaldosCuentas();
+    bool RemitosLibroIva();
+    bool DemorasCobranzas();
     Parametros p_;
     bool compras_ = false;
     QString letraPropia_, letraContraria_, columnaPropia_, columnaContraria_, vistaRemitos_, vistaInsumos_;
@@ -107,5 +121,19 @@ private:
     bool terminado_ = false;
     qint64 marcaSinDueno_ = -1;  // -1: this call wrote no rows without an owner
 };
+
+// The delay in days between the due dates of the vouchers a receipt or payment settled and its
+// own ledger dates. DetalleDias comes back with the delay of each settled voucher rounded to one
+// decimal ("10 | -5"), DetalleAplicaciones with one line per settled voucher; the result is the
+// average delay (0 when there is none or the delays add up to 0). Never raises: a statement
+// that fails is skipped.
+qint16 DetalleVencimientosCpte(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                               QString& DetalleDias, QString& DetalleAplicaciones);
+// The average number of days from FechaVencimiento to the dates (due date, else date) of the
+// voucher's ledger rows, and the number of those rows; both 0 when the days add up to 0.
+// Always answers 0.
+qint16 VencimientoCpte(const QString& FechaVencimiento, const QString& TC, const QString& Sucursal,
+                       const QString& Numero, const QString& Letra, double& PromedioDias,
+                       double& CantidadRenglones);
 
 }  // namespace ledger

@@ -47,13 +47,15 @@ struct Llamada {
     bool incluirProforma = true;
     bool huboError = false;
     QString unidadNegocio;
+    qint16 porVencimiento = 0;
+    QVariant detalleVencimientos = true;
 
     void Ejecutar()
     {
         GeneraAuxiliarCtaCte(fechaDesde, fechaHasta, cuentaDesde, cuentaHasta, filtroCuenta, tipo,
                              incluirRemitos, verDetalle, verImputacion, sistema, mostrarProgreso,
-                             vendedorDesde, vendedorHasta, incluirProforma, huboError, 0, QVariant(true),
-                             unidadNegocio);
+                             vendedorDesde, vendedorHasta, incluirProforma, huboError, porVencimiento,
+                             detalleVencimientos, unidadNegocio);
     }
 };
 
