@@ -18,6 +18,7 @@
 
 #include "commandbar/util_net.h"
 #include "messaging/contactos.h"
+#include "messaging/whatsapp.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
 #include "platform/error_log.h"
@@ -125,17 +126,17 @@ TEST_F(FrmEnviarTest, EmailKeysF2F5AndEsc)
     EXPECT_EQ(boxes_->asked().back().title, QStringLiteral("Aviso al operador!"));
     EXPECT_EQ(log(QStringLiteral("count(*)")), QStringLiteral("0"));
 
-    // F2 with a subject: the send that is not built is reported and logged as failed.
+    // F2 with a subject: an account without a server is reported and logged as failed.
     form().TC = QStringLiteral("FC");
     form().setTexto(1, QStringLiteral("cliente@x.example;"));
     form().setTexto(2, QStringLiteral("Saldo"));
     form().ChkAutomatico()->setChecked(true);
     tecla(Qt::Key_F2);
     EXPECT_EQ(gModoEnvio, 1);
-    EXPECT_EQ(prompts().last(), kEnvioCorreoNoDisponible);
+    EXPECT_EQ(prompts().last(), QStringLiteral("Faltan Datos. Verifique su Configuracion"));
     EXPECT_EQ(log(QStringLiteral("Para, Asunto, TC, Status, CuentaEmail")),
-              QStringLiteral("cliente@x.example;|Saldo|FC|ERROR AL ENVIAR: ") + kEnvioCorreoNoDisponible +
-                  QStringLiteral("|cobranzas@empresa.example"));
+              QStringLiteral("cliente@x.example;|Saldo|FC|ERROR AL ENVIAR: Faltan Datos. Verifique su "
+                             "Configuracion|cobranzas@empresa.example"));
     EXPECT_TRUE(form().Cargado());
 
     // F5: the address lookup; one address, then several.
@@ -181,6 +182,7 @@ TEST_F(FrmEnviarTest, WhatsappKeysAndTheBarsCerrar)
     QTest::keyClick(form().txtParaWhatsapp(), Qt::Key_F2);
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Debe informar el n\u00FAmero de contacto")});
     form().txtParaWhatsapp()->setText(QStringLiteral("341 555-1234"));
+    form().txtMensajeWhatsapp()->clear();  // the switch wrote the signature into it
     QTest::keyClick(form().txtParaWhatsapp(), Qt::Key_F2);
     EXPECT_EQ(prompts().last(), QStringLiteral("Debe informar el mensaje a enviar"));
 
@@ -196,11 +198,18 @@ TEST_F(FrmEnviarTest, WhatsappKeysAndTheBarsCerrar)
     EXPECT_EQ(form().txtParaWhatsapp()->text(), QStringLiteral("0341-4440000"));
 
     form().txtMensajeWhatsapp()->setPlainText(QStringLiteral("Hola"));
+    QStringList abiertas;
+    whatsapp::SetAbridorParaPruebas([&](const QString& url) {
+        abiertas << url;
+        return true;
+    });
+    const qsizetype avisos = prompts().size();
     QTest::keyClick(form().txtParaWhatsapp(), Qt::Key_F2);
-    EXPECT_EQ(prompts().last(), kEnvioWhatsappNoDisponible);
+    whatsapp::SetAbridorParaPruebas({});
+    EXPECT_EQ(prompts().size(), avisos);
+    EXPECT_EQ(abiertas, QStringList{QStringLiteral("https://web.whatsapp.com/send?phone=%2B54903414440000&text=Hola")});
     EXPECT_EQ(log(QStringLiteral("De, Para, Asunto, Mensaje, Status, CodigoActivador, CuentaEmail, Tipo")),
-              QStringLiteral("ADMIN|03414440000|Enviado Via Whatsapp|Hola|") + kEnvioWhatsappNoDisponible +
-                  QStringLiteral("|") + kEnvioWhatsappNoDisponible + QStringLiteral("|Whatsapp|E"));
+              QStringLiteral("ADMIN|03414440000|Enviado Via Whatsapp|Hola|OK||Whatsapp|E"));
 
     // The bar's "Cerrar" leaves by the WhatsApp exit: the run goes on.
     clickBar("SALIR_50");

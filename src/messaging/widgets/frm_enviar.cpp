@@ -295,6 +295,7 @@ void FrmEnviar::ConstruirVentana()
     connect(c.cmdBrowse, &QPushButton::clicked, this, &FrmEnviar::cmdBrowse_Click);
     connect(c.CmdAbrir, &QPushButton::clicked, this, &FrmEnviar::CmdAbrir_Click);
     connect(c.cmdEnviarWhatsapp, &QPushButton::clicked, this, &FrmEnviar::cmdEnviarWhatsapp_Click);
+    connect(c.CmdCopiar, &QPushButton::clicked, this, &FrmEnviar::CmdCopiar_Click);
     connect(c.cmdConsultarContacto, &QPushButton::clicked, this, &FrmEnviar::cmdConsultarContacto_Click);
     connect(c.cmdSalir, &QPushButton::clicked, this, &FrmEnviar::cmdSalir_Click);
     for (int i = 0; i < 2; ++i)

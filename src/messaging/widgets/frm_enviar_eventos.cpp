@@ -154,7 +154,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
         UbicarVistaPrevia();
     c.ventana->setWindowTitle(whatsapp ? QStringLiteral("Formulario Envio de Whatsapp")
                                        : QStringLiteral("Formulario Envio de eMail"));
-    // The upload of the attachments and the WhatsApp text come with the WhatsApp send.
+    if (whatsapp) PrepararWhatsapp();
 }
 
 // ---- closing ----
@@ -188,18 +188,6 @@ void FrmEnviar::cmdSend_Click()
         return;
     }
     EnviarPyMail();
-}
-
-bool FrmEnviar::EnviarPyMail()
-{
-    FrmEnviarControles& c = Cargar();
-    // Without any account the attempt says so; otherwise the send itself is what is missing.
-    const QString motivo = cuenta_.Configurada() ? kEnvioCorreoNoDisponible : kCuentaNoConfigurada;
-    if (!pSilencioso) platform::MsgBox(motivo, vb::vbExclamation, QStringLiteral("Aviso al operador"));
-    c.lblProgress->clear();
-    c.cmdSend->setEnabled(true);
-    RegistrarEnvio(true, motivo);
-    return false;
 }
 
 void FrmEnviar::CmdConsultar_Click()
@@ -259,25 +247,6 @@ void FrmEnviar::cmdConsultarContacto_Click()
     if (!valores || valores->isEmpty() || !c_) return;
     const QString celular = valores->value(0);
     c_->txtParaWhatsapp->setText(!vb::Trim(celular).isEmpty() ? celular : valores->value(1));
-}
-
-void FrmEnviar::cmdEnviarWhatsapp_Click()
-{
-    FrmEnviarControles& c = Cargar();
-    if (vb::Trim(c.txtParaWhatsapp->text()).isEmpty()) {
-        platform::MsgBox(QStringLiteral("Debe informar el n\u00FAmero de contacto"), vb::vbInformation,
-                         QStringLiteral("Aviso al operador"));
-        return;
-    }
-    if (vb::Trim(c.txtMensajeWhatsapp->toPlainText()).isEmpty()) {
-        platform::MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), vb::vbInformation,
-                         QStringLiteral("Aviso al operador"));
-        return;
-    }
-    // Opening WhatsApp Web is not part of this version: the attempt is reported and logged.
-    if (!pSilencioso)
-        platform::MsgBox(kEnvioWhatsappNoDisponible, vb::vbExclamation, QStringLiteral("Aviso al operador"));
-    RegistrarEnvio(true, QString(), kEnvioWhatsappNoDisponible, true);
 }
 
 // ---- send log and outcome ----
