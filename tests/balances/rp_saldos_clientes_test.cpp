@@ -228,6 +228,32 @@ TEST_F(VentanaTest, TabsAndFocusLossSave)
     v.Form_Unload();
 }
 
+TEST_F(VentanaTest, SalirAndTheBarsCerrarEndTheSession)
+{
+    for (int via = 0; via < 2; ++via) {
+        SCOPED_TRACE(via == 0 ? "Salir" : "Cerrar");
+        if (!gDB.exists() || gDB->Cnn().State() != ado::adStateOpen)
+            gDB->OpenServerADODB(false, ado::adUseClient,
+                                 core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
+        RP_SaldosClientes v;
+        ASSERT_TRUE(v.Form_Load());
+        ASSERT_TRUE(Activa(&v));
+        v.TxtDoc->setText(QStringLiteral("doc%1.pdf").arg(via));
+        if (via == 0) {
+            v.MnuSalir->trigger();
+        } else {
+            QString tag = QStringLiteral("Cerrar");  // a click raises the caption
+            v.TBarRep1_ItemClick(tag);
+        }
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_FALSE(gDB.exists());
+        gDB->OpenServerADODB(false, ado::adUseClient,
+                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
+        EXPECT_EQ(rows(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'NOTIFICACIONDOC'")),
+                  QStringLiteral("doc%1.pdf").arg(via));
+    }
+}
+
 TEST(TextoProgreso, AsTheSystemWritesIt)
 {
     EXPECT_EQ(TextoProgreso(45.6, QString()), QStringLiteral(" 46%"));

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -418,6 +419,10 @@ void RP_SaldosClientes::txtfields_LostFocus(int index)
 {
     QWidget* w = txtfields(index);
     if (!w) return;
+    // White again: the field's focus colour comes off.
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    w->setPalette(p);
     balances::GrabarCampoPlantilla(forms::DataField(w), TextoDe(w));
 }
 
