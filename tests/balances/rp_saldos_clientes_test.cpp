@@ -275,6 +275,9 @@ TEST_F(VentanaTest, ScreenshotOfTheLoadedList)
     v.SSTab1->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_TRUE(v.grab().save(QDir::temp().filePath(QStringLiteral("balances_templates.png"))));
+    v.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(v.grab().save(QDir::temp().filePath(QStringLiteral("balances_notifications.png"))));
     v.Form_Unload();
 }
 
