@@ -118,7 +118,9 @@ FrmEnviar::FrmEnviar() = default;
 
 FrmEnviar::~FrmEnviar()
 {
-    delete ventana_.data();
+    // The global instance goes at the end of the process, after the application object: a
+    // window left loaded then can no longer be deleted safely and goes with the process.
+    if (QCoreApplication::instance()) delete ventana_.data();
     delete c_;
 }
 
