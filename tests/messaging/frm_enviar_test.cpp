@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "commandbar/util_net.h"
+#include "lookup/lib_cls_cons3.h"
 #include "messaging/contactos.h"
 #include "messaging/whatsapp.h"
 #include "messaging/widgets/frm_enviar.h"
@@ -207,7 +208,8 @@ TEST_F(FrmEnviarTest, WhatsappKeysAndTheBarsCerrar)
     QTest::keyClick(form().txtParaWhatsapp(), Qt::Key_F2);
     whatsapp::SetAbridorParaPruebas({});
     EXPECT_EQ(prompts().size(), avisos);
-    EXPECT_EQ(abiertas, QStringList{QStringLiteral("https://web.whatsapp.com/send?phone=%2B54903414440000&text=Hola")});
+    EXPECT_EQ(abiertas,
+              QStringList{QStringLiteral("https://web.whatsapp.com/send?phone=%2B54903414440000&text=Hola")});
     EXPECT_EQ(log(QStringLiteral("De, Para, Asunto, Mensaje, Status, CodigoActivador, CuentaEmail, Tipo")),
               QStringLiteral("ADMIN|03414440000|Enviado Via Whatsapp|Hola|OK||Whatsapp|E"));
 
@@ -429,4 +431,55 @@ TEST_F(FrmEnviarTest, ModalFormClosedByItsEscKey)
     form().Mostrar(true);
     EXPECT_FALSE(form().Cargado());
     EXPECT_EQ(gModoEnvio, 2);
+}
+
+namespace {
+
+// The lookup window as the driver sees it: answers from a queue and keeps what it was asked.
+class VentanasGuionadas : public VentanasConsulta {
+public:
+    std::vector<RespuestaConsulta> respuestas;
+    std::vector<PedidoConsulta> pedidos;
+    RespuestaConsulta MostrarLista(const PedidoConsulta& pedido) override
+    {
+        pedidos.push_back(pedido);
+        RespuestaConsulta r = respuestas.front();
+        respuestas.erase(respuestas.begin());
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(FrmEnviarTest, LookupsGoThroughTheProgramsLookupDriver)
+{
+    auto ventanas = std::make_shared<VentanasGuionadas>();
+    SetVentanasConsulta(ventanas);
+    RespuestaConsulta dos;
+    dos.Valores = QStringList{QStringLiteral("a@x.example"), QStringLiteral("b@x.example")};
+    RespuestaConsulta cancelada;
+    RespuestaConsulta contacto;
+    contacto.Valores = QStringList{QString(), QStringLiteral("0341-4440000")};
+    ventanas->respuestas = {dos, cancelada, contacto};
+
+    form().Cuenta = QStringLiteral("00'1");
+    form().CmdConsultar_Click();
+    EXPECT_EQ(form().Texto(1), kSeleccionMultiple);
+    EXPECT_EQ(gValoresConsulta.size(), 3);
+    form().setTexto(1, QStringLiteral("previo@x.example"));
+    form().CmdConsultar_Click();
+    EXPECT_EQ(form().Texto(1), QString());
+    form().cmdConsultarContacto_Click();
+    EXPECT_EQ(form().txtParaWhatsapp()->text(), QStringLiteral("0341-4440000"));
+    SetVentanasConsulta(nullptr);
+
+    ASSERT_EQ(ventanas->pedidos.size(), 3u);
+    EXPECT_EQ(ventanas->pedidos[0].sql, QStringLiteral("Select * from vt_e_mail order by razonsocial"));
+    EXPECT_TRUE(ventanas->pedidos[0].CheckBoxes);
+    EXPECT_EQ(ventanas->pedidos[0].CampoDevuelto, QStringLiteral("email"));
+    EXPECT_FALSE(ventanas->pedidos[2].CheckBoxes);
+    EXPECT_EQ(ventanas->pedidos[2].sql,
+              QStringLiteral("select * from vt_ma_cuentas_contactos where cuenta = '00''1'"));
+    EXPECT_EQ(ventanas->pedidos[2].CmpsDevueltos.value_or(QStringList()),
+              (QStringList{QStringLiteral("celular"), QStringLiteral("telefono")}));
 }

@@ -21,6 +21,7 @@
 #include "core/config_store.h"
 #include "core/file_helpers.h"
 #include "db/db_dll.h"
+#include "lookup/lib_cls_cons3.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_globals.h"
 #include "messaging/widgets/frm_enviar_controles.h"
@@ -108,10 +109,37 @@ QLabel* Imagen(QWidget* padre, const char* nombre, const QString& texto, const Q
 
 }  // namespace
 
-FrmEnviar::Consulta& ConsultaDeMensajeria()
+namespace {
+
+FrmEnviar::Consulta& ConsultaInstalada()
 {
     static FrmEnviar::Consulta consulta;
     return consulta;
+}
+
+// The program's lookup driver: ticked rows give their addresses; a single-row lookup gives the
+// named columns of the picked row. A cancelled lookup picked nothing.
+std::optional<QStringList> ConsultaPorDriver(const QString& sql, const QStringList& campos, bool checks)
+{
+    Lib_ClsCons3& driver = gConsultas.get();
+    driver.Checks = checks;
+    driver.CampoDevuelto = campos.value(0);
+    QStringList nombres = checks ? QStringList() : campos;
+    driver.ConsultaSearch(sql, checks ? nullptr : &nombres);
+    if (!driver.Valores) return QStringList();
+    QStringList valores = *driver.Valores;
+    // A row picked without ticking any comes back as the returned value alone.
+    if (checks && valores.isEmpty() && !driver.ValorDevuelto.toString().isEmpty())
+        valores << driver.ValorDevuelto.toString();
+    return valores;
+}
+
+}  // namespace
+
+FrmEnviar::Consulta ConsultaDeMensajeria()
+{
+    if (ConsultaInstalada()) return ConsultaInstalada();
+    return ConsultaPorDriver;
 }
 
 FrmEnviar::FrmEnviar() = default;
@@ -126,7 +154,7 @@ FrmEnviar::~FrmEnviar()
 
 void FrmEnviar::SetConsulta(Consulta consulta)
 {
-    ConsultaDeMensajeria() = std::move(consulta);
+    ConsultaInstalada() = std::move(consulta);
 }
 
 FrmEnviarControles& FrmEnviar::Cargar()

@@ -64,7 +64,8 @@ public:
 
     // A lookup the form opens: the statement, the columns handed back and whether rows are
     // ticked. It gives the values of the picked row (or of the ticked rows), empty when
-    // cancelled; nothing when no lookup window is available (the form then changes nothing).
+    // cancelled; nothing leaves the form as it was. The program's lookup driver serves it
+    // unless another is installed (an empty one restores the driver).
     using Consulta =
         std::function<std::optional<QStringList>(const QString& sql, const QStringList& campos, bool checks)>;
     static void SetConsulta(Consulta consulta);

@@ -48,5 +48,5 @@ struct FrmEnviarControles {
     QGroupBox* frmEspera = nullptr;
 };
 
-// The lookup installed with FrmEnviar::SetConsulta.
-FrmEnviar::Consulta& ConsultaDeMensajeria();
+// The lookup installed with FrmEnviar::SetConsulta, else the program's lookup driver.
+FrmEnviar::Consulta ConsultaDeMensajeria();

@@ -192,6 +192,7 @@ void FrmEnviar::cmdSend_Click()
 
 void FrmEnviar::CmdConsultar_Click()
 {
+    Cargar();  // an event of the loaded form
     const Consulta& consulta = ConsultaDeMensajeria();
     if (!consulta) return;
     const std::optional<QStringList> elegidos = consulta(
@@ -239,6 +240,7 @@ void FrmEnviar::cmdBrowse_Click()
 
 void FrmEnviar::cmdConsultarContacto_Click()
 {
+    Cargar();  // an event of the loaded form
     const Consulta& consulta = ConsultaDeMensajeria();
     if (!consulta) return;
     const std::optional<QStringList> valores = consulta(
