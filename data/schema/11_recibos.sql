@@ -1,0 +1,17 @@
+-- Receipts and payment orders: the accounts on which retentions and discounts are booked. One
+-- row; receipts read the CB_ columns, payment orders the PG_ ones, and an empty retention
+-- account of either falls back to the CFI_ column of the same retention.
+CREATE TABLE TA_CUENTASIVA (
+    ID           INTEGER PRIMARY KEY AUTOINCREMENT,
+    CB_RETIVA    VARCHAR(15) COLLATE SQLSERVER,
+    CB_RETGAN    VARCHAR(15) COLLATE SQLSERVER,
+    CB_RETIB     VARCHAR(15) COLLATE SQLSERVER,
+    CB_DESCUENTO VARCHAR(15) COLLATE SQLSERVER,
+    PG_RETIVA    VARCHAR(15) COLLATE SQLSERVER,
+    PG_RETGAN    VARCHAR(15) COLLATE SQLSERVER,
+    PG_RETIB     VARCHAR(15) COLLATE SQLSERVER,
+    PG_DESCUENTO VARCHAR(15) COLLATE SQLSERVER,
+    CFI_RETPERC  VARCHAR(15) COLLATE SQLSERVER,
+    CFI_RETIGAN  VARCHAR(15) COLLATE SQLSERVER,
+    CFI_RETIBTOS VARCHAR(15) COLLATE SQLSERVER
+);
