@@ -33,5 +33,7 @@ bool WriteParties(QSqlDatabase& db, DemoRandom& random, const DemoOptions& optio
 bool WriteStatistics(QSqlDatabase& db, QString* error);
 // The item lines of the vouchers written by WriteParties (demo_ledger.cpp).
 bool WriteLedgerDetail(QSqlDatabase& db, const DemoOptions& options, QString* error);
+// The VAT book side, pro-forma pairs and delivery-note invoices of the ledger's reports (demo_ledger_tipos.cpp).
+bool WriteLedgerTypes(QSqlDatabase& db, const DemoOptions& options, QString* error);
 
 }  // namespace demo
