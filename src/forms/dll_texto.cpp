@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "core/amount_text.h"
+#include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "platform/ado.h"
 #include "platform/message_box.h"
@@ -474,6 +475,8 @@ TextBoxKeyRouter::TextBoxKeyRouter(QWidget* form, const MatrizControles& array, 
     for (int i = array.LBound(); i <= array.UBound(); ++i) {
         if (QLineEdit* box = array(i)) box->installEventFilter(this);
     }
+    // The array's fields also get the type-ahead code search, where one is installed.
+    AdjuntarBusqueda(form, array);
 }
 
 bool TextBoxKeyRouter::eventFilter(QObject* watched, QEvent* event)

@@ -1,0 +1,205 @@
+#include "codesearch/widgets/rt_busqueda_codigo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "codesearch/widgets/busqueda_codigo.h"
+#include "db/db_dll.h"
+#include "forms/busqueda_formularios.h"
+#include "forms/control_types.h"
+#include "forms/dll_texto.h"
+#include "platform/vb_runtime.h"
+
+namespace Rt_BusquedaCodigo {
+
+namespace {
+
+bool EtiquetaIgnorada(const QString& tag)
+{
+    const QString t = vb::Trim(tag);
+    for (const char* n : {"TA_CODIGOSPOSTALES", "ZONA"})
+        if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    for (const char* n :
+         {"V_MA_PRECIOSCAB", "CLASEPR", "VT_MAPINFO_CALLES", "MAPINFO_LOCALIDADES", "MAPINFO_LOCALIDADESCP",
+          "AP_COMPROBANTES", "NROPRCOSTO", "REC", "OT_E", "MA_CUENTASSUC"})
+        if (tag.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool TeclaDeBusqueda(int k)
+{
+    return k == 116 || k == 32 || (k >= 48 && k <= 57) || (k >= 65 && k <= 90) || (k >= 96 && k <= 122) ||
+           k == 46 || k == 8;
+}
+
+void Ubicar(BusquedaCodigo* b, QLineEdit* t, const QString& tag, const QString& Posicion)
+{
+    const int veinte = vb::TwipsToPixels(20);
+    QPoint lugar(0, 0);
+    if (Posicion == QLatin1String("0")) {
+        // The field's place in the box's own container, however deep the frames that hold it.
+        QWidget* contenedor = b->parentWidget();
+        lugar = contenedor && (contenedor == t || contenedor->isAncestorOf(t))
+                    ? t->mapTo(contenedor, QPoint(0, 0))
+                    : t->pos();
+        lugar.ry() -= veinte;
+    } else if (Posicion == QLatin1String("1")) {
+        lugar = t->pos();
+        lugar.ry() -= veinte;
+    }
+    b->setSelStartInicial(t->cursorPosition());
+    b->move(lugar);
+    int ancho;
+    if (vb::PixelsToTwips(t->width()) > 3900)
+        ancho = t->width();
+    else
+        ancho =
+            vb::TwipsToPixels(tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0 ? 2295 : 3900);
+    b->resize(ancho, b->height());
+    b->CodigoAnt = t->text();
+    b->CodigoNoConfirmado = t->text();
+    b->resize(b->width(), 10 * t->height());
+    b->show();
+    b->raise();
+    b->setFocus();
+    b->Buscar = t->text();
+    b->Busqueda();
+    if (tag.toUpper() != QLatin1String("FECHA")) t->setText(b->CodigoAnt);
+    b->show();
+}
+
+}  // namespace
+
+void UbicarBusqueda(BusquedaCodigo* Busqueda, QLineEdit* Texto, qint16 KeyCode, const QString& Posicion)
+{
+    if (!Busqueda || !Texto) return;
+    const QString guardada = forms::Tag(Texto);
+    if (EtiquetaIgnorada(guardada)) return;
+    QString tag = guardada;
+    if (tag.compare(QLatin1String("Vt_TA_Cpte"), Qt::CaseInsensitive) == 0) {
+        tag = QStringLiteral("V_TA_Cpte");
+        forms::SetTag(Texto, tag);
+    }
+    if (TeclaDeBusqueda(KeyCode) && Busqueda->BusquedaDisponible(tag)) {
+        if (KeyCode == 116 || Busqueda->isHidden()) {
+            Ubicar(Busqueda, Texto, tag, Posicion);
+        } else {
+            Busqueda->Buscar = Texto->text();
+            Busqueda->Busqueda();
+        }
+    }
+    forms::SetTag(Texto, guardada);
+}
+
+int CodigoTecla(const QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9 && (event->modifiers() & Qt::KeypadModifier))
+        return 96 + (k - Qt::Key_0);
+    if (k == Qt::Key_Space) return 32;
+    if (k == Qt::Key_Delete) return 46;
+    return forms::KeyCodeFromQt(k);
+}
+
+}  // namespace Rt_BusquedaCodigo
+
+namespace codesearch {
+
+namespace {
+
+// The host side on one form: the box, the field that last had the focus, the key releases of
+// the array's fields and the box's event.
+class EnlaceFormulario : public QObject {
+    Q_OBJECT
+public:
+    EnlaceFormulario(QWidget* form, const MatrizControles& array) : QObject(form)
+    {
+        setObjectName(QStringLiteral("EnlaceBusquedaCodigo"));
+        caja_ = new BusquedaCodigo(form);
+        caja_->setObjectName(QStringLiteral("BusquedaCodigo1"));
+        Agregar(array);
+        connect(caja_, &BusquedaCodigo::CodigoSeleccionado, this, [this] { CodigoSeleccionado(); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+            // Focus moving to another control of the form hides the box; a popup of the
+            // calendar's lists lives in a window of its own and does not.
+            if (caja_ && caja_->isVisible() && ahora && ahora->window() == caja_->window() &&
+                ahora != caja_ && !caja_->isAncestorOf(ahora))
+                caja_->hide();
+        });
+    }
+
+    void Agregar(const MatrizControles& array)
+    {
+        for (int i = array.LBound(); i <= array.UBound(); ++i)
+            if (QLineEdit* t = array(i)) t->installEventFilter(this);
+    }
+    BusquedaCodigo* Caja() const { return caja_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* t = qobject_cast<QLineEdit*>(watched);
+        if (!t) return false;
+        if (event->type() == QEvent::FocusIn) {
+            activo_ = t;
+        } else if (event->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->isAutoRepeat()) return false;
+            activo_ = t;
+            caja_->setGConnString(gDB->gConnString);
+            caja_->Buscar = t->text();
+            Rt_BusquedaCodigo::UbicarBusqueda(caja_, t, qint16(Rt_BusquedaCodigo::CodigoTecla(k)),
+                                              QStringLiteral("0"));
+        }
+        return false;
+    }
+
+private:
+    void CodigoSeleccionado()
+    {
+        if (QLineEdit* t = activo_.data()) {
+            t->setText(vb::Trim(caja_->Codigo));
+            t->setFocus();
+            gTexto->ClsKeyDown(13);
+        }
+        caja_->hide();
+    }
+
+    BusquedaCodigo* caja_ = nullptr;
+    QPointer<QLineEdit> activo_;
+};
+
+class BusquedaEnFormularios : public forms::BusquedaFormularios {
+public:
+    void Adjuntar(QWidget* form, const MatrizControles& array) override
+    {
+        if (auto* e = form->findChild<EnlaceFormulario*>(QStringLiteral("EnlaceBusquedaCodigo"),
+                                                         Qt::FindDirectChildrenOnly)) {
+            e->Agregar(array);
+            return;
+        }
+        new EnlaceFormulario(form, array);
+    }
+};
+
+}  // namespace
+
+void InstalarBusquedaCodigo()
+{
+    forms::SetBusquedaFormularios(std::make_shared<BusquedaEnFormularios>());
+}
+
+BusquedaCodigo* BusquedaDeFormulario(const QWidget* form)
+{
+    if (!form) return nullptr;
+    auto* e = form->findChild<EnlaceFormulario*>(QStringLiteral("EnlaceBusquedaCodigo"),
+                                                 Qt::FindDirectChildrenOnly);
+    return e ? e->Caja() : nullptr;
+}
+
+}  // namespace codesearch
+
+#include "rt_busqueda_codigo.moc"

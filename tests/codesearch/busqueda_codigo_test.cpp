@@ -1,0 +1,396 @@
+// The code search box on a host form over the demo database, driven by keys and clicks as a
+// user drives it: type-ahead search, picking, Esc, the calendar, the direct add, placement.
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "codesearch/sentencias_busqueda.h"
+#include "codesearch_test_db.h"
+#include "platform/message_box.h"
+#include "platform/vb_runtime.h"
+
+using codesearch_test::DemoBusquedaTest;
+
+namespace {
+
+QStringList Descripciones(const BusquedaCodigo& b)
+{
+    QStringList out;
+    for (int i = 0; i < b.LstBusqueda()->count(); ++i)
+        out << codesearch::DescripcionDeFila(b.LstBusqueda()->item(i)->text());
+    return out;
+}
+
+QStringList Codigos(const BusquedaCodigo& b)
+{
+    QStringList out;
+    for (int i = 0; i < b.LstBusqueda()->count(); ++i)
+        out << codesearch::CodigoDeFila(b.LstBusqueda()->item(i)->text());
+    out.sort();
+    return out;
+}
+
+struct Cliente {
+    QString codigo, nombre;
+};
+
+class BusquedaCodigoTest : public DemoBusquedaTest {
+protected:
+    void AgregarCliente(const QString& codigo, const QString& nombre, bool baja = false)
+    {
+        exec(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (%1, %2)")
+                 .arg(DB_Dll::SQLValue(codigo), DB_Dll::SQLValue(nombre)));
+        exec(QStringLiteral(
+                 "INSERT INTO MA_CUENTASADIC (CODIGO, TIPO, RAZON_SOCIAL, Dada_De_Baja) VALUES (%1, 'C', "
+                 "%2, %3)")
+                 .arg(DB_Dll::SQLValue(codigo), DB_Dll::SQLValue(nombre),
+                      baja ? QStringLiteral("1") : QStringLiteral("0")));
+    }
+
+    // The active customers whose name or code holds the words in order, ordered by name: what
+    // the list must show, worked out apart from the box's statement.
+    std::vector<Cliente> Esperados(const QRegularExpression& re)
+    {
+        std::vector<Cliente> out;
+        const QStringList filas =
+            rows(QStringLiteral("SELECT CODIGO, RAZON_SOCIAL FROM VT_CLIENTES WHERE Dada_De_Baja = 0"))
+                .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString& f : filas) {
+            const Cliente c{f.section(QLatin1Char('|'), 0, 0), f.section(QLatin1Char('|'), 1)};
+            if (re.match(c.nombre).hasMatch() || re.match(c.codigo).hasMatch()) out.push_back(c);
+        }
+        std::stable_sort(out.begin(), out.end(), [](const Cliente& a, const Cliente& b) {
+            return a.nombre.compare(b.nombre, Qt::CaseInsensitive) < 0;
+        });
+        if (out.size() > 100) out.resize(100);
+        return out;
+    }
+
+    void Tipear(QLineEdit* campo, const QString& texto)
+    {
+        campo->setFocus();
+        QTest::keyClicks(campo, texto.left(1));
+        ASSERT_TRUE(caja_->isVisible());
+        QTest::keyClicks(caja_->TxtBusqueda(), texto.mid(1));
+    }
+};
+
+TEST_F(BusquedaCodigoTest, TypingJuanPerShowsTheMatchingCustomersInDescriptionOrder)
+{
+    // The demo names customers "SURNAME NAME", so these carry "juan" before "per".
+    AgregarCliente(QStringLiteral("90003"), QStringLiteral("SAN JUAN PERFUMERIA S.A."));
+    AgregarCliente(QStringLiteral("90001"), QStringLiteral("JUAN PERALTA"));
+    AgregarCliente(QStringLiteral("90002"), QStringLiteral("MARIA JUANA PEREYRA"));
+    AgregarCliente(QStringLiteral("90004"), QStringLiteral("JUAN PERON DADO DE BAJA"), true);
+    CrearFormulario();
+    Tipear(cliente_, QStringLiteral("juan per"));
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("juan per"));
+    EXPECT_EQ(Descripciones(*caja_),
+              (QStringList{QStringLiteral("JUAN PERALTA"), QStringLiteral("MARIA JUANA PEREYRA"),
+                           QStringLiteral("SAN JUAN PERFUMERIA S.A.")}));
+    EXPECT_EQ(Codigos(*caja_),
+              (QStringList{QStringLiteral("90001"), QStringLiteral("90002"), QStringLiteral("90003")}));
+    // The demo's own customers ("GONZALEZ MARIA", "RAMIREZ MARTA", ...).
+    QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(caja_->TxtBusqueda(), QStringLiteral("ez ma"));
+    const auto esperados =
+        Esperados(QRegularExpression(QStringLiteral("ez.*ma"), QRegularExpression::CaseInsensitiveOption));
+    ASSERT_GT(esperados.size(), 2u);
+    QStringList nombres, codigos;
+    for (const auto& c : esperados) nombres << c.nombre, codigos << c.codigo;
+    codigos.sort();
+    EXPECT_EQ(Descripciones(*caja_), nombres);
+    EXPECT_EQ(Codigos(*caja_), codigos);
+}
+
+TEST_F(BusquedaCodigoTest, DownAndEnterHandTheCodeBackToTheField)
+{
+    AgregarCliente(QStringLiteral("90001"), QStringLiteral("JUAN PERALTA"));
+    CrearFormulario();
+    QSignalSpy eventos(caja_, &BusquedaCodigo::CodigoSeleccionado);
+    Tipear(cliente_, QStringLiteral("juan per"));
+    ASSERT_EQ(caja_->LstBusqueda()->count(), 1);
+    QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Down);
+    EXPECT_TRUE(caja_->LstBusqueda()->hasFocus());
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("JUAN PERALTA"));
+    EXPECT_EQ(caja_->LstBusqueda()->count(), 1);  // writing the description searched nothing
+    QTest::keyClick(caja_->LstBusqueda(), Qt::Key_Return);
+    EXPECT_EQ(eventos.count(), 1);
+    EXPECT_EQ(caja_->Codigo, QStringLiteral("90001"));
+    EXPECT_EQ(cliente_->text(), QStringLiteral("90001"));
+    EXPECT_FALSE(caja_->isVisible());
+}
+
+TEST_F(BusquedaCodigoTest, EnterInTheTypingFieldHandsBackTheTypedText)
+{
+    CrearFormulario();
+    Tipear(cliente_, QStringLiteral("perez"));
+    ASSERT_GT(caja_->LstBusqueda()->count(), 0);
+    QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Return);
+    EXPECT_EQ(cliente_->text(), QStringLiteral("perez"));
+    EXPECT_TRUE(boxes_->asked().empty());
+}
+
+TEST_F(BusquedaCodigoTest, EscGivesAnEmptyCodeOnce)
+{
+    CrearFormulario();
+    QSignalSpy eventos(caja_, &BusquedaCodigo::CodigoSeleccionado);
+    Tipear(cliente_, QStringLiteral("gar"));
+    ASSERT_TRUE(caja_->isVisible());
+    QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Escape);
+    EXPECT_EQ(eventos.count(), 1);
+    EXPECT_EQ(caja_->Codigo, QString());
+    EXPECT_EQ(cliente_->text(), QString());
+    EXPECT_FALSE(caja_->isVisible());
+}
+
+TEST_F(BusquedaCodigoTest, AClickedRowWritesItsDescriptionAndTheNextKeySearchesAgain)
+{
+    AgregarCliente(QStringLiteral("90001"), QStringLiteral("JUAN PERALTA"));
+    CrearFormulario();
+    Tipear(cliente_, QStringLiteral("JUAN PERALTA"));
+    ASSERT_EQ(caja_->LstBusqueda()->count(), 1);
+    // The row's description equals the typed text: the click changes nothing...
+    QListWidget* l = caja_->LstBusqueda();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("JUAN PERALTA"));
+    // ...and the next typed key still searches.
+    QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_X);
+    EXPECT_EQ(caja_->LstBusqueda()->count(), 0);
+}
+
+TEST_F(BusquedaCodigoTest, ADateFieldOpensTheCalendarAndThePickedDateLandsInTheField)
+{
+    CrearFormulario();
+    fecha_->setText(QStringLiteral("15/03/2024"));
+    fecha_->setFocus();
+    QTest::keyClick(fecha_, Qt::Key_F5);
+    ASSERT_TRUE(caja_->isVisible());
+    EXPECT_TRUE(caja_->CalendarioVisible());
+    EXPECT_FALSE(caja_->LstBusqueda()->isVisible());
+    EXPECT_EQ(caja_->CmbMes()->currentText(), QStringLiteral("Marzo"));
+    EXPECT_EQ(caja_->CmbAño()->currentText(), QStringLiteral("2024"));
+    // March 2024 begins on a Friday: day 1 in cell 5, day 15 in cell 19, selected.
+    EXPECT_EQ(caja_->OptDia(4)->text(), QStringLiteral("."));
+    EXPECT_EQ(caja_->OptDia(5)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(caja_->OptDia(19)->isChecked());
+    EXPECT_EQ(caja_->width(), vb::TwipsToPixels(2775));
+    QTest::mouseDClick(caja_->OptDia(24), Qt::LeftButton);
+    EXPECT_EQ(fecha_->text(), QStringLiteral("20/03/2024"));
+    EXPECT_FALSE(caja_->isVisible());
+}
+
+TEST_F(BusquedaCodigoTest, CalendarLaysOutMonthsSundayFirst)
+{
+    CrearFormulario();
+    caja_->BusquedaDisponible(QStringLiteral("FECHA"));
+    caja_->ArmarAlmanaque(2, 2024);
+    for (int i = 0; i < 42; ++i) {
+        const QString esperado = i < 4 || i > 32 ? QStringLiteral(".") : QString::number(i - 3);
+        EXPECT_EQ(caja_->OptDia(i)->text(), esperado) << i;
+        EXPECT_EQ(caja_->OptDia(i)->isEnabled(), esperado != QLatin1String(".")) << i;
+    }
+    // Sunday the 4th and Saturday the 10th in red, Wednesday the 7th in blue.
+    EXPECT_EQ(caja_->OptDia(7)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(caja_->OptDia(13)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(caja_->OptDia(10)->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+    EXPECT_EQ(caja_->OptDia(0)->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    caja_->ArmarAlmanaque(3, QStringLiteral("2025"));
+    EXPECT_EQ(caja_->OptDia(6)->text(), QStringLiteral("1"));
+    EXPECT_EQ(caja_->OptDia(36)->text(), QStringLiteral("31"));
+    EXPECT_EQ(BusquedaCodigo::CantidadDeDiasDelmes(2, 2023), 28);
+    EXPECT_EQ(BusquedaCodigo::CantidadDeDiasDelmes(12, 2023), 31);
+    EXPECT_EQ(caja_->CmbAño()->itemText(0), QStringLiteral("1930"));
+    EXPECT_EQ(caja_->CmbAño()->itemText(caja_->CmbAño()->count() - 1), QStringLiteral("2049"));
+}
+
+TEST_F(BusquedaCodigoTest, DateMaskOverwritesDigitsAndKeepsTheSlashes)
+{
+    CrearFormulario();
+    caja_->BusquedaDisponible(QStringLiteral("FECHA"));
+    QLineEdit* t = caja_->TxtBusqueda();
+    forms::SetTextLikeVb(t, QStringLiteral("15/03/2024"));
+    t->setCursorPosition(1);
+    qint16 k = '2';
+    caja_->ClsDatosOk(t, k);
+    EXPECT_EQ(t->text(), QStringLiteral("25/03/2024"));
+    EXPECT_EQ(t->cursorPosition(), 2);
+    EXPECT_EQ(k, 0);
+    t->setCursorPosition(3);
+    k = '1';
+    caja_->ClsDatosOk(t, k);
+    EXPECT_EQ(t->text(), QStringLiteral("25/13/2024"));
+    k = 'x';
+    caja_->ClsDatosOk(t, k);
+    EXPECT_EQ(t->text(), QStringLiteral("25/13/2024"));
+    // An empty field takes a date typed digit by digit.
+    forms::SetTextLikeVb(t, QString());
+    for (char c : QByteArray("07032024")) {
+        k = c;
+        caja_->ClsDatosOk(t, k);
+    }
+    EXPECT_EQ(t->text(), QStringLiteral("07/03/2024"));
+}
+
+TEST_F(BusquedaCodigoTest, TheAddPathWritesOneRowAndHandsBackItsCode)
+{
+    CrearFormulario();
+    const QString antes = rows(QStringLiteral("SELECT COUNT(*) FROM TA_CLASIFICACIONES"));
+    boxes_->push(vb::vbYes);
+    Tipear(tabla_, QStringLiteral("CLASE NUEVA, O'HARA"));
+    ASSERT_TRUE(caja_->imgMas()->isVisibleTo(caja_));
+    EXPECT_EQ(caja_->LstBusqueda()->count(), 0);
+    QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Return);
+    ASSERT_EQ(boxes_->asked().size(), 1u);
+    EXPECT_EQ(boxes_->asked()[0].prompt,
+              QStringLiteral("CLASIFICACIONES\r\nDesea dar de alta un registro nuevo?"));
+    EXPECT_EQ(boxes_->asked()[0].title, QStringLiteral("Aviso al operador"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM TA_CLASIFICACIONES")),
+              QString::number(antes.toInt() + 1));
+    const QString fila =
+        rows(QStringLiteral("SELECT Codigo FROM TA_CLASIFICACIONES WHERE Descripcion = 'CLASE NUEVA OHARA'"));
+    ASSERT_EQ(fila.size(), 4) << fila.toStdString();
+    EXPECT_EQ(tabla_->text(), fila.trimmed());
+    EXPECT_FALSE(caja_->isVisible());
+    // The same description again is refused.
+    tabla_->clear();
+    Tipear(tabla_, QStringLiteral("CLASE NUEVA OHARA"));
+    caja_->imgMas_Click();
+    EXPECT_EQ(boxes_->asked().back().prompt,
+              QStringLiteral("El detalle ingresado ya existe, seleccionelo de la lista"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM TA_CLASIFICACIONES")),
+              QString::number(antes.toInt() + 1));
+}
+
+TEST_F(BusquedaCodigoTest, TheBoxLiesOverAFieldInsideAGroupBox)
+{
+    exec(
+        QStringLiteral("INSERT INTO TA_CLASIFICACIONES (Codigo, Descripcion) VALUES ('  11', 'CLASE A'), "
+                       "('  12', 'CLASE B MAYORISTAS'), ('  13', 'PRIMERA CLASE')"));
+    CrearFormulario();
+    tabla_->setText(QStringLiteral("A"));
+    tabla_->setFocus();
+    QTest::keyClick(tabla_, Qt::Key_F5);
+    ASSERT_TRUE(caja_->isVisible());
+    const QPoint campo = tabla_->mapTo(form_.get(), QPoint(0, 0));
+    EXPECT_EQ(caja_->pos(), campo - QPoint(0, vb::TwipsToPixels(20)));
+    EXPECT_EQ(caja_->width(), vb::TwipsToPixels(3900));
+    EXPECT_EQ(caja_->height(), 10 * tabla_->height());
+    // A key while the box is shown searches again without moving it; F5 places it again.
+    caja_->move(0, 0);
+    tabla_->setText(QStringLiteral("B"));
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 66, QStringLiteral("0"));
+    EXPECT_EQ(caja_->pos(), QPoint(0, 0));
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("0"));
+    EXPECT_EQ(caja_->pos(), campo - QPoint(0, vb::TwipsToPixels(20)));
+    caja_->TxtBusqueda()->setText(QStringLiteral("clase"));
+    EXPECT_EQ(caja_->LstBusqueda()->count(), 3);
+    const QString png = QStringLiteral("/tmp/codesearch_box.png");
+    EXPECT_TRUE(form_->grab().save(png));
+}
+
+TEST_F(BusquedaCodigoTest, IgnoredTagsAndKeysPlaceNothing)
+{
+    CrearFormulario();
+    forms::SetTag(otro_, QStringLiteral("ZONA "));
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, otro_, 65, QStringLiteral("0"));
+    EXPECT_FALSE(caja_->isVisible());
+    for (int tecla : {13, 27, 37, 40}) {
+        Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, qint16(tecla), QStringLiteral("0"));
+        EXPECT_FALSE(caja_->isVisible()) << tecla;
+    }
+    forms::SetTag(otro_, QStringLiteral("Vt_TA_Cpte"));
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, otro_, 112, QStringLiteral("0"));
+    EXPECT_TRUE(caja_->isVisible());
+    EXPECT_EQ(caja_->Tabla(), QStringLiteral("V_TA_Cpte"));
+    EXPECT_EQ(forms::Tag(otro_), QStringLiteral("Vt_TA_Cpte"));
+}
+
+TEST_F(BusquedaCodigoTest, SwitchesComeFromTheConfigurationOnceTheConnectionOpens)
+{
+    exec(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                       "'DeshabilitaBusquedaCodigo', 'si')"));
+    CrearFormulario();
+    caja_->setGConnString(gDB->gConnString);
+    EXPECT_TRUE(caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES")));
+    EXPECT_TRUE(caja_->ConexionAbierta());
+    EXPECT_TRUE(caja_->DeshabilitarBCTodos);
+    EXPECT_FALSE(caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES")));
+    EXPECT_EQ(forms::Tag(caja_->TxtBusqueda()), QStringLiteral("VT_CLIENTES"));
+    EXPECT_EQ(caja_->sp_Cfg(QStringLiteral("NoExisteEstaClave")), QStringLiteral(" "));
+}
+
+TEST_F(BusquedaCodigoTest, TheAddPictureFollowsTheUsersTasks)
+{
+    exec(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA'), ('LUIS')"));
+    exec(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ANA', 'D010301')"));
+    CrearFormulario();
+    caja_->setGConnString(gDB->gConnString);
+    caja_->BusquedaDisponible(QStringLiteral("TA_PAISES"));
+    EXPECT_FALSE(caja_->imgMas()->isHidden());
+    caja_->Usuario = QStringLiteral("LUIS");
+    caja_->BusquedaDisponible(QStringLiteral("TA_PAISES"));
+    EXPECT_TRUE(caja_->imgMas()->isHidden());
+    caja_->Usuario = QStringLiteral("ANA");
+    caja_->BusquedaDisponible(QStringLiteral("FIS_TA_PAISES"));
+    EXPECT_FALSE(caja_->imgMas()->isHidden());
+    caja_->BusquedaDisponible(QStringLiteral("V_MA_MANTENIMIENTOS"));
+    EXPECT_EQ(caja_->Catalogo().LargoCodigo, 25);
+    caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES"));
+    EXPECT_TRUE(caja_->imgMas()->isHidden());
+    EXPECT_EQ(caja_->Catalogo().LargoCodigo, 4);
+}
+
+TEST_F(BusquedaCodigoTest, ASalespersonUserFindsOnlyHisCustomers)
+{
+    const QString vendedor =
+        rows(QStringLiteral("SELECT idVENDEDOR FROM VT_CLIENTES WHERE idVENDEDOR IS NOT NULL LIMIT 1"));
+    ASSERT_FALSE(vendedor.isEmpty());
+    exec(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, IdVendedor) VALUES ('VEND', %1)")
+             .arg(DB_Dll::SQLValue(vendedor)));
+    CrearFormulario();
+    caja_->setGConnString(gDB->gConnString);
+    caja_->Usuario = QStringLiteral("VEND ");
+    ASSERT_TRUE(caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES")));
+    EXPECT_EQ(caja_->Catalogo().FiltroAdicional,
+              QStringLiteral("and Dada_De_Baja = 0 and IDVENDEDOR = ") + DB_Dll::SQLValue(vendedor));
+    caja_->TxtBusqueda()->setText(QStringLiteral("a"));
+    ASSERT_GT(caja_->LstBusqueda()->count(), 0);
+    const QString otros =
+        rows(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES WHERE idVENDEDOR <> %1 AND CODIGO IN (%2)")
+                 .arg(DB_Dll::SQLValue(vendedor), Codigos(*caja_).join(QLatin1Char(','))));
+    EXPECT_EQ(otros, QStringLiteral("0"));
+}
+
+TEST_F(BusquedaCodigoTest, AConnectionThatFailsShowsNoPasswordAndOpensAgainLater)
+{
+    CrearFormulario();
+    boxes_->push(vb::vbAbort);
+    caja_->setGConnString(QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + dir_.path() +
+                          QStringLiteral("/falta/clave_s3creta.db;Database=falta;UId=u;Pwd=clave_s3creta;"));
+    caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES"));
+    ASSERT_EQ(boxes_->asked().size(), 1u);
+    EXPECT_FALSE(boxes_->asked()[0].prompt.contains(QStringLiteral("s3creta")));
+    EXPECT_TRUE(boxes_->asked()[0].prompt.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (")));
+    EXPECT_TRUE(boxes_->asked()[0].title.endsWith(QStringLiteral(" Aviso al operador!!! ")));
+    EXPECT_FALSE(caja_->ConexionAbierta());
+    caja_->setGConnString(gDB->gConnString);
+    caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES"));
+    EXPECT_TRUE(caja_->ConexionAbierta());
+}
+
+TEST_F(BusquedaCodigoTest, ABlankConnectionTextOpensNothing)
+{
+    CrearFormulario();
+    caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES"));
+    EXPECT_FALSE(caja_->ConexionAbierta());
+    EXPECT_TRUE(boxes_->asked().empty());
+}
+
+}  // namespace
