@@ -16,7 +16,7 @@
 
 namespace ModImprimeEnComandera {
 
-// ESC/POS: a mode prefix is print mode (ESC ! n), CR, justification (ESC a j), sent as one piece.
+// ESC/POS: a mode prefix is print mode (ESC ! n), CR, justification (ESC a j), sent in one write.
 inline const QByteArray kDobleCentrado = QByteArrayLiteral("\x1b\x21\x20\x0d\x1b\x61\x01");
 inline const QByteArray kDobleDerecha = QByteArrayLiteral("\x1b\x21\x20\x0d\x1b\x61\x02");
 inline const QByteArray kNormalIzquierda = QByteArrayLiteral("\x1b\x21\x00\x0d\x1b\x61\x00");
@@ -52,7 +52,7 @@ struct ItemComanda {
 // characters, "$ ", and the amount ("###0.00") right-aligned in 7, so amounts stand in one column.
 QString LineaConImporte(const QString& Texto, const Currency& Importe, double Ancho);
 
-// The ticket as the pieces written to the port, in order: each mode prefix, each line (its text
+// The ticket as the writes to the port, in order: each mode prefix, each line (its text
 // in Windows-1252 and LF) and the cut. Station mode (`cocina` or `barra`) prints only that
 // station's items, without prices, total or closing line.
 std::vector<QByteArray> PiezasComanda(const RegistroComandera& comandera, const DatosComanda& datos,

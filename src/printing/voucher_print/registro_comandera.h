@@ -32,7 +32,7 @@ struct RegistroComandera {
     QString DetalleSeparado;     // 1: flag, item layout on separate lines
     QString Reservado5;          // 2
 
-    // A record from its 910 bytes (Windows-1252); a shorter piece leaves the missing fields empty.
+    // A record from its 910 bytes (Windows-1252); fewer bytes leave the missing fields empty.
     static RegistroComandera DesdeBytes(const QByteArray& bytes);
 
     // A field without its padding (trailing blanks and NULs).
@@ -46,7 +46,7 @@ struct RegistroComandera {
 // The record the last lookup read (ModGlobal); callers use it only after a match.
 extern RegistroComandera gComandera;
 
-// The records of a whole file's bytes: length div 910, a trailing shorter piece ignored.
+// The records of a whole file's bytes: length div 910, a shorter remainder ignored.
 std::vector<RegistroComandera> RegistrosComandera(const QByteArray& contenido);
 
 // The first record, in file order, of workstation `clave` (trimmed, any case) with a printer
