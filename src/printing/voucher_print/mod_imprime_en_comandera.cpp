@@ -6,6 +6,7 @@
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
 #include "platform/ado.h"
+#include "platform/error_log.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
 #include "platform/utilidades_suite.h"
@@ -280,11 +281,17 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
     });
     if (numero == Curso::Termina) return terminar();
 
-    if (puerto.setPortOpen(true).isError()) {
-        platform::MsgBox(
+    if (const VbError error = puerto.setPortOpen(true); error.isError()) {
+        const QString mensaje =
             QStringLiteral("Error de Comunicacion con el Puerto seleccionado (") + comandera.Puerto +
-                QStringLiteral(") verifiquelo y vuelva a intentarlo. EL COMPROBANTE NO SE HA IMPRESO"),
-            vb::vbCritical, QStringLiteral("Aviso al operador!!"));
+            QStringLiteral(") verifiquelo y vuelva a intentarlo. EL COMPROBANTE NO SE HA IMPRESO");
+        const int respuesta =
+            platform::MsgBox(mensaje, vb::vbCritical, QStringLiteral("Aviso al operador!!"));
+        // The box names the port only; the log keeps why it failed (busy, missing, not a port).
+        platform::AppendErrorLog(
+            CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
+            platform::FormatErrorLogLine(QDateTime::currentDateTime(), QLatin1String(kRutina),
+                                         mensaje + QStringLiteral(" - ") + error.Description, respuesta));
         return;
     }
 

@@ -13,6 +13,7 @@
 #include "platform/info_equipo.h"
 #include "platform/settings.h"
 #include "platform/text_codec.h"
+#include "printing/voucher_print/ms_comm.h"
 
 namespace comandera_test {
 
@@ -85,11 +86,27 @@ public:
 
     bool ok() const { return master_ >= 0 && keep_ >= 0; }
     QString esclavo() const { return slave_; }
-    int esclavoAbierto() const { return keep_; }
-    void cerrarMaestro()
+    // Writes into the line until it takes no more; the bytes written.
+    qint64 llenar()
     {
-        ::close(master_);
-        master_ = -1;
+        // The line set up as the program sets it first: a change of mode would make room again.
+        MSComm puerto;
+        puerto.setCommPort(port_);
+        if (puerto.setPortOpen(true).isError()) return 0;
+        puerto.setPortOpen(false);
+        const QByteArray bloque(256, 'x');
+        qint64 total = 0;
+        for (;;) {
+            const ssize_t n = ::write(keep_, bloque.constData(), size_t(bloque.size()));
+            if (n > 0) {
+                total += n;
+                continue;
+            }
+            // The kernel moves what was written on towards the reading side in the background:
+            // full means no room for a while.
+            pollfd p{keep_, POLLOUT, 0};
+            if (poll(&p, 1, 300) <= 0) return total;
+        }
     }
 
     // Everything the printer received so far.
