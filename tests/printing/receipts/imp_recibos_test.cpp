@@ -207,6 +207,38 @@ TEST_F(RecibosTest, PaymentOrderWithRetentions)
                                          "Anticipo =  '10,00'"));
 }
 
+TEST_F(RecibosTest, AppliedVouchersLeadWithPurchaseVouchers)
+{
+    // Three purchase invoices and one cash line: the applied vouchers lead. The first is a
+    // purchase voucher, the second only has ledger lines (their date, not the subledger one),
+    // the third nothing at all.
+    const QString orden = QStringLiteral("000100000004X");
+    exec(
+        QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, CUENTA, FECHA, IMPORTE) VALUES "
+                       "('FCC', '000200000010A', 'P1', '2026-01-05 00:00:00', 1000)"));
+    exec(
+        QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, "
+                       "CabImporte, FECHA, "
+                       "FECHASUBDIARIO) VALUES "
+                       "('FCC', '0002', '00000011', 'A', 'P1', 'H', 600, 999, '2026-01-06 00:00:00', "
+                       "'2026-01-01 00:00:00')"));
+    exec(QStringLiteral(
+        "INSERT INTO MV_APLICACION (CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUCURSAL_ORIGEN, "
+        "NUMERO_ORIGEN, "
+        "LETRA_ORIGEN, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES "
+        "('P1', 'FCC', '000200000010A', '0002', '00000010', 'A', 100, 'OPG', '000100000004X'), "
+        "('P1', 'FCC', '000200000011A', '0002', '00000011', 'A', 200, 'OPG', '000100000004X'), "
+        "('P1', 'FCC', '000200000012A', '0002', '00000012', 'A', 300, 'OPG', '000100000004X')"));
+    exec(Linea(QStringLiteral("OPG"), orden, QStringLiteral("1101"), QStringLiteral("D"),
+               QStringLiteral("600"), QStringLiteral("NULL")));
+    Recibo(QStringLiteral("OPG"), orden, QStringLiteral("  "));
+    EXPECT_ROWS(mias(QStringLiteral("COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA9, COLUMNA11, COLUMNA4, COLUMNA8")),
+                "05/01/2026|FCC-000200000010A|100,00|1000,00|900,00|CAJA|-600,00;"
+                "06/01/2026|FCC-000200000011A|200,00|600,00|0|NULL|NULL;"
+                "NULL|FCC-000200000012A|300,00|NULL|0|NULL|NULL");
+    EXPECT_EQ(formulas_.value(12), QStringLiteral("Anticipo =  '0'"));
+}
+
 TEST_F(RecibosTest, AppliedVouchersLeftWhenPassedOverLinesEndThePaymentLines)
 {
     // Two applied vouchers and three lines of which only the last prints: the second voucher
