@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "balances/widgets/rp_saldos_clientes.h"
+#include "codesearch/widgets/rt_busqueda_codigo.h"
 #include "core/command_line.h"
 #include "core/core_db_hooks.h"
 #include "core/iniciar_aplicacion.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     // A lookup shows its window only to a user; the unattended run keeps the default, which
     // answers every lookup as cancelled.
     if (!unattended) InstalarVentanasConsulta();
+    // Forms with text-box arrays get the type-ahead code search box over their fields.
+    if (!unattended) codesearch::InstalarBusquedaCodigo();
 
     QString conexion;
     IniciarAplicacion(false, QString(), conexion, 3);
