@@ -81,7 +81,8 @@ bool GenerateDemo(QSqlDatabase& main, QSqlDatabase& statistics, const DemoOption
     DemoRandom random(effective.seed);
     const bool mainOk = InTransaction(main, error, [&] {
         return WriteCatalogs(main, effective, error) && WriteParties(main, random, effective, error) &&
-               WriteLedgerDetail(main, effective, error) && WriteLedgerTypes(main, effective, error);
+               WriteLedgerDetail(main, effective, error) && WriteLedgerTypes(main, effective, error) &&
+               WriteRecibos(main, error);
     });
     if (!mainOk) return false;
     return InTransaction(statistics, error, [&] { return WriteStatistics(statistics, error); });

@@ -35,5 +35,7 @@ bool WriteStatistics(QSqlDatabase& db, QString* error);
 bool WriteLedgerDetail(QSqlDatabase& db, const DemoOptions& options, QString* error);
 // The VAT book side, pro-forma pairs and delivery-note invoices of the ledger's reports (demo_ledger_tipos.cpp).
 bool WriteLedgerTypes(QSqlDatabase& db, const DemoOptions& options, QString* error);
+// The accounts, settings and payment lines of receipts and payment orders (demo_recibos.cpp).
+bool WriteRecibos(QSqlDatabase& db, QString* error);
 
 }  // namespace demo
