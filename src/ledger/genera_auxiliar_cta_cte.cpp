@@ -128,7 +128,12 @@ VbError LeerFilaComprobante(ado::Recordset& rs, const QString& unidadNegocio, Fi
 
 void GeneradorMayores::AbrirTransaccion()
 {
-    transaccion_ = gDB->Cnn().BeginTrans();
+    ado::Connection& cnn = gDB->Cnn();
+    transaccion_ = cnn.BeginTrans();
+    // The write lock is taken before the first read: a transaction that has read cannot wait
+    // for another workstation's build to end (the embedded engine answers "locked" at once
+    // rather than risk both waiting), while one that asks to write first simply waits its turn.
+    if (transaccion_) cnn.Execute(QStringLiteral("DELETE FROM AUX_TMP WHERE 1 = 0"), nullptr, -1);
 }
 
 void GeneradorMayores::CerrarTransaccion()

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include "core/cargar_configuracion.h"
+#include "core/core_db_hooks.h"
 #include "ledger_test_support.h"
 
 namespace {
@@ -433,6 +437,24 @@ TEST_F(LedgerCobranzas, ReceiptsWithTheirDelays)
     EXPECT_EQ(otros(), QStringLiteral("C1|9#C1"));
 }
 
+TEST_F(LedgerCobranzas, BannerFollowsTheReceipts)
+{
+    Llamada c = Rango(7, QStringLiteral("C2"), QStringLiteral("C2"));
+    c.fechaHasta = QStringLiteral("31/01/2026");
+    c.mostrarProgreso = true;
+    c.Ejecutar();
+    EXPECT_FALSE(c.huboError);
+    EXPECT_EQ(
+        cartel_->log,
+        QStringList({QStringLiteral("inicio:Generando Reporte de Saldos:0"),
+                     QStringLiteral("Generando Reporte/35% Completado/Por Favor Espere...."),
+                     QStringLiteral("Generando Reporte/70% Completado/Por Favor Espere...."),
+                     QStringLiteral("Generando Reporte/70% Completado/CB000500000001X Por Favor Espere...."),
+                     QStringLiteral("Generando Reporte/70% Completado/CB000500000002X Por Favor Espere...."),
+                     QStringLiteral("Generando Reporte/100% Completado/Por Favor Espere...."),
+                     QStringLiteral("cerrar")}));
+}
+
 TEST_F(LedgerCobranzas, WithoutDelaysTheLedgerTextStays)
 {
     gUsaFacturaProforma = true;
@@ -531,6 +553,77 @@ TEST_F(LedgerCobranzas, TwoWorkstationsBuildingAtOnceKeepTheirRowsApart)
         EXPECT_ROWS(suyos, "PC1|JUAN|3|CB,CB,CB;PC2|ANA|5|FC,FC,FC,FC,FC");
     }
     gPuesto = kPuesto;
+}
+
+// The other workstation of the test below, run as a process of its own on the same file: it
+// rebuilds its ledger entries report over and over and checks its rows each time.
+TEST(LedgerOtroPuesto, BuildsWhileTheFirstWorkstationBuilds)
+{
+    const QString archivo = qEnvironmentVariable("LEDGER_OTRO_PUESTO_DB");
+    if (archivo.isEmpty()) GTEST_SKIP() << "run by TwoProcessesBuildingAtOnceKeepTheirRowsApart";
+    core_test::ResetCoreGlobals();
+    const auto boxes = testing_support::ScriptBoxes();
+    InstalarEnlacesBaseDeDatos();
+    gDB->gDBName = QStringLiteral("EMPRESA");
+    gDB->OpenServerADODB(false, ado::adUseClient,
+                         core_test::ConnectionText(archivo, QStringLiteral("EMPRESA")), false, false);
+    ASSERT_TRUE(gDB->gOpenFlag);
+    gPuesto = kOtroPuesto;
+    const QString mios = QStringLiteral(
+        "SELECT group_concat(ifnull(TC, '-') || ':' || SALDO_PARCIAL, ',') FROM AUX_MAYORES WHERE USUARIO = "
+        "'PC2|ANA'");
+    QString primera;
+    for (int vez = 0; vez < 40; ++vez) {
+        Llamada c;
+        c.tipo = 2;
+        c.fechaDesde = QStringLiteral("01/01/2026");
+        c.cuentaDesde = QStringLiteral("C1");
+        c.cuentaHasta = QStringLiteral("C3");
+        c.mostrarProgreso = false;
+        c.Ejecutar();
+        ASSERT_FALSE(c.huboError) << vez << core_test::Prompts(*boxes).join(QLatin1Char('/')).toStdString();
+        const QString filas = testing_support::QueryRows(gDB->Cnn(), mios);
+        if (vez == 0) primera = filas;
+        ASSERT_EQ(filas, primera) << vez;
+    }
+    EXPECT_TRUE(boxes->asked().empty());
+    core_test::ResetCoreGlobals();
+}
+
+TEST_F(LedgerCobranzas, TwoProcessesBuildingAtOnceKeepTheirRowsApart)
+{
+    exec(QStringLiteral("DELETE FROM AUX_MAYORES"));
+    exec(QStringLiteral("DELETE FROM AUX_TMP"));
+    QProcess otro;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LEDGER_OTRO_PUESTO_DB"), file_);
+    otro.setProcessEnvironment(env);
+    otro.setProcessChannelMode(QProcess::MergedChannels);
+    otro.start(QStringLiteral("/proc/self/exe"),
+               {QStringLiteral("--gtest_filter=LedgerOtroPuesto.BuildsWhileTheFirstWorkstationBuilds")});
+    ASSERT_TRUE(otro.waitForStarted());
+    // This workstation keeps building for as long as the other process runs.
+    int vez = 0;
+    for (; vez < 40 || (otro.state() != QProcess::NotRunning && vez < 5000); ++vez) {
+        Llamada c = Rango(7, QStringLiteral("C2"), QStringLiteral("C2"));
+        c.fechaHasta = QStringLiteral("31/01/2026");
+        c.Ejecutar();
+        ASSERT_FALSE(c.huboError) << vez;
+        ASSERT_EQ(rows(mios(QStringLiteral("TC, Numero, Adicional6, Detalle"))),
+                  QStringLiteral("CB|00000001|2|10 | -5;CB|00000002|0|"))
+            << vez;
+    }
+    if (otro.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(otro.waitForFinished(120000));
+    }
+    EXPECT_GT(vez, 40) << "the other workstation ended before this one's builds";
+    const QString salida = QString::fromLocal8Bit(otro.readAll());
+    EXPECT_EQ(otro.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+    // Each workstation's last report stands whole.
+    EXPECT_ROWS(QStringLiteral("SELECT USUARIO, count(*) FROM AUX_MAYORES GROUP BY USUARIO ORDER BY USUARIO"),
+                "PC1|JUAN|2;PC2|ANA|12");
+    EXPECT_TRUE(boxes_->asked().empty());
 }
 
 }  // namespace
