@@ -237,6 +237,14 @@ TEST_F(RecibosTest, AppliedVouchersLeadWithPurchaseVouchers)
                 "06/01/2026|FCC-000200000011A|200,00|600,00|0|NULL|NULL;"
                 "NULL|FCC-000200000012A|300,00|NULL|0|NULL|NULL");
     EXPECT_EQ(formulas_.value(12), QStringLiteral("Anticipo =  '0'"));
+
+    // An account with an apostrophe is a value in every statement: nothing of another account is
+    // found, and no statement fails.
+    Recibo(QStringLiteral("OPG"), orden, QStringLiteral("P'1"));
+    EXPECT_ROWS(mias(QStringLiteral("COLUMNA1, COLUMNA2, COLUMNA9, COLUMNA11")),
+                "NULL|FCC-000200000010A|NULL|0;NULL|FCC-000200000011A|NULL|0;NULL|FCC-000200000012A|NULL|0");
+    EXPECT_TRUE(boxes_->asked().empty());
+    EXPECT_TRUE(logErrores().isEmpty()) << logErrores().toStdString();
 }
 
 TEST_F(RecibosTest, AppliedVouchersLeftWhenPassedOverLinesEndThePaymentLines)
