@@ -1,6 +1,7 @@
 #include "codesearch/conexion_busqueda.h"
 
 #include "codesearch/sentencias_busqueda.h"
+#include "db/db_dll.h"
 #include "platform/ado.h"
 #include "platform/message_box.h"
 #include "platform/vb_runtime.h"
@@ -212,6 +213,15 @@ ConexionBusqueda::ResultadoAlta ConexionBusqueda::Alta(const EstadoCatalogo& e, 
     insert = SentenciaAlta(e, codigo, DescripcionAlta(tecleado), cuenta, hoy);
     qint64 afectadas = -1;
     if (!c.Execute(insert, &afectadas)) return fallo();
+    if (afectadas < 1 && c.provider() == ado::Provider::Sqlite) {
+        // The embedded engine does not count rows that a view's INSTEAD OF trigger writes;
+        // the new code itself tells whether the row is there.
+        const QString existe = QStringLiteral("SELECT ") + e.CampoCodigo + QStringLiteral(" FROM ") +
+                               e.Tabla + QStringLiteral(" where ") + e.CampoCodigo + QStringLiteral(" = ") +
+                               DB_Dll::SQLValue(codigo);
+        std::unique_ptr<ado::Recordset> fila = c.Execute(existe);
+        if (fila && fila->State() == ado::adStateOpen && !fila->Eof()) afectadas = 1;
+    }
     if (afectadas < 1) {
         r.estado = ResultadoAlta::Error;
         r.mensaje = kErrorAlta + QStringLiteral("\r\n") + e.Tabla + QStringLiteral("\r\n") + insert;

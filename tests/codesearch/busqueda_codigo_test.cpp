@@ -393,4 +393,65 @@ TEST_F(BusquedaCodigoTest, ABlankConnectionTextOpensNothing)
     EXPECT_TRUE(boxes_->asked().empty());
 }
 
+TEST_F(BusquedaCodigoTest, AddingToAViewWritesTheRowThroughItsTrigger)
+{
+    CrearFormulario();
+    caja_->setGConnString(gDB->gConnString);
+    ASSERT_TRUE(caja_->BusquedaDisponible(QStringLiteral("V_TA_DEPOSITO")));
+    ASSERT_FALSE(caja_->imgMas()->isHidden());
+    QSignalSpy eventos(caja_, &BusquedaCodigo::CodigoSeleccionado);
+    caja_->TxtBusqueda()->setText(QStringLiteral("DEPOSITO DEL OESTE 77"));
+    caja_->imgMas_Click();
+    ASSERT_TRUE(boxes_->asked().empty()) << boxes_->asked().front().prompt.toStdString();
+    const QString codigo = rows(
+        QStringLiteral("SELECT IDDEPOSITO FROM TA_DEPOSITO WHERE DESCRIPCION = 'DEPOSITO DEL OESTE 77'"));
+    EXPECT_EQ(codigo.size(), 4);
+    EXPECT_EQ(eventos.count(), 1);
+    EXPECT_EQ(caja_->Codigo, codigo.trimmed());
+}
+
+TEST_F(BusquedaCodigoTest, PositionsOneAndOtherPlaceTheBoxByTheFieldsOwnPlaceOrAtTheCorner)
+{
+    CrearFormulario();
+    caja_->setGConnString(gDB->gConnString);
+    tabla_->setText(QStringLiteral("A"));
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("1"));
+    EXPECT_EQ(caja_->pos(), tabla_->pos() - QPoint(0, vb::TwipsToPixels(20)));
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("2"));
+    EXPECT_EQ(caja_->pos(), QPoint(0, 0));
+    // A field directly on the form: both positions agree.
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("0"));
+    const QPoint cero = caja_->pos();
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("1"));
+    EXPECT_EQ(caja_->pos(), cero);
+    // A field wider than the box gives the box its width.
+    cliente_->resize(vb::TwipsToPixels(4500), cliente_->height());
+    Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("0"));
+    EXPECT_EQ(caja_->width(), cliente_->width());
+}
+
+TEST_F(BusquedaCodigoTest, TheBoxHidesWhenTheFocusGoesToAnotherField)
+{
+    CrearFormulario();
+    Tipear(cliente_, QStringLiteral("gar"));
+    ASSERT_TRUE(caja_->isVisible());
+    otro_->setFocus();
+    EXPECT_FALSE(caja_->isVisible());
+}
+
+TEST_F(BusquedaCodigoTest, AFormGetsOneBoxHoweverOftenItsArrayIsAnnounced)
+{
+    CrearFormulario();
+    forms::AdjuntarBusqueda(form_.get(), MatrizControles::DeFormulario(form_.get()));
+    EXPECT_EQ(form_->findChildren<BusquedaCodigo*>().size(), 1);
+    // Without an installed search a form gets none.
+    forms::SetBusquedaFormularios(nullptr);
+    QWidget otra;
+    auto* t = new QLineEdit(&otra);
+    t->setObjectName(QStringLiteral("txtfields"));
+    forms::SetArrayIndex(t, 0);
+    new forms::TextBoxKeyRouter(&otra, MatrizControles::DeFormulario(&otra));
+    EXPECT_TRUE(otra.findChildren<BusquedaCodigo*>().isEmpty());
+}
+
 }  // namespace
