@@ -180,6 +180,7 @@ TEST_F(BusquedaCodigoTest, ADateFieldOpensTheCalendarAndThePickedDateLandsInTheF
     EXPECT_EQ(caja_->OptDia(5)->text(), QStringLiteral("1"));
     EXPECT_TRUE(caja_->OptDia(19)->isChecked());
     EXPECT_EQ(caja_->width(), vb::TwipsToPixels(2775));
+    EXPECT_TRUE(form_->grab().save(QStringLiteral("/tmp/codesearch_calendar.png")));
     QTest::mouseDClick(caja_->OptDia(24), Qt::LeftButton);
     EXPECT_EQ(fecha_->text(), QStringLiteral("20/03/2024"));
     EXPECT_FALSE(caja_->isVisible());

@@ -62,6 +62,12 @@ public:
     void AbrirConexion();
     void Busqueda();
     void ObtieneCodigo(bool DesdeTxt = false);
+    // The box's own error box (no log line).
+    static qint16 TratamientoErrores(const VbError& CodErr, std::optional<int> Botones = std::nullopt,
+                                     const QString& Rutina = QString())
+    {
+        return qint16(codesearch::TratamientoErrores(CodErr, Botones, Rutina));
+    }
     static QString FmtLeerCodigo(const QString& Codigo, std::optional<int> Largo = std::nullopt);
     static QString FieldVal(const QVariant& recFieldVal);
     void ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii);
