@@ -67,23 +67,6 @@ bool looksLikeDateColumn(const Token& t)
     return false;
 }
 
-// The column a literal at `at` is compared with ("FECHA >= 'x'", "'x' <= FECHA",
-// "FECHA BETWEEN 'x' AND 'y'"), or -1.
-int comparedColumn(const Tokens& t, int at)
-{
-    const int prev = PrevSignificant(t, at - 1);
-    if (prev >= 0 && isComparison(t[prev])) return PrevSignificant(t, prev - 1);
-    if (prev >= 0 && t[prev].isWord("BETWEEN")) return PrevSignificant(t, prev - 1);
-    if (prev >= 0 && t[prev].isWord("AND")) {
-        const int lower = PrevSignificant(t, prev - 1);
-        const int between = lower >= 0 ? PrevSignificant(t, lower - 1) : -1;
-        if (between >= 0 && t[between].isWord("BETWEEN")) return PrevSignificant(t, between - 1);
-    }
-    const int next = NextSignificant(t, at + 1);
-    if (next >= 0 && isComparison(t[next])) return NextSignificant(t, next + 1);
-    return -1;
-}
-
 int matchingOpenParen(const Tokens& t, int close)
 {
     int depth = 0;
@@ -94,6 +77,126 @@ int matchingOpenParen(const Tokens& t, int close)
             return k;
     }
     return -1;
+}
+
+// The first token of the operand that ends at `last` (a dotted name, a literal, a parenthesised
+// expression or a function call), or -1.
+int operandStart(const Tokens& t, int last)
+{
+    if (last < 0) return -1;
+    if (t[last].kind == TokenKind::Text || t[last].kind == TokenKind::Number) return last;
+    if (t[last].isPunct(")")) {
+        const int open = matchingOpenParen(t, last);
+        const int name = open > 0 ? PrevSignificant(t, open - 1) : -1;
+        return name >= 0 && t[name].kind == TokenKind::Word && !IsClauseKeyword(t[name]) ? name : open;
+    }
+    if (t[last].kind != TokenKind::Word && t[last].kind != TokenKind::Bracketed &&
+        t[last].kind != TokenKind::DoubleQuoted)
+        return -1;
+    int k = last;
+    while (k >= 2 && t[k - 1].isPunct(".") &&
+           (t[k - 2].kind == TokenKind::Word || t[k - 2].kind == TokenKind::Bracketed ||
+            t[k - 2].kind == TokenKind::DoubleQuoted))
+        k -= 2;
+    return k;
+}
+
+// The first token of the operand a literal at `at` is compared with ("FECHA >= 'x'",
+// "'x' <= T.FECHA", "FN(x) BETWEEN 'x' AND 'y'"), or -1.
+int comparedOperand(const Tokens& t, int at)
+{
+    const int prev = PrevSignificant(t, at - 1);
+    if (prev >= 0 && isComparison(t[prev])) return operandStart(t, PrevSignificant(t, prev - 1));
+    if (prev >= 0 && t[prev].isWord("BETWEEN")) return operandStart(t, PrevSignificant(t, prev - 1));
+    if (prev >= 0 && t[prev].isWord("AND")) {
+        const int lower = PrevSignificant(t, prev - 1);
+        const int between = lower >= 0 ? PrevSignificant(t, lower - 1) : -1;
+        if (between >= 0 && t[between].isWord("BETWEEN"))
+            return operandStart(t, PrevSignificant(t, between - 1));
+    }
+    const int next = NextSignificant(t, at + 1);
+    if (next >= 0 && isComparison(t[next])) return NextSignificant(t, next + 1);
+    return -1;
+}
+
+bool isNameToken(const Token& t)
+{
+    return t.kind == TokenKind::Word || t.kind == TokenKind::Bracketed || t.kind == TokenKind::DoubleQuoted;
+}
+
+enum class Operand {
+    DateColumn,  // a column whose name says date
+    DateValue,   // an expression that gives a date (DATEADD(..), getdate(), CONVERT(datetime, ..))
+    Other        // anything else: a text function's result, a literal, a number, another column
+};
+
+Operand operandKind(const Tokens& t, int start, int depth = 0);
+
+// Whether the call of `name` whose argument list opens at `open` gives a date. A function whose
+// name says date gives one, except those that give a number or a name of a date's part.
+bool isDateFunction(const Tokens& t, int name, int open, int depth)
+{
+    const QString& f = t[name].text;
+    const int first = NextSignificant(t, open + 1);
+    if (IsAnyOf(f, {"CONVERT", "CAST"})) {
+        // CONVERT(type, ..) (its type already quoted when the call came before the literal) or
+        // CAST(.. AS type).
+        int type = first;
+        if (f.compare(QLatin1String("CAST"), Qt::CaseInsensitive) == 0) {
+            type = -1;
+            const int close = MatchingParen(t, open);
+            int level = 0;
+            for (int k = open + 1; k < close; ++k) {
+                if (t[k].isPunct("("))
+                    ++level;
+                else if (t[k].isPunct(")"))
+                    --level;
+                else if (level == 0 && t[k].isWord("AS"))
+                    type = NextSignificant(t, k + 1);
+            }
+        }
+        return type >= 0 && (t[type].kind == TokenKind::Word || t[type].kind == TokenKind::Text) &&
+               t[type].text.contains(QLatin1String("DATE"), Qt::CaseInsensitive);
+    }
+    if (IsAnyOf(f, {"MAX", "MIN", "ISNULL", "IFNULL", "COALESCE"}))
+        return first >= 0 && operandKind(t, first, depth + 1) != Operand::Other;
+    if (IsAnyOf(f, {"DATEDIFF", "DATEDIFF_BIG", "DATEPART", "DATENAME", "ISDATE"})) return false;
+    if (IsAnyOf(f, {"GETDATE", "GETUTCDATE", "SYSDATETIME", "EOMONTH"})) return true;
+    for (const char* part : {"FECH", "VENC", "DATE", "HORA"})
+        if (f.contains(QLatin1String(part), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// What the operand that starts at `start` gives: a date column (a dotted name's last part names
+// it), a date value (a date function's result, a subquery or parenthesised expression of one)
+// or anything else.
+Operand operandKind(const Tokens& t, int start, int depth)
+{
+    if (start < 0 || depth > 16) return Operand::Other;
+    if (t[start].isPunct("(")) {
+        int inner = NextSignificant(t, start + 1);
+        if (inner >= 0 && t[inner].isWord("SELECT")) {
+            inner = NextSignificant(t, inner + 1);
+            if (inner >= 0 && (t[inner].isWord("DISTINCT") || t[inner].isWord("ALL")))
+                inner = NextSignificant(t, inner + 1);
+            if (inner >= 0 && t[inner].isWord("TOP")) {
+                inner = NextSignificant(t, inner + 1);
+                if (inner >= 0 && t[inner].isPunct("(")) inner = MatchingParen(t, inner);
+                if (inner >= 0) inner = NextSignificant(t, inner + 1);
+            }
+        }
+        return operandKind(t, inner, depth + 1) == Operand::Other ? Operand::Other : Operand::DateValue;
+    }
+    if (!isNameToken(t[start])) return Operand::Other;
+    int last = start;
+    while (last + 2 < count(t) && t[last + 1].isPunct(".") && isNameToken(t[last + 2])) last += 2;
+    const int next = NextSignificant(t, last + 1);
+    if (next >= 0 && t[next].isPunct("(")) {
+        return t[last].kind == TokenKind::Word && isDateFunction(t, last, next, depth) ? Operand::DateValue
+                                                                                       : Operand::Other;
+    }
+    if (t[last].isWord("CURRENT_TIMESTAMP")) return Operand::DateValue;
+    return looksLikeDateColumn(t[last]) ? Operand::DateColumn : Operand::Other;
 }
 
 // What the last date literal of a statement found, so that the next one in the same list, or in
@@ -156,8 +259,8 @@ int columnListItem(const Tokens& t, int listClose, int position)
 }
 
 // The column a literal at `at` fills in "INSERT INTO T (a, b) VALUES (x, 'lit')" (also in the
-// later rows of a multi-row VALUES) or is listed for in "a [NOT] IN (x, 'lit')"; -1 when it
-// stands elsewhere or the column list is missing.
+// later rows of a multi-row VALUES), or the first token of the operand it is listed for in
+// "a [NOT] IN (x, 'lit')"; -1 when it stands elsewhere or the column list is missing.
 int listedColumn(const Tokens& t, int at, ListMemo& memo)
 {
     int position = 0;
@@ -167,7 +270,7 @@ int listedColumn(const Tokens& t, int at, ListMemo& memo)
     if (k >= 0 && t[k].isWord("IN")) {
         int column = PrevSignificant(t, k - 1);
         if (column >= 0 && t[column].isWord("NOT")) column = PrevSignificant(t, column - 1);
-        return column;
+        return operandStart(t, column);
     }
     // Back over earlier rows "(..), (..)," to VALUES.
     while (k >= 0 && t[k].isPunct(",")) {
@@ -219,10 +322,13 @@ int selectedColumn(const Tokens& t, int at)
 // "01/02/2024", a description), so it becomes ISO only where it meets a date: compared with or
 // written into a column whose name says date (FECH, VENC, DATE, HORA; every date column of the
 // schema is so named; through VALUES or a select list), listed for one in "IN (..)", or compared
-// with an expression such as FN_SOLO_FECHA(..). Compared with or written into any other column,
-// or standing elsewhere (function arguments, a select list that is not inserted, INSERT without
-// a column list), it stays as written: the registered date functions read dd/mm/yyyy too.
-// A quoted yyyymmdd (which may be a code) only ever becomes a date next to a date column.
+// with an expression that gives a date (FN_SOLO_FECHA(..), DATEADD(..), getdate(),
+// CONVERT(datetime, ..), MAX(FECHA)). Compared with anything else (another column, a literal,
+// the text of CONVERT(VARCHAR, FECHA, 103), RTRIM(..), LOWER(..)), or standing elsewhere
+// (function arguments, a select list that is not inserted, INSERT without a column list), it
+// stays as written, as SQL Server compares texts there: the registered date functions read
+// dd/mm/yyyy too. A quoted yyyymmdd (which may be a code) only ever becomes a date next to a date
+// column.
 void rewriteDateLiteral(Tokens& t, int i, ListMemo& memo)
 {
     Token& tok = t[i];
@@ -242,17 +348,21 @@ void rewriteDateLiteral(Tokens& t, int i, ListMemo& memo)
     }
     const QString value = Unquote(tok);
     if (value.size() < 8 || value.size() > 27 || !value.front().isDigit()) return;
-    int column = comparedColumn(t, i);
-    if (column < 0) column = listedColumn(t, i, memo);
-    if (column < 0) column = selectedColumn(t, i);
-    if (column < 0) return;
-    const bool namedColumn = t[column].kind == TokenKind::Word || t[column].kind == TokenKind::Bracketed;
-    const bool dateColumn = namedColumn && looksLikeDateColumn(t[column]);
+    int other = comparedOperand(t, i);
+    if (other < 0) other = listedColumn(t, i, memo);
+    if (other < 0) other = selectedColumn(t, i);
+    if (other < 0) return;
     QDateTime dt;
-    if (dateColumn)
-        dt = ParseDateText(value, DateForms::WithCompact);
-    else if (!namedColumn)
-        dt = ParseDateText(value, DateForms::Unambiguous);
+    switch (operandKind(t, other)) {
+        case Operand::DateColumn:
+            dt = ParseDateText(value, DateForms::WithCompact);
+            break;
+        case Operand::DateValue:
+            dt = ParseDateText(value, DateForms::Unambiguous);
+            break;
+        case Operand::Other:
+            return;
+    }
     if (dt.isValid()) tok.setText(Quote(IsoDateText(dt)));
 }
 
@@ -295,28 +405,6 @@ QString collationFor(const QString& name)
     const bool noAccents = name.contains(QLatin1String("_AI"), Qt::CaseInsensitive);
     if (cases) return noAccents ? QStringLiteral("SQLSERVER_CS_AI") : QStringLiteral("SQLSERVER_CS");
     return noAccents ? QStringLiteral("SQLSERVER_AI") : QStringLiteral("SQLSERVER");
-}
-
-// The first token of the operand that ends at `last` (a dotted name, a literal, a parenthesised
-// expression or a function call), or -1.
-int operandStart(const Tokens& t, int last)
-{
-    if (last < 0) return -1;
-    if (t[last].kind == TokenKind::Text || t[last].kind == TokenKind::Number) return last;
-    if (t[last].isPunct(")")) {
-        const int open = matchingOpenParen(t, last);
-        const int name = open > 0 ? PrevSignificant(t, open - 1) : -1;
-        return name >= 0 && t[name].kind == TokenKind::Word && !IsClauseKeyword(t[name]) ? name : open;
-    }
-    if (t[last].kind != TokenKind::Word && t[last].kind != TokenKind::Bracketed &&
-        t[last].kind != TokenKind::DoubleQuoted)
-        return -1;
-    int k = last;
-    while (k >= 2 && t[k - 1].isPunct(".") &&
-           (t[k - 2].kind == TokenKind::Word || t[k - 2].kind == TokenKind::Bracketed ||
-            t[k - 2].kind == TokenKind::DoubleQuoted))
-        k -= 2;
-    return k;
 }
 
 // One past the end of the expression that starts at `from`: the next comparison, AND/OR/ESCAPE

@@ -30,8 +30,10 @@ struct Statement {
 std::vector<Statement> Translate(const QString& sqlServerText);
 // Translates one statement (no splitting). Dates become the stored ISO text 'YYYY-MM-DD HH:MM:SS':
 // {d '..'} / {ts '..'}, #dd/mm/yyyy#, and a quoted text that is wholly a date dd/mm/yyyy or
-// yyyy-mm-dd (four-digit year, optional time); a quoted yyyymmdd only when compared with a
-// column whose name says date (FECH, VENC, DATE, HORA). LEFT(/RIGHT( become the registered
+// yyyy-mm-dd (four-digit year, optional time) where it meets a date: a column whose name says
+// date (FECH, VENC, DATE, HORA) or an expression giving one (DATEADD, getdate, FN_SOLO_FECHA,
+// CONVERT(datetime ..)); compared with a text function's result or anything else it stays text.
+// A quoted yyyymmdd becomes a date only next to a date column. LEFT(/RIGHT( become the registered
 // mssql_left/mssql_right, CONVERT(type, ..) and the DATEDIFF/DATEADD/DATEPART unit get quoted
 // for the registered functions. An explicit COLLATE keeps its meaning: accent-insensitive and
 // case-sensitive ones name the registered variants, and "x COLLATE .. LIKE p" becomes a call of

@@ -248,6 +248,30 @@ const RunCase kRunCases[] = {
      "SELECT COUNT(*) FROM V_MV_CPTE WHERE FECHA >= CONVERT(datetime, '10/03/2024', 103) AND FECHA < "
      "DATEADD(day, 1, '31/03/2024') AND FECHA NOT IN ('31/03/2024 12:00')",
      "", "1"},
+    // Where a date-looking literal meets a function's text (CONVERT to a character type, RTRIM,
+    // LOWER ..), another literal or a text column, SQL Server compares texts: it stays as written.
+    {"ConvertedDateComparedAsText",
+     "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE CONVERT(VARCHAR(10), FECHA, 103) = '01/03/2024'", "",
+     "000100000001R"},
+    {"ConvertedDateListedAsText",
+     "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE CONVERT(VARCHAR(10), FECHA, 103) IN ('01/03/2024', "
+     "'10/03/2024') ORDER BY IDCOMPROBANTE",
+     "", "000100000001A;000100000001R"},
+    {"ConvertedDateBetweenTexts",
+     "SELECT COUNT(*) FROM V_MV_CPTE WHERE CONVERT(VARCHAR(10), FECHA, 120) BETWEEN '2024-03-01' AND "
+     "'2024-03-10'",
+     "", "2"},
+    {"TextFunctionsComparedWithDateLookingTexts",
+     "UPDATE TA_CONFIGURACION SET VALOR = '2024-1-5  ' WHERE CLAVE = 'CUIT'; "
+     "SELECT CLAVE, CASE WHEN LOWER('3113-3-3') = '3113-3-3' AND '05/01/2024' <> '2024-01-05' THEN 1 "
+     "ELSE 0 END FROM TA_CONFIGURACION WHERE RTRIM(VALOR) = '2024-1-5' AND '2024-1-5' = LTRIM(VALOR)",
+     "", "CUIT|1"},
+    // An expression that gives a date still meets the literal as a date.
+    {"DateExpressionsComparedAsDates",
+     "SELECT COUNT(*) FROM V_MV_CPTE WHERE DATEADD(day, 1, FECHA) > '01/04/2024' AND "
+     "(SELECT MAX(FECHA) FROM V_MV_CPTE) > '31/03/2024' AND '01/01/2024' < ISNULL(V_MV_CPTE.FECHA, "
+     "getdate())",
+     "", "2"},
     {"AccentInsensitiveCollateKept",
      "SELECT IdFamilia FROM V_TA_FAMILIAS WHERE Descripcion COLLATE Latin1_General_CI_AI = 'LATEX'", "",
      "20"},
