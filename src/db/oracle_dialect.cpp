@@ -275,8 +275,10 @@ QString ORACLE_Dicc(const QString& Valor, const QString& connectionText, VbError
 
 QString FiltrarSentencia(QString& sentencia)
 {
-    if (sentencia.contains(QLatin1String("SET NOCOUNT"), kNoCase) ||
-        sentencia.contains(QLatin1String("IF NOT EXIST"), kNoCase))
+    // Only the statement's own words count: a literal holding these words is data to be written,
+    // and dropping its statement would lose that data while the script reports success.
+    if (sql_text::ContainsOutsideLiterals(sentencia, u"SET NOCOUNT") ||
+        sql_text::ContainsOutsideLiterals(sentencia, u"IF NOT EXIST"))
         sentencia.clear();
     return sentencia;
 }

@@ -28,7 +28,7 @@ bool IsOracleConnection(const QString& connectionText);
 QString ORACLE_Dicc(const QString& Valor, const QString& connectionText, VbError* error = nullptr);
 
 // The statement, or "" (and the argument emptied) when it has no Oracle meaning: it holds
-// "SET NOCOUNT" or "IF NOT EXIST".
+// "SET NOCOUNT" or "IF NOT EXIST" outside its quoted literals.
 QString FiltrarSentencia(QString& sentencia);
 
 // What the script runner needs of the database object's connection.

@@ -140,9 +140,17 @@ TEST(FiltrarSentenciaTest, DropsStatementsWithoutOracleMeaning)
         EXPECT_EQ(FiltrarSentencia(s), QString());
         EXPECT_TRUE(s.isEmpty());
     }
-    QString kept = QStringLiteral("INSERT INTO T VALUES (1)");
-    EXPECT_EQ(FiltrarSentencia(kept), QStringLiteral("INSERT INTO T VALUES (1)"));
-    EXPECT_EQ(kept, QStringLiteral("INSERT INTO T VALUES (1)"));
+    // Only the statement's own words count; the same words inside a literal are data.
+    for (const QString& statement :
+         {QStringLiteral("INSERT INTO T VALUES (1)"),
+          QStringLiteral("INSERT INTO T VALUES ('set nocount on')"),
+          QStringLiteral("UPDATE T SET B = 'Ver IF NOT EXISTS' WHERE A = 'it''s SET NOCOUNT'")}) {
+        QString kept = statement;
+        EXPECT_EQ(FiltrarSentencia(kept), statement);
+        EXPECT_EQ(kept, statement);
+    }
+    QString afterLiteral = QStringLiteral("SELECT 'x' SET NOCOUNT ON");
+    EXPECT_EQ(FiltrarSentencia(afterLiteral), QString());
 }
 
 // ---- The script runner ---------------------------------------------------------------------
@@ -334,6 +342,20 @@ TEST_F(ScriptOnSqlite, TransactionWithTwoInsertsAndTheirCount)
     EXPECT_EQ(affected, 2);
     EXPECT_EQ(Rows(), QStringLiteral("1|COMMITTED;2|UPDATE ME"));
     EXPECT_EQ(cnn.Errors.Count(), 0);
+}
+
+TEST_F(ScriptOnSqlite, StatementWordsInsideLiteralsAreStoredNotDropped)
+{
+    ConnectionScriptExecutor ex(cnn);
+    QString script = QStringLiteral(
+        "SET NOCOUNT ON\r\nINSERT INTO T (A, B) VALUES (1, 'set nocount on')\r\n"
+        "INSERT INTO T (A, B) VALUES (2, 'if not exists')\r\nUPDATE T SET B = 'IF NOT EXIST' WHERE A = 2");
+    qint64 affected = 0;
+    VbError error;
+    ASSERT_TRUE(EjecutarScriptOracle(script, affected, ex, cnn.ConnectionString, &error))
+        << error.Description.toStdString();
+    EXPECT_EQ(affected, 3);
+    EXPECT_EQ(Rows(), QStringLiteral("1|set nocount on;2|IF NOT EXIST"));
 }
 
 TEST_F(ScriptOnSqlite, RolledBackTransactionLeavesNothing)
