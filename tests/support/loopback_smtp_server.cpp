@@ -8,11 +8,12 @@
 namespace {
 
 const char kScript[] = R"PY(
-import asyncio, hashlib, json, os, ssl, subprocess, sys
+import asyncio, hashlib, json, os, ssl, subprocess, sys, warnings
 from email import message_from_bytes, policy
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 work, user, password, parse = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4] == "parse"
+warnings.simplefilter("ignore")
 out = os.path.join(work, "mail")
 os.makedirs(out, exist_ok=True)
 
@@ -127,6 +128,8 @@ LoopbackSmtpServer::LoopbackSmtpServer(bool parse)
     f.write(kScript);
     f.close();
     process_.setProcessChannelMode(QProcess::SeparateChannels);
+    // Nobody reads the server's error output while the tests run: a full pipe would stall it.
+    process_.setStandardErrorFile(dir_.path() + QStringLiteral("/server.err"));
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {script, dir_.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
                     parse ? QStringLiteral("parse") : QStringLiteral("count")});
@@ -148,7 +151,10 @@ LoopbackSmtpServer::LoopbackSmtpServer(bool parse)
     wronghost_ = ports.value(QStringLiteral("wronghost")).toInt();
     plain_ = ports.value(QStringLiteral("plain")).toInt();
     caFile_ = ports.value(QStringLiteral("ca")).toString();
-    if (implicit_ <= 0) error_ = QString::fromUtf8(out + process_.readAllStandardError());
+    if (implicit_ <= 0) {
+        QFile err(dir_.path() + QStringLiteral("/server.err"));
+        error_ = QString::fromUtf8(out + (err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray()));
+    }
 }
 
 LoopbackSmtpServer::~LoopbackSmtpServer()
