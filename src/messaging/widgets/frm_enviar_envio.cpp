@@ -268,7 +268,6 @@ void FrmEnviar::cmdEnviarWhatsapp_Click()
         return;
     }
     const QString direccion = whatsapp::DireccionEnvio(*destino, texto);
-    qInfo().noquote() << "WhatsApp:" << direccion;
     if (whatsapp::AbrirDireccion(direccion)) {
         RegistrarEnvio(false, QString(), QString(), true);
     } else {
