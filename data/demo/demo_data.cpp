@@ -82,7 +82,7 @@ bool GenerateDemo(QSqlDatabase& main, QSqlDatabase& statistics, const DemoOption
     const bool mainOk = InTransaction(main, error, [&] {
         return WriteCatalogs(main, effective, error) && WriteParties(main, random, effective, error) &&
                WriteLedgerDetail(main, effective, error) && WriteLedgerTypes(main, effective, error) &&
-               WriteRecibos(main, error);
+               WriteRecibos(main, error) && WriteArticulos(main, error);
     });
     if (!mainOk) return false;
     return InTransaction(statistics, error, [&] { return WriteStatistics(statistics, error); });

@@ -38,4 +38,7 @@ bool WriteLedgerTypes(QSqlDatabase& db, const DemoOptions& options, QString* err
 // The accounts, settings and payment lines of receipts and payment orders (demo_recibos.cpp).
 bool WriteRecibos(QSqlDatabase& db, QString* error);
 
+// Articles, their stock, prices and equivalences, and the per-table lookups' catalogues (demo_articulos.cpp).
+bool WriteArticulos(QSqlDatabase& db, QString* error);
+
 }  // namespace demo
