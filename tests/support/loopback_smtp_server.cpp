@@ -54,6 +54,9 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if any(r.lower().startswith("cortar") for r in envelope.rcpt_tos):
+            server.transport.abort()
+            return "421 4.4.2 Conexion cortada"
         count[0] += 1
         n = count[0]
         if parse:

@@ -312,5 +312,10 @@ bool PyEmail::Enviar()
         return false;
     }
     t.payload = mail::BuildMessage(m);
-    return Perform(t, false);
+    if (Perform(t, false)) return true;
+    // Whatever breaks once the log-in was accepted (a dropped link, a refusal, a time-out) is a
+    // mail that did not go: the caller's failure routine reports it and the next message starts
+    // on a connection of its own.
+    ClearErr();
+    return false;
 }

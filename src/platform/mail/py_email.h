@@ -49,7 +49,8 @@ public:
     // False when the file cannot be read.
     bool Adjuntar(const QString& ruta);
     // Sends the message on a connection of its own. True when the server took it for at least
-    // one recipient; recipients it refused are listed in Rechazados().
+    // one recipient; recipients it refused are listed in Rechazados(). A failure here raises
+    // nothing (only a send before any Conectar does): UltimoDetalle() says what happened.
     bool Enviar();
 
     const VbError& Err() const { return err_; }
