@@ -27,6 +27,7 @@
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/validar_usuario.h"
+#include "codesearch/widgets/busqueda_codigo.h"
 #include "db/db_dll.h"
 #include "forms/aplicar_skin.h"
 #include "forms/cargar_barra_estado.h"
@@ -130,6 +131,7 @@ RP_SaldosClientes::RP_SaldosClientes(QWidget* parent) : QMainWindow(parent)
     // The form sees the keys before its controls.
     qApp->installEventFilter(this);
     Encolumnar();
+    PrepararFiltros();
 }
 
 RP_SaldosClientes::~RP_SaldosClientes()
@@ -290,7 +292,7 @@ void RP_SaldosClientes::TBarRep1_ItemClick(QString& BTag)
         // The balance-letter run and the free notifications come with the letter run; until then
         // these items only store the templates.
     } else if (t == QLatin1String("CONSULTAR")) {
-        // The lookup of the active field comes with the filter fields' lookups.
+        CmdConsultar();
     } else if (t == QLatin1String("CERRAR")) {
         close();
     }
@@ -413,6 +415,7 @@ void RP_SaldosClientes::MnuSalir_Click()
 void RP_SaldosClientes::txtfields_GotFocus(int index)
 {
     IndiceActivo = qint16(index);
+    CampoEnfocado(index);
 }
 
 void RP_SaldosClientes::txtfields_LostFocus(int index)
@@ -428,9 +431,12 @@ void RP_SaldosClientes::txtfields_LostFocus(int index)
 
 bool RP_SaldosClientes::Form_KeyDown(int KeyCode, int)
 {
-    // The code search box comes with the filter fields' lookups; while it does not exist it is
-    // never showing, so every key goes to the bar.
     if (KeyCode == 0) return false;
+    // While the code search box shows, its keys are its own, but F5 looks up what was typed in it.
+    if (BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
+        if (KeyCode != 116) return false;
+        if (QWidget* campo = txtfields(IndiceActivo)) PonerTexto(campo, caja->TextoIngresado);
+    }
     TBarRep1->KeyAnalisis(KeyCode);
     return true;
 }
@@ -448,9 +454,10 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             // Enter, Up and Down move through the input fields.
-            if (forms::ArrayIndex(w) >= 0 && qobject_cast<QLineEdit*>(w) &&
+            if (forms::ArrayIndex(w) >= 0 && qobject_cast<QLineEdit*>(w) && !EsCampoMensaje(w) &&
                 gTexto->ClsValidar(qint16(codigo))) {
-                gTexto->ClsKeyDown(codigo);
+                // Up as well as Down goes on to the next field, as Enter does.
+                gTexto->ClsKeyDown(13);
                 return true;
             }
         }

@@ -5,7 +5,9 @@
 // load handler prepares the window after the start-up and, for the unattended run
 // (@ParametroAdicional=1), does the run itself without ever showing the window.
 
+#include <functional>
 #include <map>
+#include <memory>
 
 #include <QMainWindow>
 #include <QString>
@@ -13,7 +15,9 @@
 #include "balances/lista_clientes.h"
 #include "balances/plantillas_mensaje.h"
 
+class BusquedaCodigo;
 class CuadroProgreso;
+class DialogoArchivos;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -50,6 +54,26 @@ public:
     void TBarRep1_ItemClick(QString& BTag);
     // The form's view of a key before its controls (VB key codes); true when it took the key.
     bool Form_KeyDown(int KeyCode, int Shift);
+
+    // ---- filter fields, lookups and launchers ----
+    // The lookup of the active field (F5, the bar's "CONSULTAR"): the date picker, the customer
+    // or the seller lookup, by the field's tag.
+    void CmdConsultar();
+    // Several customers picked at once into the element lIndex (kept text after a Yes).
+    void ConsultarClientes(int lIndex);
+    void CmdBusca_Click();
+    void CmdBusca2_Click();
+    void cmdAccesoCobranzas_Click();
+    void CmdVerCuenta_Click();
+    void CmdTarea_Click();
+    void CmdExcel_Click();
+    // The message fields (subjects and messages but "ASUNTOVARIOS"): keys and masks leave them alone.
+    bool EsCampoMensaje(const QWidget* w) const;
+    // The code search box the form services laid over the fields, or nullptr.
+    BusquedaCodigo* BusquedaCodigo1() const;
+    // How the file pickers' dialog is made (tests install a scripted one); empty: the Qt dialog.
+    using FabricaDialogoArchivos = std::function<std::shared_ptr<DialogoArchivos>()>;
+    static void SetFabricaDialogoArchivos(FabricaDialogoArchivos fabrica);
 
     // ---- state of the form ----
     bool Desatendido = false;
@@ -129,8 +153,13 @@ private:
     void txtfields_LostFocus(int index);
     void MostrarTotales();
     void AjustarColumnas();
+    void PrepararFiltros();
+    void CampoEnfocado(int index);
+    DialogoArchivos& Dialogo();
+    QString TextoFilaSeleccionada() const;
 
     std::map<int, QWidget*> campos_;
+    std::shared_ptr<DialogoArchivos> dialogoArchivos_;  // the file pickers' dialog, made on first use
     bool cargando_ = false;
     bool descargado_ = false;
     int tabAnterior_ = 0;

@@ -1,0 +1,7 @@
+#include "balances/seleccion.h"
+
+namespace balances {
+
+QStringList gSeleccion;
+
+}  // namespace balances

@@ -1,0 +1,294 @@
+// RP_SaldosClientes: the filter fields (focus colour, masks, the code search box, the lookup of
+// the active field), the multi-customer lookup, the file pickers, the buttons that start the
+// suite's collections program and account viewer, and the export of the list to Excel.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+#include <QTreeView>
+
+#include "balances/exportar_excel.h"
+#include "balances/modelo_clientes.h"
+#include "balances/seleccion.h"
+#include "balances/widgets/rp_saldos_clientes.h"
+#include "codesearch/widgets/busqueda_codigo.h"
+#include "codesearch/widgets/rt_busqueda_codigo.h"
+#include "commandbar/tbar_rep.h"
+#include "core/menu_exes.h"
+#include "db/db_dll.h"
+#include "forms/busqueda_formularios.h"
+#include "forms/control_types.h"
+#include "forms/dll_texto.h"
+#include "lookup/lib_cls_cons3.h"
+#include "platform/impresion.h"
+#include "platform/message_box.h"
+#include "platform/report/widgets/report_dialogs.h"
+#include "platform/settings.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+
+// Where the fields' text goes: a line or a multi-line box.
+QString TextoCampo(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLineEdit*>(w)) return l->text();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->toPlainText();
+    return QString();
+}
+
+void PonerTextoCampo(QWidget* w, const QString& texto)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(w)) forms::SetTextLikeVb(l, texto);
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(texto);
+}
+
+RP_SaldosClientes::FabricaDialogoArchivos& Fabrica()
+{
+    static RP_SaldosClientes::FabricaDialogoArchivos fabrica;
+    return fabrica;
+}
+
+// The typed characters of the filter fields through their masks, as the data-entry forms have
+// them; editing shortcuts stay Qt's.
+class MascarasFiltros : public QObject {
+public:
+    explicit MascarasFiltros(RP_SaldosClientes* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || form_->EsCampoMensaje(box)) return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // The text before this key, for the search box's own comparison.
+            if (BusquedaCodigo* caja = codesearch::BusquedaDeFormulario(form_)) caja->CodigoAnt = box->text();
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+            qint16 ascii = 0;
+            if (key->key() == Qt::Key_Backspace)
+                ascii = 8;
+            else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                ascii = 13;
+            else if (!key->text().isEmpty() && key->text().at(0).unicode() >= 32)
+                ascii = qint16(key->text().at(0).unicode());
+            if (ascii == 0) return false;
+            const qint16 typed = ascii;
+            gTexto->ClsDatosOk(box, ascii);
+            if (ascii == 0) return true;
+            if (ascii == typed) return false;
+            box->insert(QString(QChar(ascii)));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    RP_SaldosClientes* form_;
+};
+
+}  // namespace
+
+void RP_SaldosClientes::SetFabricaDialogoArchivos(FabricaDialogoArchivos fabrica)
+{
+    Fabrica() = std::move(fabrica);
+}
+
+bool RP_SaldosClientes::EsCampoMensaje(const QWidget* w) const
+{
+    static const QStringList kMensajes = {
+        QStringLiteral("Asunto2"), QStringLiteral("Mensaje2"),   QStringLiteral("MENSAJEVARIOS"),
+        QStringLiteral("Asunto1"), QStringLiteral("Mensaje1"),   QStringLiteral("Mensaje"),
+        QStringLiteral("Asunto"),  QStringLiteral("Encabezado"), QStringLiteral("PieDePagina")};
+    return kMensajes.contains(forms::DataField(w), Qt::CaseInsensitive);
+}
+
+void RP_SaldosClientes::PrepararFiltros()
+{
+    auto* mascaras = new MascarasFiltros(this);
+    MatrizControles lineas;
+    for (const auto& [i, w] : campos_) {
+        if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            l->installEventFilter(mascaras);
+            lineas.Agregar(i, l);
+        }
+    }
+    // The code search box over the fields whose tag it knows (placement on key release, the
+    // picked code written back and the focus moved on, hidden when it loses the focus).
+    forms::AdjuntarBusqueda(this, lineas);
+
+    connect(CmdBusca, &QPushButton::clicked, this, [this] { CmdBusca_Click(); });
+    connect(CmdBusca2, &QPushButton::clicked, this, [this] { CmdBusca2_Click(); });
+    connect(cmdAccesoCobranzas, &QPushButton::clicked, this, [this] { cmdAccesoCobranzas_Click(); });
+    connect(CmdVerCuenta, &QPushButton::clicked, this, [this] { CmdVerCuenta_Click(); });
+    connect(CmdTarea, &QPushButton::clicked, this, [this] { CmdTarea_Click(); });
+    connect(CmdExcel, &QPushButton::clicked, this, [this] { CmdExcel_Click(); });
+}
+
+void RP_SaldosClientes::CampoEnfocado(int index)
+{
+    QWidget* w = txtfields(index);
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));  // the system's 0xFFFF00 (BGR): cyan
+    w->setPalette(p);
+    const bool consulta = !forms::Tag(w).isEmpty();
+    TBarRep1->setConsultaEnabled(consulta);
+    if (!consulta) return;
+    if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        // After the line's own focus handling, which would place the caret over the selection.
+        QPointer<QLineEdit> linea(l);
+        QTimer::singleShot(0, l, [linea] {
+            if (linea && linea->hasFocus()) linea->setSelection(0, int(vb::Trim(linea->text()).size()));
+        });
+    }
+}
+
+BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
+{
+    return codesearch::BusquedaDeFormulario(this);
+}
+
+void RP_SaldosClientes::CmdConsultar()
+{
+    QWidget* campo = txtfields(IndiceActivo);
+    if (BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
+        if (campo) PonerTextoCampo(campo, caja->TextoIngresado);
+        caja->hide();
+    }
+    if (!campo) return;
+    const QString tag = forms::Tag(campo);
+    if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
+        PonerTextoCampo(campo, gUtilidades->ElegirFecha());
+    } else if (tag.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0) {
+        if (forms::DataField(campo).compare(QLatin1String("CLIENTES"), Qt::CaseInsensitive) == 0) {
+            ConsultarClientes(IndiceActivo);
+        } else {
+            gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
+            gConsultas->ConsultaSearch(QStringLiteral("VT_CLIENTES"));
+            const QString v = gConsultas->ValorDevuelto.toString();
+            if (!v.isEmpty()) PonerTextoCampo(campo, v);
+        }
+    } else if (tag.compare(QLatin1String("V_TA_VENDEDORES"), Qt::CaseInsensitive) == 0) {
+        gConsultas->CampoDevuelto = QStringLiteral("IDVENDEDOR");
+        gConsultas->ConsultaSearch(
+            QStringLiteral("SELECT IDVENDEDOR,NOMBRE FROM V_TA_VENDEDORES ORDER BY IDVENDEDOR"));
+        const QString v = gConsultas->ValorDevuelto.toString();
+        if (!v.isEmpty()) PonerTextoCampo(campo, v);
+    }
+}
+
+void RP_SaldosClientes::ConsultarClientes(int lIndex)
+{
+    QWidget* campo = txtfields(lIndex);
+    if (!campo) return;
+    const QString anterior = TextoCampo(campo);
+    bool mantener = false;
+    if (!anterior.isEmpty())
+        mantener = platform::MsgBox(QString::fromUtf8("¿Desea mantener los contactos?"),
+                                    vb::vbYesNo | vb::vbInformation,
+                                    QStringLiteral("Aviso al operador")) == vb::vbYes;
+    gConsultas->Checks = true;
+    gConsultas->CampoDevuelto = QStringLiteral("Codigo");
+    gConsultas->ConsultaSearch(QStringLiteral("Select * from VT_CLIENTES "));
+    QString lista;
+    if (gConsultas->Valores && !gConsultas->Valores->isEmpty()) {
+        balances::gSeleccion = *gConsultas->Valores;
+        lista = gConsultas->Valores->join(QLatin1Char(','));
+    }
+    PonerTextoCampo(campo, mantener ? anterior + QStringLiteral(", ") + lista : lista);
+}
+
+DialogoArchivos& RP_SaldosClientes::Dialogo()
+{
+    if (!dialogoArchivos_) {
+        if (Fabrica())
+            dialogoArchivos_ = Fabrica()();
+        else
+            dialogoArchivos_ = std::make_shared<report::DialogoArchivosQt>();
+    }
+    return *dialogoArchivos_;
+}
+
+void RP_SaldosClientes::CmdBusca_Click()
+{
+    DialogoArchivos& d = Dialogo();
+    d.Filter = QStringLiteral("Todos los archivos|*.rpt");
+    d.DialogTitle = QStringLiteral("Buscar Archivos");
+    d.Flags = 1;
+    d.CancelError = true;
+    d.ShowOpen();
+    // The letter run looks the report up in the program folder under this name.
+    TxtReporte->setText(gUtilidades->DividirRuta(d.FileName).archivo);
+}
+
+void RP_SaldosClientes::CmdBusca2_Click()
+{
+    DialogoArchivos& d = Dialogo();
+    d.Filter = QStringLiteral("Todos los archivos|*.*");
+    d.DialogTitle = QStringLiteral("Buscar Archivos");
+    d.Flags = 1;
+    d.CancelError = true;
+    d.ShowOpen();
+    TxtDoc->setText(d.FileName);
+}
+
+QString RP_SaldosClientes::TextoFilaSeleccionada() const
+{
+    const QModelIndex actual = ListView1->currentIndex();
+    if (!actual.isValid()) return QString();
+    return actual.siblingAtColumn(balances::kColCuenta).data(Qt::DisplayRole).toString();
+}
+
+void RP_SaldosClientes::cmdAccesoCobranzas_Click()
+{
+    QString programa = QStringLiteral("SHELL:") + platform::Setting(QStringLiteral("Programas/Cobranzas"),
+                                                                    QStringLiteral("Cobranzas.exe"));
+    // The launcher drops what comes before the first blank: the leading blank here.
+    QString parametro =
+        QStringLiteral(" ;@Cliente=") + vb::Trim(TextoFilaSeleccionada()) + QStringLiteral("|;");
+    qint32 resultado = 0;
+    MenuExes(programa, parametro, resultado);
+}
+
+void RP_SaldosClientes::CmdVerCuenta_Click()
+{
+    QString programa = QStringLiteral("SHELL:") + platform::Setting(QStringLiteral("Programas/VerCuenta"),
+                                                                    QStringLiteral("VerCuentaCorriente.exe"));
+    // The launcher drops what comes before the first blank; a leading blank keeps a code with
+    // blanks whole.
+    QString parametro = QLatin1Char(' ') + TextoFilaSeleccionada();
+    qint32 resultado = 0;
+    MenuExes(programa, parametro, resultado);
+}
+
+void RP_SaldosClientes::CmdTarea_Click()
+{
+    // The scheduled-task form (FrmTareaProgramada) is shown modally here once it exists.
+}
+
+void RP_SaldosClientes::CmdExcel_Click()
+{
+    // The list as shown: its columns in their display order and widths, its rows in its order.
+    std::vector<balances::ColumnaLista> columnas;
+    QHeaderView* h = ListView1->header();
+    const QAbstractItemModel& lista = *ListView1->model();
+    for (int c = 0; c < lista.columnCount(); ++c) {
+        balances::ColumnaLista col;
+        col.titulo = lista.headerData(c, Qt::Horizontal).toString();
+        col.anchoTwips = h->isSectionHidden(c) ? 0 : h->sectionSize(c) * kTwipsPorPixel;
+        col.posicion = h->visualIndex(c);
+        columnas.push_back(col);
+    }
+    balances::DestinoLibro destino;
+    destino.abrir = !Desatendido;
+    balances::ModExportarExcel x;
+    x.ExportarListView(lista, columnas, true, false, -1, -1, -1, destino);
+}
