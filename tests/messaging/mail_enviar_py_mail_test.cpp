@@ -178,6 +178,16 @@ TEST_F(MailEnviarTest, AFailedCustomerIsOneRowAndTheNextGoesOnAFreshConnection)
     ASSERT_EQ(server_->messages().size(), antes + 1);
     EXPECT_EQ(server_->messages().last()[QStringLiteral("rcpt_tos")].toArray(),
               QJsonArray{QStringLiteral("otro@ejemplo.test")});
+
+    // A server that drops the link in the middle of a mail fails that customer only.
+    enviar(QStringLiteral("cortar@ejemplo.test"), QStringLiteral("Saldo"));
+    EXPECT_FALSE(form().Cargado());
+    enviar(QStringLiteral("siguiente@ejemplo.test"), QStringLiteral("Saldo"));
+    EXPECT_FALSE(form().Cargado());
+    EXPECT_EQ(rows(QStringLiteral("select Para, Status from MA_EMAILMOV where id > 2 order by id")),
+              QStringLiteral("cortar@ejemplo.test|ERROR AL ENVIAR: No se pudo enviar el correo, verifique la "
+                             "configuracion de la cuenta;siguiente@ejemplo.test|OK"));
+    EXPECT_EQ(server_->messages().size(), antes + 2);
 }
 
 TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpenWithoutARow)
