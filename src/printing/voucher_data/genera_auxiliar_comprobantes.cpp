@@ -1,0 +1,920 @@
+// The voucher print rows: this workstation's rows of AUX_MV_CPTE for the selected vouchers, with
+// their sections (header, QR images, tasks, items with batches, pending order-note lines,
+// observations, footer) and the voucher-wide texts.
+#include <optional>
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/amount_text.h"
+#include "core/cargar_configuracion.h"
+#include "core/config_store.h"
+#include "core/error_reporter.h"
+#include "core/file_helpers.h"
+#include "db/db_dll.h"
+#include "platform/ado.h"
+#include "platform/app_info.h"
+#include "platform/error_log.h"
+#include "platform/message_box.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+#include "printing/voucher_data/py_qr.h"
+#include "printing/voucher_data/voucher_data.h"
+
+namespace ModGlobal {
+namespace {
+
+const QString kRutina = QStringLiteral("GeneraAuxiliarComprobantes");
+
+bool Iguales(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool EsUnoDe(const QString& valor, std::initializer_list<const char*> lista)
+{
+    for (const char* v : lista)
+        if (Iguales(valor, QLatin1String(v))) return true;
+    return false;
+}
+
+bool EsSi(const QString& valor)
+{
+    return Iguales(valor, QStringLiteral("SI"));
+}
+
+QString Texto(const QVariant& v)
+{
+    return vb::CStr(gUtilidades->ValorCampo(v));
+}
+
+// A type code fitted to four characters: cut, never filled, so that "OT" stays "OT".
+QString Ajustar4(const QString& tc)
+{
+    return vb::Left(vb::Trim(tc), 4);
+}
+
+QString Q(const QString& texto)
+{
+    return DB_Dll::SQLValue(texto);
+}
+
+QString Monto(const QString& texto)
+{
+    return FmtMoneda(texto, kDecimalesConfigurados, false);
+}
+
+QString SinComillas(const QString& texto)
+{
+    QString t = texto;
+    return t.remove(QLatin1Char('\''));
+}
+
+// A date-looking text as "yyyy-MM-dd"; any other text unchanged.
+QString FechaComoTexto(const QString& texto)
+{
+    if (const auto d = vb::ParseDate(texto)) return d->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return texto;
+}
+
+// Texts of batches, serials and observations as they come, without NUL characters.
+QString TextoLimpio(const QString& texto)
+{
+    QString t = texto;
+    return t.remove(QChar(0));
+}
+
+// A complement or row id given as text: its whole number (an empty or unreadable text is 0).
+qint64 Entero(const QString& texto)
+{
+    return qint64(vb::Val(vb::Trim(texto)));
+}
+
+std::optional<QDate> Fecha(const QVariant& v)
+{
+    const QVariant valor = gUtilidades->ValorCampo(v);
+    if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
+    if (valor.typeId() == QMetaType::QDate) return valor.toDate();
+    if (const auto d = vb::ParseDate(vb::CStr(valor))) return d->date();
+    return std::nullopt;
+}
+
+class Constructor {
+public:
+    Constructor(const PuestoTrabajo& puesto, qint16 copias, const QString& idTarea)
+        : puesto_(puesto), clave_(puesto.ClavePuesto()), copias_(copias), idTarea_(idTarea)
+    {
+    }
+
+    QStringList Ejecutar(QString& TC, const QString& sucDesde, const QString& numDesde,
+                         const QString& letDesde, const QString& compDesde, const QString& sucHasta,
+                         const QString& numHasta, const QString& letHasta, const QString& compHasta,
+                         const QString& listaId, const QString& listaIdComprobante, bool acumular);
+
+private:
+    void Problema(const QString& paso, const QString& detalle);
+    bool Sql(const QString& sentencia, const QString& paso);
+    bool Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso);
+    bool Insertar(std::vector<CampoValor>& campos, const QString& paso);
+    void Par(std::vector<CampoValor>& campos, const char* columna, const QString& literal)
+    {
+        campos.push_back(CampoValor{QString::fromLatin1(columna), literal});
+    }
+    void Claves(std::vector<CampoValor>& campos, const QString& tipo);
+    QString Donde() const;
+
+    QString LogoFormulario(const QString& tcPasado, const QString& listaId);
+    void Comprobante();
+    void Encabezado();
+    void PieDePagina();
+    void IniciarSeccion();
+    void GenerarDatosQR();
+    void Tareas();
+    void Insumos();
+    void LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9);
+    void FilaDespacho();
+    void FilaLotes();
+    void PendientesNP();
+    void Observaciones();
+    void TextosDelComprobante();
+
+    const PuestoTrabajo& puesto_;
+    const QString clave_;
+    const qint16 copias_;
+    const QString idTarea_;
+    QStringList problemas_;
+    bool entregadoMostrador_ = false;
+    bool ocultarHorasOT_ = false;
+    QString logo_ = QStringLiteral("NO");
+
+    ado::Recordset cpte_;
+    QString tc_, id_, sucursal_, numero_, letra_, filtro_, titulo_;
+    qint64 complemento_ = 0;
+    QString moneda_, cae_, letras_;
+    bool extranjera_ = false, facturaCredito_ = false;
+    QString lotesSeccion_, textoLote_;
+};
+
+void Constructor::Problema(const QString& paso, const QString& detalle)
+{
+    const QString linea = tc_ + QLatin1Char(' ') + id_ + QStringLiteral(" - ") + paso + QStringLiteral(": ") +
+                          vb::Trim(detalle);
+    problemas_ << linea;
+    platform::AppendErrorLog(CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
+                             platform::FormatErrorLogLine(QDateTime::currentDateTime(), kRutina, linea, 0));
+}
+
+bool Constructor::Sql(const QString& sentencia, const QString& paso)
+{
+    gDB->EjecutaConsultaSQL(sentencia);
+    ado::Connection& cnn = gDB->Cnn();
+    if (cnn.Errors.Count() == 0) return true;
+    Problema(paso, cnn.Errors[0].Description);
+    return false;
+}
+
+bool Constructor::Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso)
+{
+    gDB->AbrirRecordset(sentencia, rs);
+    if (rs.State() == ado::adStateOpen) return true;
+    Problema(paso, rs.LastError.isError() ? rs.LastError.Description : QStringLiteral("no se pudo leer"));
+    return false;
+}
+
+bool Constructor::Insertar(std::vector<CampoValor>& campos, const QString& paso)
+{
+    QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+    ArmarCamposValores(sentencia, campos, true);
+    return Sql(sentencia, paso);
+}
+
+void Constructor::Claves(std::vector<CampoValor>& campos, const QString& tipo)
+{
+    // Entry 0 of a field list stays empty: the statement builder starts at entry 1.
+    campos.assign(1, CampoValor{});
+    Par(campos, "Usuario", Q(clave_));
+    Par(campos, "TC", Q(tc_));
+    Par(campos, "IdComprobante", Q(id_));
+    Par(campos, "IdComplemento", QString::number(complemento_));
+    Par(campos, "Tipo", Q(tipo));
+}
+
+// The condition of this workstation's rows of the current voucher.
+QString Constructor::Donde() const
+{
+    return QStringLiteral(" WHERE USUARIO = ") + Q(vb::Trim(clave_)) + QStringLiteral(" AND TC = ") + Q(tc_) +
+           QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_) + QStringLiteral(" AND IDCOMPLEMENTO = ") +
+           QString::number(complemento_);
+}
+
+QString Constructor::LogoFormulario(const QString& tcPasado, const QString& listaId)
+{
+    auto regla = [](const char* clave) {
+        if (!EsSi(vb::Trim(Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
+        return EsSi(vb::Trim(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
+                                                                                 : QStringLiteral("CE");
+    };
+    const QString tc = vb::Trim(tcPasado);
+    if (EsUnoDe(tc, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
+    if (EsUnoDe(tc, {"FP", "NCFP"})) return regla("PrintLogo_Proforma");
+    if (Iguales(tc, QStringLiteral("todo"))) {
+        ado::Recordset rs;
+        if (listaId.isEmpty() ||
+            !Abrir(QStringLiteral("select * from v_mv_cpte WHERE ID IN(") + listaId + QStringLiteral(")"), rs,
+                   QStringLiteral("Logo")) ||
+            rs.Eof())
+            return QStringLiteral("NO");
+        const QString primero = vb::Trim(Texto(rs.Value(QStringLiteral("TC"))));
+        if (EsUnoDe(primero, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
+        if (EsUnoDe(primero, {"FP", "NCFP"})) return regla("PrintLogo_Proforma");
+        return QStringLiteral("NO");
+    }
+    return regla("PrintLogo_Otros");
+}
+
+// Ids of voucher rows: whole numbers only, joined again; "0" when none is left.
+QString ListaNumeros(const QString& lista, QStringList& descartados)
+{
+    QStringList numeros;
+    for (const QString& parte : lista.split(QLatin1Char(','))) {
+        bool ok = false;
+        const qlonglong n = vb::Trim(parte).toLongLong(&ok);
+        if (ok)
+            numeros << QString::number(n);
+        else if (!vb::Trim(parte).isEmpty())
+            descartados << vb::Trim(parte);
+    }
+    return numeros.isEmpty() ? QStringLiteral("0") : numeros.join(QLatin1Char(','));
+}
+
+// Voucher ids (13 characters at most), each with or without its quotes, as literals.
+QString ListaComprobantes(const QString& lista, QStringList& descartados)
+{
+    QStringList ids;
+    for (const QString& parte : lista.split(QLatin1Char(','))) {
+        QString id = vb::Trim(parte);
+        if (id.size() >= 2 && id.startsWith(QLatin1Char('\'')) && id.endsWith(QLatin1Char('\'')))
+            id = id.mid(1, id.size() - 2);
+        if (!id.isEmpty() && id.size() <= 13 && !id.contains(QLatin1Char('\'')))
+            ids << Q(id);
+        else if (!vb::Trim(parte).isEmpty())
+            descartados << vb::Trim(parte);
+    }
+    return ids.isEmpty() ? QStringLiteral("''") : ids.join(QLatin1Char(','));
+}
+
+QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QString& numDesde,
+                                  const QString& letDesde, const QString& compDesde, const QString& sucHasta,
+                                  const QString& numHasta, const QString& letHasta, const QString& compHasta,
+                                  const QString& listaId, const QString& listaIdComprobante, bool acumular)
+{
+    entregadoMostrador_ = EsSi(Cfg(QStringLiteral("entregado_mostrador")));
+    ocultarHorasOT_ = EsSi(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
+    QStringList descartados;
+    const QString ids = vb::Trim(listaId).isEmpty() ? QString() : ListaNumeros(listaId, descartados);
+    logo_ = LogoFormulario(TC, ids);
+    const bool todo = Iguales(vb::Trim(TC), QStringLiteral("Todo"));
+    TC = Ajustar4(TC);
+    tc_ = TC;
+
+    QString condicion;
+    if (!listaIdComprobante.isEmpty()) {
+        condicion = QStringLiteral(" WHERE TC = ") + Q(TC) + QStringLiteral(" AND IdComprobante IN ( ") +
+                    ListaComprobantes(listaIdComprobante, descartados) + QStringLiteral(")");
+    } else if (!ids.isEmpty() && todo) {
+        condicion = QStringLiteral(" WHERE ID IN(") + ids + QStringLiteral(")");
+        TC = Ajustar4(vb::CStr(
+            gDB->DatosTabla(QStringLiteral("v_mv_cpte"), ids, QStringLiteral("tc"), QStringLiteral("id"))));
+    } else if (!ids.isEmpty()) {
+        condicion = QStringLiteral(" WHERE TC = ") + Q(TC) + QStringLiteral(" AND ID IN(") + ids +
+                    QStringLiteral(")");
+    } else {
+        const QString desde = vb::Trim(sucDesde + numDesde + letDesde);
+        const QString hasta = vb::Trim(sucHasta + numHasta + letHasta);
+        QString tope;
+        if (hasta.isEmpty() && !desde.isEmpty())
+            tope = QStringLiteral(" AND (IDCOMPROBANTE <= ") + Q(desde) +
+                   QStringLiteral(" AND IDCOMPLEMENTO <= ") + QString::number(Entero(compDesde)) +
+                   QStringLiteral(") ");
+        else if (!hasta.isEmpty())
+            tope = QStringLiteral(" AND IDCOMPROBANTE <= ") + Q(hasta) +
+                   QStringLiteral(" AND IDCOMPLEMENTO <= ") + QString::number(Entero(compHasta));
+        condicion = QStringLiteral(" WHERE TC = ") + Q(TC) + QStringLiteral(" AND (IDCOMPROBANTE >= ") +
+                    Q(desde) + QStringLiteral(" AND IDCOMPLEMENTO >= ") + QString::number(Entero(compDesde)) +
+                    QStringLiteral(") ") + tope;
+    }
+    for (const QString& d : descartados)
+        Problema(QStringLiteral("Seleccion"), QStringLiteral("valor descartado: ") + d);
+
+    const bool abierta =
+        Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion, cpte_, QStringLiteral("Seleccion"));
+    if (!acumular)
+        Sql(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = ") + Q(vb::Trim(clave_)) + QStringLiteral(" "),
+            QStringLiteral("Borrado"));
+    if (abierta) {
+        while (!cpte_.Eof()) {
+            // Each voucher keeps its own type, also when a list selects vouchers of several.
+            tc_ = todo ? Ajustar4(Texto(cpte_.Value(QStringLiteral("TC")))) : TC;
+            Comprobante();
+            if (!cpte_.MoveNext()) break;
+        }
+        gDB->CierraRecordset(cpte_);
+    }
+    gCamposSQL.clear();
+    return problemas_;
+}
+
+void Constructor::Comprobante()
+{
+    id_ = vb::Trim(Texto(cpte_.Value(QStringLiteral("IdComprobante"))));
+    sucursal_ = id_.mid(0, 4);
+    numero_ = id_.mid(4, 8);
+    letra_ = id_.mid(12, 1);
+    complemento_ = Entero(Texto(cpte_.Value(QStringLiteral("IdComplemento"))));
+    filtro_ = QStringLiteral(" WHERE TC = ") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_) +
+              QStringLiteral(" AND IDCOMPLEMENTO = ") + QString::number(complemento_);
+
+    cae_.clear();
+    if (EsUnoDe(tc_, {"FC", "NC", "ND"}))
+        cae_ = Texto(gDB->DatosTabla(
+            QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id_, QStringLiteral("CAE"),
+            QStringLiteral("IDCOMPROBANTE"), 8,
+            QStringLiteral(" TC=") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE=") + Q(id_)));
+    const qint64 afip = Entero(Texto(cpte_.Value(QStringLiteral("CodCpteAfip"))));
+    facturaCredito_ =
+        (afip >= 201 && afip <= 203) || (afip >= 206 && afip <= 208) || (afip >= 211 && afip <= 213);
+
+    moneda_ = Texto(cpte_.Value(QStringLiteral("Moneda")));
+    if (vb::Trim(moneda_).isEmpty()) moneda_ = QStringLiteral("1");
+    extranjera_ = gUtilidades->TextoANumero(moneda_) > Currency::fromInt(1);
+    const QString importe = Texto(cpte_.Value(QStringLiteral("Importe")));
+    if (extranjera_) {
+        const QString palabra =
+            Texto(gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
+                                  QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
+        letras_ = NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
+    } else {
+        letras_ = NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
+    }
+
+    if (idTarea_.isEmpty()) Encabezado();
+    GenerarDatosQR();
+    Tareas();
+    Insumos();
+    if (Iguales(tc_, QStringLiteral("RM")) && EsSi(Cfg(QStringLiteral("RETAIL")))) PendientesNP();
+    Observaciones();
+    if (idTarea_.isEmpty()) PieDePagina();
+    TextosDelComprobante();
+}
+
+void Constructor::Encabezado()
+{
+    ado::Recordset rs;
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+                   QStringLiteral(" AND Tipo_Obs = 'EN' "),
+               rs, QStringLiteral("Encabezado")))
+        return;
+    const QString texto = rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
+    std::vector<CampoValor> campos;
+    Claves(campos, QString());
+    Par(campos, "Encabezado", Q(texto));
+    Insertar(campos, QStringLiteral("Encabezado"));
+}
+
+void Constructor::PieDePagina()
+{
+    ado::Recordset rs;
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+                   QStringLiteral(" AND (Tipo_Obs = 'PP')"),
+               rs, QStringLiteral("Pie de pagina")) ||
+        rs.Eof())
+        return;
+    std::vector<CampoValor> campos;
+    Claves(campos, QString());
+    Par(campos, "PieDePagina", Q(Texto(rs.Value(QStringLiteral("Observacion")))));
+    Insertar(campos, QStringLiteral("Pie de pagina"));
+}
+
+void Constructor::IniciarSeccion()
+{
+    const int mitad = copias_ / 2;
+    int i = 0;
+    do {
+        std::vector<CampoValor> campos;
+        if (i == mitad) {
+            Claves(campos, QStringLiteral("M"));
+            Par(campos, "Seccion", Q(titulo_));
+        } else {
+            Claves(campos, QStringLiteral("3"));
+        }
+        Insertar(campos, QStringLiteral("Seccion"));
+        ++i;
+    } while (i < copias_);
+}
+
+void Constructor::TextosDelComprobante()
+{
+    Sql(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ") + Q(QStringLiteral(" ") + letras_) +
+            Donde(),
+        QStringLiteral("Importe en letras"));
+    if (idTarea_.isEmpty()) {
+        ado::Recordset rs;
+        if (Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+                      QStringLiteral(" AND Tipo_Obs = 'EN' "),
+                  rs, QStringLiteral("Encabezado"))) {
+            const QString texto =
+                rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
+            Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado=") + Q(texto) + Donde(),
+                QStringLiteral("Encabezado"));
+        }
+    }
+    const QString unidad = Texto(cpte_.Value(QStringLiteral("UNegocio")));
+    if (unidad.isEmpty()) return;
+    const QString forma =
+        vb::Left(vb::Trim(CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
+    if (forma.isEmpty()) return;
+    Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET FormaDePago=") + Q(forma) + Donde(),
+        QStringLiteral("Forma de pago"));
+}
+
+// ---- QR data and images ----
+
+void Constructor::GenerarDatosQR()
+{
+    const QString paso = QStringLiteral("QR");
+    QString resultado;
+    PyQR qr;
+    const QString archivoQR = qr.crearArchivo();
+    const std::optional<QDate> fecha = Fecha(cpte_.Value(QStringLiteral("fecha")));
+    {
+        QVariantList v;
+        v << qint16(1);
+        v << (fecha ? fecha->toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        v << gUtilidades->QuitarCaracteres(vb::Trim(Cfg(QStringLiteral("CUIT"))), QStringLiteral("-"),
+                                           QStringLiteral(" "), QStringLiteral("/"));
+        v << qint32(Entero(sucursal_));
+        v << qint32(Stuff10::TipoCpteAfip(tc_, letra_, facturaCredito_));
+        v << qint32(Entero(numero_));
+        v << FmtNroAS400(Texto(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
+        QString moneda = vb::Trim(moneda_);
+        if (moneda.isEmpty() || moneda == QStringLiteral("0")) moneda = QStringLiteral("1");
+        QVariant cotizacion = qint16(1);
+        QString codigoMoneda = QStringLiteral("PES");
+        if (moneda != QStringLiteral("1")) {
+            codigoMoneda = QStringLiteral("DOL");
+            if (fecha) {
+                const QString d = Q(fecha->toString(QStringLiteral("dd/MM/yyyy")));
+                ado::Recordset rs;
+                if (Abrir(QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE "
+                                         "DBO.FN_SOLO_FECHA(FECHA_HORA) = ") +
+                              d +
+                              QStringLiteral(" AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE "
+                                             "DBO.FN_SOLO_FECHA(FECHA_HORA) = ") +
+                              d + QStringLiteral(" )"),
+                          rs, paso) &&
+                    !rs.Eof()) {
+                    const QString columna = QStringLiteral("MONEDA") + moneda;
+                    if (rs.HasField(columna))
+                        cotizacion = FmtNroAS400(Texto(rs.Value(columna)), 13, 6);
+                    else
+                        Problema(paso, QStringLiteral("sin columna de cotizacion ") + columna);
+                }
+            }
+        }
+        v << codigoMoneda << cotizacion;
+        v << qint16(Stuff10::TipoDocAfip(Texto(cpte_.Value(QStringLiteral("documentotipo")))));
+        v << gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
+                                           QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/"));
+        v << QStringLiteral("A") << cae_;
+        resultado = qr.GenerarImagen(v);
+        if (vb::Trim(resultado).isEmpty()) Problema(paso, QStringLiteral("no se genero la imagen QR"));
+    }
+
+    const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
+    QString inicio = vb::Trim(Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
+    if (inicio.isEmpty()) {
+        inicio = QStringLiteral("01/12/2024");
+        GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false, QStringLiteral("DATOS"),
+                 true, false);
+    }
+    const std::optional<QDateTime> desde = vb::ParseDate(inicio);
+    // A start date that is not a date counts as passed, as does a voucher without a date.
+    const bool arca = !desde || !fecha || desde->date() <= *fecha;
+    const QString logoAgencia =
+        platform::FindFileIgnoringCase(vb::Left(carpeta, carpeta.size() - 1),
+                                       arca ? QStringLiteral("ARCA.PNG") : QStringLiteral("AFIP.PNG"));
+    QString logoEmpresa = CompletarRuta(Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
+    if (!logoEmpresa.isEmpty()) {
+        const int barra = int(logoEmpresa.lastIndexOf(QLatin1Char('/')));
+        if (barra >= 0)
+            logoEmpresa = platform::FindFileIgnoringCase(logoEmpresa.left(barra), logoEmpresa.mid(barra + 1));
+    }
+    if (!ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
+
+    Sql(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + Q(tc_) +
+            QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_),
+        paso);
+    QByteArray imagenQR, imagenAgencia, imagenEmpresa;
+    if (!vb::Trim(resultado).isEmpty()) {
+        imagenQR = ArchivoACampo(archivoQR);
+        imagenAgencia = ArchivoACampoPorBloques(logoAgencia);
+    }
+    QString muestra = logo_;
+    if (!logoEmpresa.isEmpty()) {
+        if (vb::Trim(muestra) != QStringLiteral("NO")) imagenEmpresa = ArchivoACampoPorBloques(logoEmpresa);
+    } else {
+        muestra = QStringLiteral("NO");
+    }
+    QFile::remove(archivoQR);
+
+    QSqlQuery q(gDB->Cnn().database());
+    q.prepare(QStringLiteral(
+        "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo, QR_AFIP, IMG_AFIP, "
+        "LOGO_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(puesto_.sesion);
+    q.addBindValue(tc_);
+    q.addBindValue(id_);
+    q.addBindValue(muestra);
+    q.addBindValue(imagenQR);
+    q.addBindValue(imagenAgencia);
+    q.addBindValue(imagenEmpresa);
+    if (!q.exec()) Problema(paso, q.lastError().text());
+}
+
+// ---- task rows ----
+
+void Constructor::Tareas()
+{
+    const QString paso = QStringLiteral("Tareas");
+    const QString condicionTarea =
+        idTarea_.isEmpty() ? QString() : QStringLiteral(" and idtarea = ") + Q(idTarea_);
+    ado::Recordset rs;
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + filtro_ + condicionTarea +
+                   QStringLiteral(" ORDER BY ID "),
+               rs, paso))
+        return;
+    titulo_ = EsUnoDe(vb::Trim(tc_), {"PR", "OT"}) ? QStringLiteral("Detalles de Tareas a Realizar")
+                                                   : QStringLiteral("Detalles de Tareas Realizadas");
+    const bool ocultarHoras = Iguales(tc_, QStringLiteral("OT")) && ocultarHorasOT_;
+    auto horas = [&](const QVariant& minutos, const QString& tarea) {
+        if (ocultarHoras) return QString(6, QLatin1Char(' '));
+        qint32 h = 0, m = 0;
+        const QString texto = MinutosAHoras(gUtilidades->ValorCampo(minutos), h, m, false);
+        if (texto.isNull()) Problema(paso, QStringLiteral("tiempo no numerico en la tarea ") + tarea);
+        return texto;
+    };
+    if (!rs.Eof()) {
+        IniciarSeccion();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString tarea = vb::Trim(Texto(rs.Value(QStringLiteral("IDTAREA"))));
+            std::vector<CampoValor> campos;
+            Claves(campos, QStringLiteral("TA"));
+            Par(campos, "Columna1", Q(tarea));
+            Par(campos, "Columna2", Q(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))))));
+            Par(campos, "Columna3", Q(QStringLiteral(" ")));
+            Par(campos, "Columna4", Q(horas(rs.Value(QStringLiteral("Horas")), tarea)));
+            Par(campos, "Columna5", Q(Monto(Texto(rs.Value(QStringLiteral("ValorHora"))))));
+            Par(campos, "Columna6", Q(Monto(Texto(rs.Value(QStringLiteral("Total"))))));
+            Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("valorHora_S_Iva"))))));
+            if (!Insertar(campos, paso)) continue;
+            QString adicional = Texto(rs.Value(QStringLiteral("descripcionadicional")));
+            const QString recortada = vb::Trim(adicional);
+            if (!recortada.contains(QStringLiteral("{\\rtf1\\ansi"), Qt::CaseInsensitive) &&
+                !recortada.contains(QStringLiteral("{\\rtf1\\fbidis"), Qt::CaseInsensitive))
+                continue;
+            Claves(campos, QStringLiteral("TA"));
+            Par(campos, "Columna1", Q(tarea));
+            Par(campos, "Columna2", Q(RestaurarAcentosRtf(adicional)));
+            Par(campos, "Columna3", Q(QString()));
+            Par(campos, "Columna4", Q(QStringLiteral("0")));
+            Par(campos, "Columna5", Q(QStringLiteral("0")));
+            Par(campos, "Columna6", Q(QStringLiteral("0")));
+            Par(campos, "Columna7", Q(QStringLiteral("0")));
+            Insertar(campos, paso);
+        }
+        return;
+    }
+    if (idTarea_.isEmpty()) return;
+    ado::Recordset diarios;
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + filtro_ + condicionTarea +
+                   QStringLiteral(" ORDER BY ID "),
+               diarios, paso))
+        return;
+    IniciarSeccion();
+    for (; !diarios.Eof(); diarios.MoveNext()) {
+        const QString tarea = vb::Trim(Texto(diarios.Value(QStringLiteral("IDTAREA"))));
+        const QString descripcion = vb::Trim(Texto(diarios.Value(QStringLiteral("Descripcion"))));
+        const QString observacion = Texto(diarios.Value(QStringLiteral("Observaciones")));
+        const QString texto =
+            TextoLimpio(vb::Trim(observacion)).isEmpty()
+                ? descripcion
+                : QStringLiteral("{\\rtf1\\ansi ") + descripcion + QStringLiteral("\r\n ") + observacion;
+        std::vector<CampoValor> campos;
+        Claves(campos, QStringLiteral("TA"));
+        Par(campos, "Columna1", Q(tarea));
+        Par(campos, "Columna2", Q(texto));
+        Par(campos, "Columna3", Q(QStringLiteral(" ")));
+        Par(campos, "Columna4", Q(horas(diarios.Value(QStringLiteral("Minutos")), tarea)));
+        Par(campos, "Columna5", Q(QStringLiteral("0")));
+        Par(campos, "Columna6", Q(QStringLiteral("0")));
+        Par(campos, "Columna7", Q(QStringLiteral("0")));
+        Insertar(campos, paso);
+    }
+}
+
+// ---- item rows with their batches ----
+
+void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9)
+{
+    const QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
+    const QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
+    const QString elegidos = Cuenta_Series_Lotes(lote, serie);
+    textoLote_ = elegidos;
+    QString lotesLinea = elegidos;
+    if (tc_.compare(QStringLiteral("nc"), Qt::CaseInsensitive) == 0) {
+        lotesLinea = lote;
+        lotesLinea.remove(QChar(0xFF)).remove(QLatin1Char('|'));
+    }
+    if (vb::Trim(lotesLinea).size() > 50) lotesLinea = vb::Left(vb::Trim(lotesLinea), 50);
+    if (!vb::Trim(textoLote_).isEmpty()) {
+        ado::Recordset d;
+        if (Abrir(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") +
+                      Q(vb::Trim(textoLote_)),
+                  d, QStringLiteral("Lotes")) &&
+            !d.Eof()) {
+            textoLote_ = vb::Trim(textoLote_);
+            const QString controlado = vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))));
+            if (!controlado.isEmpty()) textoLote_ = vb::Trim(textoLote_) + QStringLiteral(" /") + controlado;
+            const QString descripcion = vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
+            if (!descripcion.isEmpty())
+                textoLote_ = vb::Trim(textoLote_) + QStringLiteral("/Orig.") + FechaComoTexto(descripcion);
+        }
+    } else {
+        textoLote_ = lote;
+    }
+    columna8 = vb::Trim(vb::Left(textoLote_, 50));
+    lotesSeccion_ += QLatin1Char(' ') + vb::Trim(lotesLinea);
+    columna9 = serie;
+    columna9.remove(QLatin1Char('|'));
+}
+
+void Constructor::FilaDespacho()
+{
+    if (vb::Trim(textoLote_) == QStringLiteral("|")) textoLote_.clear();
+    if (vb::Trim(textoLote_).isEmpty()) return;
+    ado::Recordset d;
+    if (!Abrir(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") +
+                   Q(vb::Trim(textoLote_)),
+               d, QStringLiteral("Lotes")) ||
+        d.Eof())
+        return;
+    const QString texto = textoLote_ + QStringLiteral(" - ") +
+                          FechaComoTexto(vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))))) +
+                          QStringLiteral(" Orig.") + vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
+    const QString complemento = Q(QString::number(complemento_));
+    Sql(QStringLiteral(
+            "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where "
+            "Usuario = ") +
+            Q(clave_) + QStringLiteral(" and TC = ") + Q(tc_) + QStringLiteral(" and IdComprobante = ") +
+            Q(id_) + QStringLiteral(" and IdComplemento = ") + complemento +
+            QStringLiteral(" and Tipo = 'XX' and SECCION = ") + Q(texto) +
+            QStringLiteral(
+                ") INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
+            Q(clave_) + QLatin1Char(',') + Q(tc_) + QLatin1Char(',') + Q(id_) + QLatin1Char(',') +
+            complemento + QStringLiteral(",'XX',") + Q(texto) + QStringLiteral(")"),
+        QStringLiteral("Lotes"));
+}
+
+void Constructor::FilaLotes()
+{
+    lotesSeccion_ = vb::Trim(lotesSeccion_);
+    if (lotesSeccion_.isEmpty()) return;
+    Sql(QStringLiteral(
+            "INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
+            Q(clave_) + QLatin1Char(',') + Q(tc_) + QLatin1Char(',') + Q(id_) + QLatin1Char(',') +
+            Q(QString::number(complemento_)) + QStringLiteral(",'ZZ',") + Q(lotesSeccion_) +
+            QStringLiteral(")"),
+        QStringLiteral("Lotes"));
+}
+
+void Constructor::Insumos()
+{
+    if (!idTarea_.isEmpty()) return;
+    lotesSeccion_.clear();
+    const QString paso = QStringLiteral("Insumos");
+    ado::Recordset rs;
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + filtro_ + QStringLiteral(" ORDER BY ID"),
+               rs, paso))
+        return;
+    if (!rs.Eof()) {
+        titulo_ = EsUnoDe(vb::Trim(tc_), {"PR", "OT"})
+                      ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                      : QStringLiteral("Insumos - Materiales Utilizados - Productos");
+        IniciarSeccion();
+    }
+    const QString condicionIva = vb::Trim(Texto(cpte_.Value(QStringLiteral("CondicionIva"))));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
+        const QString descripcion = vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))));
+        QString texto = descripcion;
+        const QVariant entregado = rs.Value(QStringLiteral("EntregadoMOstrador"));
+        if (entregadoMostrador_ && gUtilidades->TextoANumero(Texto(entregado)) > Currency())
+            texto += QStringLiteral(" *** ENTREGADO : ") +
+                     DB_Dll::SQLValue(gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
+                     QStringLiteral(" ***");
+
+        const QString tcLinea = Texto(rs.Value(QStringLiteral("TC")));
+        const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
+        const Currency importe = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
+        const Currency sinIva = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
+        const Currency alicuota = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
+        const Currency total = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
+        const bool conIva = importe == sinIva && alicuota > Currency();
+        const bool proforma = EsSi(Cfg(QStringLiteral("RobaIvaProforma"))) &&
+                              EsUnoDe(tcLinea, {"FP", "NCFP"}) && condicionIva == QStringLiteral("1") &&
+                              conIva;
+        const bool facturaB = EsUnoDe(tcLinea, {"FC", "NC"}) &&
+                              vb::Right(idLinea, 1).compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0 &&
+                              conIva;
+        QString precio, totalTexto;
+        if (proforma || facturaB) {
+            const double tasa = alicuota.toDouble() / 100.0;
+            precio = Monto(
+                vb::CStr(QVariant((importe + Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
+            totalTexto =
+                Monto(vb::CStr(QVariant((total + Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
+        } else {
+            precio = Monto(Texto(rs.Value(QStringLiteral("Importe"))));
+            totalTexto = Monto(Texto(rs.Value(QStringLiteral("Total"))));
+        }
+
+        QString columna8, columna9;
+        LoteDeLinea(rs, columna8, columna9);
+
+        std::vector<CampoValor> campos;
+        Claves(campos, QStringLiteral("IN"));
+        Par(campos, "Columna1", Q(vb::Trim(articulo)));
+        Par(campos, "Columna2", Q(SinComillas(texto)));
+        Par(campos, "Columna3", Q(Texto(rs.Value(QStringLiteral("IdUnidad")))));
+        Par(campos, "Columna4", Q(Texto(rs.Value(QStringLiteral("Cantidad")))));
+        Par(campos, "Columna5", Q(precio));
+        Par(campos, "Columna6", Q(totalTexto));
+        Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna8", Q(columna8));
+        Par(campos, "Columna9", Q(columna9));
+        Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
+        Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
+        Par(campos, "Columna12",
+            Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
+        Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
+        Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
+        Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
+        Par(campos, "CANTIDAD_ORIGEN",
+            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
+                             QStringLiteral("@")));
+        if (gMaderera) {
+            Par(campos, "COLUMNA16", Q(Texto(rs.Value(QStringLiteral("Ud_Pr")))));
+            Par(campos, "COLUMNA17",
+                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
+                                 QStringLiteral("@")));
+        } else {
+            Par(campos, "COLUMNA17",
+                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
+                                 QStringLiteral("@")));
+            Par(campos, "Columna16", Q(vb::Left(SinComillas(descripcion), 50)));
+            Par(campos, "PiedePagina",
+                Q(vb::Trim(Texto(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
+                                                 QStringLiteral("CodigoArtProveedor"),
+                                                 QStringLiteral("idarticulo"))))));
+        }
+        QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+        ArmarCamposValores(sentencia, campos, true);
+        gDB->EjecutaConsultaSQL(sentencia);
+        ado::Connection& cnn = gDB->Cnn();
+        if (cnn.Errors.Count() > 0) {
+            const QString descripcionError = cnn.Errors[0].Description;
+            Problema(paso, descripcionError);
+            platform::MsgBox(descripcionError, vb::vbOKOnly);
+        }
+        FilaDespacho();
+    }
+    FilaLotes();
+}
+
+// ---- pending order-note lines of a delivery note ----
+
+void Constructor::PendientesNP()
+{
+    const QVariant origen = cpte_.Value(QStringLiteral("ComprobanteOrigen"));
+    if (!origen.isValid() || origen.isNull()) return;
+    if (!Iguales(Texto(cpte_.Value(QStringLiteral("TcOrigen"))), QStringLiteral("NP"))) return;
+    const QString paso = QStringLiteral("Pendientes");
+    ado::Recordset rs;
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE =") +
+                   Q(vb::CStr(origen)) + QStringLiteral("  ORDER BY ID"),
+               rs, paso) ||
+        rs.Eof())
+        return;
+    titulo_ = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
+    IniciarSeccion();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
+        const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
+        if (!gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
+                                QStringLiteral("TC"), nullptr, 8,
+                                QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
+                                    QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
+            continue;
+        QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
+        QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
+        lote.remove(QLatin1Char('|'));
+        serie.remove(QLatin1Char('|'));
+        std::vector<CampoValor> campos;
+        Claves(campos, QStringLiteral("IN"));
+        Par(campos, "Columna1", Q(vb::Trim(articulo)));
+        Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion")))))));
+        Par(campos, "Columna3", Q(Texto(rs.Value(QStringLiteral("IdUnidad")))));
+        Par(campos, "Columna4", Q(QStringLiteral("0")));
+        Par(campos, "Columna5", Q(Monto(Texto(rs.Value(QStringLiteral("Importe"))))));
+        Par(campos, "Columna6", Q(Monto(Texto(rs.Value(QStringLiteral("Total"))))));
+        Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna8", Q(vb::Trim(TextoLimpio(lote))));
+        Par(campos, "Columna9", Q(TextoLimpio(serie)));
+        Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
+        Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
+        Par(campos, "Columna12",
+            Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
+        Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
+        Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
+        Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
+        Par(campos, "CANTIDAD_ORIGEN",
+            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
+                             QStringLiteral("@")));
+        Insertar(campos, paso);
+    }
+}
+
+// ---- observation rows ----
+
+void Constructor::Observaciones()
+{
+    if (!idTarea_.isEmpty()) return;
+    const bool sinCeros = EsSi(Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
+    const QString paso = QStringLiteral("Observaciones");
+    ado::Recordset rs;
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+                   QStringLiteral(" AND Tipo_Obs = 'OC'  ORDER BY ID"),
+               rs, paso) ||
+        rs.Eof())
+        return;
+    titulo_ = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
+    IniciarSeccion();
+    auto monto = [&](const QVariant& v) {
+        const QString texto = Texto(v);
+        if (sinCeros && gUtilidades->TextoANumero(texto) == Currency()) return Q(QString());
+        return Q(Monto(texto));
+    };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool letraA = vb::Right(Texto(rs.Value(QStringLiteral("IdComprobante"))), 1)
+                                .compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0;
+        std::vector<CampoValor> campos;
+        Claves(campos, QStringLiteral("OC"));
+        Par(campos, "Columna1", Q(QString()));
+        Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Observacion")))))));
+        Par(campos, "Columna3", Q(QStringLiteral("0")));
+        Par(campos, "Columna4", Q(QStringLiteral("0")));
+        Par(campos, "Columna5", Q(QStringLiteral("0")));
+        Par(campos, "Columna6",
+            monto(rs.Value(letraA ? QStringLiteral("Importe_S_IVA") : QStringLiteral("Importe"))));
+        Par(campos, "Columna7", monto(rs.Value(QStringLiteral("Importe_S_IVA"))));
+        Par(campos, "Columna8", Q(QStringLiteral("0")));
+        // The trip date keeps the system's date text (dd/mm/yyyy) in its text column.
+        const QVariant fecha = gUtilidades->ValorCampo(rs.Value(QStringLiteral("fechavj")));
+        const std::optional<QDate> dia = Fecha(fecha);
+        Par(campos, "Columna12",
+            rs.Value(QStringLiteral("fechavj")).isNull()
+                ? QStringLiteral("NULL")
+                : Q(dia ? dia->toString(QStringLiteral("dd/MM/yyyy")) : vb::CStr(fecha)));
+        Par(campos, "Columna13", DB_Dll::SQLValue(rs.Value(QStringLiteral("NroViaje"))));
+        Insertar(campos, paso);
+    }
+}
+
+}  // namespace
+
+QStringList GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+                                       const QString& LetraDesde, const QString& ComplementoDesde,
+                                       qint16 Copias, const QString& SucursalHasta,
+                                       const QString& NumeroHasta, const QString& LetraHasta,
+                                       const QString& ComplementoHasta, const QString& ListaId,
+                                       const QString& ListaIdComprobante, const QString& IdTarea,
+                                       bool Acumular, const PuestoTrabajo& Puesto)
+{
+    Constructor c(Puesto, Copias, IdTarea);
+    return c.Ejecutar(TC, SucursalDesde, NumeroDesde, LetraDesde, ComplementoDesde, SucursalHasta,
+                      NumeroHasta, LetraHasta, ComplementoHasta, ListaId, ListaIdComprobante, Acumular);
+}
+
+}  // namespace ModGlobal

@@ -1,0 +1,278 @@
+// The report file of a report name: the workstation's row of TA_REPORTES before the general
+// one, the payment orders' row for "LiqOpg", "RM-R.rpt" for delivery notes of letter R, the
+// electronic-invoice form of electronic vouchers, and the program folder's defaults.
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/config_store.h"
+#include "core/error_reporter.h"
+#include "core/file_helpers.h"
+#include "db/db_dll.h"
+#include "platform/ado.h"
+#include "platform/app_info.h"
+#include "platform/message_box.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+#include "printing/voucher_data/voucher_data.h"
+
+namespace ModGlobal {
+namespace {
+
+bool Iguales(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString Texto(const QVariant& v)
+{
+    return vb::CStr(gUtilidades->ValorCampo(v));
+}
+
+QString CarpetaPrograma()
+{
+    return gUtilidades->AgregarBarra(platform::ProgramFolder());
+}
+
+// The file as it is on disk: the same folder, the entry whose name matches without regard to
+// case; the path unchanged when there is none.
+QString Resolver(const QString& ruta)
+{
+    QString limpia = ruta;
+    limpia.remove(QLatin1Char('"'));
+    limpia.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const int barra = int(limpia.lastIndexOf(QLatin1Char('/')));
+    if (barra < 0 || barra == limpia.size() - 1) return limpia;
+    return platform::FindFileIgnoringCase(limpia.left(barra), limpia.mid(barra + 1));
+}
+
+bool HayArchivo(const QString& ruta)
+{
+    const QString real = Resolver(ruta);
+    return QFileInfo(real).isFile() && ExisteArchivo(real);
+}
+
+QString FormaPorDefecto(const QString& nombre)
+{
+    const QString carpeta = CarpetaPrograma();
+    QString archivo;
+    const int largo = int(nombre.size());
+    int prefijo = 0;
+    if (largo == 4 && nombre.at(2) == QLatin1Char('-')) prefijo = 2;
+    if (largo == 5 && nombre.at(3) == QLatin1Char('-')) prefijo = 3;
+    if (largo == 6 && nombre.at(4) == QLatin1Char('-')) prefijo = 4;
+    auto compras = [&](const QString& codigo) {
+        const QString sistema = Texto(gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), codigo,
+                                                      QStringLiteral("SISTEMA"), QStringLiteral("Codigo")));
+        return Iguales(vb::Trim(sistema), QStringLiteral("Compras"))
+                   ? carpeta + QStringLiteral("CpteCompras.RPT")
+                   : QString();
+    };
+    if (prefijo > 0) {
+        archivo = carpeta + nombre.left(prefijo) + QStringLiteral(".RPT");
+        if (!HayArchivo(archivo)) archivo.clear();
+    } else {
+        archivo = compras(nombre);
+    }
+    if (archivo.isEmpty()) {
+        const int guion = int(nombre.indexOf(QLatin1Char('-')));
+        archivo = compras(guion >= 0 ? nombre.left(guion) : nombre);
+    }
+    return archivo;
+}
+
+}  // namespace
+
+QString VerificarArchivoReporte(QString& Archivo, const QString& Nombre)
+{
+    const QString carpeta = CarpetaPrograma();
+    if (Archivo.isEmpty()) {
+        Archivo = carpeta + Nombre + QStringLiteral(".rpt");
+        if (!HayArchivo(Archivo)) Archivo = FormaPorDefecto(Nombre);
+    }
+    if (!vb::Trim(Archivo).endsWith(QStringLiteral(".RPT"), Qt::CaseInsensitive))
+        Archivo = carpeta + Archivo + QStringLiteral(".rpt");
+    if (!HayArchivo(Archivo)) {
+        platform::MsgBox(
+            QStringLiteral("No se encuentra el Archivo ") + Archivo + QStringLiteral(" (") + Nombre +
+                QStringLiteral(")") + QStringLiteral(" por favor verifique la configuración de Reportes") +
+                QStringLiteral("\r\n") + QStringLiteral(" Se tomara en su lugar el formulario ") + carpeta +
+                Nombre + QStringLiteral(".rpt"),
+            vb::vbCritical | vb::vbOKOnly, QStringLiteral("Aviso al Operador"));
+        Archivo = Resolver(carpeta + Nombre + QStringLiteral(".rpt"));
+        return Archivo;
+    }
+    Archivo = Resolver(Archivo);
+    return Archivo;
+}
+
+QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString, 4>* Archivos,
+                      const QString& IdComprobante, const PuestoTrabajo& Estacion)
+{
+    QString resultado;
+    const QString maquina = vb::Trim(Estacion.maquina).toUpper();
+    const int guion = int(Nombre.indexOf(QLatin1Char('-')));
+    const QString tipo = guion >= 0 ? Nombre.left(guion) : QString();
+    const QString idCpte = vb::Trim(IdComprobante);
+
+    bool electronico = false;
+    QString fechaCpte;
+    {
+        ado::Recordset rs;
+        gDB->AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC=") +
+                                DB_Dll::SQLValue(tipo) + QStringLiteral(" AND IDCOMPROBANTE=") +
+                                DB_Dll::SQLValue(idCpte),
+                            rs);
+        if (rs.State() == ado::adStateOpen && !rs.Eof()) {
+            electronico = true;
+            const QVariant f = gUtilidades->ValorCampo(rs.Value(QStringLiteral("Fecha_CPTE")));
+            fechaCpte = f.typeId() == QMetaType::QDateTime
+                            ? f.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
+                            : vb::CStr(f);
+        }
+        gDB->CierraRecordset(rs);
+    }
+
+    if (Iguales(Nombre, QStringLiteral("EEFC-E")) || Iguales(Nombre, QStringLiteral("EENC-E")) ||
+        Iguales(Nombre, QStringLiteral("EEND-E")))
+        Nombre = Nombre.mid(2);
+    const QString nombreBase = Nombre;
+    if (vb::Trim(Puesto).isEmpty())
+        Nombre = Estacion.maquina + QLatin1Char('|') + Estacion.identidad + QLatin1Char('|') + Nombre;
+
+    auto check = [&](const QString& archivo) {
+        QString a = archivo;
+        return VerificarArchivoReporte(a, nombreBase);
+    };
+    auto buscar = [&](const QString& nombre, ado::Recordset& rs) {
+        gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = ") +
+                                DB_Dll::SQLValue(vb::Trim(nombre)),
+                            rs);
+        return rs.State() == ado::adStateOpen && !rs.Eof();
+    };
+    const char* const columnas[4] = {"Archivo", "Archivo2", "Archivo3", "Archivo4"};
+
+    bool primeraConArreglo = false;
+    ado::Recordset rs;
+    if (buscar(Nombre, rs)) {
+        resultado = check(Texto(rs.Value(QStringLiteral("Archivo"))));
+        if (Archivos) {
+            primeraConArreglo = true;
+            for (int i = 0; i < 4; ++i)
+                (*Archivos)[i] = check(Texto(rs.Value(QString::fromLatin1(columnas[i]))));
+        }
+    } else if (buscar(nombreBase, rs)) {
+        resultado = check(Texto(rs.Value(QStringLiteral("Archivo"))));
+        if (Archivos) {
+            (*Archivos)[0] = check(Texto(rs.Value(QStringLiteral("Archivo"))));
+            for (int i = 1; i < 4; ++i) {
+                const QString archivo = Texto(rs.Value(QString::fromLatin1(columnas[i])));
+                (*Archivos)[i] = archivo.isEmpty() ? (*Archivos)[i - 1] : check(archivo);
+            }
+        }
+    } else {
+        bool liqOpg = false;
+        if (Iguales(nombreBase, QStringLiteral("LiqOpg"))) {
+            ado::Recordset otro;
+            gDB->AbrirRecordset(
+                QStringLiteral(
+                    "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
+                otro);
+            if (otro.State() == ado::adStateOpen && !otro.Eof()) {
+                resultado = check(Texto(otro.Value(QStringLiteral("Archivo"))));
+                if (Archivos) {
+                    for (int i = 0; i < 4; ++i)
+                        (*Archivos)[i] = check(Texto(otro.Value(QString::fromLatin1(columnas[i]))));
+                    liqOpg = true;
+                }
+            }
+            gDB->CierraRecordset(otro);
+        }
+        if (!liqOpg) {
+            resultado = check(QString());
+            if (Archivos)
+                for (int i = 0; i < 4; ++i) (*Archivos)[i] = check(QString());
+        }
+    }
+
+    if (Iguales(vb::Trim(tipo), QStringLiteral("RM")) &&
+        vb::Right(IdComprobante, 1).compare(QStringLiteral("R"), Qt::CaseInsensitive) == 0) {
+        const QString unidad = Texto(
+            gDB->DatosTabla(QStringLiteral("V_MV_CPTE"), IdComprobante, QStringLiteral("UNEGOCIO"),
+                            QStringLiteral("IDCOMPROBANTE"), 8,
+                            QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + DB_Dll::SQLValue(IdComprobante)));
+        if (!vb::Trim(unidad).isEmpty()) {
+            ado::Recordset un;
+            gDB->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
+                                    DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vb::Trim(unidad), 4)),
+                                un);
+            const bool hallada = un.State() == ado::adStateOpen && !un.Eof();
+            const QString ruta =
+                hallada ? vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte")))) : QString();
+            if (!ruta.isEmpty()) {
+                const QString archivo = gUtilidades->AgregarBarra(ruta) + QStringLiteral("RM-R.rpt");
+                if (HayArchivo(archivo) && Archivos)
+                    for (auto& a : *Archivos) a = Resolver(archivo);
+            } else {
+                const QString configurada = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+                if (!vb::Trim(configurada).isEmpty()) {
+                    const QString archivo =
+                        gUtilidades->AgregarBarra(configurada) + QStringLiteral("RM-R.rpt");
+                    if (HayArchivo(archivo)) {
+                        resultado = Resolver(archivo);
+                        if (Archivos)
+                            for (auto& a : *Archivos) a = resultado;
+                    }
+                }
+            }
+            gDB->CierraRecordset(un);
+        }
+    }
+
+    if (electronico) {
+        QString inicioQR = vb::Trim(Cfg(QStringLiteral("FechaInicioeFacQR")));
+        if (inicioQR.isEmpty()) inicioQR = QStringLiteral("01/03/2021");
+        auto configurada = [&]() {
+            const QString propia = vb::Trim(Cfg(maquina + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA")));
+            if (!propia.isEmpty()) return propia;
+            return vb::Trim(Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")));
+        };
+        QString carpeta;
+        if (idCpte.isEmpty()) {
+            carpeta = configurada();
+        } else {
+            ado::Recordset un;
+            gDB->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") +
+                                    DB_Dll::SQLValue(vb::Trim(idCpte.left(4))),
+                                un);
+            if (un.State() != ado::adStateOpen || un.Eof()) {
+                if (!primeraConArreglo) carpeta = configurada();
+            } else {
+                const QString usa = vb::Trim(Texto(un.Value(QStringLiteral("usaefc"))));
+                const QString ruta = vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte"))));
+                const bool usaEfc = usa == QStringLiteral("1") || Iguales(usa, QStringLiteral("true")) ||
+                                    Iguales(usa, QStringLiteral("Verdadero"));
+                carpeta = usaEfc && !ruta.isEmpty() ? ruta : configurada();
+            }
+            gDB->CierraRecordset(un);
+        }
+        if (!carpeta.isEmpty()) {
+            QString archivo = gUtilidades->AgregarBarra(carpeta) + QStringLiteral("e") + nombreBase +
+                              QStringLiteral(".RPT");
+            const auto inicio = vb::ParseDate(inicioQR);
+            const auto fecha = vb::ParseDate(fechaCpte);
+            if (inicio && fecha && inicio->date() > fecha->date())
+                archivo.replace(QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"), Qt::CaseInsensitive);
+            if (!inicio || !fecha)
+                MostrarError(VbError{13, QStringLiteral("Type mismatch"), QStringLiteral("NombreReporte"), 0,
+                                     QString()},
+                             -1, QStringLiteral("NombreReporte$"));
+            resultado = check(archivo);
+            if (Archivos)
+                for (auto& a : *Archivos) a = resultado;
+        }
+    }
+    gDB->CierraRecordset(rs);
+    return resultado;
+}
+
+}  // namespace ModGlobal
