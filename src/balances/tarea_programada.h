@@ -1,0 +1,123 @@
+#pragma once
+// The scheduled task of the balance letters, without its window: the checks of the task form,
+// the three files the suite keeps beside the program ("CerrarExe<program>.CMD", "tarea.xml",
+// "TAREAvs.CMD"), the registration in the user's crontab, the record of the registration and of
+// the notification exceptions in the configuration table, and what the unattended run does with
+// them at start (the stored schedule, the lock of the running copy, the exceptions).
+
+#include <array>
+#include <optional>
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "balances/lista_clientes.h"
+
+namespace balances {
+
+// What the task form holds, as typed.
+struct DatosTarea {
+    QString nombre;
+    QString parametros;
+    QString proceso;
+    QString hora;          // "hh:mm"
+    QString fechaInicial;  // the start date (a time after it is allowed)
+    int periodo = 1;       // 1 daily, 2 weekly, 3 monthly
+    QString cadaDia = QStringLiteral("1");
+    QString semanaRepetir = QStringLiteral("1");
+    std::array<bool, 7> dias{true, false, false, false, false, false, false};  // Lunes .. Domingo
+    bool mensualDia = true;    // on a day of the month, else on a week day of the first week
+    QString diaMensual;        // "1" .. "31"; empty: none chosen
+    QString nombreDiaMensual;  // "Lunes" .. "Domingo"; empty: none chosen
+};
+
+// The "Excepciones" tab.
+struct ExcepcionesTarea {
+    QString clientes;    // customer codes separated by commas
+    QString vendedores;  // seller codes separated by commas
+    QString diasMenor;   // days threshold
+    QString saldoMenor;  // balance threshold
+    bool soloVencida = false;
+};
+
+// The week days as the form lists them, Monday first.
+const QStringList& NombresDias();
+
+// The messages of the form's checks, in the order they are shown; empty when the data is valid.
+QStringList ValidarTarea(const DatosTarea& datos);
+bool NombreTareaValido(const QString& nombre);
+bool HoraValida(const QString& hora);
+
+// The program name (no folder, no extension), "<name>.exe " as the task files name it, the
+// program folder with its trailing separator, and the default command line of the task.
+QString ProgramaTarea();
+QString NombreExeTarea();
+QString RutaProgramaTarea();
+QString LineaComandoTarea(const QString& servidor, const QString& baseDeDatos);
+
+// The file contents, as written (Windows-1252 with CR LF for the batch files; the task definition
+// in UTF-16 with its byte-order mark, as its first line declares).
+QByteArray TextoCerrarExe(const QString& nombreExe);
+QByteArray TextoTareaXml(const DatosTarea& datos, const QString& rutaPrograma, const QString& programa,
+                         const QDateTime& servidor);
+QByteArray TextoTareaVs(const QString& nombre, const QString& rutaPrograma);
+QString NombreCerrarExe(const QString& programa);
+
+// Writes the three files into the folder (an old "tarea.xml" goes first). False with a message
+// when one cannot be written.
+bool EscribirArchivosTarea(const DatosTarea& datos, const QString& rutaPrograma, const QString& programa,
+                           const QString& nombreExe, const QDateTime& servidor, QString* error);
+
+// The crontab entry: the marker line and the line that starts the run (five cron fields, then
+// the program with the task's arguments). Days cron cannot say are left to the run's check.
+QString MarcaCrontab(const QString& rutaPrograma, const QString& programa);
+QString LineaCrontab(const DatosTarea& datos, const QString& rutaPrograma);
+// The current table without our entry, with the new one added.
+QString TablaConEntrada(const QString& tablaActual, const QString& marca, const QString& linea);
+
+// Installs the entry in the user's crontab (the program of the setting "Tarea/Crontab", by default
+// "crontab", started with an argument list). False with the scheduler's message on failure.
+bool RegistrarEnCrontab(const QString& marca, const QString& linea, QString* error);
+// The user's crontab as "crontab -l" lists it; the error text when it cannot be read.
+QString ListarCrontab(QString* error = nullptr);
+
+// Configuration keys.
+void GrabarExcepcionesTarea(const ExcepcionesTarea& e);
+ExcepcionesTarea CargarExcepcionesTarea();
+void GrabarRegistroTarea(const QString& nombrePC, const QString& usuario, const QString& fechaHora);
+void GuardarProgramacionTarea(const DatosTarea& datos);
+std::optional<DatosTarea> ProgramacionGuardada();
+// The registration notice of the form.
+QString AvisoRegistroTarea();
+
+// Whether `hoy` is a day of the schedule (start date, interval, week days, day of the month,
+// first week day of the month).
+bool EsDiaDeLaTarea(const DatosTarea& datos, const QDate& hoy);
+
+// Everything after the form's checks: the files, the secret, the crontab entry, and only then
+// the record of the registration. False with the message to show.
+struct ResultadoRegistro {
+    bool ok = false;
+    QString error;
+};
+ResultadoRegistro RegistrarTarea(const DatosTarea& datos, const ExcepcionesTarea& excepciones,
+                                 const QDateTime& servidor);
+
+// The running copy of this program for this user: its lock file holds the process id.
+QString ArchivoBloqueoCopia();
+// Writes this process's id into the lock file.
+bool RegistrarCopiaEnEjecucion();
+// Ends the copy named in the lock file when it is this program, of this user, and not this
+// process. True when one was ended.
+bool DetenerCopiaEnEjecucion();
+
+// The unattended run's start: false when today is not a day of the stored schedule (the run then
+// ends at once, successfully); otherwise the running copy is stopped and this one recorded.
+bool IniciarCorridaTarea(const QDate& hoy);
+
+// Whether the exceptions leave the row out of the unattended run.
+bool ExcluidaPorTarea(const FilaCliente& fila, const ExcepcionesTarea& e);
+
+}  // namespace balances

@@ -1,0 +1,1 @@
+taskkill /F /IM saldos_clientes.exe 

@@ -1,0 +1,2 @@
+SCHTASKS /Delete /TN Cartas-Semanales /F
+SCHTASKS /Create /TN Cartas-Semanales /xml "/opt/saldos/tarea.xml"

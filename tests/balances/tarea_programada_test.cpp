@@ -1,0 +1,533 @@
+// The scheduled task without its window: the three files byte for byte, the form's checks, the
+// days of a schedule, the exceptions of the unattended run, and the registration against a
+// crontab stand-in that records what it is given (the user's real crontab is never touched).
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+#include "balances/tarea_programada.h"
+#include "balances_test_db.h"
+#include "core/config_store.h"
+#include "core/tarea_secreto.h"
+#include "platform/app_info.h"
+#include "platform/settings.h"
+#include "platform/vb_runtime.h"
+
+namespace {
+
+using balances::DatosTarea;
+
+const QDateTime kServidor(QDate(2024, 3, 10), QTime(14, 5, 9));
+const QString kRuta = QStringLiteral("/opt/saldos/");
+const QString kPrograma = QStringLiteral("saldos_clientes");
+
+QString Golden(const QString& nombre)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + nombre;
+}
+
+QByteArray LeerGolden(const QString& nombre)
+{
+    QFile f(Golden(nombre));
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing golden file>");
+    return f.readAll();
+}
+
+DatosTarea Base()
+{
+    DatosTarea d;
+    d.nombre = QStringLiteral("saldos_clientes");
+    d.proceso = kRuta + QStringLiteral("saldos_clientes.exe ");
+    d.parametros = balances::LineaComandoTarea(QStringLiteral("SRV01"), QStringLiteral("EMPRESA"));
+    d.hora = QStringLiteral("08:30");
+    d.fechaInicial = QStringLiteral("15/03/2024 10:20:30");
+    return d;
+}
+
+struct CasoArchivos {
+    const char* nombre;
+    DatosTarea datos;
+};
+
+std::vector<CasoArchivos> CasosArchivos()
+{
+    DatosTarea diario = Base();
+    diario.cadaDia = QStringLiteral(" 2 ");
+    DatosTarea semanal = Base();
+    semanal.periodo = 2;
+    semanal.nombre = QStringLiteral("Cartas-Semanales");
+    semanal.semanaRepetir = QStringLiteral("1");
+    semanal.dias = {true, false, true, false, false, false, true};
+    DatosTarea mensual = Base();
+    mensual.periodo = 3;
+    mensual.diaMensual = QStringLiteral("31");
+    DatosTarea mensualDia = Base();
+    mensualDia.periodo = 3;
+    mensualDia.mensualDia = false;
+    mensualDia.nombreDiaMensual = QStringLiteral("Viernes");
+    return {
+        {"diario", diario}, {"semanal", semanal}, {"mensual", mensual}, {"mensual_dia_semana", mensualDia}};
+}
+
+TEST(TareaArchivos, TheThreeFilesMatchTheGoldenFilesByteForByte)
+{
+    for (const CasoArchivos& c : CasosArchivos()) {
+        const QString n = QString::fromLatin1(c.nombre);
+        SCOPED_TRACE(c.nombre);
+        const QByteArray xml = balances::TextoTareaXml(c.datos, kRuta, kPrograma, kServidor);
+        const QByteArray vs = balances::TextoTareaVs(c.datos.nombre, kRuta);
+        const QByteArray cerrar = balances::TextoCerrarExe(QStringLiteral("saldos_clientes.exe "));
+        if (qEnvironmentVariableIsSet("SALDOS_REGENERAR_GOLDEN")) {
+            QDir().mkpath(Golden(QString()));
+            const std::pair<QString, QByteArray> archivos[] = {
+                {n + QStringLiteral("_tarea.xml"), xml},
+                {n + QStringLiteral("_TAREAvs.CMD"), vs},
+                {n + QStringLiteral("_CerrarExe.CMD"), cerrar}};
+            for (const auto& [archivo, bytes] : archivos) {
+                QFile f(Golden(archivo));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
+        }
+        EXPECT_EQ(xml, LeerGolden(n + QStringLiteral("_tarea.xml")));
+        EXPECT_EQ(vs, LeerGolden(n + QStringLiteral("_TAREAvs.CMD")));
+        EXPECT_EQ(cerrar, LeerGolden(n + QStringLiteral("_CerrarExe.CMD")));
+    }
+}
+
+QString Decodificar(const QByteArray& utf16)
+{
+    QStringDecoder d(QStringDecoder::Utf16LE);
+    return d.decode(utf16);
+}
+
+TEST(TareaArchivos, TheDefinitionIsUtf16AsDeclaredAndValuesAreEscaped)
+{
+    DatosTarea d = Base();
+    d.proceso = QStringLiteral("/opt/a&b/<prog>");
+    d.parametros = QStringLiteral("@dbname=\"X\" & <y>; ñandú");
+    const QByteArray bytes = balances::TextoTareaXml(d, kRuta, kPrograma, kServidor);
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(uchar(bytes[0]), 0xFF);
+    EXPECT_EQ(uchar(bytes[1]), 0xFE);
+    const QString texto = Decodificar(bytes);
+    EXPECT_TRUE(
+        texto.startsWith(QStringLiteral("\xFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Task ")) ||
+        texto.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Task ")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("</Task>\r\n")));
+    EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+
+    QXmlStreamReader r(bytes);
+    QStringList comandos;
+    QString argumentos;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("Command")) comandos << r.readElementText();
+        if (r.isStartElement() && r.name() == QLatin1String("Arguments")) argumentos = r.readElementText();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_EQ(comandos, QStringList({kRuta + QStringLiteral("CerrarExesaldos_clientes.CMD"), d.proceso}));
+    EXPECT_EQ(argumentos, d.parametros);
+}
+
+TEST(TareaArchivos, StartBoundaryEdgeCases)
+{
+    DatosTarea d = Base();
+    d.fechaInicial = QStringLiteral("15/03/2024");
+    const QString texto = Decodificar(balances::TextoTareaXml(d, kRuta, kPrograma, kServidor));
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("      <StartBoundary>2024-03-15T08:30:00</StartBoundary>\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("    <Date>2024-03-10T14:05:09</Date>\r\n")));
+
+    // A weekly task without days and a monthly week day that names no day: empty day lists.
+    d.periodo = 2;
+    d.dias = {};
+    const QString semanal = Decodificar(balances::TextoTareaXml(d, kRuta, kPrograma, kServidor));
+    EXPECT_TRUE(semanal.contains(QStringLiteral("          <DaysOfWeek>\r\n          </DaysOfWeek>\r\n")));
+    d.periodo = 3;
+    d.mensualDia = false;
+    d.nombreDiaMensual = QStringLiteral("lunes");
+    const QString mensual = Decodificar(balances::TextoTareaXml(d, kRuta, kPrograma, kServidor));
+    EXPECT_TRUE(mensual.contains(QStringLiteral("  <DaysOfWeek>\r\n  </DaysOfWeek>\r\n")));
+}
+
+TEST(TareaValidacion, MessagesInOrder)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(DatosTarea&)> cambio;
+        QStringList mensajes;
+    };
+    const std::vector<Caso> casos = {
+        {"valid", [](DatosTarea&) {}, {}},
+        {"blank date and time",
+         [](DatosTarea& d) {
+             d.fechaInicial = QStringLiteral("  ");
+             d.hora = QString();
+         },
+         {QStringLiteral("Debe informar la fecha inicial"), QStringLiteral("Debe informar la Hora"),
+          QStringLiteral("fecha inicial incorrecta")}},
+        {"bad date",
+         [](DatosTarea& d) { d.fechaInicial = QStringLiteral("31/02/2024"); },
+         {QStringLiteral("fecha inicial incorrecta")}},
+        {"bad time",
+         [](DatosTarea& d) { d.hora = QStringLiteral("8:30"); },
+         {QStringLiteral("Hora incorrecta, debe ser hh:mm")}},
+        {"time out of range",
+         [](DatosTarea& d) { d.hora = QStringLiteral("24:00"); },
+         {QStringLiteral("Hora incorrecta, debe ser hh:mm")}},
+        {"bad name",
+         [](DatosTarea& d) { d.nombre = QStringLiteral("a b&c"); },
+         {QStringLiteral("El nombre de la tarea solo puede tener letras, numeros, \"_\" y \"-\"")}},
+        {"daily without interval",
+         [](DatosTarea& d) { d.cadaDia = QStringLiteral(" "); },
+         {QStringLiteral("Falta ingresar cada dia")}},
+        {"daily interval not whole",
+         [](DatosTarea& d) { d.cadaDia = QStringLiteral("1,5"); },
+         {QStringLiteral("Cada dia debe ser un numero entero mayor a cero")}},
+        {"weekly without interval nor days",
+         [](DatosTarea& d) {
+             d.periodo = 2;
+             d.semanaRepetir.clear();
+             d.dias = {};
+         },
+         {QStringLiteral("Faltan Ingresar Datos!"),
+          QStringLiteral("Debe marcar al menos un dia de la semana")}},
+        {"monthly without day",
+         [](DatosTarea& d) {
+             d.periodo = 3;
+             d.diaMensual.clear();
+         },
+         {QStringLiteral("Debe informar el dia del mes")}},
+        {"monthly week day without day",
+         [](DatosTarea& d) {
+             d.periodo = 3;
+             d.mensualDia = false;
+         },
+         {QStringLiteral("Debe informar el dia del mes")}},
+        {"line end in the arguments",
+         [](DatosTarea& d) { d.parametros += QStringLiteral("\n* * * * * rm"); },
+         {QStringLiteral("El proceso y los parametros deben ocupar una sola linea")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DatosTarea d = Base();
+        d.diaMensual = QStringLiteral("5");
+        c.cambio(d);
+        EXPECT_EQ(balances::ValidarTarea(d), c.mensajes);
+    }
+}
+
+TEST(TareaProgramacion, DaysOfTheSchedule)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(DatosTarea&)> cambio;
+        QDate hoy;
+        bool esDia;
+    };
+    // 15/03/2024 is a Friday.
+    const std::vector<Caso> casos = {
+        {"before the start date", [](DatosTarea&) {}, QDate(2024, 3, 14), false},
+        {"daily on the start date", [](DatosTarea&) {}, QDate(2024, 3, 15), true},
+        {"every 3 days, off", [](DatosTarea& d) { d.cadaDia = QStringLiteral("3"); }, QDate(2024, 3, 17),
+         false},
+        {"every 3 days, on", [](DatosTarea& d) { d.cadaDia = QStringLiteral("3"); }, QDate(2024, 3, 18),
+         true},
+        {"weekly on Friday",
+         [](DatosTarea& d) {
+             d.periodo = 2;
+             d.dias = {false, false, false, false, true, false, false};
+         },
+         QDate(2024, 3, 22), true},
+        {"weekly not on Thursday",
+         [](DatosTarea& d) {
+             d.periodo = 2;
+             d.dias = {false, false, false, false, true, false, false};
+         },
+         QDate(2024, 3, 21), false},
+        {"every 2 weeks, the off week",
+         [](DatosTarea& d) {
+             d.periodo = 2;
+             d.semanaRepetir = QStringLiteral("2");
+             d.dias = {true, false, false, false, true, false, false};
+         },
+         QDate(2024, 3, 18), false},
+        {"every 2 weeks, the on week",
+         [](DatosTarea& d) {
+             d.periodo = 2;
+             d.semanaRepetir = QStringLiteral("2");
+             d.dias = {true, false, false, false, true, false, false};
+         },
+         QDate(2024, 3, 25), true},
+        {"monthly on the 20th",
+         [](DatosTarea& d) {
+             d.periodo = 3;
+             d.diaMensual = QStringLiteral("20");
+         },
+         QDate(2024, 4, 20), true},
+        {"monthly not on the 21st",
+         [](DatosTarea& d) {
+             d.periodo = 3;
+             d.diaMensual = QStringLiteral("20");
+         },
+         QDate(2024, 4, 21), false},
+        {"first Monday of the month",
+         [](DatosTarea& d) {
+             d.periodo = 3;
+             d.mensualDia = false;
+             d.nombreDiaMensual = QStringLiteral("Lunes");
+         },
+         QDate(2024, 4, 1), true},
+        {"second Monday of the month",
+         [](DatosTarea& d) {
+             d.periodo = 3;
+             d.mensualDia = false;
+             d.nombreDiaMensual = QStringLiteral("Lunes");
+         },
+         QDate(2024, 4, 8), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DatosTarea d = Base();
+        c.cambio(d);
+        EXPECT_EQ(balances::EsDiaDeLaTarea(d, c.hoy), c.esDia);
+    }
+}
+
+TEST(TareaExcepciones, RowsLeftOutOfTheUnattendedRun)
+{
+    auto fila = [](const char* codigo, const char* vendedor, double saldo, const char* dias) {
+        balances::FilaCliente f;
+        f.columnas[balances::kColCuenta] = QString::fromLatin1(codigo);
+        f.columnas[balances::kColVendedor] = QString::fromLatin1(vendedor);
+        f.columnas[balances::kColDiasAtraso] = QString::fromLatin1(dias);
+        f.saldo = Currency::fromDouble(saldo);
+        return f;
+    };
+    balances::ExcepcionesTarea e;
+    e.clientes = QStringLiteral("C001, c002 ,");
+    e.vendedores = QStringLiteral("7,  AB");
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("C001", "1", 100, "   10"), e));
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("C002", "1", 100, "   10"), e));
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("C003", "   7", 100, "   10"), e));
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("C003", "AB", 100, "   10"), e));
+    EXPECT_FALSE(balances::ExcluidaPorTarea(fila("C003", "8", 100, "   10"), e));
+    EXPECT_FALSE(balances::ExcluidaPorTarea(fila("C0011", "1", 100, "   10"), e));
+
+    balances::ExcepcionesTarea umbrales;
+    umbrales.saldoMenor = QStringLiteral("500,50");
+    umbrales.diasMenor = QStringLiteral("30");
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("X", "1", 500.49, "40"), umbrales));
+    EXPECT_FALSE(balances::ExcluidaPorTarea(fila("X", "1", 500.50, "40"), umbrales));
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("X", "1", 900, "29"), umbrales));
+    EXPECT_FALSE(balances::ExcluidaPorTarea(fila("X", "1", 900, "30"), umbrales));
+
+    balances::ExcepcionesTarea vencida;
+    vencida.soloVencida = true;
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("X", "1", 900, "0"), vencida));
+    EXPECT_TRUE(balances::ExcluidaPorTarea(fila("X", "1", 900, ""), vencida));
+    EXPECT_FALSE(balances::ExcluidaPorTarea(fila("X", "1", 900, "1"), vencida));
+    EXPECT_FALSE(balances::ExcluidaPorTarea(fila("X", "1", 900, "0"), balances::ExcepcionesTarea{}));
+}
+
+TEST(TareaBloqueo, OnlyThisProgramOfThisUserIsStopped)
+{
+    QTemporaryDir dir;
+    platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"),
+                                 dir.filePath(QStringLiteral("copia.pid")));
+    // Another program's process named in the lock (a reused id) is left running.
+    QProcess otro;
+    otro.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(otro.waitForStarted());
+    QFile f(balances::ArchivoBloqueoCopia());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(otro.processId()));
+    f.close();
+    EXPECT_FALSE(balances::DetenerCopiaEnEjecucion());
+    EXPECT_FALSE(otro.waitForFinished(200));
+    otro.kill();
+    otro.waitForFinished();
+
+    // This process records itself and is never its own victim.
+    ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
+    EXPECT_FALSE(balances::DetenerCopiaEnEjecucion());
+    platform::ClearSettingOverrides();
+}
+
+// The registration against a stand-in for crontab: "-l" lists the table kept in a file ("no
+// crontab for user" and status 1 while there is none), "-" replaces it with its input; every call
+// is recorded. FALLAR makes it fail the way a refused table does.
+class TareaRegistroTest : public balances_test::DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        ASSERT_TRUE(tmp_.isValid());
+        programa_ = tmp_.filePath(QStringLiteral("programa"));
+        QDir().mkpath(programa_);
+        platform::SetProgramFolder(programa_);
+        script_ = tmp_.filePath(QStringLiteral("crontab"));
+        QFile s(script_);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write(QStringLiteral(
+                    "#!/bin/sh\n"
+                    "dir='%1'\n"
+                    "echo \"$@\" >> \"$dir/llamadas\"\n"
+                    "if [ -e \"$dir/FALLAR\" ]; then echo 'crontab: errors in crontab file' >&2; exit 1; fi\n"
+                    "if [ \"$1\" = -l ]; then\n"
+                    "  if [ -e \"$dir/tabla\" ]; then cat \"$dir/tabla\"; exit 0; fi\n"
+                    "  echo \"no crontab for $USER\" >&2; exit 1\n"
+                    "fi\n"
+                    "if [ \"$1\" = - ]; then cat > \"$dir/tabla\"; exit 0; fi\n"
+                    "exit 2\n")
+                    .arg(tmp_.path())
+                    .toUtf8());
+        s.close();
+        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        platform::SetSettingOverride(QStringLiteral("Tarea/Crontab"), script_);
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoSecreto"),
+                                     tmp_.filePath(QStringLiteral("config/tarea.secret")));
+    }
+    void TearDown() override
+    {
+        platform::ClearSettingOverrides();
+        platform::SetProgramFolder(QString());
+        DemoDbTest::TearDown();
+    }
+    QString leer(const QString& nombre) const
+    {
+        QFile f(tmp_.filePath(nombre));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    DatosTarea datos() const
+    {
+        DatosTarea d = Base();
+        d.proceso = programa_ + QStringLiteral("/saldos_clientes.exe ");
+        d.parametros = balances::LineaComandoTarea(QStringLiteral("sqlite:") + file_, QStringLiteral("DEMO"));
+        return d;
+    }
+
+    QTemporaryDir tmp_;
+    QString programa_;
+    QString script_;
+};
+
+TEST_F(TareaRegistroTest, RegistersTheLineTheSecretAndTheKeys)
+{
+    // Someone else's lines in the table stay.
+    QFile otra(tmp_.filePath(QStringLiteral("tabla")));
+    ASSERT_TRUE(otra.open(QIODevice::WriteOnly));
+    otra.write("MAILTO=\"\"\n0 1 * * * /usr/bin/true\n");
+    otra.close();
+
+    balances::ExcepcionesTarea e;
+    e.clientes = QStringLiteral("C001");
+    e.soloVencida = true;
+    DatosTarea d = datos();
+    d.periodo = 2;
+    d.dias = {true, false, false, false, true, false, false};
+    const balances::ResultadoRegistro r = balances::RegistrarTarea(d, e, kServidor);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+    for (const char* archivo : {"tarea.xml", "TAREAvs.CMD"})
+        EXPECT_TRUE(QFileInfo::exists(programa_ + QLatin1Char('/') + QLatin1String(archivo))) << archivo;
+    EXPECT_TRUE(QFileInfo::exists(programa_ + QLatin1Char('/') +
+                                  balances::NombreCerrarExe(balances::ProgramaTarea())));
+
+    const QString tabla = leer(QStringLiteral("tabla"));
+    const QStringList lineas = tabla.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 4) << tabla.toStdString();
+    EXPECT_EQ(lineas[0], QStringLiteral("MAILTO=\"\""));
+    EXPECT_EQ(lineas[1], QStringLiteral("0 1 * * * /usr/bin/true"));
+    EXPECT_EQ(lineas[2], balances::MarcaCrontab(balances::RutaProgramaTarea(), balances::ProgramaTarea()));
+    EXPECT_TRUE(
+        lineas[3].startsWith(QStringLiteral("30 8 * * 1,5 cd '") + programa_ + QStringLiteral("' && ")))
+        << lineas[3].toStdString();
+    EXPECT_TRUE(
+        lineas[3].contains(QStringLiteral(" exec '") + programa_ + QStringLiteral("/saldos_clientes.exe' '")))
+        << lineas[3].toStdString();
+    EXPECT_EQ(leer(QStringLiteral("llamadas")), QStringLiteral("-l\n-\n"));
+
+    // The secret: a private file whose hash is in the configuration, and nowhere else.
+    const QString secreto = ArchivoSecretoTarea();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(secreto).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile fs(secreto);
+    ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
+    const QString valor = QString::fromLatin1(fs.readAll()).trimmed();
+    EXPECT_EQ(valor.size(), 64);
+    EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TAREA_SECRETO_HASH"))).toLower(), HashSecretoTarea(valor));
+    for (const QString& archivo : {QStringLiteral("tarea.xml"), QStringLiteral("TAREAvs.CMD")}) {
+        QFile f(programa_ + QLatin1Char('/') + archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray contenido = f.readAll();
+        EXPECT_FALSE(contenido.contains(valor.toLatin1()));
+        EXPECT_FALSE(Decodificar(contenido).contains(valor));
+    }
+    EXPECT_FALSE(tabla.contains(valor));
+
+    // The record of the registration and the exceptions.
+    EXPECT_TRUE(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))).contains(QChar(0x00A6)));
+    EXPECT_EQ(Cfg(QStringLiteral("TP_NS_ChkDeudaVencida")), QStringLiteral("SI"));
+    EXPECT_EQ(balances::CargarExcepcionesTarea().clientes, QStringLiteral("C001"));
+    EXPECT_TRUE(balances::AvisoRegistroTarea().startsWith(
+        QStringLiteral("  Tarea registrada en el equipo con nombre: ")));
+    const std::optional<DatosTarea> guardada = balances::ProgramacionGuardada();
+    ASSERT_TRUE(guardada);
+    EXPECT_EQ(guardada->periodo, 2);
+    EXPECT_TRUE(balances::EsDiaDeLaTarea(*guardada, QDate(2024, 3, 18)));
+    EXPECT_FALSE(balances::EsDiaDeLaTarea(*guardada, QDate(2024, 3, 19)));
+
+    // A second registration replaces the first entry.
+    d.periodo = 3;
+    d.diaMensual = QStringLiteral("5");
+    d.hora = QStringLiteral("23:05");
+    ASSERT_TRUE(balances::RegistrarTarea(d, e, kServidor).ok);
+    const QStringList despues = leer(QStringLiteral("tabla")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(despues.size(), 4);
+    EXPECT_EQ(despues[2], lineas[2]);
+    EXPECT_TRUE(despues[3].startsWith(QStringLiteral("5 23 5 * * "))) << despues[3].toStdString();
+}
+
+TEST_F(TareaRegistroTest, AFailingSchedulerLeavesNoRegistration)
+{
+    QFile marca(tmp_.filePath(QStringLiteral("FALLAR")));
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+    balances::ExcepcionesTarea e;
+    e.vendedores = QStringLiteral("3");
+    const balances::ResultadoRegistro r = balances::RegistrarTarea(datos(), e, kServidor);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("crontab: errors in crontab file"))) << r.error.toStdString();
+    EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))), QString());
+    EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TP_NS_FechaHoraABM"))), QString());
+    EXPECT_FALSE(balances::ProgramacionGuardada());
+    EXPECT_EQ(balances::AvisoRegistroTarea(),
+              QStringLiteral("  No hay registro de tarea programada para este proceso"));
+    // The exceptions are options of the run, kept anyway.
+    EXPECT_EQ(balances::CargarExcepcionesTarea().vendedores, QStringLiteral("3"));
+
+    // A scheduler program that does not exist is a failure too.
+    QFile::remove(tmp_.filePath(QStringLiteral("FALLAR")));
+    platform::SetSettingOverride(QStringLiteral("Tarea/Crontab"), tmp_.filePath(QStringLiteral("no-existe")));
+    const balances::ResultadoRegistro r2 = balances::RegistrarTarea(datos(), e, kServidor);
+    EXPECT_FALSE(r2.ok);
+    EXPECT_FALSE(r2.error.isEmpty());
+    EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))), QString());
+}
+
+}  // namespace
