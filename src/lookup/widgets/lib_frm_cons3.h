@@ -143,6 +143,8 @@ private:
 class VentanasConsultaQt : public VentanasConsulta {
 public:
     RespuestaConsulta MostrarLista(const PedidoConsulta& pedido) override;
+    // Lib_FrmCons3Tree (lib_frm_cons3_tree.cpp).
+    QVariant MostrarArbol(const QString& sql, const QString& campoDevuelto) override;
 };
 
 void InstalarVentanasConsulta();
