@@ -23,7 +23,10 @@
 #include "balances/seleccion.h"
 #include "balances/widgets/rp_saldos_clientes.h"
 #include "balances_test_db.h"
+#include "codesearch/widgets/busqueda_codigo.h"
+#include "codesearch/widgets/rt_busqueda_codigo.h"
 #include "commandbar/tbar_rep.h"
+#include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/impresion.h"
@@ -209,6 +212,54 @@ TEST_F(FiltrosTest, F5InACustomerFieldPicksThroughTheLookup)
     EXPECT_FALSE(v_->TBarRep1->ConsultaEnabled().toBool());
     QTest::keyClick(saldo, Qt::Key_F5);
     EXPECT_EQ(ventanas_->pedidos.size(), 3u);
+}
+
+// The window as the program builds it, with the code search box over its fields.
+class BusquedaTest : public FiltrosTest {
+protected:
+    void SetUp() override
+    {
+        codesearch::InstalarBusquedaCodigo();
+        FiltrosTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FiltrosTest::TearDown();
+        forms::SetBusquedaFormularios(nullptr);
+    }
+};
+
+TEST_F(BusquedaTest, TheSearchBoxPickAndF5OverIt)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    ASSERT_NE(caja, nullptr);
+    QLineEdit* desde = linea("CLIENTE_DESDE");
+    enfocar(desde);
+    desde->clear();
+    QTest::keyClicks(desde, QStringLiteral("a"));
+    QApplication::processEvents();
+    ASSERT_TRUE(caja->isVisible());
+    // A pick writes the code and moves on.
+    caja->Codigo = QStringLiteral("  C00007 ");
+    Q_EMIT caja->CodigoSeleccionado();
+    QApplication::processEvents();
+    EXPECT_EQ(desde->text(), QStringLiteral("C00007"));
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), desde);
+
+    // F5 while the box shows: what was typed in it goes into the field, then the lookup runs.
+    enfocar(desde);
+    desde->clear();
+    QTest::keyClicks(desde, QStringLiteral("b"));
+    QApplication::processEvents();
+    ASSERT_TRUE(caja->isVisible());
+    caja->TextoIngresado = QStringLiteral("ROSA");
+    ventanas_->respuesta = RespuestaConsulta();  // cancelled: the field keeps the typed text
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(ventanas_->pedidos.size(), 1u);
+    EXPECT_EQ(desde->text(), QStringLiteral("ROSA"));
+    EXPECT_FALSE(caja->isVisible());
 }
 
 TEST_F(FiltrosTest, TheDatePickerFillsADateField)
