@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QStringEncoder>
 #include <QXmlStreamWriter>
 
+#include "balances/modelo_clientes.h"
 #include "core/command_line.h"
 #include "core/config_store.h"
 #include "core/tarea_secreto.h"
@@ -620,9 +622,14 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& d, const ExcepcionesTarea& ex
 
 QString ArchivoBloqueoCopia()
 {
+    // One lock per user, program and program folder: copies installed elsewhere are other programs.
+    const QByteArray carpeta =
+        QCryptographicHash::hash(platform::ProgramFolder().toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(12);
     const QString porDefecto = QDir::tempPath() + QStringLiteral("/saldos_clientes-") +
                                QString::number(::getuid()) + QLatin1Char('-') + ProgramaTarea() +
-                               QStringLiteral(".pid");
+                               QLatin1Char('-') + QString::fromLatin1(carpeta) + QStringLiteral(".pid");
     return platform::Setting(QStringLiteral("Tarea/ArchivoBloqueo"), porDefecto);
 }
 
@@ -662,6 +669,13 @@ bool IniciarCorridaTarea(const QDate& hoy)
     DetenerCopiaEnEjecucion();
     RegistrarCopiaEnEjecucion();
     return true;
+}
+
+void AplicarExcepcionesTarea(ModeloClientes& modelo)
+{
+    const ExcepcionesTarea e = CargarExcepcionesTarea();
+    for (int i = 0; i < modelo.rowCount(); ++i)
+        if (ExcluidaPorTarea(modelo.Fila(i), e)) modelo.setMarcada(i, false);
 }
 
 bool ExcluidaPorTarea(const FilaCliente& fila, const ExcepcionesTarea& e)

@@ -119,5 +119,8 @@ bool IniciarCorridaTarea(const QDate& hoy);
 
 // Whether the exceptions leave the row out of the unattended run.
 bool ExcluidaPorTarea(const FilaCliente& fila, const ExcepcionesTarea& e);
+// The unattended run's list: the rows the stored exceptions leave out are unchecked.
+class ModeloClientes;
+void AplicarExcepcionesTarea(ModeloClientes& modelo);
 
 }  // namespace balances

@@ -22,6 +22,7 @@
 
 #include "balances/modelo_clientes.h"
 #include "balances/modo_envio.h"
+#include "balances/tarea_programada.h"
 #include "balances/widgets/cuadro_progreso.h"
 #include "commandbar/tbar_rep.h"
 #include "core/cargar_configuracion.h"
@@ -187,6 +188,8 @@ bool RP_SaldosClientes::Form_Load()
         EjecutarDesatendido();
         return false;
     }
+    // The scheduled run stops this copy (and only this one) through its lock file.
+    balances::RegistrarCopiaEnEjecucion();
     if (!Paso(rutina, [this] {
             lblCantidadClientes->clear();
             lblCantidadCptes->clear();
@@ -199,6 +202,11 @@ bool RP_SaldosClientes::Form_Load()
 
 void RP_SaldosClientes::EjecutarDesatendido()
 {
+    // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
+    if (!balances::IniciarCorridaTarea(FechaServidor().date())) {
+        Form_Unload();
+        return;
+    }
     const QString rutina = QStringLiteral("Form_Load");
     const std::function<void()> pasos[] = {
         [] { gModoEnvio = 1; },
@@ -210,6 +218,7 @@ void RP_SaldosClientes::EjecutarDesatendido()
         },
         [this] { PonerTexto(txtfields(4), QStringLiteral("1")); },
         [this] { CmdCargar_Click(); },
+        [this] { balances::AplicarExcepcionesTarea(*modelo); },
         [this] {
             QString tag = QStringLiteral("MENSAJE");
             TBarRep1_ItemClick(tag);
