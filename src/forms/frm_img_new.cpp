@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "core/error_reporter.h"
-#include "forms/rt_img_thumbs.h"
+#include "messaging/rt_img_thumbs.h"
 #include "platform/vb_runtime.h"
 
 FrmImgNew::FrmImgNew(QWidget* parent) : QDialog(parent)
@@ -18,23 +18,14 @@ FrmImgNew::FrmImgNew(QWidget* parent) : QDialog(parent)
 
 void FrmImgNew::ReducirLado(float& A, float& B, float D)
 {
-    const float P = A > 0 ? B * 100.0f / A : 0.0f;
-    A = A - D;
-    B = A * P / 100.0f;
+    Rt_ImgThumbs::ReducirLado(A, B, D);
 }
 
 QSizeF FrmImgNew::AjustarProporcion(float W, float H, float MaxW, float MaxH)
 {
-    // Each pass brings one side to its largest value; a few passes end it.
-    for (int pasada = 0; pasada < 64; ++pasada) {
-        if (W <= MaxW && H <= MaxH) return {W, H};
-        if (W > MaxW && (H <= MaxH || W >= H)) {
-            ReducirLado(W, H, W - MaxW);
-        } else {
-            ReducirLado(H, W, H - MaxH);
-        }
-    }
-    return {W, H};
+    float w = 0, h = 0;
+    Rt_ImgThumbs::AjustarProporcion(W, H, MaxW, MaxH, w, h);
+    return {w, h};
 }
 
 QRectF FrmImgNew::RectanguloDibujo(QSize imagen, QSize destino)

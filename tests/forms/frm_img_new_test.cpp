@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "forms/frm_img_new.h"
-#include "forms/rt_img_thumbs.h"
+#include "messaging/rt_img_thumbs.h"
 #include "forms_test_support.h"
 #include "platform/app_info.h"
 

@@ -101,7 +101,8 @@ TEST_F(WhatsappFormTest, NumberWithLettersIsRefusedAndNothingOpens)
 TEST_F(WhatsappFormTest, AttachmentsWithoutAnUploadServerGiveNoLink)
 {
     aWhatsapp(QString(), QStringLiteral("/tmp/a.pdf;/tmp/b.pdf"));
-    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Debe configurar el codigo de cliente!")});
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral(
+                             "Debe configurar el codigo de cliente!\r\nComuniquese con Zelt Net Plus.")});
     EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), QStringLiteral("\nSaldo de cuenta\n"));
     EXPECT_EQ(form().archAdjunto, QStringLiteral("/tmp/a.pdf;/tmp/b.pdf"));
     EXPECT_TRUE(form().frmEspera()->isHidden());

@@ -143,8 +143,8 @@ public:
     bool EnviarPyMail();
     // The mail component (always at hand in this version).
     std::unique_ptr<PyEmail> getPyMail();
-    // Publishes an attachment on the upload server; no server is configured in this version, so
-    // it says so and gives no link.
+    // Publishes an attachment on the upload server and leaves its link in LinkAdjunto()
+    // (messaging/adjunto_web.h).
     QString uploadAdjuntoWeb(const QString& archivoOriginal, const QString& nombreArchivo = QString(),
                              const QString& Ext = QStringLiteral("pdf"), bool MantenerNombre = false,
                              bool EsContrato = false, bool EsPresupuesto = false);
@@ -163,6 +163,7 @@ public:
     const CuentaMail& CuentaRemitente() const { return cuenta_; }
     QString LinkPresupuestoCfg() const { return linkPresupuestoCfg_; }
     bool SalidaWhatsapp() const { return salidaWhatsapp_; }
+    QString LinkAdjunto() const { return linkAdjunto_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,7 @@
 
 #include "core/config_store.h"
 #include "forms/msg_box_temporal.h"
+#include "messaging/adjunto_web.h"
 #include "messaging/cuenta_mail.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_correo.h"
@@ -283,17 +284,8 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, const QStrin
                                     const QString& Ext, bool MantenerNombre, bool EsContrato,
                                     bool EsPresupuesto)
 {
-    Q_UNUSED(archivoOriginal);
-    Q_UNUSED(nombreArchivo);
-    Q_UNUSED(Ext);
-    Q_UNUSED(MantenerNombre);
-    Q_UNUSED(EsContrato);
-    Q_UNUSED(EsPresupuesto);
-    // This version has no upload server configured: the refusal of a missing customer code.
-    if (!pSilencioso)
-        platform::MsgBox(QStringLiteral("Debe configurar el codigo de cliente!"), vb::vbInformation,
-                         QStringLiteral("Aviso"));
-    return QString();
+    return ::uploadAdjuntoWeb(archivoOriginal, linkAdjunto_, pSilencioso, nombreArchivo, Ext, MantenerNombre,
+                              EsContrato, EsPresupuesto);
 }
 
 void FrmEnviar::PrepararWhatsapp()

@@ -18,6 +18,7 @@
 #include "core/command_line.h"
 #include "db/db_dll.h"
 #include "forms/msg_box_temporal.h"
+#include "messaging/adjunto_web.h"
 #include "messaging/adjuntos.h"
 #include "messaging/contactos.h"
 #include "messaging/envio_globals.h"
@@ -412,7 +413,11 @@ void FrmEnviar::ActualizaContestado(QString& Usuario, QString& UIDL, QString& Cu
 void FrmEnviar::ObtenerLink(bool CambiarLink)
 {
     if (!CambiarLink) return;
-    ObtenerIdContacto(Texto(1));
+    const qint32 idContacto = ObtenerIdContacto(Texto(1));
+    const QString mensaje = Texto(3);
+    const QString nuevo =
+        adjunto_web::CambiarLinkPresupuesto(mensaje, TC, linkPresupuestoCfg_, Cuenta, idContacto);
+    if (nuevo != mensaje) setTexto(3, nuevo);
 }
 
 // ---- events of the window ----
