@@ -11,11 +11,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "demo_data.h"
+#include "demo_schema.h"
 
 namespace {
 
@@ -74,6 +78,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
         return 1;
     }
+
+    // The unattended run goes on to send the balance letters; the start is measured without
+    // customers to write to, with the letter report where the run looks for it.
+    {
+        QSqlDatabase db = demo::OpenSqliteFile(base, QStringLiteral("sin_correos"), &error);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("UPDATE MA_CUENTASADIC SET mail = ''"));
+        q.exec(QStringLiteral("UPDATE MA_CONTACTOS SET email = '', mailPGCB = 0"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sin_correos"));
+    QFile::copy(
+        QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() + QStringLiteral("/RP_CartaCtaCte.RPT"),
+        dir.filePath(QStringLiteral("programa/RP_CartaCtaCte.RPT")));
 
     Programa saldos{
         "unattended start",

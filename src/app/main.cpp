@@ -18,6 +18,8 @@
 #include "platform/app_info.h"
 #include "platform/message_box.h"
 #include "platform/program_locale.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/report/widgets/report_dialogs.h"
 #include "platform/terminator.h"
 #include "platform/vb_runtime.h"
 #include "platform/widgets/date_picker.h"
@@ -53,9 +55,13 @@ int main(int argc, char** argv)
     if (!unattended) InstalarVentanasConsulta();
     // Forms with text-box arrays get the type-ahead code search box over their fields.
     if (!unattended) codesearch::InstalarBusquedaCodigo();
+    // The letters are printed from the program's open connection; only a user sees a preview.
+    report::InstalarImpresion([] { return gDB->gCnn.get(); });
+    if (!unattended) report::InstalarVistaPrevia();
 
     QString conexion;
     IniciarAplicacion(false, QString(), conexion, 3);
+    int fallidos = 0;
     {
         // Its unload ends the session; the unattended run does its work inside the load and
         // never shows the window.
@@ -64,12 +70,14 @@ int main(int argc, char** argv)
             ventana.show();
             QApplication::exec();
         }
+        fallidos = ventana.EnviosFallidos;
     }
     // What the session's end leaves (the statistics connection) goes with the process; it is
     // released here, while Qt's database registry still exists.
     gDBEstadisticas.Release();
     gDB.Release();
-    return platform::ExitCode(unattended && unattendedAnswerer->failures() > 0
+    // The unattended run fails when a message did not go out, or when a box had to be answered.
+    return platform::ExitCode(unattended && (unattendedAnswerer->failures() > 0 || fallidos > 0)
                                   ? platform::ExitStatus::RunFailed
                                   : platform::ExitStatus::Ok);
 }

@@ -58,6 +58,13 @@ protected:
             ASSERT_TRUE(QFile::copy(plantilla_->filePath(n), dir_.filePath(n))) << nombre;
         }
         accesosPrevios_ = consulta(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt();
+        // The unattended run sends the balance letters: these sessions have no customer to write
+        // to (the letter run itself is tested with a mail server in the balances tests).
+        ejecutarSql(QStringLiteral("UPDATE MA_CUENTASADIC SET mail = ''"));
+        ejecutarSql(QStringLiteral("UPDATE MA_CONTACTOS SET email = '', mailPGCB = 0"));
+        ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() +
+                                    QStringLiteral("/RP_CartaCtaCte.RPT"),
+                                QDir(carpetaPrograma()).filePath(QStringLiteral("RP_CartaCtaCte.RPT"))));
     }
 
     QString carpetaPrograma() const { return dir_.filePath(QStringLiteral("programa")); }

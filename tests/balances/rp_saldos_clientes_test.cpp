@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "commandbar/tbar_rep.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
+#include "support/test_support.h"
 
 using namespace balances;
 
@@ -92,6 +94,14 @@ TEST_F(VentanaTest, UnattendedRunLoadsTheListAndEndsWithoutShowing)
     exec(
         QStringLiteral("INSERT INTO MA_EMAILMOV (Para, Mensaje, FechaHora, TC, Status, Cuenta) VALUES "
                        "('a@x.example', 'm', '2025-06-02 11:30:00', '', 'OK', 'ZZDOSCONTACTOS')"));
+    // The run sends the letters too: one customer has addresses, and the letter report is in
+    // the program folder.
+    exec(QStringLiteral("UPDATE MA_CUENTASADIC SET mail = '' WHERE CODIGO <> 'ZZDOSCONTACTOS'"));
+    exec(QStringLiteral(
+        "UPDATE MA_CONTACTOS SET email = '', mailPGCB = 0 WHERE CuentaRel <> 'ZZDOSCONTACTOS'"));
+    testing_support::ProgramFolderScope programa;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"),
+                            programa.file(QStringLiteral("RP_CartaCtaCte.RPT"))));
     RP_SaldosClientes v;
     v.ChkImputacion->setChecked(true);
     EXPECT_FALSE(v.Form_Load());
@@ -104,11 +114,22 @@ TEST_F(VentanaTest, UnattendedRunLoadsTheListAndEndsWithoutShowing)
     EXPECT_FALSE(v.ChkDetalle->isChecked());
     EXPECT_EQ(v.Campo(QStringLiteral("SaldoMayorA")), QStringLiteral("1"));
     ASSERT_GT(v.modelo->rowCount(), 50);
+    int marcadas = 0;
     for (const FilaCliente& f : v.modelo->Filas()) {
-        EXPECT_TRUE(f.columnas[kColUltimoEnvio].isEmpty());
         EXPECT_EQ(f.marcada, TieneMail(f));
         EXPECT_GE(f.saldo, Currency::fromInt(1));
+        if (!f.marcada) {
+            EXPECT_TRUE(f.columnas[kColUltimoEnvio].isEmpty());
+            continue;
+        }
+        // The letter went to the customer's message; the row shows that attempt, not the
+        // earlier message.
+        ++marcadas;
+        EXPECT_EQ(f.codigo(), QStringLiteral("ZZDOSCONTACTOS"));
+        EXPECT_FALSE(f.columnas[kColUltimoEnvio].isEmpty());
+        EXPECT_FALSE(f.columnas[kColUltimoEnvio].contains(QStringLiteral("02/06/2025")));
     }
+    EXPECT_EQ(marcadas, 1);
     EXPECT_FALSE(gDB.exists());  // the session was ended
 }
 

@@ -109,6 +109,7 @@ RP_SaldosClientes::RP_SaldosClientes(QWidget* parent) : QMainWindow(parent)
     connect(CmdCargar, &QPushButton::clicked, this, [this] { CmdCargar_Click(); });
     connect(CmdCancel[0], &QPushButton::clicked, this, [this] { CmdCancel_Click(0); });
     connect(CmdCancel[1], &QPushButton::clicked, this, [this] { CmdCancel_Click(1); });
+    connect(CmdMensaje, &QPushButton::clicked, this, [this] { CmdMensaje_Click(); });
     connect(CmdSeleccionar, &QPushButton::clicked, this, [this] {
         bool m = true;
         Marcar(m);
@@ -290,21 +291,6 @@ balances::OpcionesMensaje RP_SaldosClientes::OpcionesEnPantalla() const
 void RP_SaldosClientes::GrabarConfig()
 {
     balances::GrabarOpcionesMensaje(OpcionesEnPantalla());
-}
-
-void RP_SaldosClientes::TBarRep1_ItemClick(QString& BTag)
-{
-    GrabarConfig();
-    EnvioPorMail = false;
-    const QString t = BTag.toUpper();
-    if (t == QLatin1String("MENSAJE") || t == QLatin1String("PANTALLA") || t == QLatin1String("IMPRESORA")) {
-        // The balance-letter run and the free notifications come with the letter run; until then
-        // these items only store the templates.
-    } else if (t == QLatin1String("CONSULTAR")) {
-        CmdConsultar();
-    } else if (t == QLatin1String("CERRAR")) {
-        close();
-    }
 }
 
 void RP_SaldosClientes::Encolumnar()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QMainWindow>
 #include <QString>
@@ -52,6 +53,15 @@ public:
     void GrabarConfig();
     // The command bar's item words (captions or keys, any case).
     void TBarRep1_ItemClick(QString& BTag);
+    // The balance-letter run over the checked customers: the ledger and the letter of each one,
+    // to the window, the printer or, when sending, the customer's attachment file and message.
+    void Aceptar();
+    // The next agenda number of the user's business unit.
+    QString UltimoEvento();
+    // The notification as an agenda entry of the customer of the row (by its key).
+    void AgendaCliente(const QString& clave);
+    // The free notification of the tab "Notificaciones Varias" to every checked customer.
+    void CmdMensaje_Click();
     // The form's view of a key before its controls (VB key codes); true when it took the key.
     bool Form_KeyDown(int KeyCode, int Shift);
 
@@ -82,6 +92,9 @@ public:
     qint16 IndiceActivo = 0;
     QString FechaDesdeInicial;
     QString FechaHastaInicial;
+    // Customers of the runs whose letter or message did not go out (ledger that failed, send
+    // that failed): the unattended run ends with a failure status when there is one.
+    int EnviosFallidos = 0;
 
     // ---- controls ----
     TBarRep* TBarRep1 = nullptr;
@@ -142,6 +155,14 @@ private:
     void CargarPlantillas();
     balances::OpcionesMensaje OpcionesEnPantalla() const;
     void EjecutarDesatendido();
+    // The message of one customer of the runs (the message form filled, shown or sent at once,
+    // unloaded; the row's last mail refreshed). False when it did not go out.
+    // `archivoWeb` null: the form keeps its HTML copy name.
+    bool EnviarMensajeCliente(const balances::FilaCliente& fila, const QString& codigo, const QString& cuerpo,
+                              const QString& asunto, const QString& adjunto, const QString* archivoWeb,
+                              bool mostrarAntes);
+    // The rows of the model in the list's order (as shown, sorted or not).
+    std::vector<int> FilasEnOrden() const;
     void CmdCargar_Click();
     void CmdCancel_Click(int index);
     void ListView1_ColumnClick(int column);

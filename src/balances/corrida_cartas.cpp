@@ -1,0 +1,242 @@
+#include "balances/corrida_cartas.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "balances/plantillas_mensaje.h"
+#include "core/cargar_configuracion.h"
+#include "db/db_dll.h"
+#include "platform/ado.h"
+#include "platform/message_box.h"
+#include "platform/utilidades_suite.h"
+#include "platform/vb_runtime.h"
+
+namespace balances {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool Existe(const QString& ruta)
+{
+    const QFileInfo fi(ruta);
+    return fi.isFile() && fi.isReadable();
+}
+
+// One level of the send folder: made 0700, or, when there, a real folder of this user made 0700.
+bool CarpetaPropia(const QString& ruta, QString* error)
+{
+    const QFileInfo fi(ruta);
+    if (!fi.exists() && !fi.isSymLink()) {
+        if (!QDir().mkdir(ruta) && !QFileInfo(ruta).isDir()) {
+            *error = QStringLiteral("No se pudo crear la carpeta ") + ruta;
+            return false;
+        }
+    }
+    const QFileInfo ahora(ruta);
+    if (ahora.isSymLink() || !ahora.isDir() || ahora.ownerId() != ::getuid()) {
+        *error = QStringLiteral("La carpeta ") + ruta + QStringLiteral(" no es del usuario");
+        return false;
+    }
+    if (!QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        *error = QStringLiteral("No se pudo proteger la carpeta ") + ruta;
+        return false;
+    }
+    return true;
+}
+
+QString Col(const FilaCliente& fila, int n)
+{
+    return vb::Trim(fila.columnas[size_t(n)]);
+}
+
+}  // namespace
+
+ReporteCarta ResolverReporteCarta(const QString& textoReporte, const QString& carpetaPrograma)
+{
+    ReporteCarta r;
+    const QString carpeta = gUtilidades->AgregarBarra(carpetaPrograma);
+    r.nombre = vb::Trim(textoReporte).isEmpty() ? kReporteCarta : textoReporte;
+    r.ruta = carpeta + r.nombre;
+    r.existe = Existe(r.ruta);
+    if (!r.existe && r.nombre.compare(kReporteCarta, Qt::CaseInsensitive) != 0) {
+        const QString defecto = carpeta + kReporteCarta;
+        if (Existe(defecto)) {
+            r.ruta = defecto;
+            r.existe = true;
+            r.sustituto = true;
+        }
+    }
+    return r;
+}
+
+QString AvisoReporteFaltante(const QString& nombre)
+{
+    return QStringLiteral("No existe el reporte configurado ") + nombre + kCrLf +
+           QStringLiteral("-Se tomara en su lugar el RP_CARTACTACTE");
+}
+
+QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA, int noMostrarAnuladas)
+{
+    QString f = QStringLiteral("{AUX_MAYORES.USUARIO} = ") + DB_Dll::SQLValue(puesto) + QStringLiteral(" ");
+    const double minimo = vb::Val(saldoMayorA);
+    // Written as a plain number: a decimal comma of the workstation's format would break it.
+    if (minimo != 0) f += QStringLiteral(" AND {@SALDO_ACTUAL} >= ") + QLocale::c().toString(minimo, 'g', 15);
+    if (noMostrarAnuladas == 1) f += QStringLiteral(" AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0");
+    return f;
+}
+
+QString FormulaTexto(const QString& nombre, const QString& texto)
+{
+    QString valor = gUtilidades->QuitarCaracteres(texto, QStringLiteral("\r"), QStringLiteral("\n"));
+    valor.replace(QLatin1Char('\''), QLatin1String("''"));
+    return nombre + QStringLiteral(" = '") + valor + QStringLiteral("'");
+}
+
+QString FechaDesdeCarta(const QString& texto, const QString& inicial)
+{
+    if (vb::Trim(texto).isEmpty() || !vb::IsDate(texto)) return inicial;
+    return texto;
+}
+
+QString FechaHastaCarta(const QString& texto, const QDate& hoy)
+{
+    if (vb::Trim(texto).isEmpty() || !vb::IsDate(texto)) return hoy.toString(QStringLiteral("dd/MM/yyyy"));
+    return texto;
+}
+
+FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior)
+{
+    FormatoAdjunto f;
+    QString v = vb::Trim(valorGuardado);
+    if (v.isEmpty()) v = QStringLiteral("PDF");
+    f.extensionPdf = v;
+    f.exportarPdf = v.compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0;
+    f.extension = f.exportarPdf ? QStringLiteral("RPT") : v;
+    const QString u = f.extension.toUpper();
+    if (u == QLatin1String("RPT"))
+        f.tipo = 7;
+    else if (u == QLatin1String("HTML") || u == QLatin1String("HTM"))
+        f.tipo = 22;
+    else if (u == QLatin1String("RTF"))
+        f.tipo = 15;
+    else if (u == QLatin1String("XLS"))
+        f.tipo = 25;
+    else
+        f.tipo = tipoAnterior;
+    return f;
+}
+
+QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension)
+{
+    // The code comes from the database: it names a file in the folder, never another folder.
+    QString c = codigo;
+    c.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    QString e = extension;
+    e.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return gUtilidades->AgregarBarra(carpeta) + c + QStringLiteral("1.") + e;
+}
+
+QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error)
+{
+    QString b = vb::Trim(base);
+    while (b.size() > 1 && (b.endsWith(QLatin1Char('/')) || b.endsWith(QLatin1Char('\\')))) b.chop(1);
+    if (b.isEmpty() || !QFileInfo(b).isDir()) {
+        *error = QStringLiteral("No existe la carpeta temporal ") + b;
+        return QString();
+    }
+    QString carpeta = b;
+    for (const QString& nivel :
+         {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), ahora.toString(QStringLiteral("dd-MM-yyyy")),
+          ahora.toString(QStringLiteral("HH.mm.ss"))}) {
+        carpeta += QLatin1Char('/') + nivel;
+        if (!CarpetaPropia(carpeta, error)) return QString();
+    }
+    return carpeta;
+}
+
+QString DetalleNotificacion(const FilaCliente& fila)
+{
+    const QString detalle =
+        QStringLiteral("SALDO ACTUAL: ") + kCrLf + gUtilidades->CortarTexto(Col(fila, kColSaldo), 15) +
+        kCrLf + QStringLiteral("Cantidad de comprobantes pendientes de pago: ") + kCrLf +
+        gUtilidades->CortarTexto(Col(fila, kColCantidad), 5) + kCrLf + QStringLiteral("Dias de atraso: ") +
+        kCrLf + QStringLiteral("  ") + Col(fila, kColDiasAtraso) + kCrLf +
+        QStringLiteral("Fecha comprobante mas antiguo: ") + kCrLf + Col(fila, kColMasAntigua);
+    return vb::Trim(detalle);
+}
+
+QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila)
+{
+    QString m = ReemplazarMarcador(plantilla, QStringLiteral("<NOMBRE>"), Col(fila, kColRazonSocial));
+    // The legend writes the placeholder with a blank after it; one at the end of a line has none.
+    const QString detalle = DetalleNotificacion(fila);
+    m = ReemplazarMarcador(m, QStringLiteral("<DETALLE> "), detalle);
+    return ReemplazarMarcador(m, QStringLiteral("<DETALLE>"), detalle);
+}
+
+QString AsuntoNotificacion(const QString& plantilla, const FilaCliente& fila)
+{
+    QString a = ReemplazarMarcador(plantilla, QStringLiteral("<NOMBRE>"), Col(fila, kColRazonSocial));
+    a = gUtilidades->NormalizarTexto(a);
+    a.replace(QLatin1Char('.'), QLatin1Char(' '));
+    return gUtilidades->CortarTexto(a, 150);
+}
+
+qint64 UltimoIdEnvio()
+{
+    ado::Recordset rs;
+    gDB->AbrirRecordset(QStringLiteral("SELECT MAX(id) AS ultimo FROM v_ma_emailmov"), rs);
+    if (rs.State() == 0 || rs.Eof()) return 0;
+    return rs.Fields(QStringLiteral("ultimo")).Value().toLongLong();
+}
+
+bool EnvioSalioDesde(qint64 idAnterior, const QString& cuenta)
+{
+    ado::Recordset rs;
+    gDB->AbrirRecordset(QStringLiteral("SELECT COUNT(*) AS salidos FROM v_ma_emailmov WHERE id > ") +
+                            QString::number(idAnterior) + QStringLiteral(" AND Cuenta = ") +
+                            DB_Dll::SQLValue(cuenta) + QStringLiteral(" AND Status = 'OK'"),
+                        rs);
+    if (rs.State() == 0 || rs.Eof()) return false;
+    return rs.Fields(QStringLiteral("salidos")).Value().toLongLong() > 0;
+}
+
+QString UltimoEvento(const QString& unidadNegocio)
+{
+    ado::Recordset rs;
+    gDB->AbrirRecordset(QStringLiteral("Select max(numero) as ultimo from mv_agendanovedades with(nolock) "
+                                       "where unegocio = ") +
+                            DB_Dll::SQLValue(unidadNegocio),
+                        rs);
+    if (rs.State() == 0 || rs.Eof()) return QStringLiteral("0");
+    const Currency ultimo = gUtilidades->TextoANumero(
+        vb::CStr(gUtilidades->ValorCampo(rs.Fields(QStringLiteral("ultimo")).Value())));
+    return vb::Trim(QString::number(qint64(ultimo.toDouble()) + 1));
+}
+
+void AgendaNotificacion(const QString& textoFila)
+{
+    auto revisar = [] {
+        ado::Errors& errores = gDB->Cnn().Errors;
+        if (errores.Count() > 0) platform::MsgBox(errores.Item(0).Description, vb::vbOKOnly);
+    };
+    gDB->EjecutaConsultaSQL(QStringLiteral(
+        "IF NOT EXISTS(SELECT * FROM V_TA_TAREAS WHERE IDTAREA = 'NTSC') INSERT INTO V_TA_TAREAS "
+        "(IDTAREA,DESCRIPCION,HABILITARPARA) VALUES ('NTSC','NOTIFICACION SALDO CLIENTE','N')"));
+    revisar();
+    gDB->EjecutaConsultaSQL(
+        QStringLiteral("INSERT INTO MV_AGENDANOVEDADES (FECHAHORA,USUARIO,IDTAREA,CUENTA,DETALLE,PRIORIDAD,"
+                       "NUMERO, unegocio) VALUES (") +
+        DB_Dll::SQLValue(FechaServidor()) + QStringLiteral(",") + DB_Dll::SQLValue(gDB->gUsuario) +
+        QStringLiteral(",'NTSC',") + DB_Dll::SQLValue(textoFila) +
+        QStringLiteral(",'NOTIFICACION SALDO CLIENTE',4,") + UltimoEvento(gUnidadNegocio) +
+        QStringLiteral(",") + DB_Dll::SQLValue(gUnidadNegocio) + QStringLiteral(")"));
+    revisar();
+}
+
+}  // namespace balances

@@ -1,0 +1,77 @@
+#pragma once
+// The parts of the balance-letter run and of the free notification that need no window: which
+// letter report is printed, the selection formula and the header and footer given to it, the
+// dates of the ledger, the attachment formats and file names, the send folder, the texts of a
+// free notification, the outcome of a send as the send log holds it, and the agenda entry of a
+// notification.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include "balances/lista_clientes.h"
+
+namespace balances {
+
+// The letter report of the suite, in the program folder.
+inline const QString kReporteCarta = QStringLiteral("RP_CartaCtaCte.RPT");
+
+struct ReporteCarta {
+    QString nombre;          // the name as configured, or the default one
+    QString ruta;            // the file printed: the program folder + the name
+    bool existe = false;     // false: neither the configured report nor the default one exists
+    bool sustituto = false;  // the configured report is missing and the default one takes its place
+};
+// The configured report (blank after trimming: the default one) in the program folder; a missing
+// configured report gives way to the default one, as the notice says.
+ReporteCarta ResolverReporteCarta(const QString& textoReporte, const QString& carpetaPrograma);
+// The notice of a missing configured report.
+QString AvisoReporteFaltante(const QString& nombre);
+
+// The selection of the letter: this workstation's rows of AUX_MAYORES, the minimum current
+// balance (the leading number of `saldoMayorA`, written as a plain number whatever the
+// workstation's number format) and, with the box checked (1), no rows of partial balance 0.
+QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA, int noMostrarAnuladas);
+// "Nombre = '<texto>'" with the line breaks removed and every quote doubled, so that the text
+// reaches the letter as it was typed.
+QString FormulaTexto(const QString& nombre, const QString& texto);
+
+// The start date: the typed one, or `inicial` when it is blank or not a date. The end date: the
+// typed one, or today as dd/mm/yyyy.
+QString FechaDesdeCarta(const QString& texto, const QString& inicial);
+QString FechaHastaCarta(const QString& texto, const QDate& hoy);
+
+// The letter's attachment: the stored "eMail_formatoadjunto" read, the printed file's extension
+// and type, and whether it is then exported to PDF (under the stored text as extension).
+struct FormatoAdjunto {
+    QString extension;         // of the printed file: "RPT" for PDF, else the stored text
+    int tipo = 0;              // "PrintFileType" of the print; `tipoAnterior` for an unknown text
+    bool exportarPdf = false;  // blank or "PDF" in any case
+    QString extensionPdf;      // the stored text ("PDF" when blank) for the exported file
+};
+FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior);
+// <folder>/<code>1.<extension>
+QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension);
+
+// The run's send folder: <base>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>, every level only the
+// user's (0700). A level that exists must be a folder of this user, not a link; an empty text and
+// *error when a level cannot be made or is not the user's.
+QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error);
+
+// The free notification: the short-label detail text, the message and the subject of a row.
+QString DetalleNotificacion(const FilaCliente& fila);
+QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila);
+QString AsuntoNotificacion(const QString& plantilla, const FilaCliente& fila);
+
+// The newest row of the send log (0 when empty), and whether a message of the account went out
+// ("OK") in a row after it: a send's outcome as the send log keeps it.
+qint64 UltimoIdEnvio();
+bool EnvioSalioDesde(qint64 idAnterior, const QString& cuenta);
+
+// The next agenda number of the business unit ("0" when the query gives no row).
+QString UltimoEvento(const QString& unidadNegocio);
+// The notification as an agenda entry of the customer (the row's item text); the database's
+// errors after each statement are shown in a box and the step goes on.
+void AgendaNotificacion(const QString& textoFila);
+
+}  // namespace balances

@@ -1,0 +1,275 @@
+// The unattended run as the scheduled task starts it: the built program on a copy of the demo
+// company, sending to a real SMTP server on loopback. Every checked customer with an e-mail gets
+// one message with its PDF letter, every attempt has its send-log row, the letters lie in the
+// send folder under the customer's code, and the exit status says whether everything went out.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "demo_data.h"
+#include "demo_schema.h"
+#include "platform/terminator.h"
+#include "support/loopback_smtp_server.h"
+
+namespace {
+
+struct Ejecucion {
+    int salida = -1;
+    bool terminada = false;
+    QString errores;
+};
+
+class CorridaDesatendidaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        plantilla_ = new QTemporaryDir;
+        demo::DemoOptions opciones;
+        opciones.customers = 20;
+        opciones.vouchers = 300;
+        QString error;
+        construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), opciones, &error);
+        errorDemo_ = error;
+        server_ = new LoopbackSmtpServer;
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+        delete plantilla_;
+        plantilla_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(construida_) << errorDemo_.toStdString();
+        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        ASSERT_TRUE(dir_.isValid());
+        QDir().mkpath(carpetaPrograma());
+        QDir().mkpath(temporal());
+        for (const char* nombre : {"DEMO.db", "JGP_CPTCHQFTSMH.db"}) {
+            const QString n = QString::fromLatin1(nombre);
+            ASSERT_TRUE(QFile::copy(plantilla_->filePath(n), dir_.filePath(n))) << nombre;
+        }
+        const QString carta = QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() +
+                              QStringLiteral("/RP_CartaCtaCte.RPT");
+        ASSERT_TRUE(
+            QFile::copy(carta, QDir(carpetaPrograma()).filePath(QStringLiteral("RP_CartaCtaCte.RPT"))));
+        recibidosAntes_ = server_->receivedCount();
+    }
+
+    QString carpetaPrograma() const { return dir_.filePath(QStringLiteral("programa")); }
+    QString temporal() const { return dir_.filePath(QStringLiteral("tmp")); }
+    QString base() const { return dir_.filePath(QStringLiteral("DEMO.db")); }
+
+    // The sender account of the company: the loopback server, STARTTLS, its test authority.
+    void configurarCuenta(int puerto)
+    {
+        const std::pair<const char*, QString> claves[] = {
+            {"email_server", QStringLiteral("Otro")},
+            {"eMail_OtroServer", server_->host()},
+            {"email_usuario", QString::fromLatin1(LoopbackSmtpServer::kUser)},
+            {"email_password", QString::fromLatin1(LoopbackSmtpServer::kPassword)},
+            {"email_puerto", QString::number(puerto)},
+            {"eMail_De", QStringLiteral("cobranzas@empresa.test")},
+        };
+        // The company's account, not the demo user's own.
+        ejecutarSql(
+            QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = NULL, email_usuario = NULL, "
+                           "email_Password = NULL, email_ServerOtro = NULL, email_de = NULL"));
+        logAntes_ = filas(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV")).value(0);
+        for (const auto& [clave, valor] : claves) {
+            ejecutarSql(
+                QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(QLatin1String(clave)));
+            ejecutarSql(
+                QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', "
+                               "'%2')")
+                    .arg(QLatin1String(clave), valor));
+        }
+    }
+
+    Ejecucion ejecutar() const
+    {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("SALDOS_PROGRAM_DIR"), carpetaPrograma());
+        entorno.insert(QStringLiteral("SALDOS_SETTINGS_FILE"), dir_.filePath(QStringLiteral("saldos.conf")));
+        entorno.insert(QStringLiteral("SALDOS_MAIL_CAFILE"), server_->caFile());
+        entorno.insert(QStringLiteral("SALDOS_MAIL_IMPLICITTLSPORTS"),
+                       QString::number(server_->implicitTlsPort()));
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("datos")));
+        // The suite's rule: TMP counts when TEMP is set.
+        entorno.insert(QStringLiteral("TEMP"), temporal());
+        entorno.insert(QStringLiteral("TMP"), temporal());
+        QProcess proceso;
+        proceso.setProcessEnvironment(entorno);
+        proceso.setWorkingDirectory(dir_.path());
+        proceso.start(QStringLiteral(SALDOS_CLIENTES_EXE),
+                      {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
+                       QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=ADMIN;"),
+                       QStringLiteral("@Password=admin;"), QStringLiteral("@ParametroAdicional=1;"),
+                       QStringLiteral("zelt@")});
+        Ejecucion e;
+        if (!proceso.waitForStarted(10000)) return e;
+        // A run that waited for a user would never end: the bound makes that a failure.
+        e.terminada = proceso.waitForFinished(240000);
+        if (!e.terminada) {
+            proceso.kill();
+            proceso.waitForFinished(5000);
+        }
+        e.salida = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
+        e.errores = QString::fromLocal8Bit(proceso.readAllStandardError());
+        return e;
+    }
+
+    // Rows of a query on the copy, each row's columns joined by "|".
+    QStringList filas(const QString& sql) const
+    {
+        QStringList r;
+        {
+            QString error;
+            QSqlDatabase db = demo::OpenSqliteFile(base(), QStringLiteral("corrida_test"), &error);
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            while (q.next()) {
+                QStringList c;
+                for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+                r << c.join(QLatin1Char('|'));
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("corrida_test"));
+        return r;
+    }
+    void ejecutarSql(const QString& sql) const
+    {
+        {
+            QString error;
+            QSqlDatabase db = demo::OpenSqliteFile(base(), QStringLiteral("corrida_test"), &error);
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("corrida_test"));
+    }
+    // Every file under the send folders of the temporary folder, by name.
+    QStringList archivosEnviados() const
+    {
+        QStringList r;
+        QDirIterator it(QDir(temporal()).filePath(QStringLiteral("E-MAILS/ENVIOS")), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) r << QFileInfo(it.next()).fileName();
+        r.sort();
+        return r;
+    }
+    QList<QJsonObject> recibidos() const { return server_->messages().mid(recibidosAntes_); }
+
+    static QTemporaryDir* plantilla_;
+    static bool construida_;
+    static QString errorDemo_;
+    static LoopbackSmtpServer* server_;
+    QTemporaryDir dir_;
+    int recibidosAntes_ = 0;
+    QString logAntes_;
+};
+
+QTemporaryDir* CorridaDesatendidaTest::plantilla_ = nullptr;
+bool CorridaDesatendidaTest::construida_ = false;
+QString CorridaDesatendidaTest::errorDemo_;
+LoopbackSmtpServer* CorridaDesatendidaTest::server_ = nullptr;
+
+TEST_F(CorridaDesatendidaTest, EveryCheckedCustomerGetsItsLetterAndTheRunExitsZero)
+{
+    configurarCuenta(server_->startTlsPort());
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
+
+    // One log row per attempt, every one sent, one per customer.
+    const QStringList log =
+        filas(QStringLiteral("SELECT Cuenta, Status, Para, Adjunto FROM MA_EMAILMOV WHERE id > ") +
+              logAntes_ + QStringLiteral(" ORDER BY id"));
+    ASSERT_FALSE(log.isEmpty());
+    QSet<QString> cuentas;
+    for (const QString& fila : log) {
+        const QStringList c = fila.split(QLatin1Char('|'));
+        EXPECT_EQ(c[1], QStringLiteral("OK")) << fila.toStdString();
+        EXPECT_TRUE(c[3].endsWith(c[0] + QStringLiteral("1.PDF"))) << fila.toStdString();
+        cuentas.insert(c[0]);
+    }
+    EXPECT_EQ(cuentas.size(), log.size());
+
+    // The unattended run checks the customers owing at least 1 with an address.
+    const QStringList conMail = filas(QStringLiteral(
+        "SELECT c.CODIGO FROM VT_CLIENTES c JOIN ve_saldoscta s ON s.cuenta = c.codigo "
+        "WHERE c.Dada_de_Baja = 0 AND s.saldo >= 1 AND TRIM(IFNULL(c.MAIL, '')) <> '' ORDER BY 1"));
+    for (const QString& codigo : conMail) EXPECT_TRUE(cuentas.contains(codigo)) << codigo.toStdString();
+
+    // One mail each, with the letter as a PDF named by the customer's code.
+    const QList<QJsonObject> mails = recibidos();
+    ASSERT_EQ(mails.size(), log.size());
+    QSet<QString> adjuntos;
+    for (const QJsonObject& m : mails) {
+        const QJsonArray a = m.value(QStringLiteral("attachments")).toArray();
+        ASSERT_EQ(a.size(), 1) << QJsonDocument(m).toJson().toStdString();
+        const QJsonObject pdf = a.first().toObject();
+        EXPECT_EQ(pdf.value(QStringLiteral("content_type")).toString(), QStringLiteral("application/pdf"));
+        EXPECT_GT(pdf.value(QStringLiteral("size")).toInt(), 1000);
+        adjuntos.insert(pdf.value(QStringLiteral("filename")).toString());
+    }
+
+    // The send folder keeps the printed letter and its PDF of each customer.
+    QStringList esperados;
+    for (const QString& c : cuentas) {
+        esperados << c + QStringLiteral("1.PDF") << c + QStringLiteral("1.RPT");
+        EXPECT_TRUE(adjuntos.contains(c + QStringLiteral("1.PDF"))) << c.toStdString();
+    }
+    esperados.sort();
+    EXPECT_EQ(archivosEnviados(), esperados);
+    // Only its owner may enter the folders of the letters.
+    const QFileInfo emails(QDir(temporal()).filePath(QStringLiteral("E-MAILS")));
+    EXPECT_EQ(emails.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+              QFile::Permissions());
+}
+
+TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)
+{
+    // A port where nobody listens.
+    int puerto = 0;
+    {
+        QTcpServer libre;
+        ASSERT_TRUE(libre.listen(QHostAddress::LocalHost));
+        puerto = libre.serverPort();
+    }
+    configurarCuenta(puerto);
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);  // nothing blocks
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+    const QStringList log = filas(QStringLiteral("SELECT Cuenta, Status FROM MA_EMAILMOV WHERE id > ") +
+                                  logAntes_ + QStringLiteral(" ORDER BY id"));
+    ASSERT_GT(log.size(), 1);  // the run went on after the first failure
+    QSet<QString> cuentas;
+    for (const QString& fila : log) {
+        EXPECT_NE(fila.section(QLatin1Char('|'), 1), QStringLiteral("OK")) << fila.toStdString();
+        cuentas.insert(fila.section(QLatin1Char('|'), 0, 0));
+    }
+    EXPECT_EQ(cuentas.size(), log.size());
+    EXPECT_TRUE(recibidos().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// The letter run and the free notification from the main window, on the offscreen platform over
+// the demo company, with scripted answers and a real SMTP server on loopback: the preview
+// question (Yes: the message form per customer; No: sent at once), the window and printer
+// destinations, Cancel midway, the fallback report, a ledger that fails, and the free
+// notification.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "balances/modelo_clientes.h"
+#include "balances/widgets/cuadro_progreso.h"
+#include "balances/widgets/rp_saldos_clientes.h"
+#include "balances_test_db.h"
+#include "core/cargar_configuracion.h"
+#include "core/command_line.h"
+#include "messaging/widgets/frm_enviar.h"
+#include "platform/app_info.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/settings.h"
+#include "support/loopback_smtp_server.h"
+#include "support/recording_impresion.h"
+#include "support/test_support.h"
+
+using namespace balances;
+
+namespace {
+
+class CorridaVentanaTest : public balances_test::DemoDbTest {
+protected:
+    static void SetUpTestSuite() { server_ = new LoopbackSmtpServer; }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        // A window unloaded by an earlier test asked the (not running) main loop to end, which
+        // would end every modal loop at once: one turn of the main loop clears that.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        gUnidadNegocio = QStringLiteral("   1");
+        gUsuarioLogeado = QStringLiteral("ADMIN");
+        gDB->gUsuario = QStringLiteral("ADMIN");
+        gPuesto = QStringLiteral("PRUEBA|1");
+        gFrmEnviar.Release();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"),
+                                programa_.file(QStringLiteral("RP_CartaCtaCte.RPT"))));
+        temporal_ = dir_.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(temporal_);
+        qputenv("TEMP", temporal_.toLocal8Bit());
+        qputenv("TMP", temporal_.toLocal8Bit());
+        platform::ClearSettingOverrides();
+        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server_->caFile());
+        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
+                                     QString::number(server_->implicitTlsPort()));
+        config(QStringLiteral("email_server"), QStringLiteral("Otro"));
+        config(QStringLiteral("eMail_OtroServer"), server_->host());
+        config(QStringLiteral("email_usuario"), QString::fromLatin1(LoopbackSmtpServer::kUser));
+        config(QStringLiteral("email_password"), QString::fromLatin1(LoopbackSmtpServer::kPassword));
+        config(QStringLiteral("email_puerto"), QString::number(server_->startTlsPort()));
+        // The company's account, not the demo user's own.
+        exec(QStringLiteral(
+            "UPDATE TA_USUARIOS SET eMail_Server = NULL, email_usuario = NULL, email_Password = NULL, "
+            "email_ServerOtro = NULL, email_de = NULL"));
+        report::InstalarImpresion([] { return gDB->gCnn.get(); });
+        logAntes_ = rows(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV"));
+        recibidosAntes_ = server_->receivedCount();
+    }
+    void TearDown() override
+    {
+        gFrmEnviar.Release();
+        gImpresion.setFactory({});
+        gImpresion.Release();
+        report::SetPreviewHook({});
+        report::SetConnectionProvider({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::ClearSettingOverrides();
+        qunsetenv("TEMP");
+        qunsetenv("TMP");
+        gParametroAdicional.clear();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        DemoDbTest::TearDown();
+    }
+
+    void config(const QString& clave, const QString& valor)
+    {
+        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
+        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
+                 .arg(clave, valor));
+    }
+
+    // The window loaded with the list, and only the first `n` rows with an address checked.
+    void cargar(RP_SaldosClientes& v, int n)
+    {
+        ASSERT_TRUE(v.Form_Load());
+        v.CmdCargar->click();
+        bool no = false;
+        v.Marcar(no);
+        for (int f = 0; f < v.modelo->rowCount() && int(marcadas_.size()) < n; ++f) {
+            if (!TieneMail(v.modelo->Fila(f))) continue;
+            v.modelo->setMarcada(f, true);
+            marcadas_.push_back(v.modelo->Fila(f).codigo());
+        }
+        ASSERT_EQ(int(marcadas_.size()), n);
+    }
+
+    QString log(const QString& columnas)
+    {
+        return rows(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM MA_EMAILMOV WHERE id > ") +
+                    logAntes_ + QStringLiteral(" ORDER BY id"));
+    }
+    QList<QJsonObject> recibidos() const { return server_->messages().mid(recibidosAntes_); }
+    QStringList enviados() const
+    {
+        QStringList r;
+        QDirIterator it(QDir(temporal_).filePath(QStringLiteral("E-MAILS/ENVIOS")), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) r << QFileInfo(it.next()).fileName();
+        r.sort();
+        return r;
+    }
+    bool hayCarpetaEnvios() const
+    {
+        return QDir(QDir(temporal_).filePath(QStringLiteral("E-MAILS/ENVIOS"))).exists();
+    }
+
+    // What the user does with each message form shown modally, in order; the forms seen.
+    void guion(std::vector<std::function<void(FrmEnviar&)>> acciones)
+    {
+        acciones_ = std::move(acciones);
+        auto* t = new QTimer(&reloj_);
+        QObject::connect(t, &QTimer::timeout, t, [this] {
+            if (!gFrmEnviar.exists() || !gFrmEnviar->Cargado()) return;
+            QDialog* d = gFrmEnviar->Ventana();
+            if (!d->isVisible() || !d->isModal() || d == ultimo_) return;
+            ultimo_ = d;
+            formas_.push_back({d->windowTitle(), gFrmEnviar->Texto(QStringLiteral("Para")),
+                               gFrmEnviar->MostrarAntes, gFrmEnviar->txtAttach()->text()});
+            if (acciones_.empty()) {
+                d->reject();
+                return;
+            }
+            auto accion = acciones_.front();
+            acciones_.erase(acciones_.begin());
+            accion(*gFrmEnviar);
+            if (gFrmEnviar->Cargado() && gFrmEnviar->Ventana() == d && d->isVisible()) d->reject();
+        });
+        t->start(30);
+    }
+
+    struct Forma {
+        QString titulo, para;
+        bool mostrarAntes;
+        QString adjunto;
+    };
+
+    static LoopbackSmtpServer* server_;
+    testing_support::ProgramFolderScope programa_;
+    QString temporal_;
+    int recibidosAntes_ = 0;
+    QString logAntes_;
+    std::vector<QString> marcadas_;
+    QObject reloj_;
+    std::vector<std::function<void(FrmEnviar&)>> acciones_;
+    QDialog* ultimo_ = nullptr;
+    std::vector<Forma> formas_;
+};
+
+LoopbackSmtpServer* CorridaVentanaTest::server_ = nullptr;
+
+QString Pregunta()
+{
+    return QStringLiteral("Desea una vista previa antes de enviar el e-mail..?");
+}
+
+TEST_F(CorridaVentanaTest, PreviewNoSendsEachLetterAtOnce)
+{
+    boxes_->push(vb::vbNo);
+    RP_SaldosClientes v;
+    cargar(v, 2);
+    QString tag = QStringLiteral("mensaje");
+    v.TBarRep1_ItemClick(tag);
+
+    ASSERT_FALSE(boxes_->asked().empty());
+    EXPECT_EQ(boxes_->asked().front().prompt, Pregunta());
+    EXPECT_EQ(boxes_->asked().front().title, QStringLiteral("Aviso al operador..."));
+    EXPECT_EQ(gModoEnvio, 1);
+    EXPECT_EQ(v.EnviosFallidos, 0);
+    EXPECT_EQ(log(QStringLiteral("Cuenta, Status")),
+              marcadas_[0] + QStringLiteral("|OK;") + marcadas_[1] + QStringLiteral("|OK"));
+    const QList<QJsonObject> mails = recibidos();
+    ASSERT_EQ(mails.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonArray a = mails[i].value(QStringLiteral("attachments")).toArray();
+        ASSERT_EQ(a.size(), 1);
+        EXPECT_EQ(a[0].toObject().value(QStringLiteral("filename")).toString(),
+                  marcadas_[size_t(i)] + QStringLiteral("1.PDF"));
+    }
+    EXPECT_EQ(enviados(),
+              QStringList({marcadas_[0] + QStringLiteral("1.PDF"), marcadas_[0] + QStringLiteral("1.RPT"),
+                           marcadas_[1] + QStringLiteral("1.PDF"), marcadas_[1] + QStringLiteral("1.RPT")}));
+    // The row's last mail shows the message just logged.
+    for (const QString& c : marcadas_) {
+        const int f = v.modelo->BuscarClave(QStringLiteral("D") + c);
+        EXPECT_TRUE(v.modelo->Fila(f).columnas[kColUltimoEnvio].endsWith(QStringLiteral("OK")))
+            << v.modelo->Fila(f).columnas[kColUltimoEnvio].toStdString();
+    }
+    EXPECT_EQ(v.picProgress[0]->porcentaje(), 100.0);
+    v.Form_Unload();
+}
+
+TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun)
+{
+    boxes_->push(vb::vbYes);
+    RP_SaldosClientes v;
+    cargar(v, 3);
+    // The message form as the user sees it, saved for a person to look at.
+    guion({[](FrmEnviar& f) {
+               QApplication::processEvents();
+               f.Ventana()->grab().save(QDir::temp().filePath(QStringLiteral("balances_letter_message.png")));
+               f.cmdSend()->click();
+           },
+           [](FrmEnviar& f) { f.cmdExit()->click(); }});
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+    v.show();
+    QApplication::processEvents();
+    v.grab().save(QDir::temp().filePath(QStringLiteral("balances_letter_run.png")));
+
+    ASSERT_EQ(formas_.size(), 2u);  // the third customer is never reached
+    EXPECT_TRUE(formas_[0].mostrarAntes);
+    EXPECT_EQ(
+        formas_[0].titulo,
+        v.modelo->Fila(v.modelo->BuscarClave(QStringLiteral("D") + marcadas_[0])).columnas[kColRazonSocial]);
+    EXPECT_TRUE(formas_[0].adjunto.endsWith(marcadas_[0] + QStringLiteral("1.PDF")));
+    EXPECT_EQ(gModoEnvio, 2);
+    EXPECT_EQ(log(QStringLiteral("Cuenta, Status")), marcadas_[0] + QStringLiteral("|OK"));
+    EXPECT_EQ(recibidos().size(), 1);
+    // The user who previews sees the letter's HTML copy.
+    EXPECT_TRUE(enviados().contains(marcadas_[0] + QStringLiteral(".htm")));
+    v.Form_Unload();
+}
+
+TEST_F(CorridaVentanaTest, CancelMidwayStopsAtTheNextCustomer)
+{
+    boxes_->push(vb::vbNo);
+    RP_SaldosClientes v;
+    cargar(v, 3);
+    // The user presses Cancel once the first row shows its new last mail.
+    QObject::connect(v.modelo, &QAbstractItemModel::dataChanged, &v, [&v] { v.CmdCancel[0]->click(); });
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+    EXPECT_TRUE(v.Cancelar);
+    EXPECT_EQ(log(QStringLiteral("Cuenta")), marcadas_[0]);
+    EXPECT_EQ(recibidos().size(), 1);
+    // The second row's progress was drawn before the run saw the Cancel.
+    EXPECT_NEAR(v.picProgress[0]->porcentaje(), 200.0 / 3, 0.01);
+    v.Form_Unload();
+}
+
+TEST_F(CorridaVentanaTest, ScreenDestinationPreviewsEachLetterAndSendsNothing)
+{
+    std::vector<std::shared_ptr<const report::Document>> vistas;
+    report::SetPreviewHook([&vistas](std::shared_ptr<const report::Document> d) { vistas.push_back(d); });
+    RP_SaldosClientes v;
+    cargar(v, 2);
+    QString tag = QStringLiteral("Pantalla");
+    v.TBarRep1_ItemClick(tag);
+    EXPECT_EQ(vistas.size(), 2u);
+    EXPECT_TRUE(boxes_->asked().empty());  // no preview question
+    EXPECT_EQ(gModoEnvio, 0);
+    EXPECT_EQ(log(QStringLiteral("COUNT(*)")), QStringLiteral("0"));
+    // A screen run makes its send folder and leaves it empty.
+    EXPECT_TRUE(hayCarpetaEnvios());
+    EXPECT_TRUE(enviados().isEmpty());
+    v.Form_Unload();
+}
+
+TEST_F(CorridaVentanaTest, PrinterDestinationPrintsEachLetterWithItsFormulas)
+{
+    auto* grabadora = new testing_support::RecordingImpresion;
+    gImpresion.reset(std::unique_ptr<ImpresionReportes>(grabadora));
+    RP_SaldosClientes v;
+    cargar(v, 2);
+    v.setCampo(QStringLiteral("ENCABEZADO"), QStringLiteral("Sr. D'Angelo:\nsu cuenta"));
+    v.setCampo(QStringLiteral("SaldoMayorA"), QStringLiteral("1500"));
+    QString tag = QStringLiteral("IMPRESORA");
+    v.TBarRep1_ItemClick(tag);
+    ASSERT_EQ(grabadora->impresiones.size(), 2u);
+    for (const auto& i : grabadora->impresiones) {
+        EXPECT_EQ(i.destino, ImpresionReportes::DestinoImpresora);
+        EXPECT_EQ(i.reporte, programa_.file(QStringLiteral("RP_CartaCtaCte.RPT")));
+        EXPECT_EQ(i.formulaSeleccion,
+                  QStringLiteral("{AUX_MAYORES.USUARIO} = 'PRUEBA|1'  AND {@SALDO_ACTUAL} >= 1500 "
+                                 "AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0"));
+        ASSERT_GE(i.formulasExtra.size(), 2);
+        EXPECT_EQ(i.formulasExtra[0], QStringLiteral("Encabezado = 'Sr. D''Angelo:su cuenta'"));
+        EXPECT_TRUE(i.formulasExtra[1].startsWith(QStringLiteral("PieDePagina = '")));
+    }
+    EXPECT_EQ(grabadora->completadas, std::vector<int>({20, 20}));
+    EXPECT_TRUE(grabadora->SinDialogoImpresora);
+    EXPECT_TRUE(grabadora->SinVistaPreviaExterna);
+    // The ledger of the last customer is on this workstation's rows.
+    EXPECT_NE(
+        rows(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = 'PRUEBA|1' AND CUENTA = '") +
+             marcadas_[1] + QStringLiteral("'")),
+        QStringLiteral("0"));
+    v.Form_Unload();
+}
+
+TEST_F(CorridaVentanaTest, MissingCustomReportFallsBackAndBothMissingStops)
+{
+    auto* grabadora = new testing_support::RecordingImpresion;
+    gImpresion.reset(std::unique_ptr<ImpresionReportes>(grabadora));
+    RP_SaldosClientes v;
+    cargar(v, 1);
+    v.TxtReporte->setText(QStringLiteral("MiCarta.RPT"));
+    QString tag = QStringLiteral("IMPRESORA");
+    v.TBarRep1_ItemClick(tag);
+    ASSERT_EQ(boxes_->asked().size(), 1u);
+    EXPECT_TRUE(
+        boxes_->asked()[0].prompt.startsWith(QStringLiteral("No existe el reporte configurado MiCarta.RPT")));
+    ASSERT_EQ(grabadora->impresiones.size(), 1u);
+    EXPECT_EQ(grabadora->impresiones[0].reporte, programa_.file(QStringLiteral("RP_CartaCtaCte.RPT")));
+
+    QFile::remove(programa_.file(QStringLiteral("RP_CartaCtaCte.RPT")));
+    v.TBarRep1_ItemClick(tag);
+    EXPECT_EQ(grabadora->impresiones.size(), 1u);
+    EXPECT_EQ(gModoEnvio, 2);
+    v.Form_Unload();
+}
+
+TEST_F(CorridaVentanaTest, CustomerWhoseLedgerFailsGetsNoLetterNorMessage)
+{
+    boxes_->push(vb::vbNo);
+    RP_SaldosClientes v;
+    cargar(v, 2);
+    // The ledger's work table is gone: every build fails.
+    exec(QStringLiteral("DROP TABLE AUX_MAYORES"));
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+    EXPECT_EQ(v.EnviosFallidos, 2);
+    EXPECT_EQ(log(QStringLiteral("COUNT(*)")), QStringLiteral("0"));
+    EXPECT_TRUE(recibidos().isEmpty());
+    EXPECT_TRUE(enviados().isEmpty());
+    int avisos = 0;
+    for (const auto& b : boxes_->asked())
+        if (b.prompt.startsWith(QStringLiteral("No se pudo generar la cuenta corriente del cliente")))
+            ++avisos;
+    EXPECT_EQ(avisos, 2);
+    v.Form_Unload();
+}
+
+TEST_F(CorridaVentanaTest, FreeNotificationFirstShownThenAutomatic)
+{
+    const QString doc =
+        testing_support::WriteFile(dir_.filePath(QStringLiteral("lista.pdf")), "%PDF-1.4\n%%EOF\n");
+    RP_SaldosClientes v;
+    cargar(v, 2);
+    v.SSTab1->setCurrentIndex(2);
+    v.setCampo(QStringLiteral("ASUNTOVARIOS"), QStringLiteral("Nueva lista de precios. <NOMBRE>"));
+    v.setCampo(QStringLiteral("MENSAJEVARIOS"),
+               QStringLiteral("Estimado <NOMBRE>:\nSu cuenta:\n<DETALLE>\nSaludos"));
+    v.TxtDoc->setText(doc);
+    guion({[](FrmEnviar& f) {
+        f.ChkAutomatico()->setChecked(true);
+        f.cmdSend()->click();
+    }});
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+
+    ASSERT_EQ(formas_.size(), 1u);  // the second left without the form
+    EXPECT_TRUE(boxes_->asked().empty());
+    EXPECT_EQ(gModoEnvio, 1);
+    EXPECT_FALSE(hayCarpetaEnvios());
+    const QList<QJsonObject> mails = recibidos();
+    ASSERT_EQ(mails.size(), 2);
+    for (const QJsonObject& m : mails) {
+        EXPECT_FALSE(m.value(QStringLiteral("subject")).toString().contains(QLatin1Char('.')));
+        const QString texto = m.value(QStringLiteral("text")).toString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("SALDO ACTUAL:"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("<DETALLE>"), Qt::CaseInsensitive)) << texto.toStdString();
+        const QJsonArray a = m.value(QStringLiteral("attachments")).toArray();
+        ASSERT_EQ(a.size(), 1);
+        EXPECT_EQ(a[0].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("lista.pdf"));
+    }
+    EXPECT_EQ(log(QStringLiteral("Cuenta, Status")),
+              marcadas_[0] + QStringLiteral("|OK;") + marcadas_[1] + QStringLiteral("|OK"));
+    v.Form_Unload();
+}
+
+}  // namespace
