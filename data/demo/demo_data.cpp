@@ -12,6 +12,9 @@
 
 namespace demo {
 
+// The voucher print data's observations, batches, tasks and order notes (demo_voucher_data.cpp).
+bool WriteVoucherData(QSqlDatabase& db, const DemoOptions& options, QString* error);
+
 namespace {
 
 void SetError(QString* error, const QString& text)
@@ -82,7 +85,8 @@ bool GenerateDemo(QSqlDatabase& main, QSqlDatabase& statistics, const DemoOption
     const bool mainOk = InTransaction(main, error, [&] {
         return WriteCatalogs(main, effective, error) && WriteParties(main, random, effective, error) &&
                WriteLedgerDetail(main, effective, error) && WriteLedgerTypes(main, effective, error) &&
-               WriteRecibos(main, error) && WriteArticulos(main, error);
+               WriteRecibos(main, error) && WriteArticulos(main, error) &&
+               WriteVoucherData(main, effective, error);
     });
     if (!mainOk) return false;
     return InTransaction(statistics, error, [&] { return WriteStatistics(statistics, error); });

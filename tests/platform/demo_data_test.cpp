@@ -109,7 +109,8 @@ TEST(DemoBuild, UnwritableFolderFailsAndLeavesNoFiles)
 TEST_F(DemoDataTest, HasTheRequestedSize)
 {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES")), 60);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MV_CPTE")), 900);
+    // The options' vouchers and the voucher print data's work order, order note and delivery note.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MV_CPTE")), 903);
 }
 
 // Every kind of customer that the list, the letter and the message treat differently.

@@ -4,10 +4,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUuid>
 
 #include "core/file_helpers.h"
@@ -77,8 +77,13 @@ QString PyQR::GenerarImagen(const QVariantList& valores)
                     imagen.setPixel((x + kMargen) * kModulo + dx, (y + kMargen) * kModulo + dy, 1);
         }
     QRcode_free(qr);
-    QSaveFile archivo(archivo_);
-    if (!archivo.open(QIODevice::WriteOnly)) return QString();
-    if (!imagen.save(&archivo, "PNG") || !archivo.commit()) return QString();
+    // A scratch file read back at once: written plainly, without waiting for the disk.
+    QFile archivo(archivo_);
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
+    if (!imagen.save(&archivo, "PNG")) {
+        archivo.remove();
+        return QString();
+    }
+    archivo.close();
     return archivo_;
 }

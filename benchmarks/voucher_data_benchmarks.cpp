@@ -1,0 +1,85 @@
+// The voucher print data as a printing caller drives it: the rows of each of 1,000 demo sales
+// vouchers built one after another (header, QR image, items with batches, observations,
+// footer). Prints the time per voucher.
+//   build/benchmarks/voucher_data_benchmarks [vouchers]
+
+#include <chrono>
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "core/cargar_configuracion.h"
+#include "core/command_line.h"
+#include "core/core_db_hooks.h"
+#include "db/db_dll.h"
+#include "demo_data.h"
+#include "platform/ado.h"
+#include "platform/message_box.h"
+#include "printing/voucher_data/voucher_data.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int vouchers = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+    demo::DemoOptions options;
+    options.customers = 200;
+    options.vouchers = vouchers * 2;
+    QString error;
+    if (!demo::BuildDemoFiles(file, options, &error)) {
+        std::fprintf(stderr, "demo: %s\n", qPrintable(error));
+        return 1;
+    }
+    platform::SetMessageBoxAnswerer(nullptr);
+    InstalarEnlacesBaseDeDatos();
+    gPuesto = QStringLiteral("BENCH|VOUCHERS");
+    gCantidadDecimales = QStringLiteral("2");
+    gDB->gDBName = QStringLiteral("DEMO");
+    gDB->OpenServerADODB(
+        false, ado::adUseClient,
+        QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file + QStringLiteral(";Database=DEMO;"), false,
+        false);
+    if (!gDB->gOpenFlag) {
+        std::fprintf(stderr, "cannot open the demo database\n");
+        return 1;
+    }
+    struct Cpte {
+        QString tc, id;
+    };
+    std::vector<Cpte> lista;
+    ado::Recordset rs;
+    gDB->AbrirRecordset(
+        QStringLiteral("SELECT TOP %1 TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'ND', "
+                       "'RM', 'OT', 'NP') ORDER BY ID")
+            .arg(vouchers),
+        rs);
+    for (; !rs.Eof(); rs.MoveNext())
+        lista.push_back({rs.Value(QStringLiteral("TC")).toString().trimmed(),
+                         rs.Value(QStringLiteral("IDCOMPROBANTE")).toString()});
+    const PuestoTrabajo puesto{QStringLiteral("bench"), QStringLiteral("vouchers"), gPuesto};
+    int problemas = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Cpte& c : lista) {
+        QString tc = c.tc;
+        problemas +=
+            int(ModGlobal::GeneraAuxiliarComprobantes(
+                    tc, c.id.left(4), c.id.mid(4, 8), c.id.mid(12, 1), QStringLiteral("0"), 3, QString(),
+                    QString(), QString(), QString(), QString(), QString(), QString(), false, puesto)
+                    .size());
+    }
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    ado::Recordset filas;
+    gDB->AbrirRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM AUX_MV_CPTE"), filas);
+    std::printf(
+        "voucher print data: %zu vouchers, %.3f ms per voucher (goal <= 5 ms), %d problems, %s rows of "
+        "the last voucher\n",
+        lista.size(), lista.empty() ? 0.0 : spent.count() / double(lista.size()), problemas,
+        qPrintable(filas.Value(QStringLiteral("N")).toString()));
+    std::fflush(stdout);
+    filas.Close();
+    gDB.Release();
+    return 0;
+}
