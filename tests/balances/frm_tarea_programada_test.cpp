@@ -1,0 +1,297 @@
+// The scheduled-task form on the offscreen platform, over the demo company: the first opening,
+// the notice from the registration keys, the checks and their messages, typing into its boxes,
+// the exception lookups, the accept against a crontab stand-in, and a screenshot of both tabs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "balances/seleccion.h"
+#include "balances/widgets/frm_tarea_programada.h"
+#include "balances_test_db.h"
+#include "core/config_store.h"
+#include "lookup/lib_cls_cons3.h"
+#include "platform/app_info.h"
+#include "platform/settings.h"
+#include "platform/vb_runtime.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The lookup window: records what it was asked and answers as told.
+struct VentanasGrabadas : VentanasConsulta {
+    RespuestaConsulta MostrarLista(const PedidoConsulta& pedido) override
+    {
+        pedidos.push_back(pedido);
+        return respuesta;
+    }
+    std::vector<PedidoConsulta> pedidos;
+    RespuestaConsulta respuesta;
+};
+
+class FrmTareaTest : public balances_test::DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoSecreto"),
+                                     tmp_.filePath(QStringLiteral("tarea.secret")));
+        platform::SetSettingOverride(QStringLiteral("Tarea/Crontab"),
+                                     tmp_.filePath(QStringLiteral("crontab")));
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"),
+                                     tmp_.filePath(QStringLiteral("pid")));
+    }
+    void TearDown() override
+    {
+        SetVentanasConsulta(nullptr);
+        platform::ClearSettingOverrides();
+        DemoDbTest::TearDown();
+    }
+    // The form loaded, its notices recorded instead of shown.
+    std::unique_ptr<FrmTareaProgramada> abrir()
+    {
+        auto f = std::make_unique<FrmTareaProgramada>();
+        f->MostrarAviso = [this](const QString& m, const QString& t, int s) {
+            avisos_ << m;
+            EXPECT_EQ(t, QStringLiteral("ATENCION"));
+            EXPECT_EQ(s, 10);
+        };
+        f->Form_Load();
+        return f;
+    }
+    void crontab(const QByteArray& cuerpo)
+    {
+        QFile s(tmp_.filePath(QStringLiteral("crontab")));
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\ndir='" + tmp_.path().toUtf8() + "'\n" + cuerpo);
+        s.close();
+        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    testing_support::ProgramFolderScope carpeta_;
+    QTemporaryDir tmp_;
+    QStringList avisos_;
+};
+
+TEST_F(FrmTareaTest, FirstOpeningShowsTheDefaults)
+{
+    auto f = abrir();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("PROGRAMADOR DE TAREAS"));
+    EXPECT_EQ(f->SSTab1->tabText(0), QStringLiteral("General"));
+    EXPECT_EQ(f->SSTab1->tabText(1), QStringLiteral("Excepciones"));
+    EXPECT_TRUE(f->OptDiario->isChecked());
+    EXPECT_FALSE(f->pageDaily->isHidden());
+    EXPECT_TRUE(f->pageWeekly->isHidden());
+    EXPECT_TRUE(f->pageMonthly->isHidden());
+    EXPECT_EQ(f->TxtCadaDia->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->TxtSemanaRepetir->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f->ChkDias[0]->isChecked());
+    EXPECT_TRUE(f->OptMensualDia->isChecked());
+    EXPECT_EQ(f->CmbDiaMensual->count(), 31);
+    EXPECT_EQ(f->CmbMensualNombreDia->itemText(6), QStringLiteral("Domingo"));
+    EXPECT_EQ(f->Campo(QStringLiteral("Nombre"))->text(), platform::ExeName());
+    EXPECT_EQ(f->Campo(QStringLiteral("Proceso"))->text(),
+              f->RutaPrograma + platform::ExeName() + QStringLiteral(".exe "));
+    EXPECT_EQ(f->Campo(QStringLiteral("Parametros"))->text(),
+              QStringLiteral("@server=") + gDB->gServidor +
+                  QStringLiteral("; @dbname=DEMO; @usuario=DEMO; @Password=DEMO; "
+                                 "@ParametroAdicional=1; zelt@"));
+    const QDateTime ahora = FechaServidor();
+    EXPECT_TRUE(f->Campo(QStringLiteral("FECHA_INICIAL"))
+                    ->text()
+                    .startsWith(ahora.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(f->Campo(QStringLiteral("hora"))->text().size(), 5);
+    EXPECT_EQ(f->LabelAviso->text(),
+              QStringLiteral("  No hay registro de tarea programada para este proceso"));
+
+    f->OptSemanal->click();
+    EXPECT_TRUE(f->pageDaily->isHidden());
+    EXPECT_FALSE(f->pageWeekly->isHidden());
+    f->OptMensual->click();
+    EXPECT_FALSE(f->pageMonthly->isHidden());
+}
+
+TEST_F(FrmTareaTest, NoticeAndExceptionsFromTheStoredKeys)
+{
+    GrabaCfg(QStringLiteral("TP_NS_NombrePC"), QStringLiteral("PC1\u00A6ana"));
+    GrabaCfg(QStringLiteral("TP_NS_NombreUsuario"), QStringLiteral("ADMIN"));
+    GrabaCfg(QStringLiteral("TP_NS_FechaHoraABM"), QStringLiteral("10/03/2024 14:05:09"));
+    GrabaCfg(QStringLiteral("TP_NS_ExcMailCliente"), QString(), QStringLiteral("C1,C2"));
+    GrabaCfg(QStringLiteral("TP_NS_SaldoMenor"), QString(), QStringLiteral("100"));
+    for (const auto& [valor, tildado] :
+         {std::pair{"SI", true}, std::pair{"si", false}, std::pair{"X", false}}) {
+        GrabaCfg(QStringLiteral("TP_NS_ChkDeudaVencida"), QString::fromLatin1(valor));
+        auto f = abrir();
+        EXPECT_EQ(f->chkDeudaVencida->isChecked(), tildado) << valor;
+        EXPECT_EQ(f->LabelAviso->text(),
+                  QStringLiteral("  Tarea registrada en el equipo con nombre: PC1\u00A6ana, por el "
+                                 "usuario: ADMIN, en la fecha: 10/03/2024 14:05:09"));
+        EXPECT_EQ(f->Campo(QStringLiteral("TxtExcepcionFactura"))->text(), QStringLiteral("C1,C2"));
+        EXPECT_EQ(f->Campo(QStringLiteral("TxtExcepcionEmail"))->text(), QString());
+        EXPECT_EQ(f->Campo(QStringLiteral("SaldoMenorA"))->text(), QStringLiteral("100"));
+    }
+}
+
+TEST_F(FrmTareaTest, ChecksShowEveryMessageAndKeepTheFormOpen)
+{
+    auto f = abrir();
+    f->show();
+    f->Campo(QStringLiteral("Nombre"))->setText(QStringLiteral("mala tarea"));
+    f->Campo(QStringLiteral("hora"))->setText(QStringLiteral("25:99"));
+    f->OptSemanal->click();
+    f->ChkDias[0]->setChecked(false);
+    f->CmdAceptar->click();
+    EXPECT_EQ(avisos_,
+              QStringList(
+                  {QStringLiteral("Hora incorrecta, debe ser hh:mm"),
+                   QStringLiteral("Debe marcar al menos un dia de la semana"),
+                   QStringLiteral("El nombre de la tarea solo puede tener letras, numeros, \"_\" y \"-\"")}));
+    EXPECT_TRUE(f->ErrorEnDatos);
+    EXPECT_TRUE(f->isVisible());
+    // Nothing was written.
+    EXPECT_FALSE(QFile::exists(platform::ProgramFolder() + QStringLiteral("/tarea.xml")));
+
+    avisos_.clear();
+    f->Campo(QStringLiteral("FECHA_INICIAL"))->setText(QString());
+    f->Campo(QStringLiteral("hora"))->setText(QString());
+    f->OptMensual->click();
+    f->CmbDiaMensual->setCurrentIndex(-1);
+    f->Campo(QStringLiteral("Nombre"))->setText(QStringLiteral("ok"));
+    EXPECT_FALSE(f->DatosValidos());
+    EXPECT_EQ(avisos_, QStringList({QStringLiteral("Debe informar la fecha inicial"),
+                                    QStringLiteral("Debe informar la Hora"),
+                                    QStringLiteral("fecha inicial incorrecta"),
+                                    QStringLiteral("Debe informar el dia del mes")}));
+}
+
+TEST_F(FrmTareaTest, TypingTakesLettersInTheTextsAndWholeDays)
+{
+    auto f = abrir();
+    f->show();
+    QLineEdit* nombre = f->Campo(QStringLiteral("Nombre"));
+    nombre->clear();
+    nombre->setFocus();
+    QTest::keyClicks(nombre, QStringLiteral("Cartas_Lunes-1 x"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("Cartas_Lunes-1x"));
+    QLineEdit* parametros = f->Campo(QStringLiteral("Parametros"));
+    parametros->clear();
+    parametros->setFocus();
+    QTest::keyClicks(parametros, QStringLiteral("@dbname=ABC;"));
+    EXPECT_EQ(parametros->text(), QStringLiteral("@dbname=ABC;"));
+    QLineEdit* dias = f->Campo(QStringLiteral("DiasMenorA"));
+    dias->setFocus();
+    QTest::keyClicks(dias, QStringLiteral("3a0/"));
+    EXPECT_EQ(dias->text(), QStringLiteral("30"));
+    QTest::keyClicks(f->TxtCadaDia, QStringLiteral("x2"));
+    EXPECT_EQ(f->TxtCadaDia->text(), QStringLiteral("12"));
+}
+
+TEST_F(FrmTareaTest, F5InAnExceptionBoxPicksSeveralCodes)
+{
+    auto f = abrir();
+    f->show();
+    f->SSTab1->setCurrentIndex(1);
+    QLineEdit* clientes = f->Campo(QStringLiteral("TxtExcepcionFactura"));
+    clientes->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->TxtActual, clientes);
+    // The lookup window answers with two codes.
+    auto ventanas = std::make_shared<VentanasGrabadas>();
+    ventanas->respuesta.Valores = QStringList{QStringLiteral("C1"), QStringLiteral("C2")};
+    SetVentanasConsulta(ventanas);
+    QTest::keyClick(clientes, Qt::Key_F5);
+    ASSERT_EQ(ventanas->pedidos.size(), 1u);
+    EXPECT_TRUE(ventanas->pedidos[0].CheckBoxes);
+    EXPECT_TRUE(ventanas->pedidos[0].sql.contains(QStringLiteral("ma_cuentas"), Qt::CaseInsensitive));
+    EXPECT_EQ(clientes->text(), QStringLiteral("C1,C2"));
+    EXPECT_EQ(balances::gSeleccion, QStringList({QString(), QStringLiteral("C1"), QStringLiteral("C2")}));
+    // Keep the present codes: Yes.
+    boxes_->push(vb::vbYes);
+    QTest::keyClick(clientes, Qt::Key_F5);
+    EXPECT_EQ(clientes->text(), QStringLiteral("C1,C2, C1,C2"));
+    // The sellers' box returns IDVENDEDOR; a lookup without a pick, answered No, empties the box.
+    QLineEdit* vendedores = f->Campo(QStringLiteral("TxtExcepcionEmail"));
+    vendedores->setText(QStringLiteral("9"));
+    vendedores->setFocus();
+    QApplication::processEvents();
+    ventanas->respuesta.Valores = QStringList();
+    boxes_->push(vb::vbNo);
+    f->CmdConsultar->click();
+    ASSERT_EQ(ventanas->pedidos.size(), 3u);
+    EXPECT_EQ(ventanas->pedidos[2].CampoDevuelto, QStringLiteral("IDVENDEDOR"));
+    EXPECT_EQ(vendedores->text(), QString());
+
+    // F5 in a box that is not a lookup does nothing.
+    QLineEdit* saldo = f->Campo(QStringLiteral("SaldoMenorA"));
+    saldo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(saldo, Qt::Key_F5);
+    EXPECT_EQ(saldo->text(), QString());
+}
+
+TEST_F(FrmTareaTest, AcceptRegistersOrShowsTheSchedulersMessage)
+{
+    crontab(
+        "echo \"$@\" >> \"$dir/llamadas\"\n"
+        "if [ -e \"$dir/FALLAR\" ]; then echo 'crontab: permission denied' >&2; exit 1; fi\n"
+        "if [ \"$1\" = -l ]; then cat \"$dir/tabla\" 2>/dev/null; exit 0; fi\n"
+        "cat > \"$dir/tabla\"\n");
+    {
+        QFile marca(tmp_.filePath(QStringLiteral("FALLAR")));
+        ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    }
+    auto f = abrir();
+    f->show();
+    f->Campo(QStringLiteral("hora"))->setText(QStringLiteral("07:15"));
+    boxes_->push(vb::vbOK);
+    f->CmdAceptar->click();
+    ASSERT_EQ(boxes_->asked().size(), 1u);
+    EXPECT_TRUE(boxes_->asked()[0].prompt.contains(QStringLiteral("crontab: permission denied")));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(avisos_.isEmpty());
+    EXPECT_EQ(f->LabelAviso->text(),
+              QStringLiteral("  No hay registro de tarea programada para este proceso"));
+
+    QFile::remove(tmp_.filePath(QStringLiteral("FALLAR")));
+    f->CmdAceptar->click();
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_EQ(avisos_.size(), 1);
+    EXPECT_EQ(avisos_[0],
+              QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE "
+                             "WINDOWS, LA TAREA ") +
+                  platform::ExeName());
+    QFile tabla(tmp_.filePath(QStringLiteral("tabla")));
+    ASSERT_TRUE(tabla.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(tabla.readAll().contains("\n15 7 * * * cd "));
+    EXPECT_FALSE(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))).isEmpty());
+
+    // The saved controls come back at the next opening; the name, program and line are rebuilt.
+    auto otra = abrir();
+    EXPECT_EQ(otra->Campo(QStringLiteral("hora"))->text(), QStringLiteral("07:15"));
+    EXPECT_TRUE(
+        otra->LabelAviso->text().startsWith(QStringLiteral("  Tarea registrada en el equipo con nombre: ")));
+}
+
+TEST_F(FrmTareaTest, Screenshot)
+{
+    auto f = abrir();
+    f->OptSemanal->click();
+    f->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(QDir::temp().filePath(QStringLiteral("tarea_programada_general.png"))));
+    f->SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(QDir::temp().filePath(QStringLiteral("tarea_programada_excepciones.png"))));
+}
+
+}  // namespace
