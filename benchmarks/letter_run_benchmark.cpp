@@ -1,0 +1,141 @@
+// The unattended letter run end to end, as the scheduled task starts it: the built program on a
+// demo company, each checked customer's ledger, letter, PDF and message sent to a loopback SMTP
+// server (STARTTLS, a connection per message). Prints the total wall time and the time per letter.
+//
+//   build/benchmarks/letter_run_benchmark [customers]   (default 1,000)
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "demo_data.h"
+#include "demo_schema.h"
+#include "support/loopback_smtp_server.h"
+
+namespace {
+
+bool Sql(const QString& base, const QStringList& sentencias, qint64* valor = nullptr)
+{
+    bool ok = true;
+    {
+        QString error;
+        QSqlDatabase db = demo::OpenSqliteFile(base, QStringLiteral("bench"), &error);
+        QSqlQuery q(db);
+        for (const QString& s : sentencias) {
+            ok = q.exec(s) && ok;
+            if (valor && q.next()) *valor = q.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int clientes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
+
+    QTemporaryDir dir;
+    const QString programa = dir.filePath(QStringLiteral("programa"));
+    const QString temporal = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(programa);
+    QDir().mkpath(temporal);
+    const QString base = dir.filePath(QStringLiteral("DEMO.db"));
+    demo::DemoOptions opciones;
+    opciones.customers = clientes;
+    opciones.vouchers = clientes * 20;
+    QString error;
+    if (!demo::BuildDemoFiles(base, opciones, &error)) {
+        std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
+        return 1;
+    }
+    QFile::copy(
+        QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() + QStringLiteral("/RP_CartaCtaCte.RPT"),
+        programa + QStringLiteral("/RP_CartaCtaCte.RPT"));
+
+    LoopbackSmtpServer servidor(false);
+    if (!servidor.started()) {
+        std::fprintf(stderr, "SMTP server: %s\n", qPrintable(servidor.errorText()));
+        return 1;
+    }
+    QStringList cuenta{
+        QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = NULL, email_usuario = NULL, "
+                       "email_Password = NULL, email_ServerOtro = NULL, email_de = NULL")};
+    const std::pair<const char*, QString> claves[] = {
+        {"email_server", QStringLiteral("Otro")},
+        {"eMail_OtroServer", servidor.host()},
+        {"email_usuario", QString::fromLatin1(LoopbackSmtpServer::kUser)},
+        {"email_password", QString::fromLatin1(LoopbackSmtpServer::kPassword)},
+        {"email_puerto", QString::number(servidor.startTlsPort())},
+        {"eMail_De", QStringLiteral("cobranzas@empresa.test")},
+    };
+    for (const auto& [clave, valor] : claves) {
+        cuenta << QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(QLatin1String(clave))
+               << QStringLiteral(
+                      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
+                      .arg(QLatin1String(clave), valor);
+    }
+    qint64 logAntes = 0;
+    cuenta << QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV");
+    if (!Sql(base, cuenta, &logAntes)) {
+        std::fprintf(stderr, "mail account could not be set\n");
+        return 1;
+    }
+
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("SALDOS_PROGRAM_DIR"), programa);
+    entorno.insert(QStringLiteral("SALDOS_SETTINGS_FILE"), dir.filePath(QStringLiteral("saldos.conf")));
+    entorno.insert(QStringLiteral("SALDOS_MAIL_CAFILE"), servidor.caFile());
+    entorno.insert(QStringLiteral("SALDOS_MAIL_IMPLICITTLSPORTS"),
+                   QString::number(servidor.implicitTlsPort()));
+    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+    entorno.insert(QStringLiteral("TEMP"), temporal);
+    entorno.insert(QStringLiteral("TMP"), temporal);
+    QProcess proceso;
+    proceso.setProcessEnvironment(entorno);
+    proceso.setWorkingDirectory(dir.path());
+    proceso.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    QElapsedTimer reloj;
+    reloj.start();
+    proceso.start(
+        QStringLiteral(SALDOS_CLIENTES_EXE),
+        {QStringLiteral("@Server=sqlite:") + base + QStringLiteral(";"), QStringLiteral("@DbName=DEMO;"),
+         QStringLiteral("@Usuario=ADMIN;"), QStringLiteral("@Password=admin;"),
+         QStringLiteral("@ParametroAdicional=1;"), QStringLiteral("zelt@")});
+    const bool terminado = proceso.waitForFinished(30 * 60 * 1000);
+    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    if (!terminado) {
+        proceso.kill();
+        proceso.waitForFinished(5000);
+        std::fprintf(stderr, "the run did not end\n");
+        return 1;
+    }
+    const QByteArray errores = proceso.readAllStandardError();
+
+    qint64 ok = 0, intentos = 0;
+    Sql(base,
+        {QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE Status = 'OK' AND id > %1").arg(logAntes)},
+        &ok);
+    Sql(base, {QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > %1").arg(logAntes)}, &intentos);
+    const int recibidos = servidor.receivedCount();
+    std::printf("customers in the demo        %d\n", clientes);
+    std::printf("letters sent (log OK)        %lld of %lld attempts; %d received by the server\n", ok,
+                intentos, recibidos);
+    std::printf("exit status                  %d\n", proceso.exitCode());
+    std::printf("total time                   %.1f s (goal: at most 60 s for 1,000 customers)\n", segundos);
+    std::printf("time per letter              %.1f ms\n", ok > 0 ? segundos * 1000.0 / double(ok) : 0.0);
+    if (proceso.exitCode() != 0) std::fprintf(stderr, "%s\n", errores.left(2000).constData());
+    return proceso.exitCode() == 0 ? 0 : 1;
+}
