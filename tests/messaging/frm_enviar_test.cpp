@@ -153,7 +153,7 @@ TEST_F(FrmEnviarTest, EmailKeysF2F5AndEsc)
     EXPECT_EQ(form().Texto(1), QStringLiteral("uno@x.example"));
     respuesta << QStringLiteral("dos@x.example");
     tecla(Qt::Key_F5);
-    EXPECT_EQ(form().Texto(1), kSeleccionMultiple);
+    EXPECT_EQ(form().Texto(1), QStringLiteral("uno@x.example;dos@x.example"));
     EXPECT_EQ(gValoresConsulta,
               (QStringList{QString(), QStringLiteral("uno@x.example"), QStringLiteral("dos@x.example")}));
     respuesta.clear();
@@ -194,8 +194,9 @@ TEST_F(FrmEnviarTest, WhatsappKeysAndTheBarsCerrar)
         return std::optional<QStringList>(QStringList{QString(), QStringLiteral("0341-4440000")});
     });
     QTest::keyClick(form().txtParaWhatsapp(), Qt::Key_F5);
-    EXPECT_EQ(sql, QStringLiteral(
-                       "select * from vt_ma_cuentas_contactos where cuenta = '000123'|celular,telefono"));
+    EXPECT_EQ(sql,
+              QStringLiteral("select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos where "
+                             "cuenta='000123' order by nombre_y_apellido |celular,telefono"));
     EXPECT_EQ(form().txtParaWhatsapp()->text(), QStringLiteral("0341-4440000"));
 
     form().txtMensajeWhatsapp()->setPlainText(QStringLiteral("Hola"));
@@ -464,7 +465,7 @@ TEST_F(FrmEnviarTest, LookupsGoThroughTheProgramsLookupDriver)
 
     form().Cuenta = QStringLiteral("00'1");
     form().CmdConsultar_Click();
-    EXPECT_EQ(form().Texto(1), kSeleccionMultiple);
+    EXPECT_EQ(form().Texto(1), QStringLiteral("a@x.example;b@x.example"));
     EXPECT_EQ(gValoresConsulta.size(), 3);
     form().setTexto(1, QStringLiteral("previo@x.example"));
     form().CmdConsultar_Click();
@@ -479,7 +480,8 @@ TEST_F(FrmEnviarTest, LookupsGoThroughTheProgramsLookupDriver)
     EXPECT_EQ(ventanas->pedidos[0].CampoDevuelto, QStringLiteral("email"));
     EXPECT_FALSE(ventanas->pedidos[2].CheckBoxes);
     EXPECT_EQ(ventanas->pedidos[2].sql,
-              QStringLiteral("select * from vt_ma_cuentas_contactos where cuenta = '00''1'"));
+              QStringLiteral("select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos where "
+                             "cuenta='00''1' order by nombre_y_apellido "));
     EXPECT_EQ(ventanas->pedidos[2].CmpsDevueltos.value_or(QStringList()),
               (QStringList{QStringLiteral("celular"), QStringLiteral("telefono")}));
 }

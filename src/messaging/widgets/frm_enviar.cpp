@@ -328,6 +328,7 @@ void FrmEnviar::ConstruirVentana()
     connect(c.CmdCopiar, &QPushButton::clicked, this, &FrmEnviar::CmdCopiar_Click);
     connect(c.cmdConsultarContacto, &QPushButton::clicked, this, &FrmEnviar::cmdConsultarContacto_Click);
     connect(c.cmdSalir, &QPushButton::clicked, this, &FrmEnviar::cmdSalir_Click);
+    ConectarImagenes();
     for (int i = 0; i < 2; ++i)
         connect(c.optMetodoEnvio[std::size_t(i)], &QRadioButton::clicked, this,
                 [this, i] { optMetodoEnvio_Click(i); });

@@ -22,6 +22,7 @@
 class PyEmail;
 class QCheckBox;
 class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -151,6 +152,22 @@ public:
     // Copies the WhatsApp text to the clipboard, with the notice "COPIADO" for a second.
     void CmdCopiar_Click();
 
+    // ---- pictures of a WhatsApp message and the attachment (frm_enviar_imagenes.cpp) ----
+    // Opens a file with the desktop's handler.
+    void AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana);
+    // Shows a picture file in imglogo/PicLogo; its path becomes imglogo's tooltip.
+    void AsignarFoto(const QString& Imagen);
+    // Paints the picture into the box, fitted (never enlarged) and centred.
+    void Escalar_Imagen(const QImage& Img1, QLabel* Destino);
+    // Makes and uploads the thumbnail of the picture file `Tmp`, which then names the thumbnail.
+    QVariant GeneraThumb(QString& Tmp, const QString& id);
+    void CmdBuscar_Click();
+    void cmdPegar_Click();
+    void imglogo_DblClick();
+    void cmdAbrirImg_Click();
+    // The picture shown in imglogo (null when none).
+    QImage ImagenLogo();
+
     // The outcome of a send, reported to the user and written to the send log: success (an "OK"
     // row and the two-second notice), failure with the account's reason, failure with a reason.
     void EnvioCorrecto();
@@ -188,6 +205,8 @@ private:
     void PonerValor(QLineEdit* box, const QString& valor);
     QString ValorPanel(QLineEdit* box, const QString& cue);
     void UbicarVistaPrevia();
+    void ConectarImagenes();
+    QString RutaImagenTemporal(QString& id);
 
     QPointer<QDialog> ventana_;
     FrmEnviarControles* c_ = nullptr;  // owned by the window's lifetime

@@ -200,17 +200,8 @@ void FrmEnviar::CmdConsultar_Click()
         QStringLiteral("Select * from vt_e_mail order by razonsocial"), {QStringLiteral("email")}, true);
     if (!elegidos || !c_) return;
     if (!elegidos->isEmpty()) gValoresConsulta = QStringList{QString()} + *elegidos;
-    if (elegidos->size() == 1)
-        setTexto(1, elegidos->first());
-    else if (elegidos->size() > 1)
-        setTexto(1, kSeleccionMultiple);
-    else
-        setTexto(1, QString());
-}
-
-void FrmEnviar::CmdAbrir_Click()
-{
-    gInfoEquipo->AbrirArchivo(0, QStringLiteral("open"), Cargar().txtAttach->text(), QString(), QString(), 2);
+    // Several picked rows: the message goes to every picked address.
+    setTexto(1, elegidos->join(QLatin1Char(';')));
 }
 
 void FrmEnviar::cmdBrowse_Click()
@@ -244,10 +235,17 @@ void FrmEnviar::cmdConsultarContacto_Click()
     Cargar();  // an event of the loaded form
     const Consulta& consulta = ConsultaDeMensajeria();
     if (!consulta) return;
-    const std::optional<QStringList> valores = consulta(
-        QStringLiteral("select * from vt_ma_cuentas_contactos where cuenta = ") + DB_Dll::SQLValue(Cuenta),
-        {QStringLiteral("celular"), QStringLiteral("telefono")}, false);
-    if (!valores || valores->isEmpty() || !c_) return;
+    const std::optional<QStringList> valores =
+        consulta(QStringLiteral(
+                     "select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos where cuenta=") +
+                     DB_Dll::SQLValue(Cuenta) + QStringLiteral(" order by nombre_y_apellido "),
+                 {QStringLiteral("celular"), QStringLiteral("telefono")}, false);
+    if (!c_) return;
+    // A lookup left without a choice empties the number.
+    if (!valores || valores->isEmpty()) {
+        c_->txtParaWhatsapp->clear();
+        return;
+    }
     const QString celular = valores->value(0);
     c_->txtParaWhatsapp->setText(!vb::Trim(celular).isEmpty() ? celular : valores->value(1));
 }

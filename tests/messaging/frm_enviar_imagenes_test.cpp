@@ -1,0 +1,217 @@
+// The message form's pictures on the offscreen platform: a pasted picture becomes a thumbnail
+// whose link goes into the WhatsApp text, the viewer opens, the lookups fill the boxes.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "forms/frm_img_new.h"
+#include "loopback_https_server.h"
+#include "messaging/adjunto_web.h"
+#include "messaging/widgets/frm_enviar.h"
+#include "messaging_test_support.h"
+#include "platform/settings.h"
+#include "support/qstring_printer.h"
+#include "support/test_support.h"
+
+using messaging_test::MensajeriaDbTest;
+
+namespace {
+
+class FrmEnviarImagenesTest : public MensajeriaDbTest {
+protected:
+    static void SetUpTestSuite() { server_ = new LoopbackHttpsServer; }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override
+    {
+        MensajeriaDbTest::SetUp();
+        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        gFrmEnviar.Release();
+        FrmEnviar::SetConsulta({});
+        platform::ClearSettingOverrides();
+        openStatistics();
+        exec(QStringLiteral(
+                 "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'FTP_CODIGOCTA', "
+                 "'C0042')"),
+             *gDBEstadisticas);
+        platform::SetSettingOverride(QStringLiteral("Upload/Host"), server_->host());
+        platform::SetSettingOverride(QStringLiteral("Upload/CaFile"), server_->caFile());
+        testing_support::WriteFile(programa_.file(QStringLiteral("dazad.exe")), QByteArray("cliente"));
+        antes_ = server_->peticiones().size();
+    }
+    void TearDown() override
+    {
+        gFrmEnviar.Release();
+        FrmEnviar::SetConsulta({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::ClearSettingOverrides();
+        MensajeriaDbTest::TearDown();
+    }
+    FrmEnviar& form() { return gFrmEnviar.get(); }
+    QStringList prompts() { return core_test::Prompts(*boxes_); }
+    QDialog* aWhatsapp()
+    {
+        form().Cuenta = QStringLiteral("000123");
+        form().setTexto(2, QStringLiteral("Saldo de cuenta"));
+        form().Mostrar(false);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form().Ventana()));
+        form().Image1_Click();
+        return form().Ventana();
+    }
+    static void Portapapeles(int w, int h)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QGuiApplication::clipboard()->setImage(img);
+    }
+    QPushButton* boton(const char* nombre)
+    {
+        return form().Ventana()->findChild<QPushButton*>(QLatin1String(nombre));
+    }
+
+    static LoopbackHttpsServer* server_;
+    qsizetype antes_ = 0;
+};
+
+LoopbackHttpsServer* FrmEnviarImagenesTest::server_ = nullptr;
+
+TEST_F(FrmEnviarImagenesTest, PastedPictureBecomesAnUploadedThumbnailAndALinkLine)
+{
+    aWhatsapp();
+    const QString antes = form().txtMensajeWhatsapp()->toPlainText();
+    Portapapeles(2200, 950);
+    QTest::mouseClick(boton("cmdPegar"), Qt::LeftButton);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+
+    // The thumbnail: fitted into 1100 x 950, a bitmap in IMAGENES/thumbs5, named by the full
+    // server date and time.
+    const QString ruta = form().Texto(QStringLiteral("RutaImagen"));
+    EXPECT_TRUE(ruta.startsWith(programa_.path() + QStringLiteral("/IMAGENES/thumbs5/")))
+        << ruta.toStdString();
+    const QString id = QFileInfo(ruta).completeBaseName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(id).hasMatch()) << id.toStdString();
+    EXPECT_EQ(QImageReader(ruta).size(), QSize(1100, 475));
+    EXPECT_EQ(QImageReader(ruta).format(), QByteArray("bmp"));
+    // The taken picture's copy stays; the temporary file is gone once uploaded.
+    EXPECT_TRUE(QFile::exists(programa_.file(QStringLiteral("IMAGENES/")) + id + QStringLiteral(".jpg")));
+    EXPECT_FALSE(
+        QFile::exists(programa_.file(QStringLiteral("IMAGENES/TMP_")) + id + QStringLiteral(".jpg")));
+
+    const auto p = server_->peticiones().mid(antes_);
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].cuerpo.contains("Content-Type: application/octet-stream\r\n\r\nBM"));
+    EXPECT_TRUE(p[0].ruta.contains(QStringLiteral("%2FDOCUMENTO_IMAGEN_"))) << p[0].ruta.toStdString();
+    const QString link = form().LinkAdjunto();
+    EXPECT_TRUE(
+        link.startsWith(QStringLiteral("https://") + server_->host() + QStringLiteral("/Clientes/C0042/")));
+    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(),
+              antes + QStringLiteral("\nLink del documento : ") + link);
+    EXPECT_TRUE(form().frmEspera()->isHidden());
+
+    // A second paste in the same second keeps the first picture: a counter tells them apart.
+    QTest::mouseClick(boton("cmdPegar"), Qt::LeftButton);
+    const QString segunda = form().Texto(QStringLiteral("RutaImagen"));
+    EXPECT_NE(segunda, ruta);
+    EXPECT_TRUE(QFile::exists(ruta));
+    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText().count(QStringLiteral("Link del documento : ")), 2);
+}
+
+TEST_F(FrmEnviarImagenesTest, TextInTheClipboardOrAFailedUploadAddsNothing)
+{
+    aWhatsapp();
+    const QString antes = form().txtMensajeWhatsapp()->toPlainText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("solo texto"));
+    form().cmdPegar_Click();
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Imagen no v\u00E1lida")});
+    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), antes);
+    EXPECT_TRUE(form().frmEspera()->isHidden());
+
+    boxes_->clear();
+    platform::SetSettingOverride(QStringLiteral("Upload/Host"),
+                                 server_->host() + QStringLiteral("/falla500"));
+    Portapapeles(300, 200);
+    form().cmdPegar_Click();
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error en la subida: 500")))
+        << prompts()[0].toStdString();
+    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), antes);
+    EXPECT_FALSE(form().txtMensajeWhatsapp()->toPlainText().contains(adjunto_web::kPrefijoErrorSubida));
+}
+
+TEST_F(FrmEnviarImagenesTest, DoubleClickOpensTheViewerOnThePicture)
+{
+    aWhatsapp();
+    Portapapeles(400, 300);
+    form().cmdPegar_Click();
+    const QString ruta = form().Texto(QStringLiteral("RutaImagen"));
+    QString visto;
+    QSize tamano;
+    QTimer::singleShot(0, [&] {
+        auto* visor = qobject_cast<FrmImgNew*>(QApplication::activeModalWidget());
+        if (!visor) return;
+        visto = visor->pImagen;
+        tamano = visor->Image1().size();
+        visor->reject();
+    });
+    QLabel* imglogo = form().Ventana()->findChild<QLabel*>(QStringLiteral("imglogo"));
+    ASSERT_NE(imglogo, nullptr);
+    QTest::mouseDClick(imglogo, Qt::LeftButton);
+    EXPECT_EQ(visto, ruta);
+    EXPECT_EQ(tamano, QSize(400, 300));
+    // Without a picture the viewer does not open.
+    form().setTexto(QStringLiteral("RutaImagen"), QString());
+    form().cmdAbrirImg_Click();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FrmEnviarImagenesTest, LookupsFillParaAndThePhone)
+{
+    QStringList sqls;
+    QList<std::optional<QStringList>> respuestas = {
+        QStringList{QStringLiteral("uno@x.example"), QStringLiteral("dos@x.example"),
+                    QStringLiteral("tres@x.example")},
+        QStringList{QStringLiteral("uno@x.example")},
+        QStringList{},
+        QStringList{QString(), QStringLiteral("0341-4440000")},
+        QStringList{QStringLiteral(" "), QStringLiteral("")},
+        std::nullopt,
+    };
+    FrmEnviar::SetConsulta([&](const QString& sql, const QStringList&, bool) {
+        sqls << sql;
+        return respuestas.takeFirst();
+    });
+    form().Cuenta = QStringLiteral("00'7");
+    form().CmdConsultar_Click();
+    // The picked addresses themselves, never a caption in their place.
+    EXPECT_EQ(form().Texto(1), QStringLiteral("uno@x.example;dos@x.example;tres@x.example"));
+    form().CmdConsultar_Click();
+    EXPECT_EQ(form().Texto(1), QStringLiteral("uno@x.example"));
+    form().CmdConsultar_Click();
+    EXPECT_EQ(form().Texto(1), QString());
+
+    form().cmdConsultarContacto_Click();
+    EXPECT_EQ(form().txtParaWhatsapp()->text(), QStringLiteral("0341-4440000"));
+    form().cmdConsultarContacto_Click();
+    EXPECT_EQ(form().txtParaWhatsapp()->text(), QString());
+    form().txtParaWhatsapp()->setText(QStringLiteral("123"));
+    form().cmdConsultarContacto_Click();  // left without a choice
+    EXPECT_EQ(form().txtParaWhatsapp()->text(), QString());
+    EXPECT_EQ(sqls.value(3),
+              QStringLiteral("select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos "
+                             "where cuenta='00''7' order by nombre_y_apellido "));
+}
+
+}  // namespace
