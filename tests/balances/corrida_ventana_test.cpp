@@ -408,4 +408,39 @@ TEST_F(CorridaVentanaTest, FreeNotificationFirstShownThenAutomatic)
     v.Form_Unload();
 }
 
+TEST_F(CorridaVentanaTest, NothingToSendEndsBeforeAnyFolderOrMessage)
+{
+    RP_SaldosClientes v;
+    cargar(v, 1);
+    // Unattended, the notices go to the log at once instead of waiting their ten seconds.
+    v.Desatendido = true;
+    // A document that cannot be opened stops the free notification before anything is sent.
+    v.TxtDoc->setText(dir_.filePath(QStringLiteral("no-existe.pdf")));
+    v.CmdMensaje_Click();
+    ASSERT_EQ(boxes_->asked().size(), 1u);
+    EXPECT_EQ(
+        boxes_->asked()[0].prompt,
+        QStringLiteral("El archivo a adjuntar no existe, corrija la informacion y vuelva a intentarlo"));
+    EXPECT_EQ(log(QStringLiteral("COUNT(*)")), QStringLiteral("0"));
+
+    // No customer checked: neither run makes a send folder or sends.
+    bool no = false;
+    v.Marcar(no);
+    v.TxtDoc->clear();
+    boxes_->clear();
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+    v.SSTab1->setCurrentIndex(2);
+    v.TBarRep1_ItemClick(tag);
+    ASSERT_EQ(boxes_->asked().size(), 2u);
+    for (const auto& b : boxes_->asked()) {
+        EXPECT_EQ(b.prompt, QStringLiteral("No hay Clientes seleccionados"));
+        EXPECT_EQ(b.title, QStringLiteral("ATENCION"));
+    }
+    EXPECT_FALSE(hayCarpetaEnvios());
+    EXPECT_EQ(log(QStringLiteral("COUNT(*)")), QStringLiteral("0"));
+    EXPECT_FALSE(gFrmEnviar.exists() && gFrmEnviar->Cargado() && gFrmEnviar->Ventana()->isVisible());
+    v.Form_Unload();
+}
+
 }  // namespace
