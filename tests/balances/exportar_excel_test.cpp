@@ -39,6 +39,7 @@ struct Libro {
     };
     std::map<QString, Celda> celdas;
     std::vector<std::pair<int, double>> anchos;  // column (from 1), width
+    std::map<int, int> estiloColumna;            // column (from 1), style of the whole column
     QString orientacion;
     std::vector<Estilo> estilos;
     QStringList hojas;
@@ -150,8 +151,10 @@ Libro Leer(const QString& archivo)
             if (c.tipo == u"s") c.valor = compartidos.value(c.valor.toInt());
         } else if (x.name() == u"col") {
             for (int i = a.value(QLatin1String("min")).toInt(); i <= a.value(QLatin1String("max")).toInt();
-                 ++i)
+                 ++i) {
                 l.anchos.emplace_back(i, a.value(QLatin1String("width")).toDouble());
+                l.estiloColumna[i] = a.value(QLatin1String("style")).toInt();
+            }
         } else if (x.name() == u"pageSetup") {
             l.orientacion = a.value(QLatin1String("orientation")).toString();
         }
@@ -358,6 +361,9 @@ TEST_F(ExcelTest, DemoListReadBack)
     EsperarAncho(l, 14, 5000 / 90.0);
     EsperarAncho(l, 15, 3500 / 90.0);
     EXPECT_EQ(l.orientacion, QStringLiteral("landscape"));
+    // A column where dates turned up is formatted as dates whole; the balance column is not.
+    EXPECT_EQ(l.estilos.at(size_t(l.estiloColumna.at(5))).formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(l.estilos.at(size_t(l.estiloColumna.at(3))).formato, QString());
 
     ASSERT_GE(cartel_->log.size(), 3);
     EXPECT_EQ(cartel_->log.front(), QStringLiteral("inicio:Exportando a Excel:0"));
@@ -393,6 +399,8 @@ TEST_F(ExcelTest, CheckedRowsHiddenColumnsAndPresetDates)
     EXPECT_EQ(l.celda(QStringLiteral("D4"))->tipo, QStringLiteral("s"));
     EXPECT_EQ(l.celda(QStringLiteral("D4"))->valor, QStringLiteral("5/3/2024"));
     EsperarAncho(l, 1, 1500 / 90.0);
+    EXPECT_EQ(l.estilos.at(size_t(l.estiloColumna.at(3))).formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(l.estilos.at(size_t(l.estiloColumna.at(4))).formato, QString());
     EXPECT_EQ(l.orientacion, QString());  // portrait without the preview
 }
 

@@ -3,6 +3,7 @@
 // suite's collections program and account viewer, and the export of the list to Excel.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -290,7 +291,8 @@ void RP_SaldosClientes::CmdExcel_Click()
         columnas.push_back(col);
     }
     balances::DestinoLibro destino;
-    destino.abrir = !Desatendido;
+    // Nobody to look at it in the unattended run, nor on a display-less platform.
+    destino.abrir = !Desatendido && QGuiApplication::platformName() != QLatin1String("offscreen");
     balances::ModExportarExcel x;
     x.ExportarListView(lista, columnas, true, false, -1, -1, -1, destino);
 }
