@@ -443,4 +443,47 @@ TEST_F(CorridaVentanaTest, NothingToSendEndsBeforeAnyFolderOrMessage)
     v.Form_Unload();
 }
 
+TEST_F(CorridaVentanaTest, AttachmentFormatsAndTextOnlyMessages)
+{
+    RP_SaldosClientes v;
+    cargar(v, 1);
+    const QString codigo = marcadas_[0];
+    const struct {
+        const char* formato;
+        bool soloMensaje;
+        const char* adjunto;   // the file the mail carries, empty for none
+        QStringList archivos;  // what the send folder then holds
+    } casos[] = {
+        {"pdf", false, "1.pdf", {codigo + QStringLiteral("1.RPT"), codigo + QStringLiteral("1.pdf")}},
+        {"RTF", false, "1.RTF", {codigo + QStringLiteral("1.RTF")}},
+        {"PDF", true, "", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formato);
+        QDir(QDir(temporal_).filePath(QStringLiteral("E-MAILS"))).removeRecursively();
+        config(QStringLiteral("eMail_formatoadjunto"), QString::fromLatin1(c.formato));
+        v.ChkSoloMensaje->setChecked(c.soloMensaje);
+        const int antes = int(recibidos().size());
+        boxes_->push(vb::vbNo);
+        QString tag = QStringLiteral("MENSAJE");
+        v.TBarRep1_ItemClick(tag);
+        const QList<QJsonObject> mails = recibidos().mid(antes);
+        ASSERT_EQ(mails.size(), 1);
+        const QJsonArray a = mails[0].value(QStringLiteral("attachments")).toArray();
+        if (QString::fromLatin1(c.adjunto).isEmpty()) {
+            EXPECT_TRUE(a.isEmpty());
+        } else {
+            ASSERT_EQ(a.size(), 1);
+            EXPECT_EQ(a[0].toObject().value(QStringLiteral("filename")).toString(),
+                      codigo + QString::fromLatin1(c.adjunto));
+        }
+        QStringList esperados = c.archivos;
+        esperados.sort();
+        EXPECT_EQ(enviados(), esperados);
+    }
+    // One logged attempt per run, each sent.
+    EXPECT_EQ(log(QStringLiteral("Status")), QStringLiteral("OK;OK;OK"));
+    v.Form_Unload();
+}
+
 }  // namespace
