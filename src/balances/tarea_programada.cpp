@@ -390,7 +390,7 @@ QString LineaCrontab(const DatosTarea& d, const QString& rutaPrograma)
     QStringList entorno{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
                         QStringLiteral("SALDOS_PROGRAM_DIR=") + Comillas(QDir::cleanPath(rutaPrograma)),
                         QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO=") + Comillas(ArchivoSecretoTarea())};
-    for (const char* variable : {"SALDOS_SETTINGS_FILE", "XDG_CONFIG_HOME"}) {
+    for (const char* variable : {"SALDOS_SETTINGS_FILE", "XDG_CONFIG_HOME", "TMPDIR"}) {
         const QString valor = qEnvironmentVariable(variable);
         if (!valor.isEmpty()) entorno << QString::fromLatin1(variable) + QLatin1Char('=') + Comillas(valor);
     }
@@ -627,6 +627,8 @@ QString ArchivoBloqueoCopia()
         QCryptographicHash::hash(platform::ProgramFolder().toUtf8(), QCryptographicHash::Sha256)
             .toHex()
             .left(12);
+    // The temporary folder, which the crontab entry keeps (TMPDIR): the scheduled run must find
+    // the lock of the copy the user opened. The file is refused unless it belongs to this user.
     const QString porDefecto = QDir::tempPath() + QStringLiteral("/saldos_clientes-") +
                                QString::number(::getuid()) + QLatin1Char('-') + ProgramaTarea() +
                                QLatin1Char('-') + QString::fromLatin1(carpeta) + QStringLiteral(".pid");
