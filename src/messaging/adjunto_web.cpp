@@ -224,3 +224,32 @@ QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const 
 }
 
 }  // namespace adjunto_web
+
+namespace adjunto_web {
+
+void RegistrarArchivoPresupuesto(const QString& cuenta, const QString& idComprobante, int esPresupuesto)
+{
+    const QString c = vb::Trim(cuenta);
+    const QString id = vb::Trim(idComprobante);
+    ado::Recordset rs;
+    gDB->AbrirRecordset(QStringLiteral("Select * from MA_CUENTAS_ARCHIVOS_RELACIONADOS where CUENTA = ") +
+                            DB_Dll::SQLValue(c) + QStringLiteral(" AND NroPresupuesto = ") +
+                            DB_Dll::SQLValue(id) + QStringLiteral(" "),
+                        rs);
+    if (rs.State() == ado::adStateOpen && rs.Eof()) {
+        const QString archivo = DB_Dll::SQLValue(QString(id + QStringLiteral(".PDF")));
+        gDB->Cnn().Execute(QStringLiteral("INSERT INTO MA_CUENTAS_ARCHIVOS_RELACIONADOS (CUENTA,RUTA_ARCHIVO,"
+                                          "OBSERVACIONES, EsPresupuesto,NroPresupuesto) VALUES (") +
+                           DB_Dll::SQLValue(c) + QLatin1Char(',') + archivo + QLatin1Char(',') + archivo +
+                           QLatin1Char(',') + DB_Dll::SQLValue(QString::number(esPresupuesto)) +
+                           QStringLiteral(", ") + DB_Dll::SQLValue(id) + QStringLiteral(")"));
+    }
+    gDB->CierraRecordset(rs);
+}
+
+QString MensajeLinkPresupuesto(const QString& link, const QString& leyenda)
+{
+    return QStringLiteral("<a href='") + link + QStringLiteral("'> '") + leyenda + QStringLiteral("' </a>.");
+}
+
+}  // namespace adjunto_web

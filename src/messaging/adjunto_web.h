@@ -84,3 +84,14 @@ QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const 
                                const QString& cuenta, qint32 idContacto);
 
 }  // namespace adjunto_web
+
+namespace adjunto_web {
+
+// Records a budget published for an account in MA_CUENTAS_ARCHIVOS_RELACIONADOS (file name
+// "<IdComprobante>.PDF", the budget flag '1' or '0'), once per account and budget number.
+void RegistrarArchivoPresupuesto(const QString& cuenta, const QString& idComprobante, int esPresupuesto);
+
+// The whole message of a budget link: "<a href='" + link + "'> '" + caption + "' </a>.".
+QString MensajeLinkPresupuesto(const QString& link, const QString& leyenda);
+
+}  // namespace adjunto_web

@@ -214,4 +214,71 @@ TEST_F(FrmEnviarImagenesTest, LookupsFillParaAndThePhone)
                              "where cuenta='00''7' order by nombre_y_apellido "));
 }
 
+TEST_F(FrmEnviarImagenesTest, BudgetLinkPublishedRecordedAndMadeTheMessage)
+{
+    setConfig(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("si"));
+    platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),
+                                 QStringLiteral("docs.ejemplo.test"));
+    form().TC = QStringLiteral("PR");
+    form().IdComprobante = QStringLiteral(" PR0009 ");
+    form().Cuenta = QStringLiteral("00'7");
+    form().setTexto(3, QStringLiteral("Texto previo"));
+    const QRegularExpression forma(
+        QStringLiteral("^<a href='https://docs\\.ejemplo\\.test/ac/budget_file\\?id=\\S{12}&ib=106&idc=0'> "
+                       "'LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI' </a>\\.$"));
+    for (int vez = 0; vez < 2; ++vez) {
+        QString suc = QStringLiteral("0001"), nro = QStringLiteral("00000009"), letra = QStringLiteral("X");
+        QString archivo =
+            testing_support::WriteFile(programa_.file(QStringLiteral("p.htm")), "<html></html>");
+        QString adjunto =
+            testing_support::WriteFile(programa_.file(QStringLiteral("p1.pdf")), "%PDF presupuesto");
+        form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(forma.match(form().Texto(3)).hasMatch()) << form().Texto(3).toStdString();
+        EXPECT_EQ(form().txtAttach()->text(), adjunto);
+        EXPECT_TRUE(form().MostrarAntes);
+        EXPECT_FALSE(QFile::exists(archivo));
+    }
+    const auto p = server_->peticiones().mid(antes_);
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(p[0].ruta,
+              QStringLiteral("/uploadvb6.aspx?ruta_destino=%2FClientes%2FC0042%2FPRESUPUESTOS%2FPR0009.PDF"));
+    EXPECT_EQ(
+        rows(QStringLiteral("select CUENTA, RUTA_ARCHIVO, OBSERVACIONES, EsPresupuesto, NroPresupuesto from "
+                            "MA_CUENTAS_ARCHIVOS_RELACIONADOS")),
+        QStringLiteral("00'7|PR0009.PDF|PR0009.PDF|true|PR0009"));
+
+    // The recipient's change replaces the link by a fresh one.
+    form().setTexto(3, QStringLiteral("Hola ") + form().Texto(3) + QStringLiteral(" chau"));
+    form().ObtenerLink(true);
+    const QString m = form().Texto(3);
+    // (The body box keeps line feeds only.)
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Hola \r?\n chau\r?\n<a href='https://docs\\.ejemplo\\.test/"))
+            .match(m)
+            .hasMatch())
+        << m.toStdString();
+    EXPECT_EQ(m.count(QStringLiteral("<a href='")), 1);
+}
+
+TEST_F(FrmEnviarImagenesTest, BudgetThatCannotBeUploadedLeavesTheMessage)
+{
+    platform::SetSettingOverride(QStringLiteral("Upload/Host"),
+                                 server_->host() + QStringLiteral("/falla500"));
+    form().TC = QStringLiteral("PR");
+    form().IdComprobante = QStringLiteral("PR0010");
+    form().Cuenta = QStringLiteral("001");
+    form().setTexto(3, QStringLiteral("Texto previo"));
+    QString suc, nro, letra;
+    QString archivo = testing_support::WriteFile(programa_.file(QStringLiteral("p.htm")), "<html></html>");
+    QString adjunto =
+        testing_support::WriteFile(programa_.file(QStringLiteral("p1.pdf")), "%PDF presupuesto");
+    form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error en la subida: 500")));
+    EXPECT_EQ(form().Texto(3), QStringLiteral("Texto previo"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from MA_CUENTAS_ARCHIVOS_RELACIONADOS")),
+              QStringLiteral("0"));
+}
+
 }  // namespace

@@ -137,6 +137,11 @@ public:
     // The document-link routine for a new "Para": it looks up the contact; the budget link of a
     // "PR" message is put by the upload service.
     void ObtenerLink(bool CambiarLink);
+    // The whole form of it: with CambiarLink False the budget `ArchivoAdjunto` is published in
+    // "PRESUPUESTOS", recorded against the account and its link becomes the whole message
+    // (frm_enviar_links.cpp). The budget's own print (`Archivo` empty) is not available here.
+    void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
+                     QString& ArchivoAdjunto);
 
     // The e-mail send: through the mail component, or the Outlook sending program when
     // "eMail_Outlook" is "SI"; the outcome is shown and logged, and a completed send closes the

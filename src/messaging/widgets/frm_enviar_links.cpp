@@ -1,0 +1,46 @@
+// The budget link of the message form, in the branch that publishes the budget itself.
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTextBrowser>
+
+#include "messaging/adjunto_web.h"
+#include "messaging/widgets/frm_enviar.h"
+#include "messaging/widgets/frm_enviar_controles.h"
+#include "platform/message_box.h"
+#include "platform/vb_runtime.h"
+
+void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
+                            QString& ArchivoAdjunto)
+{
+    if (CambiarLink) {
+        ObtenerLink(true);
+        return;
+    }
+    Q_UNUSED(Suc);
+    Q_UNUSED(Nro);
+    Q_UNUSED(Letra);
+    FrmEnviarControles& c = Cargar();
+    const qint32 idContacto = ObtenerIdContacto(Texto(1));
+    if (Archivo.isEmpty()) {
+        // The budget is printed by the suite's voucher printing, which this program does not hold.
+        platform::MsgBox(QStringLiteral("No se puede imprimir el presupuesto desde este programa."),
+                         vb::vbCritical, QStringLiteral("Aviso"));
+        return;
+    }
+    const QString base = vb::Trim(IdComprobante);
+    linkAdjunto_.clear();
+    uploadAdjuntoWeb(ArchivoAdjunto, base, QStringLiteral("PDF"), true, false, true);
+    // A budget that did not reach the server gets no link: the upload has told why.
+    if (adjunto_web::LinkPublicable(linkAdjunto_).isEmpty() || !c_) return;
+    const bool presupuesto = TC.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0 &&
+                             linkPresupuestoCfg_.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    const QString leyenda = presupuesto ? adjunto_web::kLeyendaPresupuesto : QString();
+    adjunto_web::RegistrarArchivoPresupuesto(Cuenta, IdComprobante, presupuesto ? 1 : 0);
+    c.WebBrowser1->setVisible(false);
+    setTexto(3, adjunto_web::MensajeLinkPresupuesto(
+                    modHelpDeskWeb::LinkDocumentoWeb(Cuenta, QString::number(idContacto)), leyenda));
+    c.txtAttach->setText(ArchivoAdjunto);
+    MostrarAntes = true;
+    QFile::remove(Archivo);
+}
