@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     const PuestoTrabajo puesto{QStringLiteral("bench"), QStringLiteral("vouchers"), gPuesto};
     int problemas = 0;
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     for (const Cpte& c : lista) {
         QString tc = c.tc;
         problemas +=
@@ -71,12 +73,16 @@ int main(int argc, char** argv)
                     .size());
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    // Every row is a statement that commits by itself: on a busy disk the wall time is mostly
+    // waiting for the log to reach it, so the processor time is printed as well.
+    const double cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     ado::Recordset filas;
     gDB->AbrirRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM AUX_MV_CPTE"), filas);
+    const double n = lista.empty() ? 1.0 : double(lista.size());
     std::printf(
-        "voucher print data: %zu vouchers, %.3f ms per voucher (goal <= 5 ms), %d problems, %s rows of "
-        "the last voucher\n",
-        lista.size(), lista.empty() ? 0.0 : spent.count() / double(lista.size()), problemas,
+        "voucher print data: %zu vouchers, %.3f ms per voucher (goal <= 5 ms; processor %.3f ms), %d "
+        "problems, %s rows of the last voucher\n",
+        lista.size(), spent.count() / n, cpu / n, problemas,
         qPrintable(filas.Value(QStringLiteral("N")).toString()));
     std::fflush(stdout);
     filas.Close();

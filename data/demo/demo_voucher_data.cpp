@@ -43,6 +43,12 @@ bool WriteVoucherData(QSqlDatabase& db, const DemoOptions& options, QString* err
         QStringLiteral(
             "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) "
             "SELECT 'L' || ID, 'ADUANA', 'Puerto de Buenos Aires' FROM MV_CPTEINSUMOS WHERE ID % 8 = 0"),
+        // Every sixth other line carries a dispatch number of its own, printed under the item.
+        QStringLiteral("UPDATE MV_CPTEINSUMOS SET Nro_Lote = 'D' || ID WHERE ID % 6 = 0 AND ID % 4 <> 0"),
+        QStringLiteral(
+            "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) "
+            "SELECT 'D' || ID, '15/03/2025', 'Puerto de Rosario' FROM MV_CPTEINSUMOS WHERE ID % 6 = 0 AND "
+            "ID % 4 <> 0"),
         QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES ('") + ayer +
             QStringLiteral("', 1050.25, 1120.5), ('") + hoy + QStringLiteral("', 1060.75, 1130)"),
         // A work order with two tasks (one with an RTF description) and a day's entries.

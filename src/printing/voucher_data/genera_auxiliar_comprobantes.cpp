@@ -399,7 +399,8 @@ void Constructor::PieDePagina()
 
 void Constructor::IniciarSeccion()
 {
-    const int mitad = copias_ / 2;
+    // A count of one or less gives the title row alone.
+    const int mitad = copias_ < 1 ? 0 : copias_ / 2;
     int i = 0;
     do {
         std::vector<CampoValor> campos;
