@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTreeWidget>
 
 #include "core/command_line.h"
@@ -142,6 +143,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     connect(CmdTodos, &QPushButton::clicked, this, [this] { CmdTodos_Click(); });
     connect(CmdConfigurar, &QPushButton::clicked, this, [this] { CmdConfigurar_Click(); });
     connect(CmdNuevo, &QPushButton::clicked, this, [this] { CmdNuevo_Click(); });
+    CrearGridSimilares();
 }
 
 Lib_FrmCons3::~Lib_FrmCons3() = default;
@@ -183,6 +185,8 @@ void Lib_FrmCons3::Form_Load()
         SufijoMiniaturas = QStringLiteral("2");
     }
     EsConsultaArticulos = sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive);
+    // F12 reports missing stock in article lookups only; elsewhere the key reaches the control.
+    teclaF12_->setEnabled(EsConsultaArticulos);
     Valores = QStringList();
     Cantidades = QVariantList();
     ListView1->clear();

@@ -22,6 +22,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -65,6 +67,11 @@ public:
     // Position (from 1) of the first column whose header equals `Columna` (trimmed, case ignored).
     int IndiceColumna(const QString& Columna) const;
     void OrdenarPorFecha(const QString& Cual);
+    // Article lookups (lib_frm_cons3_similares.cpp): the similar-articles grid of the selected
+    // row, shown over the list or hidden; its filling; its emptying.
+    QVariant TieneSimilares();
+    void CargaArticulosSimilares(const QString& IdArticulo);
+    void InicializaGridSimilares();
 
     // ---- controls ----
     QLabel* Label1 = nullptr;
@@ -79,6 +86,7 @@ public:
     QPushButton* CmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
     QPushButton* CmdNueva = nullptr;
+    QTableWidget* MSFlexGrid1 = nullptr;  // similar articles
 
     // State the buttons and tests read.
     const QString& tablaConsulta() const { return TablaConsulta; }
@@ -120,6 +128,12 @@ private:
     void Marcar(QTreeWidgetItem* item, bool marcada);
     bool ModoArticulosConImagen() const { return ConImagen && EsConsultaArticulos; }
     bool ProgramaDeArticulos() const;
+    // Similar articles and missing stock (lib_frm_cons3_similares.cpp).
+    void CrearGridSimilares();
+    void FaltanteDeStock();
+    void ElegirSimilar();
+    QString ValorDeFila(QTreeWidgetItem* item, const QString& columna) const;
+    QShortcut* teclaF12_ = nullptr;
 
     bool EsConsultaArticulos = false;
     QTreeWidgetItem* ItemActual = nullptr;
