@@ -5,12 +5,14 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -279,6 +281,48 @@ TEST_F(FrmEnviarImagenesTest, BudgetThatCannotBeUploadedLeavesTheMessage)
     EXPECT_EQ(form().Texto(3), QStringLiteral("Texto previo"));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from MA_CUENTAS_ARCHIVOS_RELACIONADOS")),
               QStringLiteral("0"));
+}
+
+TEST_F(FrmEnviarImagenesTest, PickedPictureShownThumbnailedAndLinkedOrNothingWhenCancelled)
+{
+    aWhatsapp();
+    const QString antes = form().txtMensajeWhatsapp()->toPlainText();
+    QTemporaryDir fuera;
+    QImage img(500, 2000, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString elegida = fuera.filePath(QStringLiteral("mi foto.png"));
+    ASSERT_TRUE(img.save(elegida));
+    const auto elegir = [](const QString& ruta) {
+        QTimer::singleShot(0, [ruta] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            if (ruta.isEmpty()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(ruta);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    };
+    elegir(QString());
+    form().CmdBuscar_Click();
+    EXPECT_EQ(form().Texto(QStringLiteral("RutaImagen")), QString());
+    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), antes);
+    EXPECT_TRUE(server_->peticiones().mid(antes_).isEmpty());
+
+    elegir(elegida);
+    form().CmdBuscar_Click();
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    const QString ruta = form().Texto(QStringLiteral("RutaImagen"));
+    EXPECT_TRUE(ruta.startsWith(programa_.path() + QStringLiteral("/IMAGENES/thumbs5/")))
+        << ruta.toStdString();
+    EXPECT_EQ(QImageReader(ruta).size(), QSize(238, 950));
+    EXPECT_EQ(form().ImagenLogo().size(), QSize(500, 2000));
+    QLabel* imglogo = form().Ventana()->findChild<QLabel*>(QStringLiteral("imglogo"));
+    EXPECT_EQ(imglogo->toolTip(), elegida);
+    EXPECT_EQ(server_->peticiones().mid(antes_).size(), 1);
+    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(),
+              antes + QStringLiteral("\nLink del documento : ") + form().LinkAdjunto());
 }
 
 }  // namespace
