@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -364,6 +366,48 @@ TEST(TareaBloqueo, OnlyThisProgramOfThisUserIsStopped)
     // This process records itself and is never its own victim.
     ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
     EXPECT_FALSE(balances::DetenerCopiaEnEjecucion());
+    platform::ClearSettingOverrides();
+}
+
+// A running copy of this same program (this test program started again for this test alone):
+// it records itself in the lock and waits to be stopped.
+TEST(TareaBloqueo, CopiaQueEspera)
+{
+    if (!qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_ESPERA"))
+        GTEST_SKIP() << "only as the copy of the next test";
+    ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
+    QThread::sleep(60);
+}
+
+TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
+{
+    QTemporaryDir dir;
+    const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
+    platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
+    QProcess copia;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_ESPERA"), QStringLiteral("1"));
+    entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), bloqueo);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    copia.setProcessEnvironment(entorno);
+    copia.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueEspera")});
+    ASSERT_TRUE(copia.waitForStarted());
+    const QByteArray pid = QByteArray::number(copia.processId());
+    QByteArray escrito;
+    for (int i = 0; i < 200 && escrito != pid; ++i) {
+        QThread::msleep(50);
+        QFile f(bloqueo);
+        if (f.open(QIODevice::ReadOnly)) escrito = f.readAll().trimmed();
+    }
+    ASSERT_EQ(escrito, pid);
+    EXPECT_TRUE(balances::DetenerCopiaEnEjecucion());
+    EXPECT_TRUE(copia.waitForFinished(10000));
+    EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit);
+    if (copia.state() != QProcess::NotRunning) {
+        copia.kill();
+        copia.waitForFinished();
+    }
     platform::ClearSettingOverrides();
 }
 
