@@ -137,6 +137,78 @@ TEST_F(BuilderTest, RejectedItemRowIsReportedAndTheRunGoesOn)
                     .contains(QStringLiteral("fila rechazada")));
 }
 
+// Tax added to the price by voucher type, letter and settings; the lumber-yard columns.
+TEST_F(VoucherDataTest, ItemPricesAndTheLumberYardColumns)
+{
+    setConfig(QStringLiteral("RobaIvaProforma"), QStringLiteral("SI"));
+    const struct {
+        QString tc, id, condicionIva, importe, sinIva, alicuota, esperado;
+        bool maderera;
+    } casos[] = {
+        // type, voucher, VAT condition, price, price without tax, rate -> Columna5..7, 16, 17, PiedePagina
+        {QStringLiteral("FC"), QStringLiteral("000100000011B"), QStringLiteral("1"), QStringLiteral("100"),
+         QStringLiteral("100"), QStringLiteral("21"),
+         QStringLiteral("121,00|242,00|100,00|") + QString(50, QLatin1Char('D')) +
+             QStringLiteral("|21|PRV-77"),
+         false},
+        {QStringLiteral("FC"), QStringLiteral("000100000012A"), QStringLiteral("1"), QStringLiteral("100"),
+         QStringLiteral("100"), QStringLiteral("21"),
+         QStringLiteral("100,00|200,00|100,00|") + QString(50, QLatin1Char('D')) +
+             QStringLiteral("|21|PRV-77"),
+         false},
+        {QStringLiteral("FC"), QStringLiteral("000100000013B"), QStringLiteral("1"), QStringLiteral("100"),
+         QStringLiteral("100"), QStringLiteral("0"),
+         QStringLiteral("100,00|200,00|100,00|") + QString(50, QLatin1Char('D')) +
+             QStringLiteral("|0|PRV-77"),
+         false},
+        {QStringLiteral("FP"), QStringLiteral("000100000014X"), QStringLiteral(" 1 "), QStringLiteral("100"),
+         QStringLiteral("100"), QStringLiteral("10.5"),
+         QStringLiteral("110,50|221,00|100,00|") + QString(50, QLatin1Char('D')) +
+             QStringLiteral("|10.5|PRV-77"),
+         false},
+        {QStringLiteral("FP"), QStringLiteral("000100000015X"), QStringLiteral("5"), QStringLiteral("100"),
+         QStringLiteral("100"), QStringLiteral("10.5"),
+         QStringLiteral("100,00|200,00|100,00|") + QString(50, QLatin1Char('D')) +
+             QStringLiteral("|10.5|PRV-77"),
+         false},
+        {QStringLiteral("FC"), QStringLiteral("000100000016B"), QStringLiteral("1"), QStringLiteral("100"),
+         QStringLiteral("100"), QStringLiteral("21"), QStringLiteral("121,00|242,00|100,00|M3|12.5|NULL"),
+         true},
+    };
+    for (const auto& c : casos) {
+        voucher(c.tc, c.id, QStringLiteral("2024-01-01"), QStringLiteral("0"),
+                QStringLiteral(", CondicionIva"),
+                QStringLiteral(", '") + c.condicionIva + QStringLiteral("'"));
+        exec(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, "
+                            "DESCRIPCION, CANTIDAD, IMPORTE, "
+                            "IMPORTE_S_IVA, AlicIVA, TOTAL, Ud_Pr, Importe_Ud) VALUES ('") +
+             c.tc + QStringLiteral("', '") + c.id + QStringLiteral("', 'A1', '") +
+             QString(60, QLatin1Char('D')) + QStringLiteral("', 2, ") + c.importe + QStringLiteral(", ") +
+             c.sinIva + QStringLiteral(", ") + c.alicuota + QStringLiteral(", 200, 'M3', 12.5)"));
+        gMaderera = c.maderera;
+        EXPECT_TRUE(uno(c.tc, c.id).isEmpty());
+        gMaderera = false;
+        EXPECT_EQ(mias(QStringLiteral("Columna5, Columna6, Columna7, Columna16, Columna17, PieDePagina"),
+                       QStringLiteral(" AND Tipo = 'IN'")),
+                  c.esperado)
+            << c.id.toStdString();
+        EXPECT_EQ(mias(QStringLiteral("length(Columna2)"), QStringLiteral(" AND Tipo = 'IN'")),
+                  QStringLiteral("60"));
+    }
+}
+
+TEST_F(VoucherDataTest, ForeignCurrencyAmountInWordsAndTheTaskFilter)
+{
+    voucher(QStringLiteral("FC"), QStringLiteral("000100000021A"), QStringLiteral("2024-01-01"),
+            QStringLiteral("15.5"), QStringLiteral(", MONEDA"), QStringLiteral(", '   2'"));
+    voucher(QStringLiteral("FC"), QStringLiteral("000100000022A"), QStringLiteral("2024-01-01"),
+            QStringLiteral("3"), QStringLiteral(", MONEDA"), QStringLiteral(", '0'"));
+    EXPECT_TRUE(uno(QStringLiteral("FC"), QStringLiteral("000100000021A")).isEmpty());
+    EXPECT_EQ(mias(QStringLiteral("IMPORTEENLETRAS")), QStringLiteral(" quince Dolares con 50/100"));
+    EXPECT_TRUE(uno(QStringLiteral("FC"), QStringLiteral("000100000022A")).isEmpty());
+    EXPECT_EQ(mias(QStringLiteral("IMPORTEENLETRAS")), QStringLiteral(" tres Pesos con 00/100"));
+}
+
 class SeleccionTest : public VoucherDataTest {
 protected:
     void SetUp() override

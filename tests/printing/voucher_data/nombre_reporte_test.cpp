@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "voucher_data_test_support.h"
 
@@ -182,6 +183,69 @@ TEST_F(ReporteTest, DeliveryNotesOfLetterRTakeTheUnitsForm)
     EXPECT_EQ(a[0], unidad + QStringLiteral("/RM-R.rpt"));
     a = archivos(QStringLiteral("RM-X"), QStringLiteral("000900000002X"), &r);
     EXPECT_EQ(a[0], p(QStringLiteral("RM.rpt")));
+}
+
+TEST_F(ReporteTest, ElectronicFolderRules)
+{
+    const QString general = dir_.filePath(QStringLiteral("general"));
+    QDir().mkpath(general);
+    testing_support::WriteFile(general + QStringLiteral("/eFC-B.rpt"), "x");
+    crear(QStringLiteral("FCB.rpt"));
+    crear(QStringLiteral("FC-B.rpt"));
+    exec(
+        QStringLiteral("INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE, Fecha_CPTE) VALUES "
+                       "('FC', '000400000001B', '1', '2024-01-01 00:00:00'), "
+                       "('FC', '000500000001B', '1', '2024-01-01 00:00:00')"));
+    // Unit 0004 does not use electronic invoicing; no unit has point of sale 0005.
+    exec(
+        QStringLiteral("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, PDV, usaefc, ruta_reporte) VALUES "
+                       "('   4', '0004', 0, '/no/existe')"));
+    reporte(QStringLiteral("FC-B"), QStringLiteral("FCB"));
+    QString r;
+    // Without any configured folder the table's files stay.
+    auto a = archivos(QStringLiteral("FC-B"), QStringLiteral("000400000001B"), &r);
+    EXPECT_EQ(r, p(QStringLiteral("FCB.rpt")));
+    setConfig(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), general);
+    a = archivos(QStringLiteral("FC-B"), QStringLiteral("000400000001B"), &r);
+    EXPECT_EQ(r, general + QStringLiteral("/eFC-B.rpt"));  // found without regard to case
+    EXPECT_EQ(a[2], r);
+    a = archivos(QStringLiteral("FC-B"), QStringLiteral("000500000001B"), &r);
+    EXPECT_EQ(r, general + QStringLiteral("/eFC-B.rpt"));
+    // After a workstation row with the array, a point of sale without unit keeps the table's files.
+    crear(QStringLiteral("FCB_PC1.rpt"));
+    reporte(QStringLiteral("pc1|juan|FC-B"), QStringLiteral("FCB_PC1"), QStringLiteral("FCB_PC1"),
+            QStringLiteral("FCB_PC1"), QStringLiteral("FCB_PC1"));
+    a = archivos(QStringLiteral("FC-B"), QStringLiteral("000500000001B"), &r);
+    EXPECT_EQ(a[3], p(QStringLiteral("FCB_PC1.rpt")));
+    EXPECT_TRUE(mensajes().isEmpty());
+    // A missing form is reported and replaced by the report-name file everywhere.
+    QFile::remove(general + QStringLiteral("/eFC-B.rpt"));
+    a = archivos(QStringLiteral("FC-B"), QStringLiteral("000400000001B"), &r);
+    EXPECT_EQ(r, p(QStringLiteral("FC-B.rpt")));
+    EXPECT_EQ(a[1], p(QStringLiteral("FC-B.rpt")));
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("No se encuentra el Archivo ") + general +
+                                            QStringLiteral("/eFC-B.RPT (FC-B)")));
+}
+
+TEST_F(ReporteTest, DeliveryNoteFormFromTheConfiguredFolder)
+{
+    const QString general = dir_.filePath(QStringLiteral("formas"));
+    QDir().mkpath(general);
+    crear(QStringLiteral("RM.rpt"));
+    reporte(QStringLiteral("RM-R"), QStringLiteral("RM"));
+    exec(QStringLiteral(
+        "INSERT INTO TA_UNIDADNEGOCIO (CODIGO, PDV, usaefc, ruta_reporte) VALUES ('   6', '0006', 0, '')"));
+    voucher(QStringLiteral("RM"), QStringLiteral("000600000001R"), QStringLiteral("2024-01-01"),
+            QStringLiteral("0"), QStringLiteral(", UNEGOCIO"), QStringLiteral(", '6'"));
+    setConfig(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), general);
+    QString r;
+    auto a = archivos(QStringLiteral("RM-R"), QStringLiteral("000600000001R"), &r);
+    EXPECT_EQ(r, p(QStringLiteral("RM.rpt")));  // not there: nothing replaced
+    testing_support::WriteFile(general + QStringLiteral("/RM-R.rpt"), "x");
+    a = archivos(QStringLiteral("RM-R"), QStringLiteral("000600000001R"), &r);
+    EXPECT_EQ(r, general + QStringLiteral("/RM-R.rpt"));
+    EXPECT_EQ(a[3], r);
 }
 
 }  // namespace
