@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -572,8 +573,12 @@ TEST(LedgerOtroPuesto, BuildsWhileTheFirstWorkstationBuilds)
     const QString mios = QStringLiteral(
         "SELECT group_concat(ifnull(TC, '-') || ':' || SALDO_PARCIAL, ',') FROM AUX_MAYORES WHERE USUARIO = "
         "'PC2|ANA'");
+    // The two processes hand each other marks, so their builds surely overlap whatever the speed of
+    // either: this one says it has started, and keeps building until the first one says it is done.
+    const QString empezo = qEnvironmentVariable("LEDGER_OTRO_PUESTO_EMPEZO");
+    const QString termino = qEnvironmentVariable("LEDGER_OTRO_PUESTO_TERMINO");
     QString primera;
-    for (int vez = 0; vez < 40; ++vez) {
+    for (int vez = 0; vez < 40 || (!QFile::exists(termino) && vez < 5000); ++vez) {
         Llamada c;
         c.tipo = 2;
         c.fechaDesde = QStringLiteral("01/01/2026");
@@ -583,7 +588,11 @@ TEST(LedgerOtroPuesto, BuildsWhileTheFirstWorkstationBuilds)
         c.Ejecutar();
         ASSERT_FALSE(c.huboError) << vez << core_test::Prompts(*boxes).join(QLatin1Char('/')).toStdString();
         const QString filas = testing_support::QueryRows(gDB->Cnn(), mios);
-        if (vez == 0) primera = filas;
+        if (vez == 0) {
+            primera = filas;
+            QFile marca(empezo);
+            ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+        }
         ASSERT_EQ(filas, primera) << vez;
     }
     EXPECT_TRUE(boxes->asked().empty());
@@ -597,14 +606,27 @@ TEST_F(LedgerCobranzas, TwoProcessesBuildingAtOnceKeepTheirRowsApart)
     QProcess otro;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LEDGER_OTRO_PUESTO_DB"), file_);
+    const QString empezo = file_ + QStringLiteral(".empezo");
+    const QString termino = file_ + QStringLiteral(".termino");
+    QFile::remove(empezo);
+    QFile::remove(termino);
+    env.insert(QStringLiteral("LEDGER_OTRO_PUESTO_EMPEZO"), empezo);
+    env.insert(QStringLiteral("LEDGER_OTRO_PUESTO_TERMINO"), termino);
     otro.setProcessEnvironment(env);
     otro.setProcessChannelMode(QProcess::MergedChannels);
     otro.start(QStringLiteral("/proc/self/exe"),
                {QStringLiteral("--gtest_filter=LedgerOtroPuesto.BuildsWhileTheFirstWorkstationBuilds")});
     ASSERT_TRUE(otro.waitForStarted());
-    // This workstation keeps building for as long as the other process runs.
+    // This workstation keeps building for as long as the other process runs; once both have built
+    // at the same time it tells the other one to finish.
     int vez = 0;
+    bool juntos = false;
     for (; vez < 40 || (otro.state() != QProcess::NotRunning && vez < 5000); ++vez) {
+        if (!juntos && vez >= 40 && QFile::exists(empezo)) {
+            juntos = true;
+            QFile marca(termino);
+            ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+        }
         Llamada c = Rango(7, QStringLiteral("C2"), QStringLiteral("C2"));
         c.fechaHasta = QStringLiteral("31/01/2026");
         c.Ejecutar();
@@ -616,7 +638,7 @@ TEST_F(LedgerCobranzas, TwoProcessesBuildingAtOnceKeepTheirRowsApart)
     if (otro.state() != QProcess::NotRunning) {
         ASSERT_TRUE(otro.waitForFinished(120000));
     }
-    EXPECT_GT(vez, 40) << "the other workstation ended before this one's builds";
+    EXPECT_TRUE(juntos) << "the two workstations never built at the same time";
     const QString salida = QString::fromLocal8Bit(otro.readAll());
     EXPECT_EQ(otro.exitCode(), 0) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
