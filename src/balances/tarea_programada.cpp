@@ -168,6 +168,9 @@ QStringList ValidarTarea(const DatosTarea& d)
     // The name goes into the batch lines and the scheduler's command.
     if (!NombreTareaValido(d.nombre))
         m << QStringLiteral("El nombre de la tarea solo puede tener letras, numeros, \"_\" y \"-\"");
+    // The arguments are written into the task files and the crontab entry.
+    if (!vb::Trim(ValorDeClave(d.parametros, QStringLiteral("@Password"))).isEmpty())
+        m << QStringLiteral("Los parametros no deben incluir una clave (@Password)");
     if (TieneControl(d.proceso) || TieneControl(d.parametros))
         m << QStringLiteral("El proceso y los parametros deben ocupar una sola linea");
     return m;
@@ -192,9 +195,10 @@ QString RutaProgramaTarea()
 
 QString LineaComandoTarea(const QString& servidor, const QString& baseDeDatos)
 {
+    // No password item: the run proves itself with the task's secret file, and the line is kept
+    // in the task files and the crontab, which other programs may read.
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname=") + baseDeDatos +
-           QStringLiteral("; @usuario=") + baseDeDatos + QStringLiteral("; @Password=") + baseDeDatos +
-           QStringLiteral("; @ParametroAdicional=1; zelt@");
+           QStringLiteral("; @usuario=") + baseDeDatos + QStringLiteral("; @ParametroAdicional=1; zelt@");
 }
 
 QString NombreCerrarExe(const QString& programa)

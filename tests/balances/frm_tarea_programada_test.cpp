@@ -104,7 +104,7 @@ TEST_F(FrmTareaTest, FirstOpeningShowsTheDefaults)
               f->RutaPrograma + platform::ExeName() + QStringLiteral(".exe "));
     EXPECT_EQ(f->Campo(QStringLiteral("Parametros"))->text(),
               QStringLiteral("@server=") + gDB->gServidor +
-                  QStringLiteral("; @dbname=DEMO; @usuario=DEMO; @Password=DEMO; "
+                  QStringLiteral("; @dbname=DEMO; @usuario=DEMO; "
                                  "@ParametroAdicional=1; zelt@"));
     const QDateTime ahora = FechaServidor();
     EXPECT_TRUE(f->Campo(QStringLiteral("FECHA_INICIAL"))

@@ -219,6 +219,9 @@ TEST(TareaValidacion, MessagesInOrder)
              d.mensualDia = false;
          },
          {QStringLiteral("Debe informar el dia del mes")}},
+        {"a password in the arguments",
+         [](DatosTarea& d) { d.parametros += QStringLiteral("; @Password=secreto;"); },
+         {QStringLiteral("Los parametros no deben incluir una clave (@Password)")}},
         {"line end in the arguments",
          [](DatosTarea& d) { d.parametros += QStringLiteral("\n* * * * * rm"); },
          {QStringLiteral("El proceso y los parametros deben ocupar una sola linea")}},
@@ -523,6 +526,7 @@ TEST_F(TareaRegistroTest, RegistersTheLineTheSecretAndTheKeys)
         EXPECT_FALSE(Decodificar(contenido).contains(valor));
     }
     EXPECT_FALSE(tabla.contains(valor));
+    EXPECT_FALSE(tabla.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
 
     // The record of the registration and the exceptions.
     EXPECT_TRUE(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))).contains(QChar(0x00A6)));
