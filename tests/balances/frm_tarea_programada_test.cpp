@@ -275,6 +275,12 @@ TEST_F(FrmTareaTest, AcceptRegistersOrShowsTheSchedulersMessage)
     EXPECT_TRUE(tabla.readAll().contains("\n15 7 * * * cd "));
     EXPECT_FALSE(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))).isEmpty());
 
+    // The scheduler's button shows the crontab's listing.
+    boxes_->push(vb::vbOK);
+    f->CmdTareas->click();
+    ASSERT_EQ(boxes_->asked().size(), 2u);
+    EXPECT_TRUE(boxes_->asked()[1].prompt.contains(QStringLiteral("15 7 * * * cd ")));
+
     // The saved controls come back at the next opening; the name, program and line are rebuilt.
     auto otra = abrir();
     EXPECT_EQ(otra->Campo(QStringLiteral("hora"))->text(), QStringLiteral("07:15"));
