@@ -209,6 +209,26 @@ TEST_F(VoucherDataTest, ForeignCurrencyAmountInWordsAndTheTaskFilter)
     EXPECT_EQ(mias(QStringLiteral("IMPORTEENLETRAS")), QStringLiteral(" tres Pesos con 00/100"));
 }
 
+TEST_F(VoucherDataTest, SectionStartRowsByCopies)
+{
+    voucher(QStringLiteral("FC"), QStringLiteral("000100000031A"), QStringLiteral("2024-01-01"),
+            QStringLiteral("1"));
+    observacion(QStringLiteral("FC"), QStringLiteral("000100000031A"), QStringLiteral("OC"),
+                QStringLiteral("'x'"));
+    const struct {
+        qint16 copias;
+        const char* esperado;
+    } casos[] = {{-3, "M"}, {0, "M"}, {1, "M"}, {2, "3;M"}, {3, "3;M;3"}, {4, "3;3;M;3"}, {5, "3;3;M;3;3"}};
+    for (const auto& c : casos) {
+        EXPECT_TRUE(
+            uno(QStringLiteral("FC"), QStringLiteral("000100000031A"), PuestoUno(), QString(), c.copias)
+                .isEmpty());
+        EXPECT_EQ(mias(QStringLiteral("Tipo"), QStringLiteral(" AND Tipo IN ('3', 'M')")),
+                  QString::fromLatin1(c.esperado))
+            << c.copias;
+    }
+}
+
 class SeleccionTest : public VoucherDataTest {
 protected:
     void SetUp() override
