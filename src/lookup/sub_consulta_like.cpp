@@ -223,7 +223,21 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
 
     auto condicionY = [&] { return vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" AND "); };
     auto donde = [&] { return vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" WHERE "); };
+    // A call that opens no lookup takes back the settings it gave the driver, which only a
+    // lookup consumes, so that the next caller's lookup does not inherit them.
+    struct Deshacer {
+        Lib_ClsCons3& c;
+        bool abrio = false;
+        qsizetype columnas;
+        ~Deshacer()
+        {
+            if (abrio) return;
+            c.CampoDevuelto.clear();
+            while (c.CmpsDevueltos.size() > columnas) c.CmpsDevueltos.removeLast();
+        }
+    } deshacer{c, false, c.CmpsDevueltos.size()};
     auto buscar = [&](const QString& sentencia, QStringList* columnas) {
+        deshacer.abrio = true;
         c.ConsultaSearch(sentencia, columnas, QString(), nullptr, QString(), QString(), false);
     };
 

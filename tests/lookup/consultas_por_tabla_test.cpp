@@ -395,6 +395,7 @@ TEST_F(ConsultasPorTablaTest, LookupsWithoutFieldsShowTheirMessage)
          false},
         {"OTRA_TABLA", "No hay seleccionados campos personalizados para la consulta de Proveedores", false},
         {"MA_CONTACTOS", "No hay seleccionados campos personalizados para la consulta de Contactos", false},
+        {"V_MV_TROPA", "No hay seleccionados campos personalizados para la consulta de Tropas", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabla);
@@ -408,7 +409,9 @@ TEST_F(ConsultasPorTablaTest, LookupsWithoutFieldsShowTheirMessage)
         EXPECT_EQ(boxes_->asked()[0].title, QStringLiteral("Aviso al Operador"));
         EXPECT_EQ(boxes_->asked()[0].icon(), vb::vbCritical);
         EXPECT_EQ(valor, QStringLiteral("old"));
+        EXPECT_TRUE(gConsultas->CampoDevuelto.isEmpty());
         ASSERT_EQ(ventanas_->pedidos.size(), c.consulta ? 1u : 0u);
+        EXPECT_TRUE(gConsultas->CmpsDevueltos.isEmpty());
         if (c.consulta) {
             EXPECT_EQ(ventanas_->pedidos[0].pedido.sql,
                       QStringLiteral("SELECT top 1000 * FROM VT_CLIENTES  with(nolock) "));
