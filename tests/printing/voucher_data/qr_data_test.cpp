@@ -128,5 +128,24 @@ TEST_F(QrTest, CreditInvoiceWithoutCodeAndNoCompanyLogo)
     EXPECT_EQ(d.value(QStringLiteral("codAut")).toString(), QString());
 }
 
+TEST_F(QrTest, NoQrImageKeepsTheRowAndTheCompanyLogo)
+{
+    // An authorisation code too long for any QR code: the image cannot be drawn.
+    exec(QStringLiteral("UPDATE MV_CPTE_ELECTRONICOS SET CAE = '") + QString(5000, QLatin1Char('9')) +
+         QStringLiteral("' WHERE IDCOMPROBANTE = '000200000123A'"));
+    QString tipo = QStringLiteral("FC");
+    const QStringList problemas = ModGlobal::GeneraAuxiliarComprobantes(
+        tipo, QStringLiteral("0002"), QStringLiteral("00000123"), QStringLiteral("A"), QStringLiteral("0"), 3,
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(), false, PuestoUno());
+    EXPECT_EQ(problemas, QStringList{QStringLiteral("FC 000200000123A - QR: no se genero la imagen QR")});
+    EXPECT_ROWS(
+        QStringLiteral("SELECT muestra_logo, QR_AFIP IS NULL, IMG_AFIP IS NULL, length(LOGO_EMPRESA) FROM "
+                       "AUX_MV_CPTEQR"),
+        "IZ|1|1|1500");
+    // The rest of the voucher is written as usual.
+    EXPECT_ROWS(QStringLiteral("SELECT count(*) FROM AUX_MV_CPTE WHERE IMPORTEENLETRAS LIKE '%Dolares%'"),
+                "1");
+}
+
 }  // namespace
 }  // namespace voucher_data_test
