@@ -42,7 +42,8 @@ protected:
         exec(QStringLiteral("CREATE TABLE TMP_ARBOL (CODIGO TEXT, DESCRIPCION TEXT)"));
         for (const QString& c : codigos)
             exec(QStringLiteral("INSERT INTO TMP_ARBOL VALUES (") + DB_Dll::SQLValue(c) +
-                 QStringLiteral(", ") + DB_Dll::SQLValue(QString(QStringLiteral("NODO ") + c)) + QStringLiteral(")"));
+                 QStringLiteral(", ") + DB_Dll::SQLValue(QString(QStringLiteral("NODO ") + c)) +
+                 QStringLiteral(")"));
     }
     static QString Actual(const Lib_FrmCons3Tree& v)
     {
@@ -248,6 +249,21 @@ TEST_F(TreeWindowTest, TheDriverShowsTheTreeAndGetsTheConfirmedCode)
         EXPECT_TRUE(visto);
         EXPECT_EQ(gConsultas->ValorDevuelto.toString(), c.valor);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TreeWindowTest, ACodeOfBothCostCentresAndAccountsComesFromTheCostCentre)
+{
+    exec(QStringLiteral("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES (' 1101', 'CAJA CENTRAL')"));
+    auto v = Abrir(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '1101'"),
+                   QStringLiteral("Codigo"));
+    v->TreeV->setCurrentItem(v->Nodo(QStringLiteral("A1101")));
+    QTest::mouseClick(v->CmdAceptar, Qt::LeftButton);
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(v->ValorDevuelto.toString(), QStringLiteral(" 1101"));
 }
 
 }  // namespace
