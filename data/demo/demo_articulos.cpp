@@ -48,9 +48,9 @@ bool WriteArticulos(QSqlDatabase& db, QString* error)
         {"TUERCA38", "TUERCA 3/8", "TUERCA 3/8", "PRV-400", 2, 35.0, true},
     };
     {
-        RowWriter articulos(db, S("MA_ARTICULOS"),
-                            {S("IDARTICULO"), S("DESCRIPCION"), S("DescripAbrev"), S("CodigoArtProveedor"),
-                             S("SUSPENDIDO")});
+        RowWriter articulos(
+            db, S("MA_ARTICULOS"),
+            {S("IDARTICULO"), S("DESCRIPCION"), S("DescripAbrev"), S("CodigoArtProveedor"), S("SUSPENDIDO")});
         RowWriter adic(db, S("MA_ARTICULOS_ADIC"), {S("IDARTICULO"), S("IDTIPO"), S("PRECIO1")});
         RowWriter precios(db, S("MA_PRECIOS"), {S("IdArticulo"), S("idlista"), S("PRECIO")});
         for (const Fila& f : filas) {
@@ -62,7 +62,8 @@ bool WriteArticulos(QSqlDatabase& db, QString* error)
     }
     {
         // TORN38Z has no stock row: its stock reads as 0.
-        RowWriter stock(db, S("Stk_Stock_UDKG"), {S("IDArticulo"), S("IdDeposito"), S("CantidadUD"), S("PuntoPedido")});
+        RowWriter stock(db, S("Stk_Stock_UDKG"),
+                        {S("IDArticulo"), S("IdDeposito"), S("CantidadUD"), S("PuntoPedido")});
         sink.Put(stock, {Articulo("TORN38"), Code4(1), 120, 50});
         sink.Put(stock, {Articulo("TORN38G"), Code4(1), 12.5, 20});
         sink.Put(stock, {Articulo("ARAND38"), Code4(1), 0, 10});
@@ -106,17 +107,19 @@ bool WriteArticulos(QSqlDatabase& db, QString* error)
     {
         RowWriter destinatarios(db, S("MA_DESTINATARIOS"),
                                 {S("Cliente"), S("Codigo"), S("Sucursal"), S("Nombre"), S("Domicilio")});
-        sink.Put(destinatarios, {S("C001"), S("D0001").rightJustified(16, QLatin1Char(' ')),
-                                 S("1").rightJustified(6, QLatin1Char(' ')), S("DEPOSITO NORTE"), S("RUTA 9 KM 5")});
-        sink.Put(destinatarios, {S("C002"), S("D0002").rightJustified(16, QLatin1Char(' ')),
-                                 S("2").rightJustified(6, QLatin1Char(' ')), S("SUCURSAL SUR"), S("SAN JUAN 120")});
+        sink.Put(destinatarios,
+                 {S("C001"), S("D0001").rightJustified(16, QLatin1Char(' ')),
+                  S("1").rightJustified(6, QLatin1Char(' ')), S("DEPOSITO NORTE"), S("RUTA 9 KM 5")});
+        sink.Put(destinatarios,
+                 {S("C002"), S("D0002").rightJustified(16, QLatin1Char(' ')),
+                  S("2").rightJustified(6, QLatin1Char(' ')), S("SUCURSAL SUR"), S("SAN JUAN 120")});
         RowWriter tropas(db, S("MV_TROPA"),
                          {S("FechaDte"), S("Dte"), S("IdTropa"), S("Patente"), S("Chofer"), S("NroGuia"),
                           S("CuitVendedor")});
-        sink.Put(tropas, {S("2025-06-02 00:00:00"), S("DTE-0001"), 101, S("AB123CD"), S("LUIS DIAZ"), S("G-77"),
-                          S("20123456789")});
-        sink.Put(tropas, {S("2025-06-09 00:00:00"), S("DTE-0002"), 102, S("AC456EF"), S("RAUL SOSA"), S("G-78"),
-                          S("20987654321")});
+        sink.Put(tropas, {S("2025-06-02 00:00:00"), S("DTE-0001"), 101, S("AB123CD"), S("LUIS DIAZ"),
+                          S("G-77"), S("20123456789")});
+        sink.Put(tropas, {S("2025-06-09 00:00:00"), S("DTE-0002"), 102, S("AC456EF"), S("RAUL SOSA"),
+                          S("G-78"), S("20987654321")});
     }
     return sink.Done(error);
 }
