@@ -212,7 +212,8 @@ QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const 
 {
     const bool presupuesto = TC.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0 &&
                              linkPresupuestoCfg.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    if (!presupuesto) return mensaje;
+    // Without the web document service a link would lead nowhere: the message stays.
+    if (!presupuesto || HostDocumentos().isEmpty()) return mensaje;
     QString texto = mensaje;
     const QString fin = QStringLiteral("' </a>.");
     const int h = vb::InStr(texto, QStringLiteral("<a href='"), true);

@@ -79,7 +79,8 @@ inline const QString kLeyendaPresupuesto =
 // The message body after a fresh budget link (the branch of `ObtenerLink` that replaces the
 // link): for a "PR" message with `GeneralinkPrespuesto` "SI" (any case) the earlier link, from
 // "<a href='" through "' </a>.", gives way to a line break and the new link is appended; any
-// other message comes back unchanged.
+// other message, or any message while the web document service is not configured, comes back
+// unchanged.
 QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const QString& linkPresupuestoCfg,
                                const QString& cuenta, qint32 idContacto);
 

@@ -150,6 +150,10 @@ TEST_F(AdjuntoWebDbTest, CambiarLinkPresupuestoReplacesTheEarlierLink)
     EXPECT_EQ(adjunto_web::CambiarLinkPresupuesto(mensaje, QStringLiteral("FC"), QStringLiteral("SI"),
                                                   QStringLiteral("001"), 7),
               mensaje);
+    platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"), QString());
+    EXPECT_EQ(adjunto_web::CambiarLinkPresupuesto(mensaje, QStringLiteral("PR"), QStringLiteral("SI"),
+                                                  QStringLiteral("001"), 7),
+              mensaje);
     EXPECT_EQ(adjunto_web::CambiarLinkPresupuesto(mensaje, QStringLiteral("PR"), QStringLiteral("NO"),
                                                   QStringLiteral("001"), 7),
               mensaje);

@@ -265,8 +265,6 @@ TEST_F(FrmEnviarImagenesTest, BudgetLinkPublishedRecordedAndMadeTheMessage)
 
 TEST_F(FrmEnviarImagenesTest, BudgetThatCannotBeUploadedLeavesTheMessage)
 {
-    platform::SetSettingOverride(QStringLiteral("Upload/Host"),
-                                 server_->host() + QStringLiteral("/falla500"));
     form().TC = QStringLiteral("PR");
     form().IdComprobante = QStringLiteral("PR0010");
     form().Cuenta = QStringLiteral("001");
@@ -275,6 +273,15 @@ TEST_F(FrmEnviarImagenesTest, BudgetThatCannotBeUploadedLeavesTheMessage)
     QString archivo = testing_support::WriteFile(programa_.file(QStringLiteral("p.htm")), "<html></html>");
     QString adjunto =
         testing_support::WriteFile(programa_.file(QStringLiteral("p1.pdf")), "%PDF presupuesto");
+    // No web document service: said, nothing uploaded.
+    form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
+    EXPECT_EQ(prompts(), QStringList{adjunto_web::kNoConfigurado});
+    EXPECT_TRUE(server_->peticiones().mid(antes_).isEmpty());
+    boxes_->clear();
+    platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),
+                                 QStringLiteral("docs.ejemplo.test"));
+    platform::SetSettingOverride(QStringLiteral("Upload/Host"),
+                                 server_->host() + QStringLiteral("/falla500"));
     form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
     ASSERT_EQ(prompts().size(), 1);
     EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error en la subida: 500")));

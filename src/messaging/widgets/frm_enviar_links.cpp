@@ -28,6 +28,11 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool Cam
                          vb::vbCritical, QStringLiteral("Aviso"));
         return;
     }
+    if (adjunto_web::HostDocumentos().isEmpty()) {
+        if (!pSilencioso)
+            platform::MsgBox(adjunto_web::kNoConfigurado, vb::vbInformation, QStringLiteral("Aviso"));
+        return;
+    }
     const QString base = vb::Trim(IdComprobante);
     linkAdjunto_.clear();
     uploadAdjuntoWeb(ArchivoAdjunto, base, QStringLiteral("PDF"), true, false, true);
