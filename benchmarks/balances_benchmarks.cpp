@@ -21,8 +21,8 @@
 #include "core/core_db_hooks.h"
 #include "db/db_dll.h"
 #include "demo_data.h"
-#include "platform/ado.h"
-#include "platform/message_box.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/message_box.h"
 
 namespace {
 

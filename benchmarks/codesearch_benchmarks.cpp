@@ -22,7 +22,7 @@
 #include "db/db_dll.h"
 #include "demo_data.h"
 #include "forms/control_types.h"
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 
 namespace {
 

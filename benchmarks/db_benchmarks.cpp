@@ -16,9 +16,9 @@
 
 #include "db/oracle_dialect.h"
 #include "demo_data.h"
-#include "platform/ado.h"
-#include "platform/sql_dialect.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/ado/ado.h"
+#include "platform/sqlite/sql_dialect.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "db/db_dll.h"
 #include "demo_data.h"
 #include "ledger/genera_auxiliar_cta_cte.h"
-#include "platform/ado.h"
-#include "platform/message_box.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/message_box.h"
 
 namespace {
 

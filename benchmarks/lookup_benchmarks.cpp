@@ -21,8 +21,8 @@
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
 #include "lookup/widgets/lib_frm_cons3.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
 
 namespace {
 

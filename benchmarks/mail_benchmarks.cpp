@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/mail/py_email.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/loopback_smtp_server.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include "demo_data.h"
-#include "platform/ado.h"
-#include "platform/program_locale.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/program_locale.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_output.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/command_line.h"
 #include "fuzz_support.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

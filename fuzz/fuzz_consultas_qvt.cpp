@@ -9,8 +9,8 @@
 
 #include "fuzz_support.h"
 #include "lookup/mascara_consulta.h"
-#include "platform/text_codec.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QSqlQuery>
 
 #include "fuzz_support.h"
-#include "platform/sql_dialect.h"
-#include "platform/sql_tokenizer.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sql_dialect.h"
+#include "platform/sqlite/sql_tokenizer.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "db/db_dll.h"
 #include "fuzz_support.h"
-#include "platform/sql_dialect.h"
-#include "platform/sql_tokenizer.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sql_dialect.h"
+#include "platform/sqlite/sql_tokenizer.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace {
 

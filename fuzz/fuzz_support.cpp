@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "platform/app_info.h"
-#include "platform/program_locale.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/program_locale.h"
+#include "platform/runtime/text_codec.h"
 
 namespace fuzz {
 namespace {

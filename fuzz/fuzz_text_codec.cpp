@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "fuzz_support.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/text_codec.h"
 
 namespace {
 

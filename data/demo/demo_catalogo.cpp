@@ -5,7 +5,7 @@
 
 #include "demo_internal.h"
 #include "demo_writer.h"
-#include "platform/utilidades_suite.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace demo {
 

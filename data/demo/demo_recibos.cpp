@@ -10,7 +10,7 @@
 
 #include "demo_internal.h"
 #include "demo_writer.h"
-#include "platform/currency.h"
+#include "platform/runtime/currency.h"
 
 namespace demo {
 

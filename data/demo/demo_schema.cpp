@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QSqlError>
 
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace demo {
 

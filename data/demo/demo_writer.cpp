@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace demo {
 

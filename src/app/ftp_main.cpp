@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include "ftp/widgets/frm_main_ftp.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/program_locale.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/program_locale.h"
 #include "platform/widgets/interactive_message_box.h"
 
 int main(int argc, char** argv)

@@ -10,10 +10,10 @@
 #include "balances/plantillas_mensaje.h"
 #include "core/cargar_configuracion.h"
 #include "db/db_dll.h"
-#include "platform/ado.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace balances {
 

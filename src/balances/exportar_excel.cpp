@@ -17,10 +17,10 @@
 #include <xlsxwriter.h>
 
 #include "core/enlace_formularios.h"
-#include "platform/info_equipo.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace balances {
 

@@ -9,9 +9,9 @@
 
 #include "core/amount_text.h"
 #include "db/db_dll.h"
-#include "platform/ado.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace balances {
 namespace {

@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/currency.h"
+#include "platform/runtime/currency.h"
 
 namespace balances {
 

@@ -22,11 +22,11 @@
 #include "core/command_line.h"
 #include "core/config_store.h"
 #include "core/tarea_secreto.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/settings.h"
-#include "platform/text_codec.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace balances {
 

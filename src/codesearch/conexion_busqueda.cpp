@@ -2,9 +2,9 @@
 
 #include "codesearch/sentencias_busqueda.h"
 #include "db/db_dll.h"
-#include "platform/ado.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace codesearch {
 

@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "codesearch/catalogo_busqueda.h"
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 namespace ado {
 class Connection;

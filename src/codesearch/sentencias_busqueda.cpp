@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "db/db_dll.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace codesearch {
 

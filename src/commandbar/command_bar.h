@@ -18,7 +18,7 @@
 #include "commandbar/command_bar_layout.h"
 #include "commandbar/command_bar_style.h"
 #include "commandbar/property_bag.h"
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 namespace commandbar {
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "commandbar/mod_util_net_bar.h"
-#include "platform/app_info.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace commandbar {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace commandbar {
 

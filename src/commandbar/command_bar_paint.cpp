@@ -15,7 +15,7 @@
 #include "commandbar/command_bar.h"
 #include "commandbar/command_bar_icons.h"
 #include "commandbar/mod_util_net_bar.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace commandbar {
 namespace {

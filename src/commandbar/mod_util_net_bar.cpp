@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/lector_ini.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/lector_ini.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace ModUtilNetBar {
 namespace {

@@ -1,6 +1,6 @@
 #include "commandbar/tbar_rep.h"
 
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 using namespace commandbar;
 

@@ -3,10 +3,10 @@
 #include <QLocale>
 
 #include "core/cargar_configuracion.h"
-#include "platform/currency.h"
-#include "platform/program_locale.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/currency.h"
+#include "platform/runtime/program_locale.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 // Decimals codes of FmtMoneda besides a plain count (1 or more).
 inline constexpr int kDecimalesSinCambio = -3;     // the amount text as it came

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/currency.h"
+#include "platform/runtime/currency.h"
 
 // Colours are red + 256 * green + 65536 * blue.
 constexpr qint32 ColorRGB(int red, int green, int blue)

@@ -1,12 +1,12 @@
 #include "core/command_line.h"
 
 #include "db/db_dll.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/lector_ini.h"
-#include "platform/settings.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/lector_ini.h"
+#include "platform/runtime/settings.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 QString gPuesto;
 int gFlatToolbars = 0;

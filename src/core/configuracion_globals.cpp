@@ -1,7 +1,7 @@
 // The configuration globals, their reading rules and their reset for tests.
 
 #include "core/cargar_configuracion.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 bool gMostrarStockEnConsultas = false;
 QString gTituloClientes;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 extern QString gCondicionIvaTexto;  // VAT condition of the last DatosUnidadNegocio call
 extern qint16 gCondicionIva;        // the same as a number (CargarConfiguracion also sets it)

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 extern QString gProcesoLote;  // the suite's batch-process name for audit rows; nothing here sets it
 

@@ -17,14 +17,14 @@
 #include "db/db_dll.h"
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
-#include "platform/app_info.h"
-#include "platform/error_log.h"
-#include "platform/impresion.h"
-#include "platform/message_box.h"
-#include "platform/settings.h"
-#include "platform/terminator.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/error_log.h"
+#include "platform/suite/impresion.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/terminator.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 QString gCadenaODBC;
 qint16 gTimeOut = 0;

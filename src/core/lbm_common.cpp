@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/app_info.h"
-#include "platform/text_codec.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace LBM_Common {
 QString gArchivoBases;

@@ -8,11 +8,11 @@
 #include "core/command_line.h"
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QFile>
 
 #include "core/error_reporter.h"
-#include "platform/error_log.h"
-#include "platform/info_equipo.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
-#include "platform/file_open.h"
+#include "platform/runtime/error_log.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/runtime/file_open.h"
 
 QString CarpetaLogErrores()
 {

@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 
 #include "core/amount_text.h"
-#include "platform/currency.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/currency.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
-#include "platform/ado.h"
-#include "platform/ado_errors.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/ado/ado_errors.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 TransactionGuard::TransactionGuard(ado::Connection& connection) : connection_(connection)
 {

@@ -12,8 +12,8 @@
 
 #include "core/command_line.h"
 #include "core/config_store.h"
-#include "platform/settings.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "core/error_reporter.h"
 #include "core/statement_batch.h"
 #include "db/db_dll.h"
-#include "platform/app_info.h"
-#include "platform/impresion.h"
-#include "platform/info_equipo.h"
-#include "platform/lector_ini.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/impresion.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/lector_ini.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 bool gEsAdministrador = false;
 qint32 gIdControlAcceso = 0;

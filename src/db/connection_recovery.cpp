@@ -6,10 +6,10 @@
 #include <QTimer>
 
 #include "db/reconnect_window.h"
-#include "platform/message_box.h"
-#include "platform/terminator.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/terminator.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

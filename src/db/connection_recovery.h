@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 
 // What the lost-connection handling needs of the database object.
 class ReconnectTarget {

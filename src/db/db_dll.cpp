@@ -2,11 +2,11 @@
 
 #include "db/db_dll.h"
 
-#include "platform/app_info.h"
-#include "platform/impresion.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/impresion.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 OnFirstUse<DB_Dll> gDB;
 OnFirstUse<DB_Dll> gDBEstadisticas;

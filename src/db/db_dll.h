@@ -19,9 +19,9 @@
 
 #include "db/connection_recovery.h"
 #include "db/db_hooks.h"
-#include "platform/ado.h"
-#include "platform/shared_instance.h"
-#include "platform/vb_error.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/shared_instance.h"
+#include "platform/runtime/vb_error.h"
 
 class DialogoArchivos;
 class UtilidadesSuite;

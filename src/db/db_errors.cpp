@@ -1,9 +1,9 @@
 // The database object's error dialog and its line in the error log "KQERR.LOG".
 
 #include "db/db_dll.h"
-#include "platform/error_log.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/error_log.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 QString DB_Dll::TratamientoErroresMessage(const VbError& CodErr)
 {

@@ -1,6 +1,6 @@
 #include "db/db_hooks.h"
 
-#include "platform/impresion.h"
+#include "platform/suite/impresion.h"
 
 namespace {
 

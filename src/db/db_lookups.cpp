@@ -6,10 +6,10 @@
 
 #include "db/connection_recovery.h"
 #include "db/db_dll.h"
-#include "platform/ado_errors.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado_errors.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "db/db_dll.h"
 #include "db/sql_text.h"
-#include "platform/ado_errors.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/terminator.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado_errors.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/terminator.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

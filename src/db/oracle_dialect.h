@@ -9,8 +9,8 @@
 
 #include <QString>
 
-#include "platform/ado.h"
-#include "platform/vb_error.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/vb_error.h"
 
 namespace oracle_dialect {
 

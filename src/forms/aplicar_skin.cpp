@@ -11,11 +11,11 @@
 #include "core/command_line.h"
 #include "db/db_dll.h"
 #include "forms/control_types.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/lector_ini.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/lector_ini.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 qint16 gEstiloSkin = 0;
 

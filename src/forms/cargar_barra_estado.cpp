@@ -10,9 +10,9 @@
 
 #include "core/command_line.h"
 #include "db/db_dll.h"
-#include "platform/app_info.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace forms {
 

@@ -7,7 +7,7 @@
 #include "forms/aplicar_skin.h"
 #include "forms/dll_texto.h"
 #include "forms/lbf_ctrl_display.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 OnFirstUse<Dll_Display> gCartel;
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/shared_instance.h"
+#include "platform/runtime/shared_instance.h"
 
 class Lbf_CtrlDisplay;
 

@@ -14,10 +14,10 @@
 #include "core/amount_text.h"
 #include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
-#include "platform/ado.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 OnFirstUse<Dll_Texto> gTexto;
 

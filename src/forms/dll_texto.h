@@ -16,7 +16,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/shared_instance.h"
+#include "platform/runtime/shared_instance.h"
 
 class QLineEdit;
 class QWidget;

@@ -7,7 +7,7 @@
 
 #include "core/error_reporter.h"
 #include "messaging/rt_img_thumbs.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 FrmImgNew::FrmImgNew(QWidget* parent) : QDialog(parent)
 {

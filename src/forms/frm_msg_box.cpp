@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/center_on_screen.h"
 
 OnFirstUse<FrmMsgBox> gFrmMsgBox;

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "platform/shared_instance.h"
+#include "platform/runtime/shared_instance.h"
 
 class QLabel;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/center_on_screen.h"
 
 namespace {

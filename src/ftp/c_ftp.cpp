@@ -13,9 +13,9 @@
 #include "ftp/ftp_errors.h"
 #include "ftp/listing_parser.h"
 #include "ftp/transfer_display.h"
-#include "platform/message_box.h"
-#include "platform/vb_format.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_format.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "ftp/dir_list.h"
 #include "ftp/listing_parser.h"
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 class cFTP : public QObject {
     Q_OBJECT

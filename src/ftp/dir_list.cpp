@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/error_log.h"
-#include "platform/message_box.h"
+#include "platform/runtime/error_log.h"
+#include "platform/runtime/message_box.h"
 
 namespace {
 

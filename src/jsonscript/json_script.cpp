@@ -3,7 +3,7 @@
 #include "jsonscript/json.h"
 #include "jsonscript/script_error.h"
 #include "jsonscript/string_builder.h"
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 
 using jsonscript::Dictionary;
 using jsonscript::Raise;

@@ -1,6 +1,6 @@
 #include "jsonscript/script_dialogs.h"
 
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 
 namespace jsonscript {
 

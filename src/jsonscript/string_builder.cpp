@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "jsonscript/script_error.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 using jsonscript::Raise;
 

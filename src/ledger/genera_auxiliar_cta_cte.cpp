@@ -9,11 +9,11 @@
 #include "db/db_dll.h"
 #include "ledger/ledger_procedures.h"
 #include "ledger/sentencias_mayores.h"
-#include "platform/ado.h"
-#include "platform/currency.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/currency.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace ledger {
 namespace {

@@ -6,9 +6,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "platform/currency.h"
-#include "platform/sqlite_extensions.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/currency.h"
+#include "platform/sqlite/sqlite_extensions.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace ledger {
 namespace {

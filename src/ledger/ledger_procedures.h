@@ -10,7 +10,7 @@
 //   KQInsertaDetalleArticulos puesto, compras: the item lines of the workstation's voucher rows.
 //   KQInsertaDetalleCobranzas puesto: what each collection of the workstation's rows paid.
 
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace ledger {
 

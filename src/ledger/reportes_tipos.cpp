@@ -8,9 +8,9 @@
 #include "db/db_dll.h"
 #include "ledger/genera_auxiliar_cta_cte.h"
 #include "ledger/sentencias_tipos.h"
-#include "platform/ado.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace ledger {
 namespace {

@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "platform/app_info.h"
-#include "platform/file_open.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/file_open.h"
+#include "platform/runtime/text_codec.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "lookup/consulta_sql.h"
 
 #include "db/db_dll.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 QString TablaDeConsulta(const QString& sql)
 {

@@ -6,8 +6,8 @@
 
 #include "db/db_dll.h"
 #include "lookup/lib_cls_cons3.h"
-#include "platform/app_info.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "db/db_dll.h"
 #include "db/db_hooks.h"
 #include "lookup/mascara_consulta.h"
-#include "platform/ado.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 OnFirstUse<Lib_ClsCons3> gConsultas;
 

@@ -16,7 +16,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "platform/shared_instance.h"
+#include "platform/runtime/shared_instance.h"
 
 // What the driver sets on the list window before showing it.
 struct PedidoConsulta {

@@ -6,10 +6,10 @@
 
 #include "lookup/consulta_anchos.h"
 #include "lookup/lib_cls_cons3.h"
-#include "platform/app_info.h"
-#include "platform/file_open.h"
-#include "platform/text_codec.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/file_open.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

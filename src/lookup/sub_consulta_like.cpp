@@ -12,10 +12,10 @@
 #include "db/db_hooks.h"
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "core/file_helpers.h"
 #include "db/db_dll.h"
 #include "messaging/subir_archivo_https.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/settings.h"
-#include "platform/text_codec.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace adjunto_web {
 

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "platform/text_codec.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/runtime/vb_runtime.h"
 
 QString AgregarAdjuntos(const QString& lista, const QString& eleccion)
 {

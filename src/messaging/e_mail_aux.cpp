@@ -7,9 +7,9 @@
 #include "core/config_store.h"
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
-#include "platform/text_codec.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

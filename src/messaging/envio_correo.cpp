@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 
 #include "platform/mail/py_email.h"
-#include "platform/settings.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace envio_correo {
 

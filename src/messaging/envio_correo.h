@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 namespace envio_correo {
 

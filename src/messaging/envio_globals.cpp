@@ -1,8 +1,8 @@
 #include "messaging/envio_globals.h"
 
 #include "core/command_line.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 qint16 gModoEnvio = 0;
 QStringList gValoresConsulta{QString()};

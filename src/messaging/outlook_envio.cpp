@@ -14,8 +14,8 @@
 
 #include "core/file_helpers.h"
 #include "messaging/e_mail_aux.h"
-#include "platform/app_info.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace outlook {
 namespace {

@@ -14,7 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 class QProcess;
 

@@ -9,10 +9,10 @@
 #include <QImageReader>
 
 #include "core/file_helpers.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace Rt_ImgThumbs {
 

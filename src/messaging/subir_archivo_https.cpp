@@ -10,10 +10,10 @@
 #include <QFileInfo>
 #include <QTime>
 
-#include "platform/message_box.h"
-#include "platform/settings.h"
-#include "platform/text_codec.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/tarea_secreto.h"
 #include "demo_data.h"
 #include "demo_schema.h"
-#include "platform/terminator.h"
+#include "platform/runtime/terminator.h"
 
 namespace {
 

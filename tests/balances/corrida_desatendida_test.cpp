@@ -23,7 +23,7 @@
 
 #include "demo_data.h"
 #include "demo_schema.h"
-#include "platform/terminator.h"
+#include "platform/runtime/terminator.h"
 #include "support/loopback_smtp_server.h"
 
 namespace {

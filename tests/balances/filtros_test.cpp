@@ -29,8 +29,8 @@
 #include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
-#include "platform/impresion.h"
-#include "platform/utilidades_suite.h"
+#include "platform/suite/impresion.h"
+#include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
 using namespace balances;

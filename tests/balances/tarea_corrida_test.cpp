@@ -23,8 +23,8 @@
 #include "core/tarea_secreto.h"
 #include "db/db_dll.h"
 #include "demo_data.h"
-#include "platform/app_info.h"
-#include "platform/settings.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/settings.h"
 #include "support/loopback_smtp_server.h"
 #include "support/test_support.h"
 

@@ -23,9 +23,9 @@
 #include "balances_test_db.h"
 #include "core/config_store.h"
 #include "core/tarea_secreto.h"
-#include "platform/app_info.h"
-#include "platform/settings.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "codesearch/sentencias_busqueda.h"
 #include "codesearch_test_db.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 using codesearch_test::DemoBusquedaTest;
 

@@ -5,8 +5,8 @@
 
 #include "bar_test_helpers.h"
 #include "commandbar/mod_util_net_bar.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
 #include "support/test_support.h"
 
 using namespace ModUtilNetBar;

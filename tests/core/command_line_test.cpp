@@ -6,10 +6,10 @@
 #include <QDir>
 
 #include "core/command_line.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/settings.h"
-#include "platform/utilidades_suite.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/runtime/settings.h"
+#include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
 namespace {

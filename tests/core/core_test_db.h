@@ -18,9 +18,9 @@
 #include "core/datos_unidad_negocio.h"
 #include "db/db_dll.h"
 #include "demo_schema.h"
-#include "platform/ado.h"
-#include "platform/ado_engine.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/ado/ado.h"
+#include "platform/ado/ado_engine.h"
+#include "platform/sqlite/sqlite_extensions.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

@@ -21,8 +21,8 @@
 #include "core/widgets/frm_acceso.h"
 #include "core_test_db.h"
 #include "db/db_dll.h"
-#include "platform/app_info.h"
-#include "platform/utilidades_suite.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/tarea_secreto.h"
 #include "inicio_test_support.h"
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 
 namespace core_test {
 namespace {

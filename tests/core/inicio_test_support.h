@@ -22,10 +22,10 @@
 #include "core/widgets/frm_acceso.h"
 #include "core_test_db.h"
 #include "lookup/lib_cls_cons3.h"
-#include "platform/impresion.h"
-#include "platform/settings.h"
-#include "platform/terminator.h"
-#include "platform/utilidades_suite.h"
+#include "platform/suite/impresion.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/terminator.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace core_test {
 

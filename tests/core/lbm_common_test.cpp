@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "core/lbm_common.h"
-#include "platform/utilidades_suite.h"
+#include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/error_reporter.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/text_codec.h"
 #include "support/test_support.h"
 
 namespace {

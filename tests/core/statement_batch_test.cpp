@@ -6,8 +6,8 @@
 #include "core/error_reporter.h"
 #include "core/statement_batch.h"
 #include "core_test_db.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "core/validar_usuario.h"
 #include "core_test_db.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/utilidades_suite.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace core_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <QSqlDriver>
 
 #include "db_test_support.h"
-#include "platform/error_log.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/error_log.h"
+#include "platform/runtime/text_codec.h"
 #include "support/test_support.h"
 
 namespace {

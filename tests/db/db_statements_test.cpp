@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db_test_support.h"
-#include "platform/terminator.h"
+#include "platform/runtime/terminator.h"
 #include "support/test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sqlite3.h>
 
 #include "db/oracle_dialect.h"
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 #include "support/test_support.h"
 
 using namespace oracle_dialect;

@@ -15,8 +15,8 @@
 
 #include "db/connection_recovery.h"
 #include "db/widgets/frm_reconectar.h"
-#include "platform/ado.h"
-#include "platform/terminator.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/terminator.h"
 
 namespace reconnect_testing {
 

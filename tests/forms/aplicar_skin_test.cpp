@@ -16,8 +16,8 @@
 #include "forms/aplicar_skin.h"
 #include "forms/cargar_barra_estado.h"
 #include "forms_test_support.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "forms/config_form.h"
 #include "forms_test_support.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "forms/frm_img_new.h"
 #include "messaging/rt_img_thumbs.h"
 #include "forms_test_support.h"
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ftp/c_ftp.h"
 #include "ftp/transfer_display.h"
 #include "ftp_server.h"
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 #include "support/test_support.h"
 
 using testing_support::ReadFile;

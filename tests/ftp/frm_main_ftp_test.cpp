@@ -19,7 +19,7 @@
 #include "ftp/widgets/frm_main_ftp.h"
 #include "ftp/widgets/frm_msg.h"
 #include "ftp_server.h"
-#include "platform/info_equipo.h"
+#include "platform/suite/info_equipo.h"
 #include "support/test_support.h"
 
 using testing_support::ReadFile;

@@ -6,7 +6,7 @@
 #include "core/cargar_configuracion.h"
 #include "ledger/ledger_procedures.h"
 #include "ledger_test_support.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "lookup/consulta_anchos.h"
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "lookup/consulta_sql.h"
 #include "lookup_test_db.h"
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 
 namespace {
 

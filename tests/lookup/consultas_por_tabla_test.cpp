@@ -9,8 +9,8 @@
 #include "lookup/def_qconsulta.h"
 #include "lookup/sub_consulta_like.h"
 #include "lookup_test_db.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/menu_exes.h"
 #include "lookup/consulta_anchos.h"
 #include "lookup_test_db.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "support/test_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
 #include "lookup/widgets/lib_frm_cons3.h"
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 
 namespace lookup_test {
 

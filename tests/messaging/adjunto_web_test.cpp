@@ -13,7 +13,7 @@
 #include "loopback_https_server.h"
 #include "messaging/adjunto_web.h"
 #include "messaging_test_support.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

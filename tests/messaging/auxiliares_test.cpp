@@ -4,7 +4,7 @@
 #include "messaging/adjuntos.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging_test_support.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/text_codec.h"
 
 using messaging_test::DemoDbTest;
 using messaging_test::MensajeriaDbTest;

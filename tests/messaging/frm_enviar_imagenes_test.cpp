@@ -21,7 +21,7 @@
 #include "messaging/adjunto_web.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

@@ -22,8 +22,8 @@
 #include "messaging/whatsapp.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
-#include "platform/error_log.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/error_log.h"
+#include "platform/runtime/vb_runtime.h"
 
 using messaging_test::MensajeriaDbTest;
 

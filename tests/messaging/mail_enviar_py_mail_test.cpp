@@ -10,7 +10,7 @@
 #include "db/db_dll.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
 

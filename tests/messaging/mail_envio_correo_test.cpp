@@ -4,7 +4,7 @@
 
 #include "messaging/envio_correo.h"
 #include "platform/mail/py_email.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 
 namespace {

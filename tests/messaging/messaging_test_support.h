@@ -10,7 +10,7 @@
 #include "core/core_test_db.h"
 #include "demo_data.h"
 #include "messaging/envio_globals.h"
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 
 namespace messaging_test {
 

@@ -8,7 +8,7 @@
 #include <QImageReader>
 
 #include "messaging/rt_img_thumbs.h"
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

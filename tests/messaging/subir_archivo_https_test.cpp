@@ -11,7 +11,7 @@
 
 #include "loopback_https_server.h"
 #include "messaging/subir_archivo_https.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

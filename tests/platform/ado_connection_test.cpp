@@ -4,7 +4,7 @@
 #include <QSqlDatabase>
 
 #include "ado_test_support.h"
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 
 using namespace ado;
 

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "ado_test_support.h"
-#include "platform/ado_connection_text.h"
-#include "platform/settings.h"
+#include "platform/ado/ado_connection_text.h"
+#include "platform/runtime/settings.h"
 
 using namespace ado;
 

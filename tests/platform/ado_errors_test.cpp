@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/ado_errors.h"
+#include "platform/ado/ado_errors.h"
 
 // The mapping of the drivers' errors to SQL Server's numbers, for the engines the tests cannot
 // reach (SQL Server through FreeTDS) and for codes the embedded engine rarely gives.

@@ -4,7 +4,7 @@
 #include <QSqlDatabase>
 
 #include "ado_test_support.h"
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 
 // The same objects through QODBC, on Debian's SQLite ODBC driver, so that the ODBC code path (the
 // one SQL Server and Oracle take) runs in every build. A machine without the drivers (see

@@ -3,8 +3,8 @@
 #include <QDateTime>
 
 #include "ado_test_support.h"
-#include "platform/ado.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/ado/ado.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 using namespace ado;
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/currency.h"
+#include "platform/runtime/currency.h"
 #include "support/qstring_printer.h"
 
 namespace {

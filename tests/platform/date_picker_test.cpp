@@ -4,7 +4,7 @@
 #include <QCalendarWidget>
 #include <QTimer>
 
-#include "platform/utilidades_suite.h"
+#include "platform/suite/utilidades_suite.h"
 #include "platform/widgets/date_picker.h"
 #include "support/qstring_printer.h"
 

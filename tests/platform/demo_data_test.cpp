@@ -13,7 +13,7 @@
 
 #include "demo_data.h"
 #include "demo_schema.h"
-#include "platform/utilidades_suite.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

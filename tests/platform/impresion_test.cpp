@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/impresion.h"
+#include "platform/suite/impresion.h"
 #include "support/qstring_printer.h"
 #include "support/recording_impresion.h"
 

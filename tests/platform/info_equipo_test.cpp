@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/info_equipo.h"
+#include "platform/suite/info_equipo.h"
 #include "support/qstring_printer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "platform/lector_ini.h"
+#include "platform/suite/lector_ini.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

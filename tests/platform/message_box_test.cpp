@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/error_log.h"
-#include "platform/message_box.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/error_log.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/text_codec.h"
 #include "support/test_support.h"
 
 using namespace platform;

@@ -9,7 +9,7 @@
 #include <QUuid>
 
 #include "demo_schema.h"
-#include "platform/sql_dialect.h"
+#include "platform/sqlite/sql_dialect.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QUuid>
 
 #include "demo_schema.h"
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 #include "support/test_support.h"
 
 namespace {

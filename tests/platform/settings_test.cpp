@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 
 using namespace platform;

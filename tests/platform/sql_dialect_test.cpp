@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "ado_test_support.h"
-#include "platform/ado.h"
-#include "platform/sql_dialect.h"
+#include "platform/ado/ado.h"
+#include "platform/sqlite/sql_dialect.h"
 #include "sql_test_db.h"
 
 using sql_test::TestDb;

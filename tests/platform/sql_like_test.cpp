@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sql_dialect.h"
+#include "platform/sqlite/sql_dialect.h"
 #include "sql_test_db.h"
 
 using sql_test::TestDb;

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include "platform/sql_dialect.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sql_dialect.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace sql_test {
 

@@ -2,8 +2,8 @@
 
 #include <QDate>
 
-#include "platform/sql_dialect.h"
-#include "platform/sqlite_extensions.h"
+#include "platform/sqlite/sql_dialect.h"
+#include "platform/sqlite/sqlite_extensions.h"
 #include "sql_test_db.h"
 
 using sql_test::TestDb;

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/text_codec.h"
+#include "platform/runtime/text_codec.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

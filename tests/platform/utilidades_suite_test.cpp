@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QRect>
 
-#include "platform/settings.h"
-#include "platform/utilidades_suite.h"
+#include "platform/runtime/settings.h"
+#include "platform/suite/utilidades_suite.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QVariant>
 
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "support/qstring_printer.h"
 
 using namespace vb;

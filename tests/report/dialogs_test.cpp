@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/widgets/report_dialogs.h"
 #include "support/test_support.h"

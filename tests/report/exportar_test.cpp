@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 #include "platform/report/exportar_reporte.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"

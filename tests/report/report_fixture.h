@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 
 namespace report_testing {
 

@@ -4,7 +4,7 @@
 
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_template.h"
-#include "platform/text_codec.h"
+#include "platform/runtime/text_codec.h"
 #include "report_fixture.h"
 
 using namespace report;

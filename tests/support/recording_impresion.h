@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/impresion.h"
+#include "platform/suite/impresion.h"
 
 namespace testing_support {
 

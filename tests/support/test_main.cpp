@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/program_locale.h"
-#include "platform/settings.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/program_locale.h"
+#include "platform/runtime/settings.h"
 
 int main(int argc, char** argv)
 {

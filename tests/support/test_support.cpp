@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QStringList>
 
-#include "platform/ado.h"
-#include "platform/app_info.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/app_info.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 
 namespace ado {
 class Connection;

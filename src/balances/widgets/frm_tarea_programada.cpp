@@ -27,8 +27,8 @@
 #include "forms/control_types.h"
 #include "forms/msg_box_temporal.h"
 #include "lookup/lib_cls_cons3.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

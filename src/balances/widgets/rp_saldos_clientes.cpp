@@ -34,8 +34,8 @@
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
 #include "forms/dll_texto.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "codesearch/sentencias_busqueda.h"
 #include "db/db_dll.h"
 #include "forms/control_types.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace codesearch {
 

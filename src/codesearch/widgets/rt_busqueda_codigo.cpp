@@ -10,7 +10,7 @@
 #include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "forms/dll_texto.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace Rt_BusquedaCodigo {
 

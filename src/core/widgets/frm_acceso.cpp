@@ -23,12 +23,12 @@
 #include "core/lbm_common.h"
 #include "core/menu_exes.h"
 #include "db/db_dll.h"
-#include "platform/ado.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/settings.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/settings.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/center_on_screen.h"
 
 namespace {

@@ -24,9 +24,9 @@
 
 #include "core/error_reporter.h"
 #include "ftp/widgets/frm_msg.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

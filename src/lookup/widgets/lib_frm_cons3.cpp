@@ -27,13 +27,13 @@
 #include "db/db_dll.h"
 #include "lookup/consulta_anchos.h"
 #include "lookup/consulta_sql.h"
-#include "platform/ado.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/settings.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_format.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/settings.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_format.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
 #include "lookup/widgets/lib_frm_cons3.h"
-#include "platform/ado.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

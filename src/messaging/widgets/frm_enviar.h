@@ -16,8 +16,8 @@
 #include <QVariant>
 
 #include "messaging/cuenta_mail.h"
-#include "platform/shared_instance.h"
-#include "platform/vb_error.h"
+#include "platform/runtime/shared_instance.h"
+#include "platform/runtime/vb_error.h"
 
 class PyEmail;
 class QCheckBox;

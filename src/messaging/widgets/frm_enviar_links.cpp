@@ -7,8 +7,8 @@
 #include "messaging/adjunto_web.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging/widgets/frm_enviar_controles.h"
-#include "platform/message_box.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 
 void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
                             QString& ArchivoAdjunto)

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 #include "platform/mail/mail_message.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/vb_error.h"
+#include "platform/runtime/vb_error.h"
 
 class PyEmail {
 public:

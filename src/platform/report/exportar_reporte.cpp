@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_output.h"
 

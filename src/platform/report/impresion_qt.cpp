@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QPrinter>
 
-#include "platform/ado.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_output.h"
 

@@ -13,7 +13,7 @@
 
 #include <QDateTime>
 
-#include "platform/impresion.h"
+#include "platform/suite/impresion.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_template.h"
 

@@ -13,8 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "platform/currency.h"
-#include "platform/program_locale.h"
+#include "platform/runtime/currency.h"
+#include "platform/runtime/program_locale.h"
 
 namespace report {
 

@@ -19,7 +19,7 @@
 
 #include <xlsxwriter.h>
 
-#include "platform/text_codec.h"
+#include "platform/runtime/text_codec.h"
 
 namespace report {
 

@@ -2,7 +2,7 @@
 
 #include <QPageSize>
 
-#include "platform/text_codec.h"
+#include "platform/runtime/text_codec.h"
 
 namespace report {
 

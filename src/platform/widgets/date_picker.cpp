@@ -5,7 +5,7 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
-#include "platform/utilidades_suite.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace platform {
 

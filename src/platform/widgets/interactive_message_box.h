@@ -2,7 +2,7 @@
 // The message box of an interactive run: a modal Qt box with VB's buttons, icon and default
 // button.
 
-#include "platform/message_box.h"
+#include "platform/runtime/message_box.h"
 
 namespace platform {
 

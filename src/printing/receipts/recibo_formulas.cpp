@@ -1,8 +1,8 @@
 #include "printing/receipts/recibo_formulas.h"
 
 #include "core/amount_text.h"
-#include "platform/program_locale.h"
-#include "platform/utilidades_suite.h"
+#include "platform/runtime/program_locale.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace IMP_Recibos {
 namespace {

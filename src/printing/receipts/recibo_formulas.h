@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/currency.h"
+#include "platform/runtime/currency.h"
 
 namespace IMP_Recibos {
 

@@ -8,11 +8,11 @@
 #include "core/error_reporter.h"
 #include "core/file_helpers.h"
 #include "db/db_dll.h"
-#include "platform/ado.h"
-#include "platform/app_info.h"
-#include "platform/message_box.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 #include "printing/voucher_data/voucher_data.h"
 
 namespace ModGlobal {

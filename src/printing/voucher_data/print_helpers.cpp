@@ -4,10 +4,10 @@
 
 #include "core/command_line.h"
 #include "core/config_store.h"
-#include "platform/app_info.h"
-#include "platform/info_equipo.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 #include "printing/voucher_data/voucher_data.h"
 
 PuestoTrabajo PuestoTrabajo::Actual()

@@ -5,12 +5,12 @@
 #include "core/config_store.h"
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
-#include "platform/ado.h"
-#include "platform/error_log.h"
-#include "platform/message_box.h"
-#include "platform/text_codec.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/error_log.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 #include "printing/voucher_print/ms_comm.h"
 
 namespace ModImprimeEnComandera {

@@ -13,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 
 OnFirstUse<FrmMvVentas> gFrmMvVentas;
 

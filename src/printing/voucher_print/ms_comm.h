@@ -12,8 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/shared_instance.h"
-#include "platform/vb_error.h"
+#include "platform/runtime/shared_instance.h"
+#include "platform/runtime/vb_error.h"
 
 // The control's error numbers, as its callers see them.
 constexpr qint64 kComErrPuertoInvalido = 8002;  // port number out of range

@@ -2,12 +2,12 @@
 
 #include <QFile>
 
-#include "platform/app_info.h"
-#include "platform/file_open.h"
-#include "platform/info_equipo.h"
-#include "platform/text_codec.h"
-#include "platform/utilidades_suite.h"
-#include "platform/vb_runtime.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/file_open.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/runtime/text_codec.h"
+#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/vb_runtime.h"
 
 RegistroComandera gComandera;
 

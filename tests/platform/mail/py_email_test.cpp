@@ -9,7 +9,7 @@
 
 #include "platform/mail/mail_message.h"
 #include "platform/mail/py_email.h"
-#include "platform/settings.h"
+#include "platform/runtime/settings.h"
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 
 #include "comandera_test_support.h"
-#include "platform/app_info.h"
+#include "platform/runtime/app_info.h"
 #include "printing/voucher_print/registro_comandera.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"

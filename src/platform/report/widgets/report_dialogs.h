@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/impresion.h"
+#include "platform/suite/impresion.h"
 #include "platform/report/report_document.h"
 
 class QPrinter;

@@ -1,0 +1,40 @@
+#include "platform/runtime/file_open.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode, QString* error)
+{
+    int flags = O_CLOEXEC | O_NOFOLLOW;
+    const bool lee = mode.testFlag(QIODevice::ReadOnly);
+    const bool escribe = mode.testFlag(QIODevice::WriteOnly) || mode.testFlag(QIODevice::Append);
+    if (lee && escribe)
+        flags |= O_RDWR;
+    else if (escribe)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
+    if (escribe) flags |= O_CREAT;
+    if (mode.testFlag(QIODevice::Append)) flags |= O_APPEND;
+    if (mode.testFlag(QIODevice::Truncate)) flags |= O_TRUNC;
+    if (mode.testFlag(QIODevice::NewOnly)) flags |= O_EXCL;
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), flags, 0666);
+    if (fd < 0) {
+        if (error) *error = qt_error_string(errno);
+        return false;
+    }
+    if (mode.testFlag(QIODevice::Append)) mode |= QIODevice::WriteOnly;
+    mode &= ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly);
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        if (error) *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
