@@ -16,9 +16,9 @@
 
 #include "demo_data.h"
 #include "platform/ado/ado.h"
-#include "platform/runtime/program_locale.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_output.h"
+#include "platform/runtime/program_locale.h"
 
 int main(int argc, char** argv)
 {

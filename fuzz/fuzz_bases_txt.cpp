@@ -9,8 +9,8 @@
 #include "core/lbm_common.h"
 #include "fuzz_support.h"
 #include "platform/runtime/text_codec.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

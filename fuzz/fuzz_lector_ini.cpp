@@ -10,8 +10,8 @@
 #include <QFile>
 
 #include "fuzz_support.h"
-#include "platform/suite/lector_ini.h"
 #include "platform/runtime/text_codec.h"
+#include "platform/suite/lector_ini.h"
 
 namespace {
 

@@ -13,8 +13,8 @@ packages=(
   python3 python3-aiosmtpd python3-pyftpdlib openssl
   fonts-dejavu-core
   poppler-utils unrtf
-  zbar-tools
-  clang libclang-rt-14-dev
+  zbar-tools unzip
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -49,12 +49,14 @@ QStringList DropIndexes(QSqlDatabase& db)
     QStringList creates;
     QStringList names;
     QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+    q.exec(QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
     while (q.next()) {
         names << q.value(0).toString();
         creates << q.value(1).toString();
     }
-    for (const QString& name : names) QSqlQuery(db).exec(QStringLiteral("DROP INDEX [") + name + QStringLiteral("]"));
+    for (const QString& name : names)
+        QSqlQuery(db).exec(QStringLiteral("DROP INDEX [") + name + QStringLiteral("]"));
     return creates;
 }
 
@@ -116,7 +118,8 @@ bool BuildDemoFiles(const QString& mainFile, const DemoOptions& options, QString
             pragmas.exec(QStringLiteral("PRAGMA synchronous = OFF"));
             pragmas.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
             pragmas.exec(QStringLiteral("PRAGMA cache_size = -262144"));
-            ok = ApplySchema(main, SchemaFolder(), error) && ApplySchema(statistics, StatisticsSchemaFolder(), error);
+            ok = ApplySchema(main, SchemaFolder(), error) &&
+                 ApplySchema(statistics, StatisticsSchemaFolder(), error);
             if (ok) {
                 const QStringList indexes = DropIndexes(main);
                 ok = GenerateDemo(main, statistics, options, error) && CreateIndexes(main, indexes, error);

@@ -13,8 +13,8 @@ namespace demo {
 
 struct DemoOptions {
     int customers = 300;
-    int vouchers = 6000;      // voucher rows in all (invoices, notes, receipts, delivery notes)
-    QDate baseDate;           // "today" of the demo; invalid means the current date
+    int vouchers = 6000;  // voucher rows in all (invoices, notes, receipts, delivery notes)
+    QDate baseDate;       // "today" of the demo; invalid means the current date
     quint32 seed = 20250601;
 };
 

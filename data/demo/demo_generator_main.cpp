@@ -13,7 +13,8 @@ namespace {
 
 int Usage(QTextStream& err)
 {
-    err << "usage: demo_generator <main database file> [--customers N] [--vouchers M] [--base-date yyyy-mm-dd]\n";
+    err << "usage: demo_generator <main database file> [--customers N] [--vouchers M] [--base-date "
+           "yyyy-mm-dd]\n";
     return 2;
 }
 
@@ -30,7 +31,8 @@ int main(int argc, char** argv)
     bool vouchersGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--customers") || a == QLatin1String("--vouchers") || a == QLatin1String("--base-date")) {
+        if (a == QLatin1String("--customers") || a == QLatin1String("--vouchers") ||
+            a == QLatin1String("--base-date")) {
             if (i + 1 >= args.size()) return Usage(err);
             const QString value = args.at(++i);
             if (a == QLatin1String("--base-date")) {

@@ -16,27 +16,35 @@ namespace demo {
 namespace {
 
 const QStringList kApellidos = {
-    QStringLiteral("GARCIA"),   QStringLiteral("RODRIGUEZ"), QStringLiteral("GONZALEZ"), QStringLiteral("FERNANDEZ"),
-    QStringLiteral("LOPEZ"),    QStringLiteral("MARTINEZ"),  QStringLiteral("PEREZ"),    QStringLiteral("ALVAREZ"),
-    QStringLiteral("ROMERO"),   QStringLiteral("SANCHEZ"),   QStringLiteral("DIAZ"),     QStringLiteral("TORRES"),
-    QStringLiteral("RUIZ"),     QStringLiteral("RAMIREZ"),   QStringLiteral("FLORES"),   QStringLiteral("BENITEZ"),
-    QStringLiteral("ACOSTA"),   QStringLiteral("MEDINA"),    QStringLiteral("HERRERA"),  QStringLiteral("SUAREZ"),
-    QStringLiteral("AGUIRRE"),  QStringLiteral("GIMENEZ"),   QStringLiteral("MOLINA"),   QStringLiteral("CASTRO"),
-    QStringLiteral("ORTIZ"),    QStringLiteral("SILVA"),     QStringLiteral("NUÑEZ"),    QStringLiteral("LUNA")};
+    QStringLiteral("GARCIA"),    QStringLiteral("RODRIGUEZ"), QStringLiteral("GONZALEZ"),
+    QStringLiteral("FERNANDEZ"), QStringLiteral("LOPEZ"),     QStringLiteral("MARTINEZ"),
+    QStringLiteral("PEREZ"),     QStringLiteral("ALVAREZ"),   QStringLiteral("ROMERO"),
+    QStringLiteral("SANCHEZ"),   QStringLiteral("DIAZ"),      QStringLiteral("TORRES"),
+    QStringLiteral("RUIZ"),      QStringLiteral("RAMIREZ"),   QStringLiteral("FLORES"),
+    QStringLiteral("BENITEZ"),   QStringLiteral("ACOSTA"),    QStringLiteral("MEDINA"),
+    QStringLiteral("HERRERA"),   QStringLiteral("SUAREZ"),    QStringLiteral("AGUIRRE"),
+    QStringLiteral("GIMENEZ"),   QStringLiteral("MOLINA"),    QStringLiteral("CASTRO"),
+    QStringLiteral("ORTIZ"),     QStringLiteral("SILVA"),     QStringLiteral("NUÑEZ"),
+    QStringLiteral("LUNA")};
 const QStringList kNombres = {
-    QStringLiteral("JUAN"),   QStringLiteral("MARIA"),  QStringLiteral("CARLOS"), QStringLiteral("ANA"),
-    QStringLiteral("JORGE"),  QStringLiteral("LAURA"),  QStringLiteral("LUIS"),   QStringLiteral("SILVIA"),
-    QStringLiteral("MIGUEL"), QStringLiteral("PATRICIA"), QStringLiteral("JOSE"), QStringLiteral("GABRIELA"),
-    QStringLiteral("RAUL"),   QStringLiteral("SOFIA"),  QStringLiteral("HECTOR"), QStringLiteral("LUCIA")};
-const QStringList kRubros = {
-    QStringLiteral("ALMACEN"), QStringLiteral("AUTOSERVICIO"), QStringLiteral("DISTRIBUIDORA"),
-    QStringLiteral("FERRETERIA"), QStringLiteral("KIOSCO"), QStringLiteral("MAYORISTA"), QStringLiteral("SUPERMERCADO")};
-const QStringList kLocalidades = {
-    QStringLiteral("ROSARIO"), QStringLiteral("VILLA GOBERNADOR GALVEZ"), QStringLiteral("FUNES"),
-    QStringLiteral("PEREZ"), QStringLiteral("CASILDA"), QStringLiteral("SAN LORENZO"), QStringLiteral("CAÑADA DE GOMEZ")};
-const QStringList kCalles = {
-    QStringLiteral("SAN MARTIN"), QStringLiteral("CORDOBA"), QStringLiteral("SARMIENTO"), QStringLiteral("MITRE"),
-    QStringLiteral("PELLEGRINI"), QStringLiteral("OROÑO"), QStringLiteral("RIOJA"), QStringLiteral("URQUIZA")};
+    QStringLiteral("JUAN"),     QStringLiteral("MARIA"),  QStringLiteral("CARLOS"),
+    QStringLiteral("ANA"),      QStringLiteral("JORGE"),  QStringLiteral("LAURA"),
+    QStringLiteral("LUIS"),     QStringLiteral("SILVIA"), QStringLiteral("MIGUEL"),
+    QStringLiteral("PATRICIA"), QStringLiteral("JOSE"),   QStringLiteral("GABRIELA"),
+    QStringLiteral("RAUL"),     QStringLiteral("SOFIA"),  QStringLiteral("HECTOR"),
+    QStringLiteral("LUCIA")};
+const QStringList kRubros = {QStringLiteral("ALMACEN"),       QStringLiteral("AUTOSERVICIO"),
+                             QStringLiteral("DISTRIBUIDORA"), QStringLiteral("FERRETERIA"),
+                             QStringLiteral("KIOSCO"),        QStringLiteral("MAYORISTA"),
+                             QStringLiteral("SUPERMERCADO")};
+const QStringList kLocalidades = {QStringLiteral("ROSARIO"),        QStringLiteral("VILLA GOBERNADOR GALVEZ"),
+                                  QStringLiteral("FUNES"),          QStringLiteral("PEREZ"),
+                                  QStringLiteral("CASILDA"),        QStringLiteral("SAN LORENZO"),
+                                  QStringLiteral("CAÑADA DE GOMEZ")};
+const QStringList kCalles = {QStringLiteral("SAN MARTIN"), QStringLiteral("CORDOBA"),
+                             QStringLiteral("SARMIENTO"),  QStringLiteral("MITRE"),
+                             QStringLiteral("PELLEGRINI"), QStringLiteral("OROÑO"),
+                             QStringLiteral("RIOJA"),      QStringLiteral("URQUIZA")};
 const QStringList kCargos = {QStringLiteral("ADMINISTRACION"), QStringLiteral("PAGOS A PROVEEDORES"),
                              QStringLiteral("GERENCIA"), QStringLiteral("TESORERIA")};
 
@@ -57,7 +65,10 @@ struct Party {
     QString localidad;
 };
 
-double Amount(qint64 cents) { return double(cents) / 100.0; }
+double Amount(qint64 cents)
+{
+    return double(cents) / 100.0;
+}
 
 class MovementWriter {
 public:
@@ -72,27 +83,45 @@ public:
                  QStringLiteral("IDVENDEDOR"), QStringLiteral("CondicionIva"), QStringLiteral("Localidad"),
                  QStringLiteral("Pendiente")}),
           asientos_(db, QStringLiteral("MV_ASIENTOS"),
-                    {QStringLiteral("[NUMERO ASIENTO]"), QStringLiteral("CUENTA"), QStringLiteral("FECHA"),
-                     QStringLiteral("FECHASUBDIARIO"), QStringLiteral("TC"), QStringLiteral("SUCURSAL"),
-                     QStringLiteral("NUMERO"), QStringLiteral("LETRA"), QStringLiteral("IMPORTE"),
-                     QStringLiteral("CabImporte"), QStringLiteral("[DEBE-HABER]"), QStringLiteral("IdVendedor"),
-                     QStringLiteral("VENCIMIENTO"), QStringLiteral("DETALLE"), QStringLiteral("UNEGOCIO"),
-                     QStringLiteral("ES_SALDO_APERTURA"), QStringLiteral("MES_OPERATIVO"), QStringLiteral("PERIODO"),
-                     QStringLiteral("Moneda"), QStringLiteral("NROCOMPROBANTEBANCARIO"), QStringLiteral("IdBanco"),
-                     QStringLiteral("LIVA_TIPO"), QStringLiteral("LIVA_ImpNetoGrav"), QStringLiteral("LIVA_ImpIVA"),
+                    {QStringLiteral("[NUMERO ASIENTO]"),
+                     QStringLiteral("CUENTA"),
+                     QStringLiteral("FECHA"),
+                     QStringLiteral("FECHASUBDIARIO"),
+                     QStringLiteral("TC"),
+                     QStringLiteral("SUCURSAL"),
+                     QStringLiteral("NUMERO"),
+                     QStringLiteral("LETRA"),
+                     QStringLiteral("IMPORTE"),
+                     QStringLiteral("CabImporte"),
+                     QStringLiteral("[DEBE-HABER]"),
+                     QStringLiteral("IdVendedor"),
+                     QStringLiteral("VENCIMIENTO"),
+                     QStringLiteral("DETALLE"),
+                     QStringLiteral("UNEGOCIO"),
+                     QStringLiteral("ES_SALDO_APERTURA"),
+                     QStringLiteral("MES_OPERATIVO"),
+                     QStringLiteral("PERIODO"),
+                     QStringLiteral("Moneda"),
+                     QStringLiteral("NROCOMPROBANTEBANCARIO"),
+                     QStringLiteral("IdBanco"),
+                     QStringLiteral("LIVA_TIPO"),
+                     QStringLiteral("LIVA_ImpNetoGrav"),
+                     QStringLiteral("LIVA_ImpIVA"),
                      QStringLiteral("LIVA_TOTAL")}),
-          aplicacion_(db, QStringLiteral("MV_APLICACION"),
-                      {QStringLiteral("CUENTA"), QStringLiteral("FECHA"), QStringLiteral("TC"),
-                       QStringLiteral("IDCOMPROBANTE"), QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"),
-                       QStringLiteral("LETRA"), QStringLiteral("TCO_ORIGEN"), QStringLiteral("IDCOMPROBANTE_ORIGEN"),
-                       QStringLiteral("SUCURSAL_ORIGEN"), QStringLiteral("NUMERO_ORIGEN"),
-                       QStringLiteral("LETRA_ORIGEN"), QStringLiteral("IMPORTE"), QStringLiteral("TC_PRINT"),
-                       QStringLiteral("IDCOMPROBANTE_PRINT")}),
-          cheques_(db, QStringLiteral("MV_CHEQUES"),
-                   {QStringLiteral("TIPO"), QStringLiteral("IDBANCO"), QStringLiteral("NUMERO"),
-                    QStringLiteral("CuentaOrigen"), QStringLiteral("CuentaDestino"), QStringLiteral("Importe"),
-                    QStringLiteral("FechaEmision"), QStringLiteral("Vencimiento"), QStringLiteral("UNEGOCIO"),
-                    QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("ESTADO")})
+          aplicacion_(
+              db, QStringLiteral("MV_APLICACION"),
+              {QStringLiteral("CUENTA"), QStringLiteral("FECHA"), QStringLiteral("TC"),
+               QStringLiteral("IDCOMPROBANTE"), QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"),
+               QStringLiteral("LETRA"), QStringLiteral("TCO_ORIGEN"), QStringLiteral("IDCOMPROBANTE_ORIGEN"),
+               QStringLiteral("SUCURSAL_ORIGEN"), QStringLiteral("NUMERO_ORIGEN"),
+               QStringLiteral("LETRA_ORIGEN"), QStringLiteral("IMPORTE"), QStringLiteral("TC_PRINT"),
+               QStringLiteral("IDCOMPROBANTE_PRINT")}),
+          cheques_(
+              db, QStringLiteral("MV_CHEQUES"),
+              {QStringLiteral("TIPO"), QStringLiteral("IDBANCO"), QStringLiteral("NUMERO"),
+               QStringLiteral("CuentaOrigen"), QStringLiteral("CuentaDestino"), QStringLiteral("Importe"),
+               QStringLiteral("FechaEmision"), QStringLiteral("Vencimiento"), QStringLiteral("UNEGOCIO"),
+               QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("ESTADO")})
     {
     }
 
@@ -106,17 +135,19 @@ public:
         const QString id = NextId(tc, p.sucursal, p.letra);
         const qint64 neto = qRound64(double(cents) / 1.21);
         const QDate vence = fecha.addDays(30);
-        sink_.Put(cpte_, {tc, id, 0, p.code, p.name, IsoDate(fecha), IsoDate(vence), Amount(cents), Amount(neto),
-                          Amount(cents - neto), Code4(1), p.unit, supplier ? QVariant() : QVariant(p.seller), p.iva,
-                          p.localidad, 0});
+        sink_.Put(cpte_, {tc, id, 0, p.code, p.name, IsoDate(fecha), IsoDate(vence), Amount(cents),
+                          Amount(neto), Amount(cents - neto), Code4(1), p.unit,
+                          supplier ? QVariant() : QVariant(p.seller), p.iva, p.localidad, 0});
         const QString side = supplier ? QStringLiteral("H") : QStringLiteral("D");
         const QString other = supplier ? QStringLiteral("D") : QStringLiteral("H");
-        const QString detalle = (supplier ? QStringLiteral("COMPRA ") : QStringLiteral("VENTA ")) + tc + QLatin1Char(' ') + id;
+        const QString detalle =
+            (supplier ? QStringLiteral("COMPRA ") : QStringLiteral("VENTA ")) + tc + QLatin1Char(' ') + id;
         const int asiento = ++asientoNumero_;
-        Ledger(asiento, p.code, fecha, tc, id, cents, cents, side, p.seller, vence, detalle, p.unit, apertura, neto);
+        Ledger(asiento, p.code, fecha, tc, id, cents, cents, side, p.seller, vence, detalle, p.unit, apertura,
+               neto);
         if (!apertura)
-            Ledger(asiento, QString::fromLatin1(supplier ? kCuentaCompras : kCuentaVentas), fecha, tc, id, cents, cents,
-                   other, p.seller, QDate(), detalle, p.unit, false, neto);
+            Ledger(asiento, QString::fromLatin1(supplier ? kCuentaCompras : kCuentaVentas), fecha, tc, id,
+                   cents, cents, other, p.seller, QDate(), detalle, p.unit, false, neto);
         return id;
     }
 
@@ -135,32 +166,38 @@ public:
             toApply -= part;
             applied += part;
         }
-        open.erase(std::remove_if(open.begin(), open.end(), [](const OpenVoucher& v) { return v.saldo <= 0; }),
-                   open.end());
+        open.erase(
+            std::remove_if(open.begin(), open.end(), [](const OpenVoucher& v) { return v.saldo <= 0; }),
+            open.end());
         const qint64 total = applied + extra;
         if (total <= 0) return;
-        sink_.Put(cpte_, {tc, id, 0, p.code, p.name, IsoDate(fecha), IsoDate(fecha), Amount(total), 0.0, 0.0, Code4(1),
-                          p.unit, supplier ? QVariant() : QVariant(p.seller), p.iva, p.localidad, 0});
+        sink_.Put(cpte_,
+                  {tc, id, 0, p.code, p.name, IsoDate(fecha), IsoDate(fecha), Amount(total), 0.0, 0.0,
+                   Code4(1), p.unit, supplier ? QVariant() : QVariant(p.seller), p.iva, p.localidad, 0});
         const int asiento = ++asientoNumero_;
-        const QString detalle = (supplier ? QStringLiteral("PAGO ") : QStringLiteral("COBRANZA ")) + tc + QLatin1Char(' ') + id;
-        Ledger(asiento, p.code, fecha, tc, id, total, total, supplier ? QStringLiteral("D") : QStringLiteral("H"),
-               p.seller, fecha, detalle, p.unit, false, 0);
+        const QString detalle =
+            (supplier ? QStringLiteral("PAGO ") : QStringLiteral("COBRANZA ")) + tc + QLatin1Char(' ') + id;
+        Ledger(asiento, p.code, fecha, tc, id, total, total,
+               supplier ? QStringLiteral("D") : QStringLiteral("H"), p.seller, fecha, detalle, p.unit, false,
+               0);
         // Customers pay a third of their receipts with a cheque; the company pays cash.
         const bool cheque = !supplier && random_.Chance(35);
         QString banco;
         QString numero;
         if (cheque) {
-            const QStringList bancos = {QStringLiteral(" 007"), QStringLiteral(" 011"), QStringLiteral(" 072")};
+            const QStringList bancos = {QStringLiteral(" 007"), QStringLiteral(" 011"),
+                                        QStringLiteral(" 072")};
             banco = random_.Pick(bancos);
             numero = QString::number(random_.Between(10000000, 99999999));
             const QDate vence = fecha.addDays(random_.Between(0, 90));
-            sink_.Put(cheques_, {QStringLiteral("R"), banco, numero, p.code, QString::fromLatin1(kCuentaValores),
-                                 Amount(total), IsoDate(fecha), IsoDate(vence), p.unit, tc, id,
-                                 vence >= base_ ? QStringLiteral("CARTERA") : QStringLiteral("DEPOSITADO")});
+            sink_.Put(cheques_,
+                      {QStringLiteral("R"), banco, numero, p.code, QString::fromLatin1(kCuentaValores),
+                       Amount(total), IsoDate(fecha), IsoDate(vence), p.unit, tc, id,
+                       vence >= base_ ? QStringLiteral("CARTERA") : QStringLiteral("DEPOSITADO")});
         }
-        Ledger(asiento, QString::fromLatin1(cheque ? kCuentaValores : kCuentaCaja), fecha, tc, id, total, total,
-               supplier ? QStringLiteral("H") : QStringLiteral("D"), p.seller, QDate(), detalle, p.unit, false, 0,
-               numero, banco);
+        Ledger(asiento, QString::fromLatin1(cheque ? kCuentaValores : kCuentaCaja), fecha, tc, id, total,
+               total, supplier ? QStringLiteral("H") : QStringLiteral("D"), p.seller, QDate(), detalle,
+               p.unit, false, 0, numero, banco);
     }
 
     // A customer's credit note applied to one open voucher.
@@ -169,14 +206,15 @@ public:
         const QString tc = QStringLiteral("NC");
         const QString id = NextId(tc, p.sucursal, p.letra);
         const qint64 neto = qRound64(double(cents) / 1.21);
-        sink_.Put(cpte_, {tc, id, 0, p.code, p.name, IsoDate(fecha), IsoDate(fecha), Amount(cents), Amount(neto),
-                          Amount(cents - neto), Code4(1), p.unit, p.seller, p.iva, p.localidad, 0});
+        sink_.Put(cpte_,
+                  {tc, id, 0, p.code, p.name, IsoDate(fecha), IsoDate(fecha), Amount(cents), Amount(neto),
+                   Amount(cents - neto), Code4(1), p.unit, p.seller, p.iva, p.localidad, 0});
         const int asiento = ++asientoNumero_;
         const QString detalle = QStringLiteral("DEVOLUCION NC ") + id;
-        Ledger(asiento, p.code, fecha, tc, id, cents, cents, QStringLiteral("H"), p.seller, fecha, detalle, p.unit,
-               false, neto);
-        Ledger(asiento, QString::fromLatin1(kCuentaVentas), fecha, tc, id, cents, cents, QStringLiteral("D"), p.seller,
-               QDate(), detalle, p.unit, false, neto);
+        Ledger(asiento, p.code, fecha, tc, id, cents, cents, QStringLiteral("H"), p.seller, fecha, detalle,
+               p.unit, false, neto);
+        Ledger(asiento, QString::fromLatin1(kCuentaVentas), fecha, tc, id, cents, cents, QStringLiteral("D"),
+               p.seller, QDate(), detalle, p.unit, false, neto);
         Apply(p, fecha, tc, id, v, cents);
     }
 
@@ -185,8 +223,9 @@ public:
     {
         const QString id = NextId(QStringLiteral("RM"), p.sucursal, QStringLiteral("R"));
         const qint64 neto = qRound64(double(cents) / 1.21);
-        sink_.Put(cpte_, {QStringLiteral("RM"), id, 0, p.code, p.name, IsoDate(fecha), IsoDate(fecha), Amount(cents),
-                          Amount(neto), Amount(cents - neto), Code4(1), p.unit, p.seller, p.iva, p.localidad, 1});
+        sink_.Put(cpte_,
+                  {QStringLiteral("RM"), id, 0, p.code, p.name, IsoDate(fecha), IsoDate(fecha), Amount(cents),
+                   Amount(neto), Amount(cents - neto), Code4(1), p.unit, p.seller, p.iva, p.localidad, 1});
     }
 
 private:
@@ -196,10 +235,11 @@ private:
         return sucursal + QString::number(n).rightJustified(8, QLatin1Char('0')) + letra;
     }
 
-    void Apply(const Party& p, const QDate& fecha, const QString& tc, const QString& id, OpenVoucher& v, qint64 cents)
+    void Apply(const Party& p, const QDate& fecha, const QString& tc, const QString& id, OpenVoucher& v,
+               qint64 cents)
     {
-        sink_.Put(aplicacion_, {p.code, IsoDate(fecha), tc, id, id.left(4), id.mid(4, 8), id.mid(12, 1), v.tc, v.id,
-                                v.id.left(4), v.id.mid(4, 8), v.id.mid(12, 1), Amount(cents), tc, id});
+        sink_.Put(aplicacion_, {p.code, IsoDate(fecha), tc, id, id.left(4), id.mid(4, 8), id.mid(12, 1), v.tc,
+                                v.id, v.id.left(4), v.id.mid(4, 8), v.id.mid(12, 1), Amount(cents), tc, id});
         v.saldo -= cents;
     }
 
@@ -208,13 +248,31 @@ private:
                 const QString& detalle, const QString& unit, bool apertura, qint64 neto,
                 const QString& bancario = QString(), const QString& banco = QString())
     {
-        sink_.Put(asientos_,
-                  {asiento, cuenta, IsoDate(fecha), IsoDate(fecha), tc, id.left(4), id.mid(4, 8), id.mid(12, 1),
-                   Amount(cents), Amount(cabecera), side, seller, vence.isValid() ? QVariant(IsoDate(vence)) : QVariant(),
-                   detalle, unit, apertura ? 1 : 0, fecha.month(), fecha.year(), Code4(1),
-                   bancario.isEmpty() ? QVariant() : QVariant(bancario), banco.isEmpty() ? QVariant() : QVariant(banco),
-                   neto > 0 ? QVariant(QStringLiteral("V")) : QVariant(), Amount(neto),
-                   Amount(neto > 0 ? cents - neto : 0), Amount(neto > 0 ? cents : 0)});
+        sink_.Put(asientos_, {asiento,
+                              cuenta,
+                              IsoDate(fecha),
+                              IsoDate(fecha),
+                              tc,
+                              id.left(4),
+                              id.mid(4, 8),
+                              id.mid(12, 1),
+                              Amount(cents),
+                              Amount(cabecera),
+                              side,
+                              seller,
+                              vence.isValid() ? QVariant(IsoDate(vence)) : QVariant(),
+                              detalle,
+                              unit,
+                              apertura ? 1 : 0,
+                              fecha.month(),
+                              fecha.year(),
+                              Code4(1),
+                              bancario.isEmpty() ? QVariant() : QVariant(bancario),
+                              banco.isEmpty() ? QVariant() : QVariant(banco),
+                              neto > 0 ? QVariant(QStringLiteral("V")) : QVariant(),
+                              Amount(neto),
+                              Amount(neto > 0 ? cents - neto : 0),
+                              Amount(neto > 0 ? cents : 0)});
     }
 
     DemoRandom& random_;
@@ -252,22 +310,25 @@ public:
                     QStringLiteral("Dada_De_Baja")}),
           adic_(db, QStringLiteral("MA_CUENTASADIC"),
                 {QStringLiteral("CODIGO"), QStringLiteral("TIPO"), QStringLiteral("RAZON_SOCIAL"),
-                 QStringLiteral("CONTACTO"), QStringLiteral("CALLE"), QStringLiteral("NUMERO"), QStringLiteral("PISO"),
-                 QStringLiteral("LOCALIDAD"), QStringLiteral("TELEFONO"), QStringLiteral("fax"), QStringLiteral("IVA"),
-                 QStringLiteral("DOCUMENTO_TIPO"), QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("IdVendedor"),
-                 QStringLiteral("mail"), QStringLiteral("Dada_De_Baja")}),
-          autocptes_(db, QStringLiteral("MA_CUENTAS_AUTOCPTES"), {QStringLiteral("CUENTA"), QStringLiteral("UNegocio")}),
+                 QStringLiteral("CONTACTO"), QStringLiteral("CALLE"), QStringLiteral("NUMERO"),
+                 QStringLiteral("PISO"), QStringLiteral("LOCALIDAD"), QStringLiteral("TELEFONO"),
+                 QStringLiteral("fax"), QStringLiteral("IVA"), QStringLiteral("DOCUMENTO_TIPO"),
+                 QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("IdVendedor"), QStringLiteral("mail"),
+                 QStringLiteral("Dada_De_Baja")}),
+          autocptes_(db, QStringLiteral("MA_CUENTAS_AUTOCPTES"),
+                     {QStringLiteral("CUENTA"), QStringLiteral("UNegocio")}),
           contactos_(db, QStringLiteral("MA_CONTACTOS"),
                      {QStringLiteral("Nombre_y_Apellido"), QStringLiteral("Cargo"), QStringLiteral("CELULAR"),
                       QStringLiteral("Telefono"), QStringLiteral("email"), QStringLiteral("CuentaRel"),
                       QStringLiteral("mailPGCB")}),
-          vinculos_(db, QStringLiteral("MA_CONTACTOS_CUENTAS"), {QStringLiteral("IDCONTACTO"), QStringLiteral("CUENTA")}),
+          vinculos_(db, QStringLiteral("MA_CONTACTOS_CUENTAS"),
+                    {QStringLiteral("IDCONTACTO"), QStringLiteral("CUENTA")}),
           envios_(db, QStringLiteral("MA_EMAILMOV"),
-                  {QStringLiteral("De"), QStringLiteral("Para"), QStringLiteral("Asunto"), QStringLiteral("Mensaje"),
-                   QStringLiteral("Adjunto"), QStringLiteral("CodigoActivador"), QStringLiteral("FechaHora"),
-                   QStringLiteral("Usuario"), QStringLiteral("TC"), QStringLiteral("IdComprobante"),
-                   QStringLiteral("Status"), QStringLiteral("Cuenta"), QStringLiteral("CuentaEmail"),
-                   QStringLiteral("Tipo")})
+                  {QStringLiteral("De"), QStringLiteral("Para"), QStringLiteral("Asunto"),
+                   QStringLiteral("Mensaje"), QStringLiteral("Adjunto"), QStringLiteral("CodigoActivador"),
+                   QStringLiteral("FechaHora"), QStringLiteral("Usuario"), QStringLiteral("TC"),
+                   QStringLiteral("IdComprobante"), QStringLiteral("Status"), QStringLiteral("Cuenta"),
+                   QStringLiteral("CuentaEmail"), QStringLiteral("Tipo")})
     {
     }
 
@@ -279,8 +340,9 @@ public:
         const QString slug = p.code.right(5);
         const QString mail = hasMail ? QStringLiteral("cliente%1@clientes.example").arg(slug) : QString();
         const QString contacto = PersonName();
-        const QString whatsapp = random_.Chance(50) ? QStringLiteral("341") + QString::number(random_.Between(4000000, 6999999))
-                                                    : QString();
+        const QString whatsapp =
+            random_.Chance(50) ? QStringLiteral("341") + QString::number(random_.Between(4000000, 6999999))
+                               : QString();
         WriteParty(p, QStringLiteral("C"), contacto, whatsapp, mail, inactive);
         sink().Put(autocptes_, {p.code, p.unit});
 
@@ -289,9 +351,10 @@ public:
         const int contactKind = random_.Between(1, 100);
         if (contactKind <= 45) {
             const bool withAddress = random_.Chance(85);
-            sink().Put(contactos_, {contacto, random_.Pick(kCargos), Celular(), QString(),
-                                    withAddress ? QStringLiteral("pagos%1@clientes.example").arg(slug) : QString(),
-                                    p.code, 1});
+            sink().Put(
+                contactos_,
+                {contacto, random_.Pick(kCargos), Celular(), QString(),
+                 withAddress ? QStringLiteral("pagos%1@clientes.example").arg(slug) : QString(), p.code, 1});
             if (random_.Chance(30))
                 sink().Put(contactos_, {PersonName(), random_.Pick(kCargos), Celular(), QString(),
                                         QStringLiteral("compras%1@clientes.example").arg(slug), p.code, 0});
@@ -310,10 +373,11 @@ public:
             const QDateTime when(day, QTime(10, random_.Between(0, 59)));
             sink().Put(envios_, {QStringLiteral("cobranzas@demo.example"), mail,
                                  QString(QStringLiteral("Estado de cuenta - ") + p.name),
-                                 QStringLiteral("Le acercamos el estado de su cuenta corriente."), QString(), QString(),
-                                 when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("DEMO"),
-                                 QString(), QString(),
-                                 failed ? QStringLiteral("ERROR AL ENVIAR: 550 mailbox unavailable") : QStringLiteral("OK"),
+                                 QStringLiteral("Le acercamos el estado de su cuenta corriente."), QString(),
+                                 QString(), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                 QStringLiteral("DEMO"), QString(), QString(),
+                                 failed ? QStringLiteral("ERROR AL ENVIAR: 550 mailbox unavailable")
+                                        : QStringLiteral("OK"),
                                  p.code, QStringLiteral("cobranzas@demo.example"), QStringLiteral("E")});
         }
     }
@@ -327,7 +391,8 @@ public:
         std::vector<OpenVoucher> open;
         for (const QDate& fecha : VoucherDates(random_, base_, 4)) {
             const qint64 cents = random_.Cents(50000'00, 900000'00);
-            open.push_back({QStringLiteral("FCC"), movements_.Factura(p, QStringLiteral("FCC"), fecha, cents, true), cents});
+            open.push_back({QStringLiteral("FCC"),
+                            movements_.Factura(p, QStringLiteral("FCC"), fecha, cents, true), cents});
         }
         if (!open.empty())
             movements_.Recibo(p, QStringLiteral("OPG"), base_.addDays(-random_.Between(0, 20)), open,
@@ -379,14 +444,18 @@ private:
     {
         sink().Put(cuentas_, {p.code, p.code, p.name, inactive ? 1 : 0});
         const bool ri = p.iva == QLatin1String("RI");
-        sink().Put(adic_, {p.code, tipo, p.name, contacto, random_.Pick(kCalles), QString::number(random_.Between(100, 4999)),
-                           random_.Chance(20) ? QVariant(QString::number(random_.Between(1, 12))) : QVariant(QString()),
-                           p.localidad, QString(QStringLiteral("0341-4") + QString::number(random_.Between(100000, 999999))),
-                           whatsapp, p.iva, ri ? QStringLiteral("80") : QStringLiteral("96"),
-                           ri ? QString(QStringLiteral("30") + QString::number(random_.Between(10000000, 79999999)) +
-                                        QStringLiteral("9"))
-                              : QString::number(random_.Between(10000000, 45000000)),
-                           p.seller.isEmpty() ? QVariant() : QVariant(p.seller), mail, inactive ? 1 : 0});
+        sink().Put(
+            adic_,
+            {p.code, tipo, p.name, contacto, random_.Pick(kCalles),
+             QString::number(random_.Between(100, 4999)),
+             random_.Chance(20) ? QVariant(QString::number(random_.Between(1, 12))) : QVariant(QString()),
+             p.localidad,
+             QString(QStringLiteral("0341-4") + QString::number(random_.Between(100000, 999999))), whatsapp,
+             p.iva, ri ? QStringLiteral("80") : QStringLiteral("96"),
+             ri ? QString(QStringLiteral("30") + QString::number(random_.Between(10000000, 79999999)) +
+                          QStringLiteral("9"))
+                : QString::number(random_.Between(10000000, 45000000)),
+             p.seller.isEmpty() ? QVariant() : QVariant(p.seller), mail, inactive ? 1 : 0});
     }
 
     // The customer's vouchers in date order. Each customer pays in its own way: mostly on time,
@@ -400,7 +469,8 @@ private:
         if (count > 0 && random_.Chance(5)) {
             const qint64 cents = random_.Cents(10000'00, 300000'00);
             const QDate fecha = base_.addDays(-400);
-            open.push_back({QStringLiteral("SI"), movements_.Factura(p, QStringLiteral("SI"), fecha, cents, false, true), cents});
+            open.push_back({QStringLiteral("SI"),
+                            movements_.Factura(p, QStringLiteral("SI"), fecha, cents, false, true), cents});
             ++written;
         }
         const std::vector<QDate> dates = VoucherDates(random_, base_, count - written);

@@ -10,9 +10,15 @@
 
 namespace demo {
 
-QString SchemaFolder() { return QStringLiteral(SALDOS_SOURCE_DIR "/data/schema"); }
+QString SchemaFolder()
+{
+    return QStringLiteral(SALDOS_SOURCE_DIR "/data/schema");
+}
 
-QString StatisticsSchemaFolder() { return QStringLiteral(SALDOS_SOURCE_DIR "/data/schema/statistics"); }
+QString StatisticsSchemaFolder()
+{
+    return QStringLiteral(SALDOS_SOURCE_DIR "/data/schema/statistics");
+}
 
 namespace {
 
@@ -81,7 +87,8 @@ QSqlDatabase OpenSqliteFile(const QString& file, const QString& connectionName, 
         SetError(error, db.lastError().text());
         return db;
     }
-    if (!sqlite_ext::Register(db)) SetError(error, QStringLiteral("the SQLite extensions could not be registered"));
+    if (!sqlite_ext::Register(db))
+        SetError(error, QStringLiteral("the SQLite extensions could not be registered"));
     return db;
 }
 

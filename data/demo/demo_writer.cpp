@@ -22,7 +22,10 @@ RowWriter::RowWriter(QSqlDatabase& db, const QString& table, const QStringList& 
         error_ = table + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(handle_));
 }
 
-RowWriter::~RowWriter() { sqlite3_finalize(statement_); }
+RowWriter::~RowWriter()
+{
+    sqlite3_finalize(statement_);
+}
 
 bool RowWriter::Insert(const QVariantList& values)
 {
@@ -40,19 +43,19 @@ bool RowWriter::Insert(const QVariantList& values)
             continue;
         }
         switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
-            sqlite3_bind_int64(statement_, index, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            sqlite3_bind_double(statement_, index, v.toDouble());
-            break;
-        default: {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                sqlite3_bind_int64(statement_, index, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                sqlite3_bind_double(statement_, index, v.toDouble());
+                break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
         }
     }
     if (sqlite3_step(statement_) != SQLITE_DONE) {
@@ -62,6 +65,9 @@ bool RowWriter::Insert(const QVariantList& values)
     return true;
 }
 
-qint64 RowWriter::LastId() const { return handle_ ? sqlite3_last_insert_rowid(handle_) : 0; }
+qint64 RowWriter::LastId() const
+{
+    return handle_ ? sqlite3_last_insert_rowid(handle_) : 0;
+}
 
 }  // namespace demo

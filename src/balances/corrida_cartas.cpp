@@ -12,8 +12,8 @@
 #include "db/db_dll.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace balances {
 

@@ -17,10 +17,10 @@
 #include <xlsxwriter.h>
 
 #include "core/enlace_formularios.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace balances {
 

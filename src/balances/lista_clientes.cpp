@@ -10,8 +10,8 @@
 #include "core/amount_text.h"
 #include "db/db_dll.h"
 #include "platform/ado/ado.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace balances {
 namespace {

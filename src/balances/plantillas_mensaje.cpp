@@ -2,8 +2,8 @@
 
 #include "core/config_store.h"
 #include "db/db_dll.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace balances {
 namespace {

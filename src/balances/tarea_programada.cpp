@@ -23,10 +23,10 @@
 #include "core/config_store.h"
 #include "core/tarea_secreto.h"
 #include "platform/runtime/app_info.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/text_codec.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
 
 namespace balances {
 

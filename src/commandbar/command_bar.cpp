@@ -10,7 +10,8 @@ namespace commandbar {
 
 CommandBar::CommandBar(Version version, QWidget* parent) : QWidget(parent), version_(version)
 {
-    if (version_ == Version::TBarRep) slots_.resize(19);
+    if (version_ == Version::TBarRep)
+        slots_.resize(19);
     else {
         itemHeight_ = 520;
         itemGap_ = 0;
@@ -71,7 +72,8 @@ void CommandBar::EnsureCapacity(int n)
     slots_.resize(size_t(*upper) + 1);  // new slots start reset
 }
 
-bool CommandBar::AddItemImpl(const QString& BTag, const QString& BCaption, const QString& BToolTip, bool bCheckable)
+bool CommandBar::AddItemImpl(const QString& BTag, const QString& BCaption, const QString& BToolTip,
+                             bool bCheckable)
 {
     if (vb::Trim(BTag).isEmpty()) return false;
     int slot = FindItem(BTag);
@@ -192,9 +194,12 @@ void CommandBar::SetCheckedAt(int slot, bool value)
 {
     if (slot < 0 || slot >= mCount_) return;
     const QString key = slots_[size_t(slot)].mKey.toUpper();
-    if (key == QLatin1String("IMPRESORA")) impresoraChecked_ = value;
-    else if (key == QLatin1String("COMPARTIR")) compartirChecked_ = value;
-    else if (utilNet()) slots_[size_t(slot)].mChecked = value;
+    if (key == QLatin1String("IMPRESORA"))
+        impresoraChecked_ = value;
+    else if (key == QLatin1String("COMPARTIR"))
+        compartirChecked_ = value;
+    else if (utilNet())
+        slots_[size_t(slot)].mChecked = value;
 }
 
 void CommandBar::SetItemCheckableImpl(const QString& BTag, bool bCheckable)
@@ -337,8 +342,10 @@ void CommandBar::LoadVSCodeSample()
 void CommandBar::EnsureDefaultItems()
 {
     if (mCount_ >= 1) return;
-    if (utilNet()) LoadDefaultItems();
-    else LoadDefaultItemsReportes();
+    if (utilNet())
+        LoadDefaultItems();
+    else
+        LoadDefaultItemsReportes();
 }
 
 QVariant CommandBar::GetKeyEnabled(const QString& key)
@@ -495,8 +502,10 @@ void CommandBar::setItemHeight(float value)
 
 void CommandBar::setItemGapValue(float value)
 {
-    if (!utilNet()) itemGap_ = 120;
-    else itemGap_ = value < -300 ? -300 : value;
+    if (!utilNet())
+        itemGap_ = 120;
+    else
+        itemGap_ = value < -300 ? -300 : value;
     Relayout();
 }
 
@@ -636,8 +645,10 @@ void CommandBar::AplicarEstiloVSCode(bool MostrarTitulos, int)
     showCaptions_ = MostrarTitulos;
     iconPx_ = 42;
     iconSize_ = PixelsToTwips(42);
-    if (utilNet()) itemHeight_ = MostrarTitulos ? 520 : 600;
-    else itemHeight_ = MostrarTitulos ? 840 : 600;
+    if (utilNet())
+        itemHeight_ = MostrarTitulos ? 520 : 600;
+    else
+        itemHeight_ = MostrarTitulos ? 840 : 600;
     itemGap_ = 0;
     const Palette p = DarkLook();
     normalBackColor_ = p.normalBack;
@@ -662,6 +673,9 @@ void CommandBar::LoadCaptionFont()
     update();
 }
 
-void CommandBar::ActualizarBotones() { Create(); }
+void CommandBar::ActualizarBotones()
+{
+    Create();
+}
 
 }  // namespace commandbar

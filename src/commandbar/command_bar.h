@@ -136,16 +136,22 @@ class CommandBar : public QWidget {
     Q_PROPERTY(int ActiveBarColor READ ActiveBarColor WRITE setActiveBarColor)
 
 // Both accessors of one per-key property pair.
-#define CB_KEY_PAIR(Prefix, Key)                                                                   \
-    QVariant Prefix##Enabled() { return GetKeyEnabled(QStringLiteral(Key)); }                      \
-    void set##Prefix##Enabled(const QVariant& zValue)                                             \
-    {                                                                                              \
-        LetKeyEnabled(QStringLiteral(Key), zValue, QStringLiteral(#Prefix "Enabled"));             \
-    }                                                                                              \
-    QVariant Prefix##Visible() { return GetKeyVisible(QStringLiteral(Key)); }                      \
-    void set##Prefix##Visible(const QVariant& zValue)                                             \
-    {                                                                                              \
-        LetKeyVisible(QStringLiteral(Key), zValue, QStringLiteral(#Prefix "Visible"));             \
+#define CB_KEY_PAIR(Prefix, Key)                                                       \
+    QVariant Prefix##Enabled()                                                         \
+    {                                                                                  \
+        return GetKeyEnabled(QStringLiteral(Key));                                     \
+    }                                                                                  \
+    void set##Prefix##Enabled(const QVariant& zValue)                                  \
+    {                                                                                  \
+        LetKeyEnabled(QStringLiteral(Key), zValue, QStringLiteral(#Prefix "Enabled")); \
+    }                                                                                  \
+    QVariant Prefix##Visible()                                                         \
+    {                                                                                  \
+        return GetKeyVisible(QStringLiteral(Key));                                     \
+    }                                                                                  \
+    void set##Prefix##Visible(const QVariant& zValue)                                  \
+    {                                                                                  \
+        LetKeyVisible(QStringLiteral(Key), zValue, QStringLiteral(#Prefix "Visible")); \
     }
 
 public:
@@ -173,63 +179,138 @@ public:
     Q_INVOKABLE void ActualizarBotones();
 
     // --- per-key properties and check flags --------------------------------------------------
-    bool ImpresoraCheckable() const { return impresoraCheckable_; }
+    bool ImpresoraCheckable() const
+    {
+        return impresoraCheckable_;
+    }
     void setImpresoraCheckable(bool zValue);
-    bool ImpresoraChecked() const { return impresoraChecked_; }
+    bool ImpresoraChecked() const
+    {
+        return impresoraChecked_;
+    }
     void setImpresoraChecked(bool zValue);
-    bool CompartirCheckable() const { return compartirCheckable_; }
+    bool CompartirCheckable() const
+    {
+        return compartirCheckable_;
+    }
     void setCompartirCheckable(bool zValue);
-    bool CompartirChecked() const { return compartirChecked_; }
+    bool CompartirChecked() const
+    {
+        return compartirChecked_;
+    }
     void setCompartirChecked(bool zValue);
 
     // --- appearance properties ---------------------------------------------------------------
-    float GroupGap() const { return groupGap_; }
+    float GroupGap() const
+    {
+        return groupGap_;
+    }
     void setGroupGap(float value);
-    QString GroupBreakTag() const { return groupBreakTag_; }
+    QString GroupBreakTag() const
+    {
+        return groupBreakTag_;
+    }
     void setGroupBreakTag(const QString& value);
     void setGroupBreakAfterTag(const QString& value);
-    bool ShowCaptions() const { return showCaptions_; }
+    bool ShowCaptions() const
+    {
+        return showCaptions_;
+    }
     void setShowCaptions(bool value);
     void setMostrarTitulo(bool value);
-    QVariant ConTitulo() const { return QVariant(showCaptions_); }
+    QVariant ConTitulo() const
+    {
+        return QVariant(showCaptions_);
+    }
     void setConTitulo(const QVariant& value);
-    bool Horizontal() const { return horizontal_; }
+    bool Horizontal() const
+    {
+        return horizontal_;
+    }
     void setHorizontal(bool value);
     void setModoHorizontal(bool value);
-    bool AutoOrientacion() const { return autoOrientacion_; }
+    bool AutoOrientacion() const
+    {
+        return autoOrientacion_;
+    }
     void setAutoOrientacion(bool value);
-    QVariant EnabledValue() const { return QVariant(barEnabled_); }
+    QVariant EnabledValue() const
+    {
+        return QVariant(barEnabled_);
+    }
     void setEnabledValue(const QVariant& value);
-    float ItemHeight() const { return itemHeight_; }
+    float ItemHeight() const
+    {
+        return itemHeight_;
+    }
     void setItemHeight(float value);
-    float ItemGap() const { return itemGap_; }
+    float ItemGap() const
+    {
+        return itemGap_;
+    }
     void setItemGap(float value);
-    float TopOffset() const { return topOffset_; }
+    float TopOffset() const
+    {
+        return topOffset_;
+    }
     void setTopOffset(float value);
     void setTopBotones(float value);
-    float IconSize() const { return iconSize_; }
+    float IconSize() const
+    {
+        return iconSize_;
+    }
     void setIconSize(float value);
-    int IconPx() const { return iconPx_; }
+    int IconPx() const
+    {
+        return iconPx_;
+    }
     void setIconPx(int value);
     void setTamanoIcono(int value);
-    QString ImageFolder() const { return imageFolder_; }
+    QString ImageFolder() const
+    {
+        return imageFolder_;
+    }
     void setImageFolder(const QString& value);
-    bool DebugMode() const { return debugMode_; }
+    bool DebugMode() const
+    {
+        return debugMode_;
+    }
     void setDebugMode(bool value);
-    QString ContextUserName() const { return contextUserName_; }
+    QString ContextUserName() const
+    {
+        return contextUserName_;
+    }
     void setContextUserName(const QString& value);
-    QString ContextDbName() const { return contextDbName_; }
+    QString ContextDbName() const
+    {
+        return contextDbName_;
+    }
     void setContextDbName(const QString& value);
-    bool EstiloVSCode() const { return estiloVSCode_; }
+    bool EstiloVSCode() const
+    {
+        return estiloVSCode_;
+    }
     void setEstiloVSCode(bool value);
-    int Estilo() const { return estilo_; }
+    int Estilo() const
+    {
+        return estilo_;
+    }
     void setEstilo(int value);
     void setTheme(int value);
-    int NormalBackColor() const { return normalBackColor_; }
+    int NormalBackColor() const
+    {
+        return normalBackColor_;
+    }
     void setNormalBackColor(int value);
-    int ActiveBackColor() const { return activeBackColor_; }
+    int ActiveBackColor() const
+    {
+        return activeBackColor_;
+    }
     void setActiveBackColor(int value);
-    int ActiveBarColor() const { return activeBarColor_; }
+    int ActiveBarColor() const
+    {
+        return activeBarColor_;
+    }
     void setActiveBarColor(int value);
 
     // --- life as a control: new bar, restore from and save to the host's property store --------
@@ -240,23 +321,56 @@ public:
     void WriteProperties(PropertyBag& store) const;
 
     // --- state, for hosts and tests --------------------------------------------------------------
-    Version version() const { return version_; }
-    int mCount() const { return mCount_; }
-    int mCapacity() const { return int(slots_.size()) - 1; }
-    int mActive() const { return mActive_; }
-    int mHover() const { return mHover_; }
+    Version version() const
+    {
+        return version_;
+    }
+    int mCount() const
+    {
+        return mCount_;
+    }
+    int mCapacity() const
+    {
+        return int(slots_.size()) - 1;
+    }
+    int mActive() const
+    {
+        return mActive_;
+    }
+    int mHover() const
+    {
+        return mHover_;
+    }
     int FindItem(const QString& key) const;
-    const ItemSlot& slot(int i) const { return slots_.at(size_t(i)); }
-    const BarLayout& lastLayout() const { return lastLayout_; }
+    const ItemSlot& slot(int i) const
+    {
+        return slots_.at(size_t(i));
+    }
+    const BarLayout& lastLayout() const
+    {
+        return lastLayout_;
+    }
     QString ResolveImageFolder() const;
     QString CurrentImageFile(int slot) const;
     ItemLook LookOf(int slot) const;
-    VbColor SeparatorColor() const { return ShadeColor(normalBackColor_, 28); }
+    VbColor SeparatorColor() const
+    {
+        return ShadeColor(normalBackColor_, 28);
+    }
     // The error of the last property write that failed (type mismatch, overflow), then cleared
     // by the next write that succeeds.
-    VbError lastError() const { return lastError_; }
-    int relayoutCount() const { return relayoutCount_; }
-    int updateNesting() const { return updateNesting_; }
+    VbError lastError() const
+    {
+        return lastError_;
+    }
+    int relayoutCount() const
+    {
+        return relayoutCount_;
+    }
+    int updateNesting() const
+    {
+        return updateNesting_;
+    }
     // The item under a point of the widget (pixels), -1 between items.
     int SlotAt(const QPointF& pixelPos) const;
     // Mouse paths, also reached by the widget's own mouse handling.
@@ -314,8 +428,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
-    bool utilNet() const { return version_ == Version::UtilNet; }
-    int lastSlot() const { return int(slots_.size()) - 1; }
+    bool utilNet() const
+    {
+        return version_ == Version::UtilNet;
+    }
+    int lastSlot() const
+    {
+        return int(slots_.size()) - 1;
+    }
     bool AddItemImpl(const QString& BTag, const QString& BCaption, const QString& BToolTip, bool bCheckable);
     void EnsureCapacity(int n);
     void ResetSlot(int slot);
@@ -329,9 +449,15 @@ protected:
     void SetItemCheckedImpl(const QString& BTag, bool bChecked);
     void SetItemAttentionImpl(const QString& BTag, bool bAttention, qint32 nColor);
     bool ItemHasIcon(int slot) const;
-    void Notify(const QString& name) { Q_EMIT PropertyChanged(name); }
+    void Notify(const QString& name)
+    {
+        Q_EMIT PropertyChanged(name);
+    }
     void Fail(qint64 number, const QString& description);
-    void Succeed() { lastError_ = VbError(); }
+    void Succeed()
+    {
+        lastError_ = VbError();
+    }
     void setItemGapValue(float value);  // UtilNet's three names
     void LoadItemImage(int slot);
     // The item's normal, hover and disabled files in the folder ("" where a file is missing).

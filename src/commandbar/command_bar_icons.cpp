@@ -14,7 +14,8 @@ namespace {
 QString FindEntry(const QString& folder, const QString& name)
 {
     QString base = folder;
-    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))) base.chop(1);
+    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\'))))
+        base.chop(1);
     if (base.isEmpty()) base = QStringLiteral(".");
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -64,7 +65,8 @@ QString ResolveImageFolderFor(const QString& preferred)
     if (!first.isEmpty() && FolderExists(first)) return first;
     auto search = [](const QString& base, QString& found) {
         for (const char* sub : {"img_menu", "imagenes/img_menu", "images/img_menu"}) {
-            const QString candidate = base.isEmpty() ? QString::fromLatin1(sub) : FindEntry(base, QString::fromLatin1(sub));
+            const QString candidate =
+                base.isEmpty() ? QString::fromLatin1(sub) : FindEntry(base, QString::fromLatin1(sub));
             if (FolderExists(candidate)) {
                 found = ModUtilNetBar::AgregarBarraFinal(candidate);
                 return true;

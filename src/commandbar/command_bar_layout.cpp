@@ -6,11 +6,20 @@
 
 namespace commandbar {
 
-int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
+int RoundHalfEven(double v)
+{
+    return int(std::nearbyint(v));
+}
 
-float PixelsToTwips(int pixels, double twipsPerPixel) { return float(pixels * twipsPerPixel); }
+float PixelsToTwips(int pixels, double twipsPerPixel)
+{
+    return float(pixels * twipsPerPixel);
+}
 
-qint16 TwipsToPixels(double twips, double twipsPerPixel) { return qint16(vb::TwipsToPixels(twips, twipsPerPixel)); }
+qint16 TwipsToPixels(double twips, double twipsPerPixel)
+{
+    return qint16(vb::TwipsToPixels(twips, twipsPerPixel));
+}
 
 BarLayout ComputeBarLayout(const BarLayoutInput& in)
 {
@@ -41,8 +50,10 @@ BarLayout ComputeBarLayout(const BarLayoutInput& in)
                 if (gap < 0) gap = 0;
             }
         }
-        if (!in.utilNet) step = 400 + gap;
-        else step = in.showCaptions ? 400 + gap + in.itemGap : in.itemGap;
+        if (!in.utilNet)
+            step = 400 + gap;
+        else
+            step = in.showCaptions ? 400 + gap + in.itemGap : in.itemGap;
     }
 
     const QString groupKey = vb::Trim(in.groupBreakTag).toUpper();
@@ -53,11 +64,15 @@ BarLayout ComputeBarLayout(const BarLayoutInput& in)
         placed.slot = i;
         placed.cell = out.horizontal ? RectT{x, rowTop, w, h} : RectT{120, y, w, h};
         out.placed.push_back(placed);
-        if (out.horizontal) x += w + 120 + (in.utilNet ? in.itemGap : 0);
-        else y += h + step;
+        if (out.horizontal)
+            x += w + 120 + (in.utilNet ? in.itemGap : 0);
+        else
+            y += h + step;
         if (in.groupGap > 0 && !groupKey.isEmpty() && in.items[i].key.toUpper() == groupKey) {
-            if (out.horizontal) x += in.groupGap;
-            else y += in.groupGap;
+            if (out.horizontal)
+                x += in.groupGap;
+            else
+                y += in.groupGap;
         }
     }
     return out;

@@ -39,18 +39,18 @@ struct BarLayoutInput {
     bool utilNet = false;
     double innerWidth = 0;
     double innerHeight = 0;
-    double cell0Width = 840;   // present size of the first cell
+    double cell0Width = 840;  // present size of the first cell
     double cell0Height = 720;
-    double itemHeight = 0;     // UtilNet only
-    double itemGap = 0;        // UtilNet only
+    double itemHeight = 0;  // UtilNet only
+    double itemGap = 0;     // UtilNet only
     double topOffset = 10;
     double groupGap = 0;
     QString groupBreakTag;
     bool showCaptions = true;
     bool horizontal = false;
     bool autoOrientacion = true;
-    int lastSlot = 18;                    // TBarRep 18, UtilNet mCapacity
-    std::vector<LayoutSlotInput> items;   // slots 0 .. mCount - 1
+    int lastSlot = 18;                   // TBarRep 18, UtilNet mCapacity
+    std::vector<LayoutSlotInput> items;  // slots 0 .. mCount - 1
 };
 
 struct PlacedCell {
@@ -60,8 +60,8 @@ struct PlacedCell {
 
 struct BarLayout {
     bool horizontal = true;
-    std::optional<RectT> band;        // separator band
-    std::vector<PlacedCell> placed;   // in slot order; other slots are hidden
+    std::optional<RectT> band;       // separator band
+    std::vector<PlacedCell> placed;  // in slot order; other slots are hidden
 };
 
 BarLayout ComputeBarLayout(const BarLayoutInput& in);
@@ -71,7 +71,7 @@ using TextWidthFn = std::function<double(const QString&)>;
 struct ItemLayoutInput {
     bool utilNet = false;
     RectT cell;
-    double agHeight = 0;   // height of "Ag" in the caption font, twips
+    double agHeight = 0;  // height of "Ag" in the caption font, twips
     QString caption;
     bool showCaptions = true;
     qint32 badge = 0;
@@ -81,7 +81,7 @@ struct ItemLayoutInput {
 
 struct ItemLayout {
     RectT caption;
-    QString captionText;   // fitted, blanks as no-break spaces
+    QString captionText;  // fitted, blanks as no-break spaces
     bool captionVisible = true;
     RectT bar;
     RectT badge;

@@ -20,7 +20,10 @@
 namespace commandbar {
 namespace {
 
-QColor ToQColor(VbColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(VbColor c)
+{
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 QRectF ToPixels(const RectT& r)
 {
@@ -28,7 +31,10 @@ QRectF ToPixels(const RectT& r)
                   r.height / kTwipsPerPixelX);
 }
 
-QPointF ToPixels(double x, double y) { return QPointF(x / kTwipsPerPixelX, y / kTwipsPerPixelX); }
+QPointF ToPixels(double x, double y)
+{
+    return QPointF(x / kTwipsPerPixelX, y / kTwipsPerPixelX);
+}
 
 bool Contains(const RectT& r, double x, double y)
 {
@@ -61,7 +67,8 @@ void CommandBar::Relayout()
     in.horizontal = horizontal_;
     in.autoOrientacion = autoOrientacion_;
     in.lastSlot = lastSlot();
-    for (int i = 0; i < mCount_; ++i) in.items.push_back({slots_[size_t(i)].mKey, slots_[size_t(i)].mVisible});
+    for (int i = 0; i < mCount_; ++i)
+        in.items.push_back({slots_[size_t(i)].mKey, slots_[size_t(i)].mVisible});
     lastLayout_ = ComputeBarLayout(in);
     for (auto& s : slots_) s.placed = false;
     for (const auto& placed : lastLayout_.placed) {
@@ -121,7 +128,10 @@ bool CommandBar::ItemHasIcon(int slot) const
 
 // --- icons ----------------------------------------------------------------------------------------
 
-QString CommandBar::ResolveImageFolder() const { return ResolveImageFolderFor(imageFolder_); }
+QString CommandBar::ResolveImageFolder() const
+{
+    return ResolveImageFolderFor(imageFolder_);
+}
 
 void CommandBar::LoadItemImage(int slot)
 {
@@ -219,13 +229,15 @@ void CommandBar::paintEvent(QPaintEvent*)
 
         // Check box in the top right corner of the cell.
         const QString key = s.mKey.toUpper();
-        const bool glyphKey = utilNet() ? look.checkable
-                                        : (key == QLatin1String("IMPRESORA") || key == QLatin1String("COMPARTIR"));
+        const bool glyphKey = utilNet()
+                                  ? look.checkable
+                                  : (key == QLatin1String("IMPRESORA") || key == QLatin1String("COMPARTIR"));
         if (glyphKey) {
             const double x0 = std::max(0.0, cell.width - 230 - 14);
             const double y0 = 14;
             auto at = [&](double x, double y) { return ToPixels(cell.left + x0 + x, cell.top + y0 + y); };
-            p.fillRect(QRectF(ToPixels(cell.left + x0 - 4, cell.top + 10), ToPixels(cell.left + x0 + 234, cell.top + 248)),
+            p.fillRect(QRectF(ToPixels(cell.left + x0 - 4, cell.top + 10),
+                              ToPixels(cell.left + x0 + 234, cell.top + 248)),
                        ToQColor(look.back));
             if (look.checkable) {
                 p.setPen(QPen(ToQColor(kCheckFrame), 0));
@@ -351,7 +363,10 @@ void CommandBar::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void CommandBar::resizeEvent(QResizeEvent*) { Relayout(); }
+void CommandBar::resizeEvent(QResizeEvent*)
+{
+    Relayout();
+}
 
 void CommandBar::focusOutEvent(QFocusEvent* event)
 {

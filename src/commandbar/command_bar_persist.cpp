@@ -12,7 +12,8 @@ namespace {
 
 [[noreturn]] void TypeMismatch(const QString& name)
 {
-    throw VbError{13, QStringLiteral("Type mismatch (%1)").arg(name), QStringLiteral("CommandBar"), 0, QString()};
+    throw VbError{13, QStringLiteral("Type mismatch (%1)").arg(name), QStringLiteral("CommandBar"), 0,
+                  QString()};
 }
 
 bool ReadBool(const PropertyBag& store, const QString& name, bool defaultValue)
@@ -67,7 +68,8 @@ private:
 
 void CommandBar::BeginUpdate()
 {
-    if (updateNesting_ >= 32767) throw VbError{6, QStringLiteral("Overflow"), QStringLiteral("CommandBar"), 0, QString()};
+    if (updateNesting_ >= 32767)
+        throw VbError{6, QStringLiteral("Overflow"), QStringLiteral("CommandBar"), 0, QString()};
     ++updateNesting_;
 }
 
@@ -104,8 +106,10 @@ void CommandBar::InitProperties()
     impresoraChecked_ = false;
     compartirCheckable_ = false;
     compartirChecked_ = false;
-    if (utilNet()) LoadDefaultItems();
-    else LoadDefaultItemsReportes();
+    if (utilNet())
+        LoadDefaultItems();
+    else
+        LoadDefaultItemsReportes();
 }
 
 VbError CommandBar::ReadProperties(const PropertyBag& store)
@@ -156,8 +160,9 @@ void CommandBar::ReadPropertiesSteps(const PropertyBag& store)
     }
     iconSize_ = PixelsToTwips(iconPx_);
     ApplyColorStyle(ConfiguredStyle());
-    const QString system = vb::Trim(ModUtilNetBar::LeerIni(QStringLiteral("qv215tz.ini"), QStringLiteral("ZeltGestion"),
-                                                            QStringLiteral("PathSistema"), QString()));
+    const QString system =
+        vb::Trim(ModUtilNetBar::LeerIni(QStringLiteral("qv215tz.ini"), QStringLiteral("ZeltGestion"),
+                                        QStringLiteral("PathSistema"), QString()));
     imageFolder_ = (system.isEmpty() ? ModUtilNetBar::AgregarBarraFinal(platform::ProgramFolder())
                                      : ModUtilNetBar::AgregarBarraFinal(system)) +
                    QStringLiteral("img_menu/");

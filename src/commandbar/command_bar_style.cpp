@@ -6,9 +6,18 @@
 
 namespace commandbar {
 
-int RedOf(VbColor c) { return c % 256; }
-int GreenOf(VbColor c) { return (c / 256) & 255; }
-int BlueOf(VbColor c) { return (c / 65536) & 255; }
+int RedOf(VbColor c)
+{
+    return c % 256;
+}
+int GreenOf(VbColor c)
+{
+    return (c / 256) & 255;
+}
+int BlueOf(VbColor c)
+{
+    return (c / 65536) & 255;
+}
 
 int ClampByte(int v)
 {
@@ -22,20 +31,31 @@ VbColor ShadeColor(VbColor c, int delta)
     return RGB(ClampByte(RedOf(c) + delta), ClampByte(GreenOf(c) + delta), ClampByte(BlueOf(c) + delta));
 }
 
-int NormalizedStyle(int nStyle) { return (nStyle < 1 || nStyle > 5) ? 2 : nStyle; }
+int NormalizedStyle(int nStyle)
+{
+    return (nStyle < 1 || nStyle > 5) ? 2 : nStyle;
+}
 
 Palette PaletteOf(int nStyle)
 {
     switch (NormalizedStyle(nStyle)) {
-    case 1: return {RGB(96, 138, 204), RGB(20, 78, 170), RGB(170, 205, 245)};
-    case 3: return {RGB(160, 155, 135), RGB(130, 125, 105), RGB(70, 70, 70)};
-    case 4: return {RGB(135, 133, 150), RGB(105, 103, 125), RGB(35, 75, 150)};
-    case 5: return {RGB(122, 122, 122), RGB(88, 88, 88), RGB(212, 212, 212)};
-    default: return {RGB(42, 42, 42), RGB(59, 59, 59), RGB(204, 204, 204)};
+        case 1:
+            return {RGB(96, 138, 204), RGB(20, 78, 170), RGB(170, 205, 245)};
+        case 3:
+            return {RGB(160, 155, 135), RGB(130, 125, 105), RGB(70, 70, 70)};
+        case 4:
+            return {RGB(135, 133, 150), RGB(105, 103, 125), RGB(35, 75, 150)};
+        case 5:
+            return {RGB(122, 122, 122), RGB(88, 88, 88), RGB(212, 212, 212)};
+        default:
+            return {RGB(42, 42, 42), RGB(59, 59, 59), RGB(204, 204, 204)};
     }
 }
 
-Palette DarkLook() { return {RGB(52, 52, 52), RGB(74, 74, 74), RGB(255, 255, 255)}; }
+Palette DarkLook()
+{
+    return {RGB(52, 52, 52), RGB(74, 74, 74), RGB(255, 255, 255)};
+}
 
 QString BadgeText(qint32 count)
 {
@@ -80,7 +100,8 @@ int BaseIconIndex(const QString& key, Version version)
     }
     if (k == QLatin1String("CONSULTA")) return version == Version::TBarRep ? 3 : -1;
     if (k == QLatin1String("CAJA")) return 11;
-    if (k == QLatin1String("UNIDAD DE NEGOCIO") || k == QLatin1String("CAMBIAR") || k == QLatin1String("CHANGE"))
+    if (k == QLatin1String("UNIDAD DE NEGOCIO") || k == QLatin1String("CAMBIAR") ||
+        k == QLatin1String("CHANGE"))
         return 12;
     if (k == QLatin1String("PROCESAR IA") || k == QLatin1String("PROCESAR CON IA") ||
         k == QLatin1String("PROCESAR CON I.A."))
@@ -99,7 +120,8 @@ bool IsStandardKey(const QString& key)
 
 std::vector<SetRow> ReportSet(Version version)
 {
-    const QString share = version == Version::TBarRep ? QStringLiteral("Mensaje") : QStringLiteral("Compartir");
+    const QString share =
+        version == Version::TBarRep ? QStringLiteral("Mensaje") : QStringLiteral("Compartir");
     return {
         {QStringLiteral("PANTALLA"), QStringLiteral("Pantalla"), QStringLiteral("Enviar a pantalla"), 15},
         {QStringLiteral("IMPRESORA"), QStringLiteral("Impresora"), QStringLiteral("Imprimir"), 16},
@@ -124,18 +146,30 @@ std::vector<SetRow> SampleSet()
 const std::vector<KeyStateRow>& KeyStateRows()
 {
     static const std::vector<KeyStateRow> rows = {
-        {"Nuevo", "NUEVO", true},         {"Borrar", "BORRAR", true},
-        {"Reporte", "REPORTE", true},     {"Consulta", "CONSULTAR", false},
-        {"consultar", "CONSULTAR", true}, {"Planilla", "PLANILLA", true},
-        {"Cancelar", "CANCELAR", true},   {"Grabar", "GRABAR", true},
-        {"Cerrar", "CERRAR", true},       {"Cliente", "CLIENTE", true},
-        {"Pedido", "PEDIDO", true},       {"Remito", "REMITO", true},
-        {"Cajero", "CAJERO", true},       {"Caja", "CAJA", true},
-        {"UnidadNegocio", "UNIDADNEGOCIO", true}, {"Importar", "IMPORTAR", true},
-        {"ProcesarIA", "PROCESARIA", true}, {"Pantalla", "PANTALLA", true},
-        {"Impresora", "IMPRESORA", true}, {"Compartir", "COMPARTIR", true},
-        {"Ajustes", "AJUSTES", true},     {"Cambiar", "CAMBIAR", true},
-        {"Change", "CHANGE", true},       {"Caus", "CAUS", true},
+        {"Nuevo", "NUEVO", true},
+        {"Borrar", "BORRAR", true},
+        {"Reporte", "REPORTE", true},
+        {"Consulta", "CONSULTAR", false},
+        {"consultar", "CONSULTAR", true},
+        {"Planilla", "PLANILLA", true},
+        {"Cancelar", "CANCELAR", true},
+        {"Grabar", "GRABAR", true},
+        {"Cerrar", "CERRAR", true},
+        {"Cliente", "CLIENTE", true},
+        {"Pedido", "PEDIDO", true},
+        {"Remito", "REMITO", true},
+        {"Cajero", "CAJERO", true},
+        {"Caja", "CAJA", true},
+        {"UnidadNegocio", "UNIDADNEGOCIO", true},
+        {"Importar", "IMPORTAR", true},
+        {"ProcesarIA", "PROCESARIA", true},
+        {"Pantalla", "PANTALLA", true},
+        {"Impresora", "IMPRESORA", true},
+        {"Compartir", "COMPARTIR", true},
+        {"Ajustes", "AJUSTES", true},
+        {"Cambiar", "CAMBIAR", true},
+        {"Change", "CHANGE", true},
+        {"Caus", "CAUS", true},
     };
     return rows;
 }
@@ -143,14 +177,22 @@ const std::vector<KeyStateRow>& KeyStateRows()
 QString StandardKeyOfKeyCode(int keyCode)
 {
     switch (keyCode) {
-    case 27: return QStringLiteral("CANCELAR");
-    case 113: return QStringLiteral("GRABAR");
-    case 114: return QStringLiteral("NUEVO");
-    case 115: return QStringLiteral("REPORTE");
-    case 116: return QStringLiteral("CONSULTAR");
-    case 117: return QStringLiteral("PLANILLA");
-    case 121: return QStringLiteral("BORRAR");
-    default: return QString();
+        case 27:
+            return QStringLiteral("CANCELAR");
+        case 113:
+            return QStringLiteral("GRABAR");
+        case 114:
+            return QStringLiteral("NUEVO");
+        case 115:
+            return QStringLiteral("REPORTE");
+        case 116:
+            return QStringLiteral("CONSULTAR");
+        case 117:
+            return QStringLiteral("PLANILLA");
+        case 121:
+            return QStringLiteral("BORRAR");
+        default:
+            return QString();
     }
 }
 
@@ -174,7 +216,8 @@ int VbKeyCode(int qtKey)
     if (qtKey == Qt::Key_Escape) return 27;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
     if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return 13;
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
     return 0;
 }
 

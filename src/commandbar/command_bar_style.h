@@ -12,7 +12,10 @@ namespace commandbar {
 
 // A colour as the suite keeps it: red in the lowest byte, then green, then blue.
 using VbColor = qint32;
-constexpr VbColor RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr VbColor RGB(int r, int g, int b)
+{
+    return r + 256 * g + 65536 * b;
+}
 int RedOf(VbColor c);
 int GreenOf(VbColor c);
 int BlueOf(VbColor c);

@@ -8,9 +8,9 @@
 #include <QFile>
 
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
-#include "platform/runtime/vb_runtime.h"
 
 namespace ModUtilNetBar {
 namespace {
@@ -33,7 +33,10 @@ InfoEquipo* OwnInfoEquipo()
     return workstation.get();
 }
 
-QString Env(const char* name) { return vb::Trim(qEnvironmentVariable(name)); }
+QString Env(const char* name)
+{
+    return vb::Trim(qEnvironmentVariable(name));
+}
 
 // The number at the start of the text rounded to a 16-bit integer (halves to even); nothing when
 // it does not fit.
@@ -46,7 +49,10 @@ std::optional<int> LeadingInt16(const QString& text)
 
 }  // namespace
 
-void SetComponentsUnavailableForTesting(bool unavailable) { gComponentsUnavailable = unavailable; }
+void SetComponentsUnavailableForTesting(bool unavailable)
+{
+    gComponentsUnavailable = unavailable;
+}
 
 QString AgregarBarraFinal(const QString& text)
 {
@@ -60,7 +66,8 @@ QString RutaIni(const QString& fileName)
 {
     const QString name = vb::Trim(fileName);
     if (name.isEmpty()) return QString();
-    if (!name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/'))) return platform::ProgramFile(name);
+    if (!name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')))
+        return platform::ProgramFile(name);
     return name;
 }
 
@@ -94,7 +101,8 @@ QString ValorLineaComando(const QString& key)
     const int semicolon = v.indexOf(QLatin1Char(';'));
     if (semicolon >= 0) v = v.left(semicolon);
     v = vb::Trim(v);
-    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) v = v.mid(1, v.size() - 2);
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+        v = v.mid(1, v.size() - 2);
     return vb::Trim(v);
 }
 
@@ -153,7 +161,8 @@ QString BuscarSeccionEstilo(const QString& file, const QString& user, const QStr
     if (!u.isEmpty()) candidates << u + styles;
     if (!u.isEmpty() && !m.isEmpty()) candidates << m + QLatin1Char('|') + u + styles;
     if (!u.isEmpty() && !d.isEmpty()) candidates << u + QLatin1Char('_') + d + styles;
-    if (!u.isEmpty() && !d.isEmpty() && !m.isEmpty()) candidates << m + QLatin1Char('|') + u + QLatin1Char('_') + d + styles;
+    if (!u.isEmpty() && !d.isEmpty() && !m.isEmpty())
+        candidates << m + QLatin1Char('|') + u + QLatin1Char('_') + d + styles;
     if (!d.isEmpty()) candidates << d + QLatin1Char('_') + d + styles;
     for (const QString& section : candidates) {
         bool overflow = false;
@@ -167,11 +176,16 @@ QString BuscarSeccionEstilo(const QString& file, const QString& user, const QStr
 int PaletaDeCodigo(int code)
 {
     switch (code) {
-    case 0: return 1;
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 5;
-    default: return 2;
+        case 0:
+            return 1;
+        case 2:
+            return 3;
+        case 3:
+            return 4;
+        case 4:
+            return 5;
+        default:
+            return 2;
     }
 }
 
@@ -193,15 +207,16 @@ int EstiloConfigurado(const QString& user, const QString& database)
         }
     }
     if (value.isEmpty())
-        value = vb::Trim(LeerIni(kIni, QStringLiteral("UtilNetBar_") + d, QStringLiteral("Estilo"), QString()));
+        value =
+            vb::Trim(LeerIni(kIni, QStringLiteral("UtilNetBar_") + d, QStringLiteral("Estilo"), QString()));
     if (value.isEmpty()) value = QStringLiteral("4");
     return PaletaDeCodigo(LeadingInt16(value).value_or(0));
 }
 
 QString NombreFuenteTitulos()
 {
-    const QString section = NombreUsuario().toUpper() + QLatin1Char('_') + NombreBaseDatos().toUpper() +
-                            QStringLiteral("Font");
+    const QString section =
+        NombreUsuario().toUpper() + QLatin1Char('_') + NombreBaseDatos().toUpper() + QStringLiteral("Font");
     const QString name = vb::Trim(LeerIni(kIni, section, QStringLiteral("Font"), QStringLiteral("Segoe UI")));
     return name.isEmpty() ? QStringLiteral("Segoe UI") : name;
 }

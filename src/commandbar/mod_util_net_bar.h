@@ -16,9 +16,9 @@ QString AgregarBarraFinal(const QString& text);
 QString RutaIni(const QString& fileName);
 // The value kept under section and key, or the default when there is none or it is empty.
 QString LeerIni(const QString& file, const QString& section, const QString& key, const QString& defaultValue);
-QString NombreUsuario();                       // USERNAME, or "DEFAULT"
+QString NombreUsuario();                        // USERNAME, or "DEFAULT"
 QString ValorLineaComando(const QString& key);  // value of "key=value;" on the command line
-QString NombreBaseDatos();                     // "@dbname", QTX_DBNAME, GDBNAME, DBNAME, "DEFAULT"
+QString NombreBaseDatos();                      // "@dbname", QTX_DBNAME, GDBNAME, DBNAME, "DEFAULT"
 // The section's "Styles" value when it is 0 .. 99, else -1. overflow (when given) tells a number
 // that does not fit 16 bits.
 int EstiloDeSeccion(const QString& file, const QString& section, bool* overflow = nullptr);

@@ -6,15 +6,17 @@ namespace {
 bool IsNumber(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Float:
-    case QMetaType::Double: return true;
-    default: return false;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -22,7 +24,8 @@ bool IsNumber(const QVariant& v)
 bool SameValue(const QVariant& a, const QVariant& b)
 {
     if (IsNumber(a) && IsNumber(b)) return a.toDouble() == b.toDouble();
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) return a.toString() == b.toString();
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
     return a == b;
 }
 
@@ -44,7 +47,10 @@ void PropertyBag::WriteProperty(const QString& name, const QVariant& value, cons
     values_.insert(key, Entry{name, value});
 }
 
-bool PropertyBag::contains(const QString& name) const { return values_.contains(name.toUpper()); }
+bool PropertyBag::contains(const QString& name) const
+{
+    return values_.contains(name.toUpper());
+}
 
 QStringList PropertyBag::names() const
 {

@@ -32,4 +32,3 @@ void TBarRep::setMensajeEnabled(const QVariant& value)
     mensajeEnabled_ = b;
     Notify(QStringLiteral("MensajeEnabled"));
 }
-

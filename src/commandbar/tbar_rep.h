@@ -15,11 +15,11 @@ class TBarRep : public commandbar::CommandBar {
 public:
     explicit TBarRep(QWidget* parent = nullptr);
 
-    Q_INVOKABLE bool AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip = QString());
+    Q_INVOKABLE bool AddItem(const QString& BTag, const QString& BCaption,
+                             const QString& BToolTip = QString());
 
     QVariant MensajesVisible() const { return QVariant(mensajesVisible_); }
     void setMensajesVisible(const QVariant& value);
     QVariant MensajeEnabled() const { return QVariant(mensajeEnabled_); }
     void setMensajeEnabled(const QVariant& value);
 };
-

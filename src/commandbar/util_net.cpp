@@ -24,17 +24,35 @@ bool UtilNet::ItemAttention(const QString& BTag) const
     return i >= 0 && slot(i).mAttention;
 }
 
-void UtilNet::SetItemAviso(const QString& BTag, bool bAviso, qint32 nColor) { SetItemAttention(BTag, bAviso, nColor); }
+void UtilNet::SetItemAviso(const QString& BTag, bool bAviso, qint32 nColor)
+{
+    SetItemAttention(BTag, bAviso, nColor);
+}
 
-bool UtilNet::ItemAviso(const QString& BTag) const { return ItemAttention(BTag); }
+bool UtilNet::ItemAviso(const QString& BTag) const
+{
+    return ItemAttention(BTag);
+}
 
-void UtilNet::SetItemCheckable(const QString& BTag, bool bCheckable) { SetItemCheckableImpl(BTag, bCheckable); }
+void UtilNet::SetItemCheckable(const QString& BTag, bool bCheckable)
+{
+    SetItemCheckableImpl(BTag, bCheckable);
+}
 
-bool UtilNet::ItemCheckable(const QString& BTag) const { return CheckableAt(FindItem(BTag)); }
+bool UtilNet::ItemCheckable(const QString& BTag) const
+{
+    return CheckableAt(FindItem(BTag));
+}
 
-void UtilNet::SetItemChecked(const QString& BTag, bool bChecked) { SetItemCheckedImpl(BTag, bChecked); }
+void UtilNet::SetItemChecked(const QString& BTag, bool bChecked)
+{
+    SetItemCheckedImpl(BTag, bChecked);
+}
 
-bool UtilNet::ItemChecked(const QString& BTag) const { return CheckedAt(FindItem(BTag)); }
+bool UtilNet::ItemChecked(const QString& BTag) const
+{
+    return CheckedAt(FindItem(BTag));
+}
 
 void UtilNet::setButtonGap(float value)
 {
@@ -47,4 +65,3 @@ void UtilNet::setSeparacionBotones(float value)
     setButtonGap(value);
     Notify(QStringLiteral("SeparacionBotones"));
 }
-

@@ -14,8 +14,8 @@ class UtilNet : public commandbar::CommandBar {
 public:
     explicit UtilNet(QWidget* parent = nullptr);
 
-    Q_INVOKABLE bool AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip = QString(),
-                             bool bCheckable = false);
+    Q_INVOKABLE bool AddItem(const QString& BTag, const QString& BCaption,
+                             const QString& BToolTip = QString(), bool bCheckable = false);
     Q_INVOKABLE void SetItemAttention(const QString& BTag, bool bAttention, qint32 nColor = -1);
     Q_INVOKABLE bool ItemAttention(const QString& BTag) const;
     Q_INVOKABLE void SetItemAviso(const QString& BTag, bool bAviso, qint32 nColor = -1);
@@ -28,4 +28,3 @@ public:
     void setButtonGap(float value);
     void setSeparacionBotones(float value);
 };
-

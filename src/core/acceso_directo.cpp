@@ -59,7 +59,8 @@ QString EscaparArgumentoExec(const QString& argumento, bool* valido)
     if (citar) {
         QString citado = QStringLiteral("\"");
         for (const QChar c : argumento) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                c == QLatin1Char('\\'))
                 citado += QLatin1Char('\\');
             citado += c;
         }
@@ -72,8 +73,9 @@ QString EscaparArgumentoExec(const QString& argumento, bool* valido)
     return paso;
 }
 
-ResultadoAccesoDirecto CrearAccesoDirecto(const QString& carpeta, const QString& nombre, const QString& ejecutable,
-                                          const QString& argumentos, QString* error)
+ResultadoAccesoDirecto CrearAccesoDirecto(const QString& carpeta, const QString& nombre,
+                                          const QString& ejecutable, const QString& argumentos,
+                                          QString* error)
 {
     QString base = nombre.trimmed();
     base.replace(QLatin1Char('/'), QLatin1Char('_'));
@@ -89,9 +91,10 @@ ResultadoAccesoDirecto CrearAccesoDirecto(const QString& carpeta, const QString&
         return ResultadoAccesoDirecto::Error;
     }
     QString contenido = QStringLiteral("[Desktop Entry]\n") + QStringLiteral("Type=Application\n") +
-                        QStringLiteral("Version=1.0\n") + QStringLiteral("Name=") + EscaparCadena(nombre.trimmed()) +
-                        QStringLiteral("\n") + QStringLiteral("Exec=") + programa + QStringLiteral(" ") + args +
-                        QStringLiteral("\n") + QStringLiteral("Icon=") + EscaparCadena(ejecutable) + QStringLiteral("\n") +
+                        QStringLiteral("Version=1.0\n") + QStringLiteral("Name=") +
+                        EscaparCadena(nombre.trimmed()) + QStringLiteral("\n") + QStringLiteral("Exec=") +
+                        programa + QStringLiteral(" ") + args + QStringLiteral("\n") +
+                        QStringLiteral("Icon=") + EscaparCadena(ejecutable) + QStringLiteral("\n") +
                         QStringLiteral("Terminal=false\n");
     if (!QDir().mkpath(carpeta)) {
         if (error) *error = QStringLiteral("No se pudo crear la carpeta ") + carpeta;
@@ -122,4 +125,7 @@ QString CarpetaEscritorio()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-void SetCarpetaEscritorio(const QString& carpeta) { CarpetaFijada() = carpeta; }
+void SetCarpetaEscritorio(const QString& carpeta)
+{
+    CarpetaFijada() = carpeta;
+}

@@ -18,8 +18,9 @@ enum class ResultadoAccesoDirecto { Creado, Existe, Error };
 // Writes `carpeta`/`nombre`.desktop starting `ejecutable` with `argumentos`. An existing file is
 // left as it is (Existe). Error (with `error`) when the arguments cannot be written or the file
 // cannot be created.
-ResultadoAccesoDirecto CrearAccesoDirecto(const QString& carpeta, const QString& nombre, const QString& ejecutable,
-                                          const QString& argumentos, QString* error = nullptr);
+ResultadoAccesoDirecto CrearAccesoDirecto(const QString& carpeta, const QString& nombre,
+                                          const QString& ejecutable, const QString& argumentos,
+                                          QString* error = nullptr);
 
 // The desktop folder (XDG); tests point it elsewhere with SetCarpetaEscritorio.
 QString CarpetaEscritorio();

@@ -5,8 +5,8 @@
 #include "core/cargar_configuracion.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/program_locale.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

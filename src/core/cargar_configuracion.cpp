@@ -9,8 +9,8 @@
 #include "core/datos_unidad_negocio.h"
 #include "core/statement_batch.h"
 #include "db/db_dll.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

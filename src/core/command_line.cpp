@@ -2,11 +2,11 @@
 
 #include "db/db_dll.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
-#include "platform/runtime/settings.h"
 #include "platform/suite/utilidades_suite.h"
-#include "platform/runtime/vb_runtime.h"
 
 QString gPuesto;
 int gFlatToolbars = 0;

@@ -7,9 +7,9 @@
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
-#include "platform/runtime/vb_runtime.h"
 
 QString gProcesoLote;
 

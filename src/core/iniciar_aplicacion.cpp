@@ -19,12 +19,12 @@
 #include "lookup/mascara_consulta.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/error_log.h"
-#include "platform/suite/impresion.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/terminator.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/impresion.h"
+#include "platform/suite/utilidades_suite.h"
 
 QString gCadenaODBC;
 qint16 gTimeOut = 0;

@@ -5,8 +5,8 @@
 
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/text_codec.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace LBM_Common {
 QString gArchivoBases;

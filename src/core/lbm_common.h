@@ -9,7 +9,7 @@
 #include <QString>
 
 struct ConexionRegistrada {
-    QString Nombre;    // shown in the list; the key of a lookup (trimmed, with regard to case)
+    QString Nombre;  // shown in the list; the key of a lookup (trimmed, with regard to case)
     QString Base;
     QString Usuario;   // kept, not used
     QString Password;  // as stored (transformed)
@@ -33,7 +33,8 @@ extern QString gPuertoBases;   // the port text of the written servers; nothing 
 // then the server trimmed ("#" first when EsOracle) with "/instance:port" or ":port" after it.
 // A file that does not end with a line break gets a lone carriage return first. No duplicate
 // check. False (with `error`) when the file cannot be written.
-bool AgregarConexion(const QString& Nombre, const QString& Base, const QString& Usuario, const QString& Password,
-                     QString Servidor, const QString& Instancia, bool EsOracle, QString* error = nullptr);
+bool AgregarConexion(const QString& Nombre, const QString& Base, const QString& Usuario,
+                     const QString& Password, QString Servidor, const QString& Instancia, bool EsOracle,
+                     QString* error = nullptr);
 
 }  // namespace LBM_Common

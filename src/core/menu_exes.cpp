@@ -9,10 +9,10 @@
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
 #include "platform/runtime/app_info.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 
@@ -75,8 +75,14 @@ void MensajeUrlNoAbierta(const QString& direccion)
 
 }  // namespace
 
-void SetIniciadorProcesos(IniciadorProcesos iniciador) { Iniciador() = std::move(iniciador); }
-void SetAbridorUrl(AbridorUrl abridor) { Abridor() = std::move(abridor); }
+void SetIniciadorProcesos(IniciadorProcesos iniciador)
+{
+    Iniciador() = std::move(iniciador);
+}
+void SetAbridorUrl(AbridorUrl abridor)
+{
+    Abridor() = std::move(abridor);
+}
 
 qint64 IniciarPrograma(const QString& programa, const QStringList& argumentos)
 {
@@ -88,8 +94,8 @@ qint64 IniciarPrograma(const QString& programa, const QStringList& argumentos)
 
 QString LineaComandosHija(const QString& parametroAdicional)
 {
-    return LineaSesionHija(gDB->gServidor, gDB->gDBName, gUsuarioLogeado, gPasswordUsuario, parametroAdicional,
-                           gUsuarioLogeado, gCaja);
+    return LineaSesionHija(gDB->gServidor, gDB->gDBName, gUsuarioLogeado, gPasswordUsuario,
+                           parametroAdicional, gUsuarioLogeado, gCaja);
 }
 
 void MenuExes(QString& programa, QString& parametroExtra, qint32& resultado)
@@ -125,8 +131,8 @@ void MenuExes(QString& programa, QString& parametroExtra, qint32& resultado)
         }
         resultado = 1;
     } else {
-        const QString nombre = programa.contains(QLatin1String("SHELL"), Qt::CaseInsensitive) ? vb::Mid(programa, 7)
-                                                                                              : programa;
+        const QString nombre =
+            programa.contains(QLatin1String("SHELL"), Qt::CaseInsensitive) ? vb::Mid(programa, 7) : programa;
         seguir = IniciarConReintentos(ProgramaEnCarpeta(nombre), linea, resultado);
     }
     if (!seguir) return;
@@ -153,6 +159,7 @@ void AbrirURL(const QString& direccion)
     }
     const QUrl url(texto, QUrl::StrictMode);
     bool abierta = false;
-    if (url.isValid() && !url.scheme().isEmpty()) abierta = Abridor() ? Abridor()(url) : QDesktopServices::openUrl(url);
+    if (url.isValid() && !url.scheme().isEmpty())
+        abierta = Abridor() ? Abridor()(url) : QDesktopServices::openUrl(url);
     if (!abierta) MensajeUrlNoAbierta(texto);
 }

@@ -5,11 +5,11 @@
 
 #include "core/error_reporter.h"
 #include "platform/runtime/error_log.h"
-#include "platform/suite/info_equipo.h"
-#include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
-#include "platform/runtime/vb_runtime.h"
 #include "platform/runtime/file_open.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/utilidades_suite.h"
 
 QString CarpetaLogErrores()
 {

@@ -8,8 +8,8 @@
 
 #include "core/amount_text.h"
 #include "platform/runtime/currency.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -49,7 +49,8 @@ QString ArchivoSecretoTarea()
 
 QString HashSecretoTarea(const QString& secreto)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(secreto.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(secreto.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 bool CrearSecretoTarea()
@@ -68,8 +69,9 @@ bool CrearSecretoTarea()
     const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const QByteArray contenido = secreto.toLatin1() + '\n';
-    const bool escrito = ::fchmod(fd, 0600) == 0 &&
-                         ::write(fd, contenido.constData(), std::size_t(contenido.size())) == ssize_t(contenido.size());
+    const bool escrito =
+        ::fchmod(fd, 0600) == 0 &&
+        ::write(fd, contenido.constData(), std::size_t(contenido.size())) == ssize_t(contenido.size());
     const bool cerrado = ::close(fd) == 0;
     if (!escrito || !cerrado) {
         ::unlink(nativo.constData());

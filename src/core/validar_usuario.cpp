@@ -10,12 +10,12 @@
 #include "core/statement_batch.h"
 #include "db/db_dll.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/impresion.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
-#include "platform/runtime/message_box.h"
 #include "platform/suite/utilidades_suite.h"
-#include "platform/runtime/vb_runtime.h"
 
 bool gEsAdministrador = false;
 qint32 gIdControlAcceso = 0;
@@ -71,8 +71,9 @@ bool ValidarUsuario(const QString& usuario, const QString& password, bool tareaV
         return true;
     }
 
-    const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + DB_Dll::SQLValue(vb::Trim(usuario)) +
-                        QStringLiteral(" AND ") + QStringLiteral("(SISTEMA = 'qv215tz' OR SISTEMA = 'ZELT')");
+    const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") +
+                        DB_Dll::SQLValue(vb::Trim(usuario)) + QStringLiteral(" AND ") +
+                        QStringLiteral("(SISTEMA = 'qv215tz' OR SISTEMA = 'ZELT')");
     ado::Recordset rs;
     gDB->AbrirRecordset(sql, rs, &gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.State() != ado::adStateOpen) {
@@ -82,7 +83,8 @@ bool ValidarUsuario(const QString& usuario, const QString& password, bool tareaV
     bool valido = false;
     if (!rs.Eof()) {
         gUsuarioLogeado = usuario;
-        const QString guardada = gUtilidades->RevertirClave(gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
+        const QString guardada = gUtilidades->RevertirClave(
+            gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
         valido = MismaClave(guardada, password);
         if (valido) {
             bool leido = true;
@@ -111,10 +113,13 @@ void NombreTarea(const QString& procesoDado)
     {
         const QString sql =
             QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
-            QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
-            QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + DB_Dll::SQLValue(QString(gUsuarioLogeado + QStringLiteral(" "))) +
+            QStringLiteral(
+                " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
+            QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") +
+            DB_Dll::SQLValue(QString(gUsuarioLogeado + QStringLiteral(" "))) +
             QStringLiteral(") AND (TA_MENU.Proceso LIKE ") +
-            DB_Dll::SQLValue(QString(QStringLiteral("%") + proceso + QStringLiteral("%"))) + QStringLiteral(")");
+            DB_Dll::SQLValue(QString(QStringLiteral("%") + proceso + QStringLiteral("%"))) +
+            QStringLiteral(")");
         ado::Recordset rs;
         gDB->AbrirRecordset(sql, rs, &gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         if (rs.State() == ado::adStateOpen && !rs.Eof()) {
@@ -155,11 +160,11 @@ void NombreTarea(const QString& procesoDado)
 
     // The row just written: the newest open row with these values.
     const QString sql = QStringLiteral("SELECT MAX(id) AS id FROM Control_Acceso WHERE Maquina = ") +
-                        DB_Dll::SQLValue(maquina) + QStringLiteral(" AND Usuario = ") + DB_Dll::SQLValue(usuario) +
-                        QStringLiteral(" AND Formulario = ") + DB_Dll::SQLValue(formulario) +
-                        QStringLiteral(" AND Ingreso = ") + DB_Dll::SQLValue(ingreso) +
-                        QStringLiteral(" AND NombreUsuario = ") + DB_Dll::SQLValue(nombreUsuario) +
-                        QStringLiteral(" AND EGRESO IS NULL");
+                        DB_Dll::SQLValue(maquina) + QStringLiteral(" AND Usuario = ") +
+                        DB_Dll::SQLValue(usuario) + QStringLiteral(" AND Formulario = ") +
+                        DB_Dll::SQLValue(formulario) + QStringLiteral(" AND Ingreso = ") +
+                        DB_Dll::SQLValue(ingreso) + QStringLiteral(" AND NombreUsuario = ") +
+                        DB_Dll::SQLValue(nombreUsuario) + QStringLiteral(" AND EGRESO IS NULL");
     ado::Recordset rs;
     gDB->AbrirRecordset(sql, rs, &gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {

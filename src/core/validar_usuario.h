@@ -4,8 +4,8 @@
 
 #include <QString>
 
-extern bool gEsAdministrador;     // the checked user's Administrador flag (also gDB->gEsAdmin)
-extern qint32 gIdControlAcceso;   // the id of this session's access-log row; 0 until written
+extern bool gEsAdministrador;    // the checked user's Administrador flag (also gDB->gEsAdmin)
+extern qint32 gIdControlAcceso;  // the id of this session's access-log row; 0 until written
 
 // True when the user may work: a row of TA_USUARIOS for the trimmed name under the system
 // 'qv215tz' or 'ZELT' whose stored password equals `password` exactly. Only then do

@@ -8,8 +8,8 @@
 #include "db/reconnect_window.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/terminator.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Lets the window loop run for `pause` without keeping the processor busy.
 void Pausa(std::chrono::milliseconds pause)
 {
-    if (pause.count() <= 0)
-        return;
+    if (pause.count() <= 0) return;
     QEventLoop loop;
     QTimer::singleShot(pause, &loop, &QEventLoop::quit);
     loop.exec();
@@ -42,8 +41,8 @@ private:
 
 bool IsLostConnectionError(qint64 number)
 {
-    return number == ado::kErrUnspecified || number == kErrUnspecifiedUnsigned || number == ado::kErrObjectClosed ||
-           number == ado::kErrInvalidConnection;
+    return number == ado::kErrUnspecified || number == kErrUnspecifiedUnsigned ||
+           number == ado::kErrObjectClosed || number == ado::kErrInvalidConnection;
 }
 
 bool IsRecoverableStatementLoss(const ado::Errors& errors, const QString& statement)
@@ -54,14 +53,18 @@ bool IsRecoverableStatementLoss(const ado::Errors& errors, const QString& statem
 
 int PreguntarConexionPerdida(const QString& dbName, const QString& servidor)
 {
-    const QString texto = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ") + dbName +
-                          kCrLf + QStringLiteral(" Servidor ") + servidor + kCrLf + kCrLf +
+    const QString texto = kCrLf + kCrLf + kCrLf +
+                          QStringLiteral("Se perdio la conexion con la base de datos ") + dbName + kCrLf +
+                          QStringLiteral(" Servidor ") + servidor + kCrLf + kCrLf +
                           QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
                           QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
     return platform::MsgBox(texto, vb::vbYesNo + vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
 }
 
-void TerminarPorConexionPerdida() { platform::TerminateProgram(platform::ExitStatus::ConnectionLost); }
+void TerminarPorConexionPerdida()
+{
+    platform::TerminateProgram(platform::ExitStatus::ConnectionLost);
+}
 
 bool ConnectionRecovery::ReintentaConectar()
 {
@@ -69,14 +72,11 @@ bool ConnectionRecovery::ReintentaConectar()
     QString texto;
     if (ado::Connection* existing = target_.ExistingConnection()) {
         texto = target_.ConnString();
-        if (existing->State() != ado::adStateClosed)
-            existing->Close();
+        if (existing->State() != ado::adStateClosed) existing->Close();
     }
     ado::Connection& cnn = target_.Connection();
-    if (texto.isEmpty())
-        texto = cnn.ConnectionString;
-    if (texto.isEmpty())
-        return false;
+    if (texto.isEmpty()) texto = cnn.ConnectionString;
+    if (texto.isEmpty()) return false;
     if (!texto.contains(QLatin1String("Connect Timeout="), Qt::CaseInsensitive))
         texto += QStringLiteral(";Connect Timeout=5");
     cnn.ConnectionTimeout = 5;
@@ -97,13 +97,14 @@ bool ConnectionRecovery::AsegurarConexion()
             return abierta;
         }
         const VbError error = cnn.LastError;
-        switch (TratarPerdidaConexion(error.Number, contadorAsegurarConexion_, QStringLiteral("AsegurarConexion"))) {
-        case kRestablecida:
-            continue;
-        case kAbandonar:
-            TerminarPorConexionPerdida();
-        default:
-            break;
+        switch (TratarPerdidaConexion(error.Number, contadorAsegurarConexion_,
+                                      QStringLiteral("AsegurarConexion"))) {
+            case kRestablecida:
+                continue;
+            case kAbandonar:
+                TerminarPorConexionPerdida();
+            default:
+                break;
         }
         if (UtilidadesSuite().DialogoError(error, -1, QStringLiteral("AsegurarConexion")) == vb::vbRetry)
             continue;
@@ -114,8 +115,7 @@ bool ConnectionRecovery::AsegurarConexion()
 
 long ConnectionRecovery::TratarPerdidaConexion(qint64 numeroError, int& contador, const QString& rutina)
 {
-    if (!IsLostConnectionError(numeroError))
-        return kNoEsPerdida;
+    if (!IsLostConnectionError(numeroError)) return kNoEsPerdida;
     if (contador < 2) {
         ++contador;
         if (ReintentaConectar()) {
@@ -125,19 +125,18 @@ long ConnectionRecovery::TratarPerdidaConexion(qint64 numeroError, int& contador
     }
     // Another handler reached the database while the question is up: it reports its error as
     // usual rather than stacking a second question on the first.
-    if (preguntaAbierta_)
-        return kNoEsPerdida;
+    if (preguntaAbierta_) return kNoEsPerdida;
     int respuesta = 0;
     {
         FlagScope pregunta(preguntaAbierta_);
-        respuesta = platform::MsgBox(QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + target_.Servidor() +
-                                         QStringLiteral(") ") + kCrLf + kCrLf +
-                                         QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + kCrLf +
-                                         QStringLiteral("o cerrar la aplicación (No)?"),
-                                     vb::vbYesNo + vb::vbCritical, QStringLiteral("Conexión a la base de datos"));
+        respuesta =
+            platform::MsgBox(QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") + target_.Servidor() +
+                                 QStringLiteral(") ") + kCrLf + kCrLf +
+                                 QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + kCrLf +
+                                 QStringLiteral("o cerrar la aplicación (No)?"),
+                             vb::vbYesNo + vb::vbCritical, QStringLiteral("Conexión a la base de datos"));
     }
-    if (respuesta != vb::vbYes)
-        return kAbandonar;
+    if (respuesta != vb::vbYes) return kAbandonar;
     if (CicloReconexion(10, rutina)) {
         contador = 0;
         return kRestablecida;
@@ -154,8 +153,7 @@ bool ConnectionRecovery::CicloReconexion(int intentosPorCiclo, const QString& me
         vb::DoEvents();
 
         for (int i = 1; i <= intentosPorCiclo; ++i) {
-            if (ventana->Cancelar() || ventana->Reintentar())
-                break;
+            if (ventana->Cancelar() || ventana->Reintentar()) break;
             ventana->Progreso(int(vb::Round(double(i) * 100.0 / intentosPorCiclo)), i == intentosPorCiclo);
             vb::DoEvents();
             if (ReintentaConectar()) {
@@ -169,8 +167,7 @@ bool ConnectionRecovery::CicloReconexion(int intentosPorCiclo, const QString& me
             ventana->Cerrar();
             return resultado;
         }
-        if (resultado)
-            break;
+        if (resultado) break;
         // The cycles never end by themselves: only a reconnect or "Cerrar Sistema" ends them.
         intentosPorCiclo = 10;
     }
@@ -186,18 +183,15 @@ bool ConnectionRecovery::ReintentarSentencia(int& reintentos)
     const VbError ultimo = target_.Connection().LastError;
     if (ReintentaConectar()) {
         ++reintentos;
-        if (reintentos < 3)
-            return true;
+        if (reintentos < 3) return true;
         target_.Connection().Errors = errores;
         target_.Connection().LastError = ultimo;
         return false;
     }
     for (;;) {
-        if (ReintentaConectar())
-            return true;
+        if (ReintentaConectar()) return true;
         ++reintentos;
-        if (reintentos < 3)
-            continue;
+        if (reintentos < 3) continue;
         if (PreguntarConexionPerdida(target_.DBName(), target_.Servidor()) != vb::vbYes)
             TerminarPorConexionPerdida();
     }

@@ -3,10 +3,10 @@
 #include "db/db_dll.h"
 
 #include "platform/runtime/app_info.h"
-#include "platform/suite/impresion.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/impresion.h"
+#include "platform/suite/utilidades_suite.h"
 
 OnFirstUse<DB_Dll> gDB;
 OnFirstUse<DB_Dll> gDBEstadisticas;

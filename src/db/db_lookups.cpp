@@ -8,8 +8,8 @@
 #include "db/db_dll.h"
 #include "platform/ado/ado_errors.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -4,24 +4,51 @@
 #include "db/db_dll.h"
 #include "db/oracle_dialect.h"
 
-ado::Connection* DB_Dll::ReconnectView::ExistingConnection() { return db_.gCnn.get(); }
-ado::Connection& DB_Dll::ReconnectView::Connection() { return db_.Cnn(); }
-QString DB_Dll::ReconnectView::ConnString() const { return db_.gConnString; }
-void DB_Dll::ReconnectView::SetOpenFlag(bool open) { db_.gOpenFlag = open; }
+ado::Connection* DB_Dll::ReconnectView::ExistingConnection()
+{
+    return db_.gCnn.get();
+}
+ado::Connection& DB_Dll::ReconnectView::Connection()
+{
+    return db_.Cnn();
+}
+QString DB_Dll::ReconnectView::ConnString() const
+{
+    return db_.gConnString;
+}
+void DB_Dll::ReconnectView::SetOpenFlag(bool open)
+{
+    db_.gOpenFlag = open;
+}
 // The boxes name the shared object's server and database, whichever object lost its link.
-QString DB_Dll::ReconnectView::Servidor() const { return gDB->gServidor; }
-QString DB_Dll::ReconnectView::DBName() const { return gDB->gDBName; }
+QString DB_Dll::ReconnectView::Servidor() const
+{
+    return gDB->gServidor;
+}
+QString DB_Dll::ReconnectView::DBName() const
+{
+    return gDB->gDBName;
+}
 
-bool DB_Dll::AsegurarConexion() { return recovery_.AsegurarConexion(); }
+bool DB_Dll::AsegurarConexion()
+{
+    return recovery_.AsegurarConexion();
+}
 
-bool DB_Dll::ReintentaConectar() { return recovery_.ReintentaConectar(); }
+bool DB_Dll::ReintentaConectar()
+{
+    return recovery_.ReintentaConectar();
+}
 
 int DB_Dll::TratarPerdidaConexion(const VbError& error, int& contador, const QString& rutina)
 {
     return int(recovery_.TratarPerdidaConexion(error.Number, contador, rutina));
 }
 
-bool DB_Dll::RetryLostStatement(int& contador) { return recovery_.ReintentarSentencia(contador); }
+bool DB_Dll::RetryLostStatement(int& contador)
+{
+    return recovery_.ReintentarSentencia(contador);
+}
 
 QString DB_Dll::ORACLE_Dicc(const QString& sql, VbError* error) const
 {

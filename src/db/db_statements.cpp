@@ -9,8 +9,8 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/terminator.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

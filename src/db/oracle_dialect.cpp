@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "db/sql_text.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace oracle_dialect {
 namespace {

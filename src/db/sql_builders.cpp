@@ -3,8 +3,8 @@
 
 #include "db/db_dll.h"
 #include "db/oracle_dialect.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 std::vector<CampoValor> gCamposSQL;
 

@@ -11,8 +11,8 @@
 #include "core/command_line.h"
 #include "db/db_dll.h"
 #include "platform/runtime/app_info.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace forms {
 

@@ -20,8 +20,8 @@
 #include "db/db_dll.h"
 #include "forms/control_types.h"
 #include "platform/ado/ado.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -30,8 +30,8 @@ void Dll_Display::CartelInicio(const QString& Titulo, int PermiteCancelar)
     form.show();
 }
 
-void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1, const std::optional<QVariant>& l2,
-                                const std::optional<QVariant>& l3)
+void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1,
+                                const std::optional<QVariant>& l2, const std::optional<QVariant>& l3)
 {
     Lbf_CtrlDisplay& form = Formulario();
     const std::optional<QVariant>* lineas[3] = {&L1, &l2, &l3};
@@ -78,7 +78,9 @@ public:
     }
     bool cartelMostrar(const QVariant& l1, const QVariant& l2, const QVariant& l3) override
     {
-        auto pasada = [](const QVariant& v) { return v.isValid() ? std::optional<QVariant>(v) : std::nullopt; };
+        auto pasada = [](const QVariant& v) {
+            return v.isValid() ? std::optional<QVariant>(v) : std::nullopt;
+        };
         bool cancelado = false;
         gCartel->CartelMostrar(cancelado, pasada(l1), pasada(l2), pasada(l3));
         return cancelado;
@@ -91,4 +93,7 @@ public:
 
 }  // namespace
 
-void EnlazarFormulariosConNucleo() { SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>()); }
+void EnlazarFormulariosConNucleo()
+{
+    SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>());
+}

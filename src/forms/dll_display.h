@@ -45,5 +45,6 @@ private:
 extern OnFirstUse<Dll_Display> gCartel;
 
 // Lets the application core reach the form services' shared objects: the start-up shows gCartel,
-// the log-in dialog takes the skin, the end of the session releases gCartel and gTexto. The program's main calls it once at start.
+// the log-in dialog takes the skin, the end of the session releases gCartel and gTexto. The program's main
+// calls it once at start.
 void EnlazarFormulariosConNucleo();

@@ -16,8 +16,8 @@
 #include "forms/control_types.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 OnFirstUse<Dll_Texto> gTexto;
 

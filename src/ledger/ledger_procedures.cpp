@@ -7,8 +7,8 @@
 #include <QVariant>
 
 #include "platform/runtime/currency.h"
-#include "platform/sqlite/sqlite_extensions.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 namespace ledger {
 namespace {

@@ -9,8 +9,8 @@
 #include "ledger/genera_auxiliar_cta_cte.h"
 #include "ledger/sentencias_tipos.h"
 #include "platform/ado/ado.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace ledger {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "db/db_dll.h"
 #include "db/sql_text.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace ledger {
 namespace {

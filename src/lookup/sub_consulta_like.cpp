@@ -14,8 +14,8 @@
 #include "lookup/mascara_consulta.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/error_reporter.h"
 #include "core/statement_batch.h"
 #include "db/db_dll.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "core/config_store.h"
 #include "db/db_dll.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
 #include "platform/suite/utilidades_suite.h"
-#include "platform/runtime/vb_runtime.h"
 
 namespace {
 

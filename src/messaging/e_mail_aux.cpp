@@ -8,8 +8,8 @@
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
 #include "platform/runtime/text_codec.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "core/command_line.h"
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 QString EstadoEnvio(bool hayError, const QString& textoError, const QString& codigoActivador, bool esWhatsapp)
 {

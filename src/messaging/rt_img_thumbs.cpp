@@ -11,8 +11,8 @@
 #include "core/file_helpers.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace Rt_ImgThumbs {
 

@@ -2,9 +2,9 @@
 
 #include <QUrl>
 
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
-#include "platform/runtime/vb_runtime.h"
 
 namespace whatsapp {
 namespace {

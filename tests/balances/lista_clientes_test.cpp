@@ -9,8 +9,8 @@
 #include "balances/modelo_clientes.h"
 #include "balances_test_db.h"
 #include "core/amount_text.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 using namespace balances;
 

@@ -20,16 +20,21 @@ public:
     EnvScope(std::initializer_list<std::pair<const char*, std::optional<QByteArray>>> values)
     {
         for (const auto& [name, value] : values) {
-            previous_[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
-            if (value) qputenv(name, *value);
-            else qunsetenv(name);
+            previous_[name] =
+                qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
         }
     }
     ~EnvScope()
     {
         for (const auto& [name, value] : previous_) {
-            if (value) qputenv(name.c_str(), *value);
-            else qunsetenv(name.c_str());
+            if (value)
+                qputenv(name.c_str(), *value);
+            else
+                qunsetenv(name.c_str());
         }
     }
     EnvScope(const EnvScope&) = delete;

@@ -90,8 +90,8 @@ TEST_F(Bars, AddItemEdgeCases)
     for (CommandBar* bar : {static_cast<CommandBar*>(&rep), static_cast<CommandBar*>(&net)}) {
         const int before = bar->mCount();
         bool ok = true;
-        QMetaObject::invokeMethod(bar, "AddItem", Q_RETURN_ARG(bool, ok), Q_ARG(QString, " "), Q_ARG(QString, "|"),
-                                  Q_ARG(QString, QString()));
+        QMetaObject::invokeMethod(bar, "AddItem", Q_RETURN_ARG(bool, ok), Q_ARG(QString, " "),
+                                  Q_ARG(QString, "|"), Q_ARG(QString, QString()));
         EXPECT_FALSE(ok);
         EXPECT_EQ(bar->mCount(), before);
         EXPECT_EQ(bar->FindItem("  cerrar "), bar->FindItem("CERRAR"));
@@ -252,20 +252,23 @@ TEST_F(Bars, KeyAnalisis)
              b.AddItem("CANCELAR", "Cancelar");
              b.SetItemVisible("CANCELAR", false);
          },
-         27, {"Item:CERRAR"}},
+         27,
+         {"Item:CERRAR"}},
         {"Esc, CANCELAR disabled",
          [](TBarRep& b) {
              b.AddItem("CANCELAR", "Cancelar");
              b.SetItemEnabled("CANCELAR", false);
          },
-         27, {"Item:CERRAR"}},
+         27,
+         {"Item:CERRAR"}},
         {"Esc, neither", [](TBarRep& b) { b.SetItemEnabled("CERRAR", false); }, 27, {}},
         {"mixed-case Cerrar",
          [](TBarRep& b) {
              b.ClearItems();
              b.AddItem("Cerrar", "Salir");
          },
-         27, {"Item:CERRAR"}},
+         27,
+         {"Item:CERRAR"}},
         {"F5", [](TBarRep&) {}, 116, {"Item:CONSULTAR"}},
         {"F5, bar disabled", [](TBarRep& b) { b.setProperty("Enabled", false); }, 116, {"Item:CONSULTAR"}},
         {"F5, item disabled", [](TBarRep& b) { b.SetItemEnabled("CONSULTAR", false); }, 116, {}},
@@ -449,13 +452,15 @@ TEST_F(Bars, UpdateNestingRunsOneRelayout)
 
 TEST_F(Bars, AFailingItemClickHandlerDoesNotEndTheClickBadly)
 {
-    QObject::connect(&rep, &CommandBar::ItemClick, [](const QString&) { throw std::runtime_error("host failed"); });
+    QObject::connect(&rep, &CommandBar::ItemClick,
+                     [](const QString&) { throw std::runtime_error("host failed"); });
     EXPECT_NO_THROW(rep.ClickItem(2));
     EXPECT_EQ(rep.mActive(), 2);
 
     net.AddItem("EMAIL", "Email", "", true);
     Recorder r(net);
-    QObject::connect(&net, &CommandBar::CheckClick, [](const QString&, bool) { throw std::runtime_error("x"); });
+    QObject::connect(&net, &CommandBar::CheckClick,
+                     [](const QString&, bool) { throw std::runtime_error("x"); });
     // Straight calls see the failure (no guard of the bar's own on CheckClick) ...
     EXPECT_ANY_THROW(net.ClickItem(net.FindItem("EMAIL")));
     EXPECT_TRUE(net.ItemChecked("EMAIL")) << "the new state is stored before the event";

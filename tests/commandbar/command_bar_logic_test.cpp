@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commandbar/command_bar_layout.h"
 #include <QStringList>
+#include "commandbar/command_bar_layout.h"
 
 #include "commandbar/command_bar_style.h"
 
@@ -82,12 +82,12 @@ TEST(CommandBarVocabulary, ReportSetDiffersOnlyInShareCaption)
 
 TEST(CommandBarKeys, StandardKeyOfKeyCode)
 {
-    const std::pair<int, const char*> cases[] = {{27, "CANCELAR"}, {113, "GRABAR"}, {114, "NUEVO"},
-                                                 {115, "REPORTE"}, {116, "CONSULTAR"}, {117, "PLANILLA"},
-                                                 {121, "BORRAR"},  {112, ""},      {118, ""},
-                                                 {119, ""},        {120, ""},      {122, ""},
-                                                 {123, ""},        {13, ""}};
-    for (const auto& [code, key] : cases) EXPECT_EQ(StandardKeyOfKeyCode(code), QString::fromLatin1(key)) << code;
+    const std::pair<int, const char*> cases[] = {
+        {27, "CANCELAR"},  {113, "GRABAR"}, {114, "NUEVO"}, {115, "REPORTE"}, {116, "CONSULTAR"},
+        {117, "PLANILLA"}, {121, "BORRAR"}, {112, ""},      {118, ""},        {119, ""},
+        {120, ""},         {122, ""},       {123, ""},      {13, ""}};
+    for (const auto& [code, key] : cases)
+        EXPECT_EQ(StandardKeyOfKeyCode(code), QString::fromLatin1(key)) << code;
     EXPECT_EQ(VbKeyCode(Qt::Key_F5), 116);
     EXPECT_EQ(VbKeyCode(Qt::Key_Escape), 27);
     EXPECT_EQ(VbKeyCode(Qt::Key_F10), 121);
@@ -217,7 +217,10 @@ TEST(CommandBarLayout, OrientationFollowsAutoOrHorizontal)
 
 namespace {
 // Every character is 100 twips wide.
-double FixedWidth(const QString& s) { return 100.0 * s.size(); }
+double FixedWidth(const QString& s)
+{
+    return 100.0 * s.size();
+}
 }  // namespace
 
 TEST(CommandBarLayout, FitCaption)
@@ -230,12 +233,13 @@ TEST(CommandBarLayout, FitCaption)
         {"   ", 800, ""},
         {"Pantalla", 800, "Pantalla"},
         {"Pantallas", 800, "Panta..."},
-        {"ab cdefgh", 600, "ab ..."},   // a cut after a blank keeps the blank
+        {"ab cdefgh", 600, "ab ..."},  // a cut after a blank keeps the blank
         {"Mensaje", 200, "..."},
         {"Linea\r\n", 800, "Linea  "},  // breaks become blanks after the trim
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FitCaption(QString::fromLatin1(c.text), c.width, FixedWidth), QString::fromLatin1(c.expected))
+        EXPECT_EQ(FitCaption(QString::fromLatin1(c.text), c.width, FixedWidth),
+                  QString::fromLatin1(c.expected))
             << c.text;
 }
 

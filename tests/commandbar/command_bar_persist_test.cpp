@@ -39,7 +39,8 @@ TEST_F(Persistence, SaveCountsPerVersion)
     EXPECT_EQ(repBag.ReadProperty("NuevoEnabled"), QVariant(false));
     EXPECT_EQ(repBag.ReadProperty("PantallaVisible"), QVariant(true));
     EXPECT_EQ(repBag.ReadProperty("ImpresoraCheckable"), QVariant(false));
-    EXPECT_EQ(repBag.ReadProperty("ItemGap").toFloat(), 120.0f) << "TBarRep's gap 120 differs from its save default 30";
+    EXPECT_EQ(repBag.ReadProperty("ItemGap").toFloat(), 120.0f)
+        << "TBarRep's gap 120 differs from its save default 30";
 
     UtilNet net;
     net.InitProperties();
@@ -104,8 +105,11 @@ TEST_F(Persistence, UtilNetGapRule)
         const char* name;
         float value;
         float expected;
-    } cases[] = {{"ButtonGap", 200, 200}, {"SeparacionBotones", 150, 150}, {"ItemGap", 45, 45},
-                 {"ItemGap", 30, 0},      {"ButtonGap", -500, -300}};
+    } cases[] = {{"ButtonGap", 200, 200},
+                 {"SeparacionBotones", 150, 150},
+                 {"ItemGap", 45, 45},
+                 {"ItemGap", 30, 0},
+                 {"ButtonGap", -500, -300}};
     for (const auto& c : cases) {
         PropertyBag store;
         store.WriteProperty(c.name, c.value);

@@ -48,7 +48,8 @@ int CountColour(const QImage& image, const RectT& r, const QColor& colour)
     int n = 0;
     for (int y = int(r.top / 15); y < int(r.bottom() / 15); ++y)
         for (int x = int(r.left / 15); x < int(r.right() / 15); ++x)
-            n += (x >= 0 && y >= 0 && x < image.width() && y < image.height() && image.pixelColor(x, y) == colour);
+            n += (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+                  image.pixelColor(x, y) == colour);
     return n;
 }
 
@@ -70,11 +71,21 @@ void WriteIcons(const QString& folder)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::white, 5));
         switch (i) {
-        case 0: p.drawRect(8, 12, 48, 32), p.drawLine(24, 54, 40, 54); break;
-        case 1: p.drawRect(14, 8, 36, 20), p.drawRect(8, 28, 48, 22); break;
-        case 2: p.drawEllipse(10, 10, 32, 32), p.drawLine(38, 38, 56, 56); break;
-        case 3: p.drawRect(8, 14, 48, 36), p.drawLine(8, 14, 32, 36), p.drawLine(56, 14, 32, 36); break;
-        default: p.drawLine(14, 14, 50, 50), p.drawLine(50, 14, 14, 50); break;
+            case 0:
+                p.drawRect(8, 12, 48, 32), p.drawLine(24, 54, 40, 54);
+                break;
+            case 1:
+                p.drawRect(14, 8, 36, 20), p.drawRect(8, 28, 48, 22);
+                break;
+            case 2:
+                p.drawEllipse(10, 10, 32, 32), p.drawLine(38, 38, 56, 56);
+                break;
+            case 3:
+                p.drawRect(8, 14, 48, 36), p.drawLine(8, 14, 32, 36), p.drawLine(56, 14, 32, 36);
+                break;
+            default:
+                p.drawLine(14, 14, 50, 50), p.drawLine(50, 14, 14, 50);
+                break;
         }
         p.end();
         image.save(folder + "/" + keys[i] + ".png");
@@ -92,7 +103,8 @@ TEST_F(BarPixels, PalettesAtProbePixels)
         const Palette p = PaletteOf(style);
         EXPECT_EQ(PixelAtTwips(image, 300, 200), Rgb(p.normalBack)) << "cell, palette " << style;
         EXPECT_EQ(PixelAtTwips(image, 1010, 200), Rgb(p.normalBack)) << "between cells, palette " << style;
-        EXPECT_EQ(PixelAtTwips(image, 1010, 1150), Rgb(ShadeColor(p.normalBack, 28))) << "band, palette " << style;
+        EXPECT_EQ(PixelAtTwips(image, 1010, 1150), Rgb(ShadeColor(p.normalBack, 28)))
+            << "band, palette " << style;
     }
 }
 
@@ -158,7 +170,8 @@ TEST_F(BarPixels, BadgeAndAttentionMark)
     net.SetItemBadge("NUEVO", 3);
     image = net.grab().toImage();
     EXPECT_TRUE(net.slot(0).geo.badgeVisible);
-    EXPECT_EQ(PixelAtTwips(image, 120 + 840 - 300, 90), QColor(220, 64, 64)) << "badge on the attention colour";
+    EXPECT_EQ(PixelAtTwips(image, 120 + 840 - 300, 90), QColor(220, 64, 64))
+        << "badge on the attention colour";
 
     net.SetItemAttention("NUEVO", false);
     image = net.grab().toImage();
@@ -184,7 +197,8 @@ TEST_F(BarPixels, IconsFromTheImageFolderIgnoringCase)
     EXPECT_EQ(bar.ResolveImageFolder(), icons.path() + "/");
     ASSERT_TRUE(bar.slot(0).mHasImage);
     EXPECT_EQ(bar.slot(0).mImgNormal, icons.filePath("pantalla.PNG"));
-    EXPECT_EQ(bar.slot(0).mImgDis, icons.filePath("Pantalla_DIS.png")) << "names match without regard to case";
+    EXPECT_EQ(bar.slot(0).mImgDis, icons.filePath("Pantalla_DIS.png"))
+        << "names match without regard to case";
     EXPECT_FALSE(bar.slot(1).mHasImage) << "a hover file alone shows no image";
     EXPECT_EQ(bar.CurrentImageFile(0), icons.filePath("pantalla.PNG"));
     bar.HoverItem(0);
@@ -296,8 +310,8 @@ TEST_F(BarPixels, HostFormDrivesTheBar)
 
     // A double click is one click.
     const QPointF fourth(228, 20);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, fourth, form.bar->mapToGlobal(fourth), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(form.bar, &event);
@@ -311,7 +325,8 @@ TEST_F(BarPixels, HandlerFailuresStayInsideTheClick)
     HostForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QObject::connect(form.bar, &CommandBar::ItemClick, [](const QString&) { throw std::runtime_error("host"); });
+    QObject::connect(form.bar, &CommandBar::ItemClick,
+                     [](const QString&) { throw std::runtime_error("host"); });
     QTest::mouseClick(form.bar, Qt::LeftButton, {}, QPoint(228, 20));
     EXPECT_EQ(form.clicks, QStringList{"Mensaje"});
     EXPECT_EQ(form.bar->mActive(), 3);
@@ -322,7 +337,8 @@ TEST_F(BarPixels, HandlerFailuresStayInsideTheClick)
     net.ClearItems();
     net.AddItem("EMAIL", "Email", "", true);
     QStringList items;
-    QObject::connect(&net, &CommandBar::CheckClick, [](const QString&, bool) { throw std::runtime_error("x"); });
+    QObject::connect(&net, &CommandBar::CheckClick,
+                     [](const QString&, bool) { throw std::runtime_error("x"); });
     QObject::connect(&net, &CommandBar::ItemClick, [&items](const QString& t) { items << t; });
     net.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&net));

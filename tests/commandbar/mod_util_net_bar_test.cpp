@@ -36,8 +36,8 @@ protected:
 
 TEST_F(StyleSettings, UserSectionGivesThePalette)
 {
-    const std::pair<const char*, int> cases[] = {{"2", 3}, {"1", 2}, {"0", 1}, {"3", 4}, {"4", 5}, {"7", 2},
-                                                 {"2.6", 4}, {" 2 ", 3}};
+    const std::pair<const char*, int> cases[] = {{"2", 3}, {"1", 2}, {"0", 1},   {"3", 4},
+                                                 {"4", 5}, {"7", 2}, {"2.6", 4}, {" 2 ", 3}};
     for (const auto& [value, palette] : cases) {
         WriteIni(QByteArray("[JUANStyles]\nStyles=") + value + "\n");
         EXPECT_EQ(EstiloConfigurado("", ""), palette) << value;
@@ -55,7 +55,8 @@ TEST_F(StyleSettings, SectionSearchOrder)
     EXPECT_EQ(EstiloConfigurado("", ""), 3);
     WriteIni("[Otra]\nx=1\n[EMPRESA_EMPRESAStyles]\nStyles=4\n");
     EXPECT_EQ(EstiloConfigurado("", ""), 5);
-    EXPECT_EQ(EstiloConfigurado("pedro", "otra"), 5) << "the first *Styles section of the file is the last choice";
+    EXPECT_EQ(EstiloConfigurado("pedro", "otra"), 5)
+        << "the first *Styles section of the file is the last choice";
 
     // Context names win over the workstation's, in any case.
     WriteIni("[ANAStyles]\nStyles=2\n[JUANStyles]\nStyles=0\n");
@@ -76,7 +77,8 @@ TEST_F(StyleSettings, ReaderComponentAndLastFallbacks)
     WriteIni("[OtherStyles]\nFoo=1\n[UtilNetBar_EMPRESA]\nEstilo=2\n");
     EXPECT_EQ(EstiloConfigurado("", ""), 1);
     const QString identity = InfoEquipo().Identidad().toUpper();
-    WriteIni(QByteArray("[AStyles]\nX=1\n[") + identity.toUtf8() + "Styles]\nStyles=3\n[UtilNetBar_EMPRESA]\nEstilo=2\n");
+    WriteIni(QByteArray("[AStyles]\nX=1\n[") + identity.toUtf8() +
+             "Styles]\nStyles=3\n[UtilNetBar_EMPRESA]\nEstilo=2\n");
     EXPECT_EQ(EstiloConfigurado("NADIE", "NADA"), 4);
 
     // Without the component the bar's own section decides, then "4".
@@ -116,7 +118,8 @@ TEST_F(StyleSettings, DatabaseNameFromCommandLineThenEnvironment)
     }
     platform::SetCommandLineText(QString());
     {
-        EnvScope env{{"QTX_DBNAME", QByteArray("  ")}, {"GDBNAME", QByteArray("GEST")}, {"DBNAME", QByteArray("X")}};
+        EnvScope env{
+            {"QTX_DBNAME", QByteArray("  ")}, {"GDBNAME", QByteArray("GEST")}, {"DBNAME", QByteArray("X")}};
         EXPECT_EQ(NombreBaseDatos(), "GEST");
     }
     {

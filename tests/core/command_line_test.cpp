@@ -7,8 +7,8 @@
 
 #include "core/command_line.h"
 #include "platform/runtime/app_info.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/settings.h"
+#include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
@@ -117,8 +117,12 @@ TEST(CommandLine, OracleServerBuildsTheOracleConnectionText)
 TEST(CommandLine, HostDeServidor)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"SRV01", "SRV01"}, {"SRV01:1433", "SRV01"}, {"X/SRV01:1433", "SRV01"},
-        {"", ""},           {"a/b/c", "b/c"},        {"SRV01\\INST", "SRV01\\INST"},
+        {"SRV01", "SRV01"},
+        {"SRV01:1433", "SRV01"},
+        {"X/SRV01:1433", "SRV01"},
+        {"", ""},
+        {"a/b/c", "b/c"},
+        {"SRV01\\INST", "SRV01\\INST"},
         // The embedded engine's server is a path: kept whole, never cut at "/" or ":".
         {"sqlite:/srv/datos/EMPRESA.db", "sqlite:/srv/datos/EMPRESA.db"},
         {" SQLite:/srv/datos ", "SQLite:/srv/datos"}};

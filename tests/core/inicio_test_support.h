@@ -22,9 +22,9 @@
 #include "core/widgets/frm_acceso.h"
 #include "core_test_db.h"
 #include "lookup/lib_cls_cons3.h"
-#include "platform/suite/impresion.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/terminator.h"
+#include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
 namespace core_test {

@@ -115,7 +115,8 @@ TEST_F(MenuExesTest, WebPageTakesOnlyTheServersHost)
         {"SRV2", "SHELL:HTTP://LOCALHOST:5055/a?b=1", "http://srv2:5055/a?b=1"},
         {"x/host9:1433", "http://localhost:5055/", "http://x:5055/"},
         // The embedded engine runs on this machine: its path gives no host.
-        {"sqlite:/srv/datos/EMPRESA.db", "shell:http://localhost:5055/Cobranzas", "http://localhost:5055/Cobranzas"},
+        {"sqlite:/srv/datos/EMPRESA.db", "shell:http://localhost:5055/Cobranzas",
+         "http://localhost:5055/Cobranzas"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.programa);
@@ -163,7 +164,8 @@ TEST_F(MenuExesTest, MissingProgramReportsThenOpcionNoImplementada)
         EXPECT_EQ(boxes_->asked()[0].title.contains(QStringLiteral("MenuExes")), true);
         if (c.opcionNoImplementada) {
             ASSERT_EQ(p.size(), 2);
-            EXPECT_EQ(p[1], QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"));
+            EXPECT_EQ(p[1],
+                      QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"));
             EXPECT_EQ(boxes_->asked()[1].title, QStringLiteral("Atención"));
             EXPECT_EQ(boxes_->asked()[1].icon(), vb::vbCritical);
         } else {
@@ -214,7 +216,8 @@ TEST_F(MenuExesTest, BlankAddressShowsUrlVacia)
     SetAbridorUrl([](const QUrl&) { return false; });
     AbrirURL(QStringLiteral(" http://srv1:5055/ "));
     ASSERT_EQ(boxes_->asked().size(), 2u);
-    EXPECT_EQ(boxes_->asked()[1].prompt, QStringLiteral("No se pudo abrir la URL: http://srv1:5055/\r\nCódigo: 0"));
+    EXPECT_EQ(boxes_->asked()[1].prompt,
+              QStringLiteral("No se pudo abrir la URL: http://srv1:5055/\r\nCódigo: 0"));
 }
 
 }  // namespace

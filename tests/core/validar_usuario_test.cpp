@@ -16,8 +16,10 @@ protected:
     QString extraSchema() const override
     {
         auto fila = [](const char* nombre, const char* sistema, const char* clave, const char* admin) {
-            return QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('%1', '%2', "
-                                  "'%3', %4);")
+            return QStringLiteral(
+                       "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('%1', "
+                       "'%2', "
+                       "'%3', %4);")
                 .arg(QLatin1String(nombre), QLatin1String(sistema),
                      gUtilidades->TransformarClave(QString::fromLatin1(clave)), QLatin1String(admin));
         };
@@ -43,17 +45,17 @@ TEST_F(ValidarUsuarioTest, Cases)
     };
     const Caso casos[] = {
         {"ANA", "Clave1", false, true, true},
-        {"  ANA ", "Clave1", false, true, true},      // the query takes the trimmed name
-        {"ana", "Clave1", false, true, true},         // names compare as the server does
-        {"ANA", "clave1", false, false, true},        // passwords compare exactly
-        {"ANA", "mala", false, false, true},          // a wrong password sets no flag
+        {"  ANA ", "Clave1", false, true, true},  // the query takes the trimmed name
+        {"ana", "Clave1", false, true, true},     // names compare as the server does
+        {"ANA", "clave1", false, false, true},    // passwords compare exactly
+        {"ANA", "mala", false, false, true},      // a wrong password sets no flag
         {"LUIS", "luis", false, true, false},
-        {"OTRO", "otro", false, false, true},         // another system's user
-        {"VACIO", "v", false, true, false},           // an empty flag reads as False
+        {"OTRO", "otro", false, false, true},  // another system's user
+        {"VACIO", "v", false, true, false},    // an empty flag reads as False
         {"NADIE", "x", false, false, true},
-        {"O'BRIEN", "x", false, false, true},         // quoted, not SQL
-        {"empresa", "", false, false, true},          // the database's name is no user...
-        {"empresa", "", true, true, true},            // ...except on the verified unattended start
+        {"O'BRIEN", "x", false, false, true},  // quoted, not SQL
+        {"empresa", "", false, false, true},   // the database's name is no user...
+        {"empresa", "", true, true, true},     // ...except on the verified unattended start
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.usuario) + "/" + c.clave);
@@ -61,7 +63,8 @@ TEST_F(ValidarUsuarioTest, Cases)
         gDB->gEsAdmin = true;
         gUsuarioLogeado.clear();
         bool errorLectura = true;
-        EXPECT_EQ(ValidarUsuario(QString::fromLatin1(c.usuario), QString::fromLatin1(c.clave), c.tarea, &errorLectura),
+        EXPECT_EQ(ValidarUsuario(QString::fromLatin1(c.usuario), QString::fromLatin1(c.clave), c.tarea,
+                                 &errorLectura),
                   c.esperado);
         EXPECT_FALSE(errorLectura);
         EXPECT_EQ(gEsAdministrador, c.admin);
@@ -81,14 +84,17 @@ TEST_F(ValidarUsuarioTest, UnreadableAdministratorFlagIsAReadError)
 
 TEST_F(ValidarUsuarioTest, AccessRowTakesTheTaskNameFromTheMenu)
 {
-    exec(QStringLiteral("INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('T1', 'Saldos de clientes', 'C:\\\\x\\\\") +
-         platform::ExeName() + QStringLiteral(".exe')"));
+    exec(
+        QStringLiteral(
+            "INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('T1', 'Saldos de clientes', 'C:\\\\x\\\\") +
+        platform::ExeName() + QStringLiteral(".exe')"));
     exec(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ana', 'T1')"));
     gUsuarioLogeado = QStringLiteral("ana");
     NombreTarea();
-    EXPECT_EQ(rows(QStringLiteral("SELECT Maquina, Usuario, Formulario, Tarea, NombreUsuario FROM Control_Acceso")),
-              gInfoEquipo->NombreMaquina().trimmed().toUpper() + QStringLiteral("|ANA|") + platform::ExeName().toUpper() +
-                  QStringLiteral("|SALDOS DE CLIENTES|ana"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Maquina, Usuario, Formulario, Tarea, NombreUsuario FROM Control_Acceso")),
+        gInfoEquipo->NombreMaquina().trimmed().toUpper() + QStringLiteral("|ANA|") +
+            platform::ExeName().toUpper() + QStringLiteral("|SALDOS DE CLIENTES|ana"));
     EXPECT_EQ(rows(QStringLiteral("SELECT id FROM Control_Acceso")).toInt(), gIdControlAcceso);
 
     // A second session gets its own row and id; the exit time goes to that row only.
@@ -98,7 +104,8 @@ TEST_F(ValidarUsuarioTest, AccessRowTakesTheTaskNameFromTheMenu)
     EXPECT_GT(gIdControlAcceso, primero);
     EXPECT_EQ(rows(QStringLiteral("SELECT Tarea FROM Control_Acceso WHERE Usuario = 'LUIS'")), QString());
     RegistrarEgreso();
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE EGRESO IS NULL")), QStringLiteral("1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE EGRESO IS NULL")),
+              QStringLiteral("1"));
 }
 
 TEST_F(ValidarUsuarioTest, EmptyUserTakesTheDatabaseLogin)
@@ -127,7 +134,8 @@ TEST_F(ValidarUsuarioTest, FinalizarAplicacionWritesTheExitTimeAndReleasesTheSha
     ado::Connection c;
     ASSERT_TRUE(c.Open(ConnectionText(archivo, QStringLiteral("EMPRESA"))));
     ado::Recordset rs;
-    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE id = ") + QString::number(id), &c));
+    ASSERT_TRUE(
+        rs.Open(QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE id = ") + QString::number(id), &c));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$"))
                     .match(rs.Value(QStringLiteral("EGRESO")).toString())
                     .hasMatch());

@@ -14,11 +14,13 @@ using namespace reconnect_testing;
 namespace {
 
 const QString kQuestionTitle = QStringLiteral("Conexión a la base de datos");
-const QString kQuestionText = QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (SRV-CENTRAL) \r\n\r\n"
-                                             "¿Querés que intentemos reconectar (Sí) \r\no cerrar la aplicación (No)?");
-const QString kStatementQuestionText = QStringLiteral("\r\n\r\n\r\nSe perdio la conexion con la base de datos empresa\r\n"
-                                                      " Servidor SRV-CENTRAL\r\n\r\nElija SI para reintentar conectarse\r\n"
-                                                      "Elija NO para cerrar la aplicacion\r\n\r\n\r\n");
+const QString kQuestionText = QStringLiteral(
+    "SE PERDIÓ LA CONEXION CON EL SERVIDOR. (SRV-CENTRAL) \r\n\r\n"
+    "¿Querés que intentemos reconectar (Sí) \r\no cerrar la aplicación (No)?");
+const QString kStatementQuestionText = QStringLiteral(
+    "\r\n\r\n\r\nSe perdio la conexion con la base de datos empresa\r\n"
+    " Servidor SRV-CENTRAL\r\n\r\nElija SI para reintentar conectarse\r\n"
+    "Elija NO para cerrar la aplicacion\r\n\r\n\r\n");
 
 class Recovery : public ::testing::Test {
 protected:
@@ -29,16 +31,15 @@ protected:
     bool OpenThroughDispatcher(ado::Recordset& rs, const QString& sql)
     {
         for (;;) {
-            if (rs.Open(sql, &target.Connection()))
-                return true;
+            if (rs.Open(sql, &target.Connection())) return true;
             switch (recovery.TratarPerdidaConexion(rs.LastError.Number, abrirRecordsetCounter,
                                                    QStringLiteral("AbrirRecordset"))) {
-            case ConnectionRecovery::kRestablecida:
-                continue;
-            case ConnectionRecovery::kAbandonar:
-                TerminarPorConexionPerdida();
-            default:
-                return false;
+                case ConnectionRecovery::kRestablecida:
+                    continue;
+                case ConnectionRecovery::kAbandonar:
+                    TerminarPorConexionPerdida();
+                default:
+                    return false;
             }
         }
     }
@@ -48,16 +49,11 @@ protected:
     {
         int reintentos = 0;
         for (;;) {
-            if (breakEachTime)
-                target.BreakLink();
-            if (runs)
-                ++*runs;
-            if (target.Connection().Execute(sql))
-                return true;
-            if (!IsRecoverableStatementLoss(target.Connection().Errors, sql))
-                return false;
-            if (!recovery.ReintentarSentencia(reintentos))
-                return false;
+            if (breakEachTime) target.BreakLink();
+            if (runs) ++*runs;
+            if (target.Connection().Execute(sql)) return true;
+            if (!IsRecoverableStatementLoss(target.Connection().Errors, sql)) return false;
+            if (!recovery.ReintentarSentencia(reintentos)) return false;
         }
     }
 
@@ -204,7 +200,8 @@ TEST_F(Recovery, NoSecondQuestionWhileOneIsOnTheScreen)
         {
             ++asked;
             int otherCounter = 2;
-            nestedAnswer = r_.TratarPerdidaConexion(ado::kErrInvalidConnection, otherCounter, QStringLiteral("Otra"));
+            nestedAnswer =
+                r_.TratarPerdidaConexion(ado::kErrInvalidConnection, otherCounter, QStringLiteral("Otra"));
             return vb::vbNo;
         }
         ConnectionRecovery& r_;
@@ -214,8 +211,9 @@ TEST_F(Recovery, NoSecondQuestionWhileOneIsOnTheScreen)
     auto nested = std::make_shared<Nested>(recovery);
     platform::SetMessageBoxAnswerer(nested);
     int counter = 2;
-    EXPECT_EQ(recovery.TratarPerdidaConexion(ado::kErrObjectClosed, counter, QStringLiteral("AbrirRecordset")),
-              ConnectionRecovery::kAbandonar);
+    EXPECT_EQ(
+        recovery.TratarPerdidaConexion(ado::kErrObjectClosed, counter, QStringLiteral("AbrirRecordset")),
+        ConnectionRecovery::kAbandonar);
     EXPECT_EQ(nested->asked, 1);
     EXPECT_EQ(nested->nestedAnswer, ConnectionRecovery::kNoEsPerdida);
     EXPECT_FALSE(recovery.PreguntaEnPantalla());
@@ -305,8 +303,9 @@ TEST_F(Recovery, TransStatementsAreNeverRetried)
     ASSERT_TRUE(target.OpenNow());
     target.BreakLink();
     int runs = 0;
-    EXPECT_FALSE(RunStatement(QStringLiteral("BEGIN TRANSACTION INSERT INTO T (A, B) VALUES (2, 'dos') COMMIT TRANSACTION"),
-                              &runs));
+    EXPECT_FALSE(RunStatement(
+        QStringLiteral("BEGIN TRANSACTION INSERT INTO T (A, B) VALUES (2, 'dos') COMMIT TRANSACTION"),
+        &runs));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(target.attempts, 0);
     ASSERT_GT(target.Connection().Errors.Count(), 0);
@@ -335,7 +334,10 @@ TEST_F(Recovery, StatementAsksAfterFourFailedAttemptsAndNoEndsTheProgram)
     std::vector<int> attemptsAtQuestions;
     class Recorder : public platform::ScriptedAnswerer {
     public:
-        Recorder(std::vector<int>& seen, const FileTarget& t) : ScriptedAnswerer{vb::vbYes, vb::vbNo}, seen_(seen), target_(t) {}
+        Recorder(std::vector<int>& seen, const FileTarget& t)
+            : ScriptedAnswerer{vb::vbYes, vb::vbNo}, seen_(seen), target_(t)
+        {
+        }
         int answer(const platform::MessageBoxRequest& r) override
         {
             seen_.push_back(target_.attempts);

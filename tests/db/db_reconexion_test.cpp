@@ -44,7 +44,8 @@ TEST_F(DbReconexion, AbrirRecordsetAsksWhenTheServerIsGoneAndNoEndsTheProgram)
     BreakLink();
     ServerDown();
     ado::Recordset rs;
-    EXPECT_THROW(gDB->AbrirRecordset(QStringLiteral("SELECT Nombre FROM MA_CUENTAS"), rs), platform::ProgramTerminated);
+    EXPECT_THROW(gDB->AbrirRecordset(QStringLiteral("SELECT Nombre FROM MA_CUENTAS"), rs),
+                 platform::ProgramTerminated);
     ASSERT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("Conexión a la base de datos"));
     EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});
@@ -73,7 +74,8 @@ TEST_F(DbReconexion, EjecutaConsultaSQLIsRepeatedAfterASilentReconnect)
     auto boxes = testing_support::ScriptBoxes();
     BreakLink();
     qint64 affected = 0;
-    gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001'"), &affected);
+    gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001'"),
+                            &affected);
     EXPECT_EQ(gDB->Cnn().Errors.Count(), 0);
     EXPECT_EQ(affected, 1);
     EXPECT_EQ(db_test::NombreCuenta(QStringLiteral("001")), QStringLiteral("Gomez"));
@@ -84,8 +86,9 @@ TEST_F(DbReconexion, TransactionBatchIsNeverRepeated)
 {
     auto boxes = testing_support::ScriptBoxes();
     BreakLink();
-    gDB->EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001' "
-                                           "COMMIT TRANSACTION"));
+    gDB->EjecutaConsultaSQL(
+        QStringLiteral("BEGIN TRANSACTION UPDATE MA_CUENTAS SET Nombre = 'Gomez' WHERE Codigo = '001' "
+                       "COMMIT TRANSACTION"));
     ASSERT_GT(gDB->Cnn().Errors.Count(), 0);
     EXPECT_EQ(gDB->Cnn().Errors[0].NativeError, ado::kNativeLostLink);
     EXPECT_EQ(db_test::NombreCuenta(QStringLiteral("001")), QStringLiteral("Perez"));
@@ -97,7 +100,8 @@ TEST_F(DbReconexion, EjecutaConsultaSQLAsksAfterFourFailedAttemptsAndNoEndsThePr
     auto boxes = testing_support::ScriptBoxes({vb::vbNo});
     BreakLink();
     ServerDown();
-    EXPECT_THROW(gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x'")), platform::ProgramTerminated);
+    EXPECT_THROW(gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x'")),
+                 platform::ProgramTerminated);
     ASSERT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("AVISO AL OPERADOR"));
     EXPECT_EQ(terminator.codes, std::vector<int>{platform::ExitCode(platform::ExitStatus::ConnectionLost)});

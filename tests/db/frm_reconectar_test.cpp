@@ -61,8 +61,7 @@ protected:
             ASSERT_NE(w, nullptr) << "attempt " << attempt;
             seen.push_back({w->prgIntentos->value(), w->CmdReintentar->isEnabled()});
             message = w->lblMensaje->text();
-            if (onAttempt)
-                onAttempt(attempt, *w);
+            if (onAttempt) onAttempt(attempt, *w);
         };
     }
 
@@ -76,10 +75,8 @@ protected:
 TEST_F(ReconnectCycles, ReintentarIsOfferedOnTheLastAttemptAndStartsAFreshCycle)
 {
     onAttempt = [](int attempt, frmReconectar& w) {
-        if (attempt == 10)
-            QTest::mouseClick(w.CmdReintentar, Qt::LeftButton);
-        if (attempt == 12)
-            QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+        if (attempt == 10) QTest::mouseClick(w.CmdReintentar, Qt::LeftButton);
+        if (attempt == 12) QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
     };
     EXPECT_FALSE(recovery.CicloReconexion(10, QStringLiteral("AbrirRecordset")));
     ASSERT_EQ(seen.size(), 12u);
@@ -96,8 +93,7 @@ TEST_F(ReconnectCycles, ReintentarIsOfferedOnTheLastAttemptAndStartsAFreshCycle)
 TEST_F(ReconnectCycles, ShortFirstCycleThenCyclesOfTen)
 {
     onAttempt = [](int attempt, frmReconectar& w) {
-        if (attempt == 5)
-            QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+        if (attempt == 5) QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
     };
     EXPECT_FALSE(recovery.CicloReconexion(3, QStringLiteral("AsegurarConexion")));
     ASSERT_EQ(seen.size(), 5u);
@@ -113,8 +109,7 @@ TEST_F(ReconnectCycles, ShortFirstCycleThenCyclesOfTen)
 TEST_F(ReconnectCycles, EndWhenTheServerComesBack)
 {
     onAttempt = [this](int attempt, frmReconectar&) {
-        if (attempt == 12)
-            target.ServerUp();
+        if (attempt == 12) target.ServerUp();
     };
     EXPECT_TRUE(recovery.CicloReconexion(10, QStringLiteral("AbrirRecordset")));
     EXPECT_EQ(seen.size(), 12u);
@@ -128,11 +123,11 @@ TEST_F(ReconnectCycles, CerrarSistemaThroughTheDispatcherEndsTheProgram)
     auto boxes = testing_support::ScriptBoxes({vb::vbYes});
     TerminatorScope terminator;
     onAttempt = [](int attempt, frmReconectar& w) {
-        if (attempt == 2)
-            QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+        if (attempt == 2) QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
     };
     int counter = 2;
-    const long answer = recovery.TratarPerdidaConexion(ado::kErrUnspecified, counter, QStringLiteral("AbrirRecordset"));
+    const long answer =
+        recovery.TratarPerdidaConexion(ado::kErrUnspecified, counter, QStringLiteral("AbrirRecordset"));
     EXPECT_EQ(answer, ConnectionRecovery::kAbandonar);
     EXPECT_EQ(seen.size(), 2u);
     EXPECT_EQ(message, QStringLiteral("Intentando reconectar con el servidor...\r\nAbrirRecordset"));

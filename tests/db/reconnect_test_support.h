@@ -28,8 +28,10 @@ public:
         InstalarVentanaReconexion();
         sqlite3* db = nullptr;
         sqlite3_open(file().toUtf8().constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE T (A int NOT NULL PRIMARY KEY, B varchar(20)); INSERT INTO T VALUES (1, 'uno');",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            "CREATE TABLE T (A int NOT NULL PRIMARY KEY, B varchar(20)); INSERT INTO T VALUES (1, 'uno');",
+            nullptr, nullptr, nullptr);
         sqlite3_close(db);
         text = QLatin1String("PROVIDER=SQLOLEDB;Server=sqlite:") + dir.path() +
                QLatin1String(";Database =empresa;UId=u;Pwd=p;");
@@ -40,14 +42,12 @@ public:
     ado::Connection* ExistingConnection() override
     {
         ++attempts;
-        if (onAttempt)
-            onAttempt(attempts);
+        if (onAttempt) onAttempt(attempts);
         return cnn.get();
     }
     ado::Connection& Connection() override
     {
-        if (!cnn)
-            cnn = std::make_unique<ado::Connection>();
+        if (!cnn) cnn = std::make_unique<ado::Connection>();
         return *cnn;
     }
     QString ConnString() const override { return text; }
@@ -73,8 +73,7 @@ public:
 inline frmReconectar* VisibleReconnectWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* f = qobject_cast<frmReconectar*>(w); f && f->isVisible())
-            return f;
+        if (auto* f = qobject_cast<frmReconectar*>(w); f && f->isVisible()) return f;
     }
     return nullptr;
 }

@@ -43,7 +43,8 @@ TEST_F(DllDisplayTest, LinesNotPassedKeepTheirTextAndNullShowsEmpty)
     Dll_Display cartel;
     cartel.CartelInicio(QStringLiteral("T"), 0);
     bool cancelado = true;
-    cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("uno")), QVariant(2), QVariant(QStringLiteral("tres")));
+    cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("uno")), QVariant(2),
+                         QVariant(QStringLiteral("tres")));
     EXPECT_FALSE(cancelado);
     Lbf_CtrlDisplay& f = cartel.Formulario();
     cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("UNO")));

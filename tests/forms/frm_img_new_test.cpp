@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "forms/frm_img_new.h"
-#include "messaging/rt_img_thumbs.h"
 #include "forms_test_support.h"
+#include "messaging/rt_img_thumbs.h"
 #include "platform/runtime/app_info.h"
 
 namespace {

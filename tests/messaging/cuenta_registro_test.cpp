@@ -4,8 +4,8 @@
 #include "messaging/e_mail_aux.h"
 #include "messaging/registro_envio.h"
 #include "messaging_test_support.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/text_codec.h"
+#include "platform/suite/info_equipo.h"
 
 using messaging_test::DemoDbTest;
 using messaging_test::MensajeriaDbTest;

@@ -35,7 +35,8 @@ TEST(FindFileIgnoringCase, FindsTheExistingEntryWhateverTheCase)
         EXPECT_EQ(FindFileIgnoringCase(folder.path(), QString::fromLatin1(c.name)),
                   folder.file(QString::fromLatin1(c.expected)))
             << c.name;
-        EXPECT_EQ(ProgramFile(QString::fromLatin1(c.name)), folder.file(QString::fromLatin1(c.expected))) << c.name;
+        EXPECT_EQ(ProgramFile(QString::fromLatin1(c.name)), folder.file(QString::fromLatin1(c.expected)))
+            << c.name;
     }
 }
 

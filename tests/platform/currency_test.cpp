@@ -18,10 +18,10 @@ TEST_P(CurrencyFromDouble, RoundsHalfToEvenAtFourDecimals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CurrencyFromDouble,
-                         ::testing::Values(DoubleCase{1.5, 15000}, DoubleCase{0.00005, 0}, DoubleCase{0.00015, 2},
-                                           DoubleCase{0.00025, 2}, DoubleCase{-0.00015, -2},
-                                           DoubleCase{0.1 + 0.2, 3000}, DoubleCase{1234567.89, 12345678900},
-                                           DoubleCase{0, 0}));
+                         ::testing::Values(DoubleCase{1.5, 15000}, DoubleCase{0.00005, 0},
+                                           DoubleCase{0.00015, 2}, DoubleCase{0.00025, 2},
+                                           DoubleCase{-0.00015, -2}, DoubleCase{0.1 + 0.2, 3000},
+                                           DoubleCase{1234567.89, 12345678900}, DoubleCase{0, 0}));
 
 struct RoundCase {
     qint64 raw;
@@ -48,7 +48,7 @@ TEST(Currency, ParsePlainReadsDotDecimalsOnly)
     EXPECT_EQ(Currency::parsePlain(QStringLiteral("-1234.5"))->raw(), -12345000);
     EXPECT_EQ(Currency::parsePlain(QStringLiteral("  42 "))->raw(), 420000);
     EXPECT_EQ(Currency::parsePlain(QStringLiteral(".25"))->raw(), 2500);
-    EXPECT_EQ(Currency::parsePlain(QStringLiteral("1.00005"))->raw(), 10000);   // tie to even
+    EXPECT_EQ(Currency::parsePlain(QStringLiteral("1.00005"))->raw(), 10000);  // tie to even
     EXPECT_EQ(Currency::parsePlain(QStringLiteral("1.00015"))->raw(), 10002);
     EXPECT_EQ(Currency::parsePlain(QStringLiteral("1.000051"))->raw(), 10001);
     EXPECT_EQ(Currency::parsePlain(QStringLiteral("922337203685476"))->raw(), 922337203685476LL * 10000);
@@ -68,8 +68,8 @@ TEST(Currency, PlainTextAndArithmeticStayExact)
     EXPECT_EQ(Currency::fromInt(7).toPlainString(), QStringLiteral("7"));
     EXPECT_EQ(Currency::fromRaw(-5).toPlainString(), QStringLiteral("-0.0005"));
     EXPECT_EQ(Currency::fromRaw(15000) * Currency::fromRaw(15000), Currency::fromRaw(22500));
-    EXPECT_EQ(Currency::fromRaw(1) * Currency::fromRaw(5000), Currency::fromRaw(0));   // 0.00005 -> even
-    EXPECT_EQ(Currency::fromRaw(3) * Currency::fromRaw(5000), Currency::fromRaw(2));   // 0.00015 -> even
+    EXPECT_EQ(Currency::fromRaw(1) * Currency::fromRaw(5000), Currency::fromRaw(0));  // 0.00005 -> even
+    EXPECT_EQ(Currency::fromRaw(3) * Currency::fromRaw(5000), Currency::fromRaw(2));  // 0.00015 -> even
     EXPECT_EQ(Currency::fromRaw(-3) * Currency::fromRaw(5000), Currency::fromRaw(-2));
     EXPECT_EQ(Currency::fromInt(3) * 4, Currency::fromInt(12));
     EXPECT_LT(Currency::fromInt(-1), Currency());

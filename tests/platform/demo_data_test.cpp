@@ -83,16 +83,20 @@ TEST(DemoBuild, SameOptionsGiveIdenticalFiles)
     QTemporaryDir a;
     QTemporaryDir b;
     QString error;
-    ASSERT_TRUE(demo::BuildDemoFiles(a.filePath(QStringLiteral("DEMO.db")), SmallDemo(), &error)) << error.toStdString();
-    ASSERT_TRUE(demo::BuildDemoFiles(b.filePath(QStringLiteral("DEMO.db")), SmallDemo(), &error)) << error.toStdString();
+    ASSERT_TRUE(demo::BuildDemoFiles(a.filePath(QStringLiteral("DEMO.db")), SmallDemo(), &error))
+        << error.toStdString();
+    ASSERT_TRUE(demo::BuildDemoFiles(b.filePath(QStringLiteral("DEMO.db")), SmallDemo(), &error))
+        << error.toStdString();
     for (const QString& name : {QStringLiteral("DEMO.db"), QStringLiteral("JGP_CPTCHQFTSMH.db")}) {
         const QByteArray first = FileBytes(a.filePath(name));
         ASSERT_FALSE(first.isEmpty()) << name.toStdString();
         EXPECT_TRUE(first == FileBytes(b.filePath(name))) << name.toStdString();
     }
     // Building again over existing files replaces them.
-    ASSERT_TRUE(demo::BuildDemoFiles(a.filePath(QStringLiteral("DEMO.db")), SmallDemo(), &error)) << error.toStdString();
-    EXPECT_TRUE(FileBytes(a.filePath(QStringLiteral("DEMO.db"))) == FileBytes(b.filePath(QStringLiteral("DEMO.db"))));
+    ASSERT_TRUE(demo::BuildDemoFiles(a.filePath(QStringLiteral("DEMO.db")), SmallDemo(), &error))
+        << error.toStdString();
+    EXPECT_TRUE(FileBytes(a.filePath(QStringLiteral("DEMO.db"))) ==
+                FileBytes(b.filePath(QStringLiteral("DEMO.db"))));
 }
 
 TEST(DemoBuild, UnwritableFolderFailsAndLeavesNoFiles)
@@ -124,19 +128,26 @@ TEST_F(DemoDataTest, HoldsEveryKindOfCustomer)
         {"without e-mail", "SELECT COUNT(*) FROM VT_CLIENTES WHERE ifnull(MAIL, '') = ''"},
         {"with e-mail", "SELECT COUNT(*) FROM VT_CLIENTES WHERE MAIL <> ''"},
         {"with a WhatsApp number", "SELECT COUNT(*) FROM VT_CLIENTES WHERE fax <> ''"},
-        {"letter contact", "SELECT COUNT(*) FROM ma_contactos WHERE mailPGCB = 1 AND CuentaRel <> '' AND email <> ''"},
-        {"letter contact without address", "SELECT COUNT(*) FROM ma_contactos WHERE mailPGCB = 1 AND email = ''"},
+        {"letter contact",
+         "SELECT COUNT(*) FROM ma_contactos WHERE mailPGCB = 1 AND CuentaRel <> '' AND email <> ''"},
+        {"letter contact without address",
+         "SELECT COUNT(*) FROM ma_contactos WHERE mailPGCB = 1 AND email = ''"},
         {"linked contact", "SELECT COUNT(*) FROM ma_contactos_cuentas"},
-        {"no contact", "SELECT COUNT(*) FROM VT_CLIENTES c WHERE NOT EXISTS (SELECT 1 FROM vt_ma_cuentas_contactos k "
-                       "WHERE k.cuenta = c.CODIGO)"},
-        {"pending balance", "SELECT COUNT(*) FROM VT_CLIENTES c INNER JOIN ve_saldoscta s ON c.CODIGO = s.cuenta"},
-        {"no balance", "SELECT COUNT(*) FROM VT_CLIENTES c WHERE NOT EXISTS (SELECT 1 FROM ve_saldoscta s "
-                       "WHERE s.cuenta = c.CODIGO)"},
-        {"inactive with balance", "SELECT COUNT(*) FROM VT_CLIENTES c INNER JOIN ve_saldoscta s ON c.CODIGO = s.cuenta "
-                                  "WHERE c.Dada_de_Baja = 1"},
+        {"no contact",
+         "SELECT COUNT(*) FROM VT_CLIENTES c WHERE NOT EXISTS (SELECT 1 FROM vt_ma_cuentas_contactos k "
+         "WHERE k.cuenta = c.CODIGO)"},
+        {"pending balance",
+         "SELECT COUNT(*) FROM VT_CLIENTES c INNER JOIN ve_saldoscta s ON c.CODIGO = s.cuenta"},
+        {"no balance",
+         "SELECT COUNT(*) FROM VT_CLIENTES c WHERE NOT EXISTS (SELECT 1 FROM ve_saldoscta s "
+         "WHERE s.cuenta = c.CODIGO)"},
+        {"inactive with balance",
+         "SELECT COUNT(*) FROM VT_CLIENTES c INNER JOIN ve_saldoscta s ON c.CODIGO = s.cuenta "
+         "WHERE c.Dada_de_Baja = 1"},
         {"partly paid voucher", "SELECT COUNT(*) FROM ve_cptes_impagos WHERE SALDO < IMPORTE"},
         {"unapplied credit", "SELECT COUNT(*) FROM VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS"},
-        {"cheque due after today", "SELECT COUNT(*) FROM V_ChequesRecibidos WHERE Vencimiento > '2025-06-30'"},
+        {"cheque due after today",
+         "SELECT COUNT(*) FROM V_ChequesRecibidos WHERE Vencimiento > '2025-06-30'"},
         {"pending delivery note", "SELECT COUNT(*) FROM V_REMITOSPENDIENTES2"},
         {"last message sent", "SELECT COUNT(*) FROM v_ma_emailmov WHERE tc = '' AND status = 'ok'"},
         {"second business unit", "SELECT COUNT(*) FROM MA_CUENTAS_AUTOCPTES WHERE UNegocio = '   2'"},
@@ -166,34 +177,41 @@ TEST_F(DemoDataTest, UnpaidVouchersFallInEveryAgeBand)
 TEST_F(DemoDataTest, LedgerAndVoucherBalancesAgree)
 {
     EXPECT_EQ(Count(QStringLiteral(
-                  "SELECT COUNT(*) FROM ve_saldoscta s INNER JOIN VT_CLIENTES c ON c.CODIGO = s.cuenta WHERE abs(s.saldo - "
+                  "SELECT COUNT(*) FROM ve_saldoscta s INNER JOIN VT_CLIENTES c ON c.CODIGO = s.cuenta WHERE "
+                  "abs(s.saldo - "
                   "(ifnull((SELECT SUM(SALDO) FROM ve_cptes_impagos i WHERE i.cuenta = s.cuenta), 0) - "
-                  "ifnull((SELECT SUM(SALDO) FROM VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS p WHERE p.CUENTA = s.cuenta), 0)))"
+                  "ifnull((SELECT SUM(SALDO) FROM VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS p WHERE p.CUENTA = "
+                  "s.cuenta), 0)))"
                   " > 0.005")),
               0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE ES_SALDO_APERTURA = 0 "
-                                   "GROUP BY [NUMERO ASIENTO] HAVING abs(SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE "
-                                   "ELSE -IMPORTE END)) > 0.005)")),
-              0);
+    EXPECT_EQ(
+        Count(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE ES_SALDO_APERTURA = 0 "
+            "GROUP BY [NUMERO ASIENTO] HAVING abs(SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE "
+            "ELSE -IMPORTE END)) > 0.005)")),
+        0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM VE_CPTES_SALDOS_UNEG WHERE SALDO < 0")), 0);
 }
 
 TEST_F(DemoDataTest, UsersLogInAsTheDemoSessionExpects)
 {
     QSqlQuery q(db_);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT PassWord, Administrador FROM TA_USUARIOS WHERE NOMBRE = 'admin' AND "
-                                      "(SISTEMA = 'qv215tz' OR SISTEMA = 'ZELT')")));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT PassWord, Administrador FROM TA_USUARIOS WHERE NOMBRE = 'admin' AND "
+                              "(SISTEMA = 'qv215tz' OR SISTEMA = 'ZELT')")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), gUtilidades->TransformarClave(QStringLiteral("admin")));
     EXPECT_NE(q.value(0).toString(), QStringLiteral("admin"));
     EXPECT_EQ(q.value(1).toInt(), 1);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT PassWord, Administrador, IdVendedor FROM TA_USUARIOS WHERE NOMBRE = 'VENTAS'")));
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT PassWord, Administrador, IdVendedor FROM TA_USUARIOS WHERE NOMBRE = 'VENTAS'")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), gUtilidades->TransformarClave(QStringLiteral("ventas")));
     EXPECT_EQ(q.value(1).toInt(), 0);
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("   1"));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA_TAREAS INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
-                                   "WHERE (TA_TAREAS.USUARIO = 'VENTAS ') AND (TA_MENU.Proceso LIKE '%saldos_clientes%')")),
+    EXPECT_EQ(Count(QStringLiteral(
+                  "SELECT COUNT(*) FROM TA_TAREAS INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
+                  "WHERE (TA_TAREAS.USUARIO = 'VENTAS ') AND (TA_MENU.Proceso LIKE '%saldos_clientes%')")),
               1);
 }
 
@@ -202,25 +220,30 @@ TEST_F(DemoDataTest, TemplatesAndThresholds)
     const struct {
         const char* key;
         const char* valor;
-    } values[] = {{"EMAIL_DiaHasta1", "30"}, {"EMAIL_DiaHasta2", "60"}, {"EMAIL_SoloMensaje", "NO"},
+    } values[] = {{"EMAIL_DiaHasta1", "30"},
+                  {"EMAIL_DiaHasta2", "60"},
+                  {"EMAIL_SoloMensaje", "NO"},
                   {"eMail_formatoadjunto", "PDF"}};
     for (const auto& v : values)
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '") + QString::fromLatin1(v.key) +
-                         QStringLiteral("'"))
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '") +
+                         QString::fromLatin1(v.key) + QStringLiteral("'"))
                       .toString(),
                   QString::fromLatin1(v.valor))
             << v.key;
     for (int n = 1; n <= 3; ++n) {
         const QString key = QStringLiteral("EMAIL_MENSAJE") + QString::number(n);
-        EXPECT_TRUE(Scalar(QStringLiteral("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = '") + key + QStringLiteral("'"))
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = '") + key +
+                           QStringLiteral("'"))
                         .toString()
                         .contains(QStringLiteral("<DETALLE>")))
             << key.toStdString();
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE <> upper(trim(CLAVE))")), 0);
-    EXPECT_FALSE(Scalar(QStringLiteral("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'FormaDePago_UN_   1'"))
-                     .toString()
-                     .isEmpty());
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE <> upper(trim(CLAVE))")), 0);
+    EXPECT_FALSE(
+        Scalar(QStringLiteral("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'FormaDePago_UN_   1'"))
+            .toString()
+            .isEmpty());
 }
 
 TEST_F(DemoDataTest, StatisticsDatabaseBesideTheMainFile)
@@ -229,10 +252,12 @@ TEST_F(DemoDataTest, StatisticsDatabaseBesideTheMainFile)
     {
         QSqlDatabase stats = demo::OpenSqliteFile(demo::StatisticsFileBeside(file_), name);
         QSqlQuery q(stats);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut' AND GRUPO = 'BaseDeDatos'")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut' AND GRUPO = 'BaseDeDatos'")));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("0"));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FTP_CODIGOCTA'")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FTP_CODIGOCTA'")));
         EXPECT_TRUE(q.next());
         stats.close();
     }

@@ -32,7 +32,8 @@ TEST(InfoEquipo, TemporaryFolderHasNoTrailingSeparator)
 TEST(InfoEquipo, NothingToOpenIsNoSuccess)
 {
     EXPECT_FALSE(gInfoEquipo->AbrirArchivo(0, QString(), QString(), QString(), QString(), 1));
-    EXPECT_FALSE(gInfoEquipo->AbrirArchivo(0, QString(), QStringLiteral("/no/such/file.pdf"), QString(), QString(), 1));
+    EXPECT_FALSE(gInfoEquipo->AbrirArchivo(0, QString(), QStringLiteral("/no/such/file.pdf"), QString(),
+                                           QString(), 1));
 }
 
 TEST(InfoEquipo, ProgramsGetTheirParametersAsArgumentsWithoutAShell)
@@ -43,15 +44,16 @@ TEST(InfoEquipo, ProgramsGetTheirParametersAsArgumentsWithoutAShell)
     {
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$PWD/args.tmp\"\n"
-                "mv \"$PWD/args.tmp\" \"$PWD/args.txt\"\n");
+        f.write(
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$PWD/args.tmp\"\n"
+            "mv \"$PWD/args.tmp\" \"$PWD/args.txt\"\n");
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
     const QString marker = dir.filePath(QStringLiteral("hecho"));
     EXPECT_TRUE(gInfoEquipo->AbrirArchivo(0, QStringLiteral("open"), script,
-                                          QStringLiteral("uno \"dos tres\" ;touch ") + marker,
-                                          dir.path(), 6));
+                                          QStringLiteral("uno \"dos tres\" ;touch ") + marker, dir.path(),
+                                          6));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 10000));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

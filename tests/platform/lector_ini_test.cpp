@@ -23,7 +23,8 @@ const QByteArray kIni =
     "Vacio=\r\n"
     "Comillas=\"\"\r\n"
     "Media=\"abc\r\n"
-    "Nombre=Compa\xF1\xED" "a \x80\r\n"
+    "Nombre=Compa\xF1\xED"
+    "a \x80\r\n"
     "Igual=a=b\r\n"
     "sin igual\r\n"
     "[pc01basededatos]\r\n"
@@ -66,17 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"QV215tz.INI", "PC01BaseDeDatos", "sin igual", "DEF"},
                       ReadCase{"QV215tz.INI", "PC01BaseDeDatos", "Extra", "DEF"},  // only the first section
                       ReadCase{"QV215tz.INI", "Otra", "Servidor", "OTRO"},
-                      ReadCase{"QV215tz.INI", "PC02", "FlatToolbars", "DEF"},      // missing section
-                      ReadCase{"QV215tz.INI", "PC01", "Falta", "DEF"},             // missing key
-                      ReadCase{"noexiste.ini", "PC01", "FlatToolbars", "DEF"},     // missing file
+                      ReadCase{"QV215tz.INI", "PC02", "FlatToolbars", "DEF"},   // missing section
+                      ReadCase{"QV215tz.INI", "PC01", "Falta", "DEF"},          // missing key
+                      ReadCase{"noexiste.ini", "PC01", "FlatToolbars", "DEF"},  // missing file
                       ReadCase{"", "PC01", "FlatToolbars", "DEF"}));
 
 TEST(LectorIni, ValuesAreCutAt1023Characters)
 {
     ProgramFolderScope folder;
     WriteFile(folder.file(QStringLiteral("largo.ini")), "[S]\nK=" + QByteArray(2000, 'x') + "\n");
-    EXPECT_EQ(LeerPerfilPrivado(QStringLiteral("S"), QStringLiteral("K"), QString(), QStringLiteral("largo.ini")),
-              QString(1023, QLatin1Char('x')));
+    EXPECT_EQ(
+        LeerPerfilPrivado(QStringLiteral("S"), QStringLiteral("K"), QString(), QStringLiteral("largo.ini")),
+        QString(1023, QLatin1Char('x')));
 }
 
 TEST(LectorIni, AbsolutePathsAndSectionList)
@@ -87,12 +89,14 @@ TEST(LectorIni, AbsolutePathsAndSectionList)
     const QString absolute = folder.path() + QStringLiteral("/Config/SITIO.INI");
     EXPECT_EQ(LeerPerfilPrivado(QStringLiteral("otra"), QStringLiteral("servidor"), QString(), absolute),
               QStringLiteral("OTRO"));
-    EXPECT_EQ(SeccionesPerfil(absolute), (QStringList{QStringLiteral("PC01"), QStringLiteral("PC01BaseDeDatos"),
-                                                      QStringLiteral("pc01basededatos"), QStringLiteral("Otra")}));
+    EXPECT_EQ(SeccionesPerfil(absolute),
+              (QStringList{QStringLiteral("PC01"), QStringLiteral("PC01BaseDeDatos"),
+                           QStringLiteral("pc01basededatos"), QStringLiteral("Otra")}));
     EXPECT_TRUE(SeccionesPerfil(folder.file(QStringLiteral("nada.ini"))).isEmpty());
     // A folder under the file's name is no file.
     QDir(folder.path()).mkpath(QStringLiteral("carpeta.ini"));
-    EXPECT_EQ(LeerPerfilPrivado(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d"), QStringLiteral("carpeta.ini")),
+    EXPECT_EQ(LeerPerfilPrivado(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d"),
+                                QStringLiteral("carpeta.ini")),
               QStringLiteral("d"));
 }
 

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, UnattendedAnswers,
                                            UnattendedCase{18, vb::vbIgnore},  // ARI + critical
                                            UnattendedCase{34, vb::vbIgnore},  // ARI + question
                                            UnattendedCase{vb::vbYesNoCancel, vb::vbCancel},
-                                           UnattendedCase{20, vb::vbNo},      // Yes/No + critical
+                                           UnattendedCase{20, vb::vbNo},  // Yes/No + critical
                                            UnattendedCase{vb::vbRetryCancel, vb::vbCancel}));
 
 TEST(ScriptedAnswerer, AnswersFromItsQueueAndKeepsEveryRequest)
@@ -78,7 +78,8 @@ TEST(ErrorLogLine, HasTheSuiteLayout)
     };
     const Case cases[] = {
         {"errAddField", "Ha ocurrido el Siguiente Error (5) x ", 4,
-         "03-07-2026 09:05:02 Rutina: - errAddField Mensaje Ha ocurrido el Siguiente Error (5) x Respondió : Reintentar"},
+         "03-07-2026 09:05:02 Rutina: - errAddField Mensaje Ha ocurrido el Siguiente Error (5) x Respondió : "
+         "Reintentar"},
         {"", "m", 5, "03-07-2026 09:05:02 Rutina:  Mensaje m Respondió : Ignorar"},
         {"r", "m", 2, "03-07-2026 09:05:02 Rutina: - r Mensaje m Respondió : Cancelar"},
         {"r", "m", 6, "03-07-2026 09:05:02 Rutina: - r Mensaje m Respondió : Sí"},

@@ -26,16 +26,17 @@ TEST_P(Windows1252, MapsBothWays)
     EXPECT_EQ(FromAnsi(bytes), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Windows1252,
-                         ::testing::Values(CodecCase{u'A', 0x41}, CodecCase{u'ñ', 0xF1}, CodecCase{u'Ñ', 0xD1},
-                                           CodecCase{u'á', 0xE1}, CodecCase{u'°', 0xB0}, CodecCase{u'€', 0x80},
-                                           CodecCase{u'“', 0x93}, CodecCase{u'”', 0x94}, CodecCase{u'–', 0x96},
-                                           CodecCase{u'…', 0x85}, CodecCase{u'Ÿ', 0x9F},
-                                           // The five unused bytes stand for the control
-                                           // characters of the same value, both ways, so a file
-                                           // read and written again keeps them.
-                                           CodecCase{0x81, 0x81}, CodecCase{0x8D, 0x8D}, CodecCase{0x8F, 0x8F},
-                                           CodecCase{0x90, 0x90}, CodecCase{0x9D, 0x9D}));
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Windows1252,
+    ::testing::Values(CodecCase{u'A', 0x41}, CodecCase{u'ñ', 0xF1}, CodecCase{u'Ñ', 0xD1},
+                      CodecCase{u'á', 0xE1}, CodecCase{u'°', 0xB0}, CodecCase{u'€', 0x80},
+                      CodecCase{u'“', 0x93}, CodecCase{u'”', 0x94}, CodecCase{u'–', 0x96},
+                      CodecCase{u'…', 0x85}, CodecCase{u'Ÿ', 0x9F},
+                      // The five unused bytes stand for the control
+                      // characters of the same value, both ways, so a file
+                      // read and written again keeps them.
+                      CodecCase{0x81, 0x81}, CodecCase{0x8D, 0x8D}, CodecCase{0x8F, 0x8F},
+                      CodecCase{0x90, 0x90}, CodecCase{0x9D, 0x9D}));
 
 TEST(Windows1252Text, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
@@ -51,7 +52,8 @@ TEST(Windows1252Text, FilesAreWrittenAndReadInTheCodePage)
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     ASSERT_TRUE(AppendAnsiLine(path, QStringLiteral("Año €1")));
     ASSERT_TRUE(AppendAnsiLine(path, QStringLiteral("ñ")));
-    EXPECT_EQ(testing_support::ReadFile(path), QByteArray("A\xF1o \x80" "1\r\n\xF1\r\n"));
+    EXPECT_EQ(testing_support::ReadFile(path), QByteArray("A\xF1o \x80"
+                                                          "1\r\n\xF1\r\n"));
     EXPECT_EQ(ReadAnsiFile(path).value(), QStringLiteral("Año €1\r\nñ\r\n"));
     ASSERT_TRUE(WriteAnsiFile(path, QStringLiteral("único")));
     EXPECT_EQ(testing_support::ReadFile(path), QByteArray("\xFAnico"));

@@ -10,7 +10,10 @@
 
 namespace {
 
-UtilidadesSuite& U() { return gUtilidades.get(); }
+UtilidadesSuite& U()
+{
+    return gUtilidades.get();
+}
 
 TEST(UtilidadesTexto, CortarTextoGivesExactlyNCharacters)
 {
@@ -18,10 +21,11 @@ TEST(UtilidadesTexto, CortarTextoGivesExactlyNCharacters)
         const char* text;
         int n;
         const char* expected;
-    } cases[] = {{"abcdef", 3, "abc"}, {"ab", 5, "ab   "}, {"abc", 3, "abc"}, {"", 2, "  "}, {"abc", 0, ""},
-                 {"abc", -1, ""}};
+    } cases[] = {{"abcdef", 3, "abc"}, {"ab", 5, "ab   "}, {"abc", 3, "abc"},
+                 {"", 2, "  "},        {"abc", 0, ""},     {"abc", -1, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(U().CortarTexto(QString::fromLatin1(c.text), c.n), QString::fromLatin1(c.expected)) << c.text << c.n;
+        EXPECT_EQ(U().CortarTexto(QString::fromLatin1(c.text), c.n), QString::fromLatin1(c.expected))
+            << c.text << c.n;
 }
 
 TEST(UtilidadesTexto, AjustarCodigoRightAlignsAndCompletarTextoFillsOnTheLeft)
@@ -43,8 +47,10 @@ TEST(UtilidadesTexto, CleaningAndReplacing)
     EXPECT_EQ(U().QuitarCaracteres(QStringLiteral("a-b"), QStringLiteral("-")), QStringLiteral("ab"));
     EXPECT_EQ(U().ReemplazarTexto(QStringLiteral("1,5,7"), QStringLiteral(","), QStringLiteral(".")),
               QStringLiteral("1.5.7"));
-    EXPECT_EQ(U().ReemplazarTexto(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
-    EXPECT_EQ(U().NormalizarTexto(QStringLiteral("  Hola\t\t mundo \x01\n  x  ")), QStringLiteral("Hola mundo \n x"));
+    EXPECT_EQ(U().ReemplazarTexto(QStringLiteral("abc"), QString(), QStringLiteral("x")),
+              QStringLiteral("abc"));
+    EXPECT_EQ(U().NormalizarTexto(QStringLiteral("  Hola\t\t mundo \x01\n  x  ")),
+              QStringLiteral("Hola mundo \n x"));
     EXPECT_EQ(U().ContarPalabras(QStringLiteral("  uno  dos tres ")), 3);
     EXPECT_EQ(U().ContarPalabras(QString()), 0);
     EXPECT_EQ(U().TextoCampoFijo(QStringLiteral("abc  ") + QChar(0) + QChar(0)), QStringLiteral("abc"));
@@ -58,12 +64,18 @@ TEST(UtilidadesNumeros, TextoANumeroReadsEsArAndPlainNumbers)
     const struct {
         const char* text;
         qint64 raw;
-    } cases[] = {{"1.500,25", 15002500},   {"1500.25", 15002500}, {"1500,25", 15002500},
-                 {"$ 1.234.567,5", 12345675000}, {"1.500.000", 15000000000}, {"-12,5", -125000},
-                 {"", 0},                  {"abc", 0},            {"12abc", 120000},
-                 {"0,00005", 0},           {"0,00015", 2}};
-    for (const auto& c : cases)
-        EXPECT_EQ(U().TextoANumero(QString::fromUtf8(c.text)).raw(), c.raw) << c.text;
+    } cases[] = {{"1.500,25", 15002500},
+                 {"1500.25", 15002500},
+                 {"1500,25", 15002500},
+                 {"$ 1.234.567,5", 12345675000},
+                 {"1.500.000", 15000000000},
+                 {"-12,5", -125000},
+                 {"", 0},
+                 {"abc", 0},
+                 {"12abc", 120000},
+                 {"0,00005", 0},
+                 {"0,00015", 2}};
+    for (const auto& c : cases) EXPECT_EQ(U().TextoANumero(QString::fromUtf8(c.text)).raw(), c.raw) << c.text;
     EXPECT_EQ(U().TextoAEntero(QStringLiteral("1.234,5")), 1234);
     EXPECT_EQ(U().TextoAEntero(QStringLiteral("1.235,5")), 1236);
     EXPECT_EQ(U().TextoAEntero(QStringLiteral("x")), 0);
@@ -81,13 +93,15 @@ TEST(UtilidadesFechas, FechaSqlIsAWholeLiteral)
     EXPECT_EQ(U().FechaSQL(QStringLiteral("31/02/2024")), QStringLiteral("NULL"));
     // Text that is not a date never reaches the statement.
     EXPECT_EQ(U().FechaSQL(QStringLiteral("01/01/2024'); DROP TABLE x; --")), QStringLiteral("NULL"));
-    EXPECT_EQ(U().FechaFormula(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), QStringLiteral("Date(2024,03,05)"));
+    EXPECT_EQ(U().FechaFormula(QDateTime(QDate(2024, 3, 5), QTime(0, 0))),
+              QStringLiteral("Date(2024,03,05)"));
 }
 
 TEST(UtilidadesCampos, ValorCampoIsNeverNull)
 {
     const QVariant values[] = {QVariant(), QVariant(QMetaType::fromType<QString>()),
-                               QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<QDateTime>())};
+                               QVariant(QMetaType::fromType<int>()),
+                               QVariant(QMetaType::fromType<QDateTime>())};
     for (const QVariant& v : values) {
         const QVariant r = U().ValorCampo(v);
         EXPECT_TRUE(r.isValid());
@@ -129,20 +143,23 @@ TEST(UtilidadesCondicion, ArmarCondicionReplacesWithoutRegardToCase)
 TEST(UtilidadesClaves, TransformIsReversibleAndSafeForTheFilesThatKeepIt)
 {
     platform::ClearSettingOverrides();
-    const QString texts[] = {QStringLiteral("secreto"), QStringLiteral("a,b\"c\nd"), QStringLiteral("ñandú €"),
-                             QStringLiteral("\"quoted"), QStringLiteral("x"), QString()};
+    const QString texts[] = {QStringLiteral("secreto"), QStringLiteral("a,b\"c\nd"),
+                             QStringLiteral("ñandú €"), QStringLiteral("\"quoted"),
+                             QStringLiteral("x"),       QString()};
     for (const QString& t : texts) {
         const QString stored = U().TransformarClave(t);
         EXPECT_EQ(U().RevertirClave(stored), t);
         for (QChar c : stored) {
-            EXPECT_TRUE((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+            EXPECT_TRUE((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('F')))
                 << stored.toStdString();
         }
         if (!t.isEmpty()) {
             EXPECT_NE(stored, t);
         }
     }
-    EXPECT_NE(U().TransformarClave(QStringLiteral("aaaa")).left(2), U().TransformarClave(QStringLiteral("aaaa")).mid(2, 2));
+    EXPECT_NE(U().TransformarClave(QStringLiteral("aaaa")).left(2),
+              U().TransformarClave(QStringLiteral("aaaa")).mid(2, 2));
 }
 
 TEST(UtilidadesClaves, TheKeyComesFromTheSetting)
@@ -177,7 +194,10 @@ TEST(UtilidadesDialogo, DialogoErrorAsksThroughTheMessageBox)
     EXPECT_EQ(boxes->asked()[1].style, vb::vbOKOnly | vb::vbExclamation);
 }
 
-QString FixedDate() { return QStringLiteral("05/03/2024"); }
+QString FixedDate()
+{
+    return QStringLiteral("05/03/2024");
+}
 
 TEST(UtilidadesFormularios, ElegirFechaUsesTheInstalledPicker)
 {

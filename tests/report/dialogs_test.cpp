@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "platform/runtime/message_box.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/widgets/report_dialogs.h"
+#include "platform/runtime/message_box.h"
 #include "support/test_support.h"
 
 using namespace report;

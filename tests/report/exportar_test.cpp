@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/runtime/message_box.h"
 #include "platform/report/exportar_reporte.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
+#include "platform/runtime/message_box.h"
 #include "support/test_support.h"
 
 using namespace report;

@@ -10,11 +10,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "platform/runtime/message_box.h"
 #include "platform/report/exportar_reporte.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/text_codec.h"
 #include "report_fixture.h"
 #include "support/test_support.h"

@@ -9,9 +9,14 @@ bool RecordingImpresion::ImprimirReporte(const QString& reporte, const QStringLi
                                          const QString& formula5, const QString& subreporte1,
                                          const QString& subreporte2, const QString& subreporte3)
 {
-    impresiones.push_back({reporte, formulas, formulaSeleccion, conexion,
+    impresiones.push_back({reporte,
+                           formulas,
+                           formulaSeleccion,
+                           conexion,
                            {formula1, formula2, formula3, formula4, formula5},
-                           {subreporte1, subreporte2, subreporte3}, Destino, propiedades_});
+                           {subreporte1, subreporte2, subreporte3},
+                           Destino,
+                           propiedades_});
     return resultado;
 }
 

@@ -19,7 +19,7 @@ struct ImpresionCall {
     QStringList formulasExtra;  // the five formula texts
     QStringList subreportes;    // the three subreport names
     int destino = 0;
-    QVariantMap propiedades;    // PrintFileName, PrintFileType ... at the time of the print
+    QVariantMap propiedades;  // PrintFileName, PrintFileType ... at the time of the print
 };
 
 class RecordingImpresion : public ImpresionReportes {

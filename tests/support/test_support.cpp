@@ -20,7 +20,10 @@ ProgramFolderScope::ProgramFolderScope() : previous_(platform::ProgramFolder())
     platform::SetProgramFolder(dir_.path());
 }
 
-ProgramFolderScope::~ProgramFolderScope() { platform::SetProgramFolder(previous_); }
+ProgramFolderScope::~ProgramFolderScope()
+{
+    platform::SetProgramFolder(previous_);
+}
 
 QString WriteFile(const QString& path, const QByteArray& bytes)
 {

@@ -24,18 +24,18 @@
 #include "balances/modo_envio.h"
 #include "balances/tarea_programada.h"
 #include "balances/widgets/cuadro_progreso.h"
+#include "codesearch/widgets/busqueda_codigo.h"
 #include "commandbar/tbar_rep.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/validar_usuario.h"
-#include "codesearch/widgets/busqueda_codigo.h"
 #include "db/db_dll.h"
 #include "forms/aplicar_skin.h"
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
 #include "forms/dll_texto.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

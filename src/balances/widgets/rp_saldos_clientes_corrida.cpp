@@ -32,12 +32,12 @@
 #include "messaging/e_mail_aux.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "platform/ado/ado.h"
-#include "platform/runtime/app_info.h"
-#include "platform/suite/impresion.h"
-#include "platform/runtime/message_box.h"
 #include "platform/report/exportar_reporte.h"
-#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/impresion.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -27,12 +27,12 @@
 #include "forms/control_types.h"
 #include "forms/dll_texto.h"
 #include "lookup/lib_cls_cons3.h"
-#include "platform/suite/impresion.h"
-#include "platform/runtime/message_box.h"
 #include "platform/report/widgets/report_dialogs.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/settings.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/impresion.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

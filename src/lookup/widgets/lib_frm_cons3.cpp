@@ -31,9 +31,9 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/settings.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

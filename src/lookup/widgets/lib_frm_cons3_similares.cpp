@@ -13,8 +13,8 @@
 #include "lookup/widgets/lib_frm_cons3.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

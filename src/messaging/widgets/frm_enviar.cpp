@@ -25,10 +25,10 @@
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_globals.h"
 #include "messaging/widgets/frm_enviar_controles.h"
-#include "platform/runtime/app_info.h"
 #include "platform/report/exportar_reporte.h"
-#include "platform/suite/utilidades_suite.h"
+#include "platform/runtime/app_info.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 OnFirstUse<FrmEnviar> gFrmEnviar;
 

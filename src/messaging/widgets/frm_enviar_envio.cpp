@@ -26,8 +26,8 @@
 #include "messaging/widgets/frm_enviar_controles.h"
 #include "platform/mail/py_email.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "messaging/registro_envio.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging/widgets/frm_enviar_controles.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
 
 namespace {
 

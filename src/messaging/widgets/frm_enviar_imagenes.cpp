@@ -21,9 +21,9 @@
 #include "messaging/rt_img_thumbs.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging/widgets/frm_enviar_controles.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
 
 namespace {
 

@@ -43,29 +43,63 @@ namespace ado {
 
 enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
 enum CursorTypeEnum { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
-enum LockTypeEnum { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum LockTypeEnum {
+    adLockReadOnly = 1,
+    adLockPessimistic = 2,
+    adLockOptimistic = 3,
+    adLockBatchOptimistic = 4
+};
 enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
-enum IsolationLevelEnum { adXactReadUncommitted = 256, adXactReadCommitted = 4096, adXactSerializable = 1048576 };
+enum IsolationLevelEnum {
+    adXactReadUncommitted = 256,
+    adXactReadCommitted = 4096,
+    adXactSerializable = 1048576
+};
 enum SchemaEnum { adSchemaColumns = 4, adSchemaTables = 20 };
 enum DataTypeEnum {
-    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7,
-    adBSTR = 8, adBoolean = 11, adVariant = 12, adDecimal = 14, adTinyInt = 16, adUnsignedTinyInt = 17,
-    adUnsignedSmallInt = 18, adUnsignedInt = 19, adBigInt = 20, adUnsignedBigInt = 21, adGUID = 72,
-    adBinary = 128, adChar = 129, adWChar = 130, adNumeric = 131, adDBDate = 133, adDBTime = 134,
-    adDBTimeStamp = 135, adVarChar = 200, adLongVarChar = 201, adVarWChar = 202, adLongVarWChar = 203,
-    adVarBinary = 204, adLongVarBinary = 205
+    adEmpty = 0,
+    adSmallInt = 2,
+    adInteger = 3,
+    adSingle = 4,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBSTR = 8,
+    adBoolean = 11,
+    adVariant = 12,
+    adDecimal = 14,
+    adTinyInt = 16,
+    adUnsignedTinyInt = 17,
+    adUnsignedSmallInt = 18,
+    adUnsignedInt = 19,
+    adBigInt = 20,
+    adUnsignedBigInt = 21,
+    adGUID = 72,
+    adBinary = 128,
+    adChar = 129,
+    adWChar = 130,
+    adNumeric = 131,
+    adDBDate = 133,
+    adDBTime = 134,
+    adDBTimeStamp = 135,
+    adVarChar = 200,
+    adLongVarChar = 201,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+    adVarBinary = 204,
+    adLongVarBinary = 205
 };
 
 // Error numbers the system tests (VB's Err.Number; ADO's HRESULTs as VB shows them).
-constexpr qint64 kErrObjectClosed = 3704;         // operation not allowed when the object is closed
-constexpr qint64 kErrObjectOpen = 3705;           // operation not allowed when the object is open
-constexpr qint64 kErrInvalidConnection = 3709;    // the connection cannot be used
-constexpr qint64 kErrNotAllowedInState = 3219;    // operation not allowed in this context
-constexpr qint64 kErrNoCurrentRecord = 3021;      // BOF or EOF is true
-constexpr qint64 kErrItemNotFound = 3265;         // no field of that name
-constexpr qint64 kErrProviderNotFound = 3706;     // the connection text names no known provider
-constexpr qint64 kErrUnspecified = -2147467259;   // 0x80004005
-constexpr qint64 kErrCommandFailed = -2147217900; // 0x80040E14, a statement the provider refused
+constexpr qint64 kErrObjectClosed = 3704;          // operation not allowed when the object is closed
+constexpr qint64 kErrObjectOpen = 3705;            // operation not allowed when the object is open
+constexpr qint64 kErrInvalidConnection = 3709;     // the connection cannot be used
+constexpr qint64 kErrNotAllowedInState = 3219;     // operation not allowed in this context
+constexpr qint64 kErrNoCurrentRecord = 3021;       // BOF or EOF is true
+constexpr qint64 kErrItemNotFound = 3265;          // no field of that name
+constexpr qint64 kErrProviderNotFound = 3706;      // the connection text names no known provider
+constexpr qint64 kErrUnspecified = -2147467259;    // 0x80004005
+constexpr qint64 kErrCommandFailed = -2147217900;  // 0x80040E14, a statement the provider refused
 // Native errors (SQL Server numbers; other engines' errors are mapped to these).
 constexpr qint64 kNativeLostLink = 11;
 constexpr qint64 kNativeTruncation = 8152;
@@ -107,13 +141,13 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     QString ConnectionString;
-    int ConnectionTimeout = 15;   // seconds
-    int CommandTimeout = 30;      // seconds
+    int ConnectionTimeout = 15;  // seconds
+    int CommandTimeout = 30;     // seconds
     int CursorLocation = adUseServer;
     int IsolationLevel = adXactReadCommitted;  // applied at Open and when set with setIsolationLevel
     QString DefaultDatabase;
     ado::Errors Errors;
-    VbError LastError;            // what VB's Err holds after the last failing call
+    VbError LastError;  // what VB's Err holds after the last failing call
 
     // Opens with `connectionString` (or ConnectionString when empty). False on failure, with
     // Errors and LastError filled; 3705 when already open.
@@ -129,7 +163,8 @@ public:
     // when none changes rows). As on SQL Server, a constraint error ends only its statement and
     // the batch goes on (the transaction stays open for the caller to commit or roll back); any
     // other error ends the batch. 3704 when the connection is closed.
-    std::unique_ptr<Recordset> Execute(const QString& sql, qint64* recordsAffected = nullptr, int options = -1);
+    std::unique_ptr<Recordset> Execute(const QString& sql, qint64* recordsAffected = nullptr,
+                                       int options = -1);
     // ADO's Command of type stored procedure with input parameters: runs procedure `name`
     // with `parameters` bound in order (on the embedded engine, the registered procedure gets
     // them as texts). Rows and failures as Execute. A name that is not a plain identifier
@@ -164,9 +199,9 @@ private:
 class Field {
 public:
     QString Name;
-    int Type = adEmpty;        // ADO type code
-    int DefinedSize = 0;       // characters for texts, bytes otherwise
-    QVariant Value() const;    // a null QVariant for Null
+    int Type = adEmpty;                // ADO type code
+    int DefinedSize = 0;               // characters for texts, bytes otherwise
+    QVariant Value() const;            // a null QVariant for Null
     void setValue(const QVariant& v);  // field assignment on an updatable recordset
     bool isNull() const;
 

@@ -134,9 +134,9 @@ std::unique_ptr<Recordset> Connection::OpenSchema(int schema, const QVariantList
                 const QSqlRecord rec = db_.record(name);
                 // The type codes come the same way as for the rows of a query: one empty query
                 // of the table answers for all its columns.
-                const auto b = detail::Runner::RunNative(
-                    *this, QLatin1String("SELECT * FROM ") + detail::Runner::QuoteName(*this, name) +
-                               QLatin1String(" WHERE 1 = 0"));
+                const auto b = detail::Runner::RunNative(*this, QLatin1String("SELECT * FROM ") +
+                                                                    detail::Runner::QuoteName(*this, name) +
+                                                                    QLatin1String(" WHERE 1 = 0"));
                 for (int i = 0; i < rec.count(); ++i) {
                     int type = adVariant, size = 0;
                     if (b.ok() && b.rows) {

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/runtime/message_box.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_output.h"
+#include "platform/runtime/message_box.h"
 
 namespace {
 

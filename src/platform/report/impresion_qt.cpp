@@ -6,10 +6,10 @@
 #include <QPrinter>
 
 #include "platform/ado/ado.h"
-#include "platform/runtime/app_info.h"
-#include "platform/runtime/message_box.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_output.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
 
 namespace report {
 

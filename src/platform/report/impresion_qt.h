@@ -13,9 +13,9 @@
 
 #include <QDateTime>
 
-#include "platform/suite/impresion.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_template.h"
+#include "platform/suite/impresion.h"
 
 namespace ado {
 class Connection;

@@ -27,7 +27,11 @@ QString ProgramFolder()
     return QDir::currentPath();
 }
 
-void SetProgramFolder(const QString& folder) { folderOverride() = QDir::cleanPath(folder); if (folder.isEmpty()) folderOverride().clear(); }
+void SetProgramFolder(const QString& folder)
+{
+    folderOverride() = QDir::cleanPath(folder);
+    if (folder.isEmpty()) folderOverride().clear();
+}
 
 QString ExeName()
 {
@@ -36,18 +40,37 @@ QString ExeName()
     return QStringLiteral("saldos_clientes");
 }
 
-QString AppTitle() { return QStringLiteral("Saldos de Clientes"); }
-int AppMajor() { return 1; }
-int AppMinor() { return 0; }
-int AppRevision() { return 25; }
+QString AppTitle()
+{
+    return QStringLiteral("Saldos de Clientes");
+}
+int AppMajor()
+{
+    return 1;
+}
+int AppMinor()
+{
+    return 0;
+}
+int AppRevision()
+{
+    return 25;
+}
 
-QString CommandLineText() { return commandLine(); }
-void SetCommandLineText(const QString& text) { commandLine() = text; }
+QString CommandLineText()
+{
+    return commandLine();
+}
+void SetCommandLineText(const QString& text)
+{
+    commandLine() = text;
+}
 
 QString FindFileIgnoringCase(const QString& folder, const QString& name)
 {
     QString current = folder;
-    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))
+    const QStringList parts = QString(name)
+                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
@@ -55,7 +78,8 @@ QString FindFileIgnoringCase(const QString& folder, const QString& name)
         if (QFileInfo::exists(current + QLatin1Char('/') + part)) {
             match = part;
         } else {
-            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList entries =
+                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             for (const QString& entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     match = entry;
@@ -72,6 +96,9 @@ QString FindFileIgnoringCase(const QString& folder, const QString& name)
     return current;
 }
 
-QString ProgramFile(const QString& name) { return FindFileIgnoringCase(ProgramFolder(), name); }
+QString ProgramFile(const QString& name)
+{
+    return FindFileIgnoringCase(ProgramFolder(), name);
+}
 
 }  // namespace platform

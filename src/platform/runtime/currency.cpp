@@ -41,8 +41,9 @@ std::optional<Currency> Currency::parsePlain(const QString& text)
     const QString rest = fraction.mid(4);
     qint64 raw = integer.toLongLong() * kScale + kept.toLongLong();
     if (!rest.isEmpty()) {
-        const bool above = rest[0] > QLatin1Char('5') ||
-                           (rest[0] == QLatin1Char('5') && rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
+        const bool above =
+            rest[0] > QLatin1Char('5') || (rest[0] == QLatin1Char('5') &&
+                                           rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
         const bool tie = rest[0] == QLatin1Char('5') && !above;
         if (above || (tie && raw % 2 != 0)) ++raw;
     }

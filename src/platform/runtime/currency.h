@@ -12,7 +12,12 @@ public:
     static constexpr qint64 kScale = 10000;
 
     constexpr Currency() = default;
-    static constexpr Currency fromRaw(qint64 raw) { Currency c; c.raw_ = raw; return c; }
+    static constexpr Currency fromRaw(qint64 raw)
+    {
+        Currency c;
+        c.raw_ = raw;
+        return c;
+    }
     static constexpr Currency fromInt(qint64 units) { return fromRaw(units * kScale); }
     // Rounded half to even to four decimals.
     static Currency fromDouble(double value);
@@ -31,8 +36,16 @@ public:
     constexpr Currency operator-(Currency o) const { return fromRaw(raw_ - o.raw_); }
     Currency operator*(Currency o) const;  // product rounded half to even to four decimals
     constexpr Currency operator*(qint64 n) const { return fromRaw(raw_ * n); }
-    Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    Currency& operator+=(Currency o)
+    {
+        raw_ += o.raw_;
+        return *this;
+    }
+    Currency& operator-=(Currency o)
+    {
+        raw_ -= o.raw_;
+        return *this;
+    }
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:

@@ -14,18 +14,24 @@ namespace platform {
 QString ErrorLogAnswerWord(int answer)
 {
     switch (answer) {
-    case 2: return QStringLiteral("Cancelar");
-    case 3: return QStringLiteral("Abortar");
-    case 4: return QStringLiteral("Reintentar");
-    case 5: return QStringLiteral("Ignorar");
-    case 6: return QStringLiteral("Sí");
-    case 7: return QStringLiteral("No");
-    default: return QString();
+        case 2:
+            return QStringLiteral("Cancelar");
+        case 3:
+            return QStringLiteral("Abortar");
+        case 4:
+            return QStringLiteral("Reintentar");
+        case 5:
+            return QStringLiteral("Ignorar");
+        case 6:
+            return QStringLiteral("Sí");
+        case 7:
+            return QStringLiteral("No");
+        default:
+            return QString();
     }
 }
 
-QString FormatErrorLogLine(const QDateTime& when, const QString& routine, const QString& message,
-                           int answer)
+QString FormatErrorLogLine(const QDateTime& when, const QString& routine, const QString& message, int answer)
 {
     const QString routinePart = routine.isEmpty() ? QString() : QStringLiteral(" - ") + routine;
     return when.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
@@ -50,7 +56,10 @@ QString AppendErrorLog(const QString& path, const QString& line)
     return QString();
 }
 
-QString ProgramErrorLogPath() { return ProgramFile(QStringLiteral("KQERR.LOG")); }
+QString ProgramErrorLogPath()
+{
+    return ProgramFile(QStringLiteral("KQERR.LOG"));
+}
 
 QString ReportErrorLine(const QString& line)
 {

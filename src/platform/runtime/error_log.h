@@ -13,8 +13,7 @@ namespace platform {
 
 // "Reintentar", "Ignorar", "Abortar", "Cancelar", "Sí", "No"; empty for OK and anything else.
 QString ErrorLogAnswerWord(int answer);
-QString FormatErrorLogLine(const QDateTime& when, const QString& routine, const QString& message,
-                           int answer);
+QString FormatErrorLogLine(const QDateTime& when, const QString& routine, const QString& message, int answer);
 // Appends the line to `path`; on failure to the file of the same name in ErrorLogFallbackFolder().
 // Returns the path written, or empty when neither could be written.
 QString AppendErrorLog(const QString& path, const QString& line);

@@ -17,24 +17,34 @@ std::shared_ptr<MessageBoxAnswerer>& installed()
 std::vector<int> OfferedAnswers(int style)
 {
     switch (style & 7) {
-    case vb::vbOKCancel: return {vb::vbOK, vb::vbCancel};
-    case vb::vbAbortRetryIgnore: return {vb::vbAbort, vb::vbRetry, vb::vbIgnore};
-    case vb::vbYesNoCancel: return {vb::vbYes, vb::vbNo, vb::vbCancel};
-    case vb::vbYesNo: return {vb::vbYes, vb::vbNo};
-    case vb::vbRetryCancel: return {vb::vbRetry, vb::vbCancel};
-    default: return {vb::vbOK};
+        case vb::vbOKCancel:
+            return {vb::vbOK, vb::vbCancel};
+        case vb::vbAbortRetryIgnore:
+            return {vb::vbAbort, vb::vbRetry, vb::vbIgnore};
+        case vb::vbYesNoCancel:
+            return {vb::vbYes, vb::vbNo, vb::vbCancel};
+        case vb::vbYesNo:
+            return {vb::vbYes, vb::vbNo};
+        case vb::vbRetryCancel:
+            return {vb::vbRetry, vb::vbCancel};
+        default:
+            return {vb::vbOK};
     }
 }
 
 int UnattendedAnswer(int style)
 {
     switch (style & 7) {
-    case vb::vbAbortRetryIgnore: return vb::vbIgnore;
-    case vb::vbYesNo: return vb::vbNo;
-    case vb::vbOKCancel:
-    case vb::vbYesNoCancel:
-    case vb::vbRetryCancel: return vb::vbCancel;
-    default: return vb::vbOK;
+        case vb::vbAbortRetryIgnore:
+            return vb::vbIgnore;
+        case vb::vbYesNo:
+            return vb::vbNo;
+        case vb::vbOKCancel:
+        case vb::vbYesNoCancel:
+        case vb::vbRetryCancel:
+            return vb::vbCancel;
+        default:
+            return vb::vbOK;
     }
 }
 
@@ -71,7 +81,8 @@ int UnattendedAnswerer::answer(const MessageBoxRequest& request)
     if (icon == vb::vbCritical || icon == vb::vbExclamation || request.buttons() == vb::vbAbortRetryIgnore)
         ++failures_;
     QString message = request.prompt;
-    message.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
+    message.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = FormatErrorLogLine(QDateTime::currentDateTime(), request.title, message, a);
     ReportErrorLine(line);

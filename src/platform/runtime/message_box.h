@@ -75,7 +75,11 @@ public:
     void push(int answer) { answers_.push_back(answer); }
     int answer(const MessageBoxRequest& request) override;
     const std::vector<MessageBoxRequest>& asked() const { return asked_; }
-    void clear() { asked_.clear(); answers_.clear(); }
+    void clear()
+    {
+        asked_.clear();
+        answers_.clear();
+    }
 
 private:
     std::deque<int> answers_;

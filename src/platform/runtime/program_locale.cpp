@@ -4,8 +4,14 @@
 
 namespace platform {
 
-QLocale ProgramLocale() { return QLocale(Setting(QStringLiteral("Locale"), QStringLiteral("es_AR"))); }
+QLocale ProgramLocale()
+{
+    return QLocale(Setting(QStringLiteral("Locale"), QStringLiteral("es_AR")));
+}
 
-void ApplyProgramLocale() { QLocale::setDefault(ProgramLocale()); }
+void ApplyProgramLocale()
+{
+    QLocale::setDefault(ProgramLocale());
+}
 
 }  // namespace platform

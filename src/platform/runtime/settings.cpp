@@ -62,7 +62,13 @@ void WriteSetting(const QString& key, const QString& value)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void SetSettingOverride(const QString& key, const QString& value) { overrides().insert(key, value); }
-void ClearSettingOverrides() { overrides().clear(); }
+void SetSettingOverride(const QString& key, const QString& value)
+{
+    overrides().insert(key, value);
+}
+void ClearSettingOverrides()
+{
+    overrides().clear();
+}
 
 }  // namespace platform

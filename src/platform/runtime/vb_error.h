@@ -4,7 +4,7 @@
 #include <QString>
 
 struct VbError {
-    qint64 Number = 0;       // VB/ADO error number (3705, 3021, ...; provider errors may be negative)
+    qint64 Number = 0;  // VB/ADO error number (3705, 3021, ...; provider errors may be negative)
     QString Description;
     QString Source;          // the component that raised it
     qint64 NativeError = 0;  // the database's own number, when the error came from there

@@ -12,7 +12,10 @@ namespace vb::detail {
 
 namespace {
 
-bool Is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool Is(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
 
 const char* const kNamedDateFormats[] = {"Short Date", "Long Date", "General Date", "Medium Date",
                                          "Short Time", "Long Time", "Medium Time"};
@@ -27,7 +30,7 @@ bool IsNamedDateFormat(const QString& pattern)
 // ---- Dates -------------------------------------------------------------------------------
 
 struct DateToken {
-    QChar field;   // 'd', 'm', 'y', 'h', 'n', 's', 'w', 'q', 'c', 't', 'a' (AM/PM), 0 = literal
+    QChar field;  // 'd', 'm', 'y', 'h', 'n', 's', 'w', 'q', 'c', 't', 'a' (AM/PM), 0 = literal
     int length = 0;
     QString text;  // literal text, or the AM/PM designator as written
 };
@@ -36,8 +39,10 @@ std::vector<DateToken> TokenizeDate(const QString& p)
 {
     std::vector<DateToken> tokens;
     auto literal = [&](const QString& s) {
-        if (!tokens.empty() && tokens.back().field.isNull()) tokens.back().text += s;
-        else tokens.push_back({QChar(), 0, s});
+        if (!tokens.empty() && tokens.back().field.isNull())
+            tokens.back().text += s;
+        else
+            tokens.push_back({QChar(), 0, s});
     };
     for (qsizetype i = 0; i < p.size();) {
         const QChar c = p[i];
@@ -84,7 +89,10 @@ std::vector<DateToken> TokenizeDate(const QString& p)
     return tokens;
 }
 
-QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString Two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 QString GeneralDate(const QDateTime& v)
 {
@@ -100,7 +108,9 @@ QString NamedDate(const QDateTime& v, const QString& name)
     const QLocale loc;
     if (Is(name, "Short Date")) return v.toString(QStringLiteral("dd/MM/yyyy"));
     if (Is(name, "Long Date")) return loc.toString(v.date(), QLocale::LongFormat);
-    if (Is(name, "Medium Date")) return v.toString(QStringLiteral("dd-")) + loc.monthName(v.date().month(), QLocale::ShortFormat) + v.toString(QStringLiteral("-yy"));
+    if (Is(name, "Medium Date"))
+        return v.toString(QStringLiteral("dd-")) + loc.monthName(v.date().month(), QLocale::ShortFormat) +
+               v.toString(QStringLiteral("-yy"));
     if (Is(name, "Short Time")) return v.toString(QStringLiteral("HH:mm"));
     if (Is(name, "Long Time")) return v.toString(QStringLiteral("HH:mm:ss"));
     if (Is(name, "Medium Time")) return v.toString(QStringLiteral("hh:mm AP"));
@@ -174,8 +184,10 @@ NumberPattern ParseNumberPattern(const QString& p)
             r.items.push_back({NumberItem::Point, QString()});
             afterPoint = true;
         } else if (c == QLatin1Char(',') && !afterPoint && r.hasDigits) {
-            if (digitAhead(i + 1)) r.grouping = true;
-            else ++r.thousandsScale;  // "#," divides by a thousand
+            if (digitAhead(i + 1))
+                r.grouping = true;
+            else
+                ++r.thousandsScale;  // "#," divides by a thousand
         } else if (c == QLatin1Char('%')) {
             r.items.push_back({NumberItem::Percent, QString()});
             ++r.percent;
@@ -211,7 +223,8 @@ QString RenderSection(double value, const QString& section, bool writeMinus)
     for (size_t k = 0; k < np.items.size(); ++k) {
         const auto kind = np.items[k].kind;
         if (kind == NumberItem::Point) afterPoint = true;
-        if (kind == NumberItem::Zero || kind == NumberItem::Hash) (afterPoint ? fracSlots : intSlots).push_back(k);
+        if (kind == NumberItem::Zero || kind == NumberItem::Hash)
+            (afterPoint ? fracSlots : intSlots).push_back(k);
     }
     int minInt = 0;
     for (size_t k = 0; k < intSlots.size(); ++k) {
@@ -255,11 +268,19 @@ QString RenderSection(double value, const QString& section, bool writeMinus)
     for (size_t k = 0; k < np.items.size(); ++k) {
         const NumberItem& item = np.items[k];
         switch (item.kind) {
-        case NumberItem::Zero:
-        case NumberItem::Hash: out += slotText[k]; break;
-        case NumberItem::Point: out += loc.decimalPoint(); break;
-        case NumberItem::Percent: out += QLatin1Char('%'); break;
-        case NumberItem::Literal: out += item.text; break;
+            case NumberItem::Zero:
+            case NumberItem::Hash:
+                out += slotText[k];
+                break;
+            case NumberItem::Point:
+                out += loc.decimalPoint();
+                break;
+            case NumberItem::Percent:
+                out += QLatin1Char('%');
+                break;
+            case NumberItem::Literal:
+                out += item.text;
+                break;
         }
     }
     return out;
@@ -282,9 +303,15 @@ bool IsDatePattern(const QString& pattern)
     bool letters = false;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        if (c == QLatin1Char('"')) { quoted = !quoted; continue; }
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            continue;
+        }
         if (quoted) continue;
-        if (c == QLatin1Char('\\')) { ++i; continue; }
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) return false;
         if (QStringLiteral("dmyhnswqc").contains(c.toLower())) letters = true;
     }
@@ -306,54 +333,83 @@ QString FormatDate(const QDateTime& value, const QString& pattern)
     for (const auto& t : tokens) {
         const int n = t.length;
         switch (t.field.unicode()) {
-        case 0: out += t.text; break;
-        case 'd':
-            if (n == 1) out += QString::number(date.day());
-            else if (n == 2) out += Two(date.day());
-            else if (n == 3) out += loc.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            else if (n == 4) out += loc.dayName(date.dayOfWeek(), QLocale::LongFormat);
-            else if (n == 5) out += value.toString(QStringLiteral("dd/MM/yyyy"));
-            else out += loc.toString(date, QLocale::LongFormat);
-            break;
-        case 'm':
-            if (n == 1) out += QString::number(date.month());
-            else if (n == 2) out += Two(date.month());
-            else if (n == 3) out += loc.monthName(date.month(), QLocale::ShortFormat);
-            else out += loc.monthName(date.month(), QLocale::LongFormat);
-            break;
-        case 'y':
-            if (n == 1) out += QString::number(date.dayOfYear());
-            else if (n == 2) out += Two(date.year() % 100);
-            else if (n == 3) out += Two(date.year() % 100) + QString::number(date.dayOfYear());
-            else out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            break;
-        case 'h': {
-            int h = time.hour();
-            if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
-            out += n == 1 ? QString::number(h) : Two(h);
-            break;
-        }
-        case 'n': out += n == 1 ? QString::number(time.minute()) : Two(time.minute()); break;
-        case 's': out += n == 1 ? QString::number(time.second()) : Two(time.second()); break;
-        case 'w':
-            if (n == 1) out += QString::number(date.dayOfWeek() % 7 + 1);  // Sunday is 1
-            else out += QString::number(date.weekNumber());
-            break;
-        case 'q': out += QString::number((date.month() - 1) / 3 + 1); break;
-        case 'c': out += GeneralDate(value); break;
-        case 't':
-            if (n == 5) out += value.toString(QStringLiteral("HH:mm:ss"));
-            else out += QString(n, QLatin1Char('t'));
-            break;
-        case 'a': {
-            const bool pm = time.hour() >= 12;
-            const bool upper = t.text.front().isUpper();
-            QString mark = t.length == 5 ? (pm ? QStringLiteral("PM") : QStringLiteral("AM"))
-                                         : (pm ? QStringLiteral("P") : QStringLiteral("A"));
-            out += upper ? mark : mark.toLower();
-            break;
-        }
-        default: break;
+            case 0:
+                out += t.text;
+                break;
+            case 'd':
+                if (n == 1)
+                    out += QString::number(date.day());
+                else if (n == 2)
+                    out += Two(date.day());
+                else if (n == 3)
+                    out += loc.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+                else if (n == 4)
+                    out += loc.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                else if (n == 5)
+                    out += value.toString(QStringLiteral("dd/MM/yyyy"));
+                else
+                    out += loc.toString(date, QLocale::LongFormat);
+                break;
+            case 'm':
+                if (n == 1)
+                    out += QString::number(date.month());
+                else if (n == 2)
+                    out += Two(date.month());
+                else if (n == 3)
+                    out += loc.monthName(date.month(), QLocale::ShortFormat);
+                else
+                    out += loc.monthName(date.month(), QLocale::LongFormat);
+                break;
+            case 'y':
+                if (n == 1)
+                    out += QString::number(date.dayOfYear());
+                else if (n == 2)
+                    out += Two(date.year() % 100);
+                else if (n == 3)
+                    out += Two(date.year() % 100) + QString::number(date.dayOfYear());
+                else
+                    out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+                break;
+            case 'h': {
+                int h = time.hour();
+                if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
+                out += n == 1 ? QString::number(h) : Two(h);
+                break;
+            }
+            case 'n':
+                out += n == 1 ? QString::number(time.minute()) : Two(time.minute());
+                break;
+            case 's':
+                out += n == 1 ? QString::number(time.second()) : Two(time.second());
+                break;
+            case 'w':
+                if (n == 1)
+                    out += QString::number(date.dayOfWeek() % 7 + 1);  // Sunday is 1
+                else
+                    out += QString::number(date.weekNumber());
+                break;
+            case 'q':
+                out += QString::number((date.month() - 1) / 3 + 1);
+                break;
+            case 'c':
+                out += GeneralDate(value);
+                break;
+            case 't':
+                if (n == 5)
+                    out += value.toString(QStringLiteral("HH:mm:ss"));
+                else
+                    out += QString(n, QLatin1Char('t'));
+                break;
+            case 'a': {
+                const bool pm = time.hour() >= 12;
+                const bool upper = t.text.front().isUpper();
+                QString mark = t.length == 5 ? (pm ? QStringLiteral("PM") : QStringLiteral("AM"))
+                                             : (pm ? QStringLiteral("P") : QStringLiteral("A"));
+                out += upper ? mark : mark.toLower();
+                break;
+            }
+            default:
+                break;
         }
     }
     return out;

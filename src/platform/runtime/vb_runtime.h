@@ -35,7 +35,7 @@ double Val(const QString& s);
 // Conversions in the manner of CInt/CLng/CDbl/CBool/CDate: true and the target set when the
 // value converts; false and the target untouched when it does not (VB raises error 13 there).
 // Texts are read under the program's locale. CInt/CLng round half to even and fail out of range.
-bool TryCInt(const QVariant& v, int& target);          // 16-bit range
+bool TryCInt(const QVariant& v, int& target);  // 16-bit range
 bool TryCLng(const QVariant& v, qint32& target);
 bool TryCDbl(const QVariant& v, double& target);
 bool TryCBool(const QVariant& v, bool& target);  // numbers (0 = False), "True"/"False", "Verdadero"/"Falso"
@@ -86,6 +86,9 @@ constexpr int TwipsToPixels(double twips, double twipsPerPixel = kTwipsPerPixel)
     if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
     return static_cast<int>(v < 0 ? -whole : whole);
 }
-constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int PixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 }  // namespace vb

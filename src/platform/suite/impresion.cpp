@@ -18,9 +18,15 @@ void ImpresionReportes::AsignarPropiedad(const QString& nombre, const QVariant& 
     propiedades_.insert(nombre.toLower(), valor);
 }
 
-QVariant ImpresionReportes::Propiedad(const QString& nombre) const { return propiedades_.value(nombre.toLower()); }
+QVariant ImpresionReportes::Propiedad(const QString& nombre) const
+{
+    return propiedades_.value(nombre.toLower());
+}
 
-bool ImpresionReportes::VerificarFormulas(const QStringList&) { return true; }
+bool ImpresionReportes::VerificarFormulas(const QStringList&)
+{
+    return true;
+}
 
 void DialogoArchivos::ShowOpen()
 {
@@ -28,4 +34,7 @@ void DialogoArchivos::ShowOpen()
     Cancelado = true;
 }
 
-void DialogoImpresora::Mostrar() { Cancelado = true; }
+void DialogoImpresora::Mostrar()
+{
+    Cancelado = true;
+}

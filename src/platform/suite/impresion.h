@@ -47,7 +47,8 @@ public:
                                  const QString& formula1 = QString(), const QString& formula2 = QString(),
                                  const QString& formula3 = QString(), const QString& formula4 = QString(),
                                  const QString& formula5 = QString(), const QString& subreporte1 = QString(),
-                                 const QString& subreporte2 = QString(), const QString& subreporte3 = QString());
+                                 const QString& subreporte2 = QString(),
+                                 const QString& subreporte3 = QString());
     // Closes what the last print left open; n is the caller's code (20, 30 or 10).
     virtual void CompletarImpresion(int n);
     // "PrintFileName" (the output file's path) and "PrintFileType" (7, 31, 25, 15 or 22).
@@ -63,11 +64,11 @@ protected:
 class DialogoArchivos {
 public:
     virtual ~DialogoArchivos() = default;
-    QString Filter;       // "description|pattern;pattern" pairs separated by "|"
+    QString Filter;  // "description|pattern;pattern" pairs separated by "|"
     QString DialogTitle;
     int Flags = 0;
     bool CancelError = false;
-    QString FileName;     // the chosen file; empty when cancelled
+    QString FileName;  // the chosen file; empty when cancelled
     bool Cancelado = false;
     // Shows the open-file dialog. The base class chooses nothing.
     virtual void ShowOpen();

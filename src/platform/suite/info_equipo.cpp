@@ -24,7 +24,10 @@ bool LooksLikeUrl(const QString& text)
 
 }  // namespace
 
-QString InfoEquipo::NombreMaquina() const { return QSysInfo::machineHostName(); }
+QString InfoEquipo::NombreMaquina() const
+{
+    return QSysInfo::machineHostName();
+}
 
 QString InfoEquipo::Identidad() const
 {
@@ -56,13 +59,15 @@ bool InfoEquipo::AbrirArchivo(long owner, const QString& verb, const QString& fi
         return url.isValid() && QDesktopServices::openUrl(url);
     }
     QString path = QDir::fromNativeSeparators(target);
-    if (QFileInfo(path).isRelative() && !folder.isEmpty()) path = QDir(QDir::fromNativeSeparators(folder)).filePath(path);
+    if (QFileInfo(path).isRelative() && !folder.isEmpty())
+        path = QDir(QDir::fromNativeSeparators(folder)).filePath(path);
     const QFileInfo info(path);
     if (!info.exists()) return false;
     if (info.isFile() && info.isExecutable()) {
         // The parameters become separate arguments: nothing passes through a shell.
-        return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(parameters),
-                                       folder.isEmpty() ? info.absolutePath() : QDir::fromNativeSeparators(folder));
+        return QProcess::startDetached(
+            info.absoluteFilePath(), QProcess::splitCommand(parameters),
+            folder.isEmpty() ? info.absolutePath() : QDir::fromNativeSeparators(folder));
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }

@@ -12,8 +12,8 @@
 
 class InfoEquipo {
 public:
-    QString NombreMaquina() const;  // the host name as the system gives it
-    QString Identidad() const;      // the login name (USER, else LOGNAME, else the account)
+    QString NombreMaquina() const;    // the host name as the system gives it
+    QString Identidad() const;        // the login name (USER, else LOGNAME, else the account)
     QString CarpetaTemporal() const;  // Qt's temporary folder, no trailing separator
     // Opens a document, folder or URL with the desktop's default handler (no shell involved), or
     // starts an executable file. windowStyle follows VB (1 normal, 6 minimized without focus) and

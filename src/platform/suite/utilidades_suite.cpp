@@ -27,7 +27,8 @@ const char kDefaultClaveTransformacion[] = "SaldosClientes-Claves";
 QByteArray TransformKey()
 {
     QByteArray key = platform::Setting(QStringLiteral("Claves/Transformacion"),
-                                       QString::fromLatin1(kDefaultClaveTransformacion)).toUtf8();
+                                       QString::fromLatin1(kDefaultClaveTransformacion))
+                         .toUtf8();
     if (key.isEmpty()) key = QByteArray(kDefaultClaveTransformacion);
     return key;
 }
@@ -54,7 +55,10 @@ QString FormStateKey(const QObject* form, const QString& key)
 
 }  // namespace
 
-void SetDatePicker(DatePicker picker) { gDatePicker = picker; }
+void SetDatePicker(DatePicker picker)
+{
+    gDatePicker = picker;
+}
 
 QString UtilidadesSuite::CompletarTexto(const QString& text, int width) const
 {
@@ -141,15 +145,22 @@ QString UtilidadesSuite::QuitarCaracteres(const QString& text, const QString& c1
     return out;
 }
 
-QString UtilidadesSuite::ReemplazarTexto(const QString& text, const QString& find, const QString& replacement) const
+QString UtilidadesSuite::ReemplazarTexto(const QString& text, const QString& find,
+                                         const QString& replacement) const
 {
     if (find.isEmpty()) return text;
     return QString(text).replace(find, replacement);
 }
 
-QString UtilidadesSuite::TextoEstado() const { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+QString UtilidadesSuite::TextoEstado() const
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
 
-QString UtilidadesSuite::ElegirFecha() const { return gDatePicker ? gDatePicker() : QString(); }
+QString UtilidadesSuite::ElegirFecha() const
+{
+    return gDatePicker ? gDatePicker() : QString();
+}
 
 void UtilidadesSuite::PrepararForm(QObject* form, int mode) const
 {
@@ -163,10 +174,14 @@ QString UtilidadesSuite::NormalizarTexto(const QString& text) const
     QString cleaned;
     cleaned.reserve(text.size());
     for (QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) cleaned += c;
-        else if (c == QLatin1Char('\t') || c == QChar(0x00A0)) cleaned += QLatin1Char(' ');
-        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) continue;
-        else cleaned += c;
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            cleaned += c;
+        else if (c == QLatin1Char('\t') || c == QChar(0x00A0))
+            cleaned += QLatin1Char(' ');
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            continue;
+        else
+            cleaned += c;
     }
     QString out;
     out.reserve(cleaned.size());
@@ -228,7 +243,8 @@ QString UtilidadesSuite::AgregarBarra(const QString& path) const
     return path + QLatin1Char('/');
 }
 
-QString UtilidadesSuite::ArmarCondicion(const QString& filter, const QString& find, const QString& replacement) const
+QString UtilidadesSuite::ArmarCondicion(const QString& filter, const QString& find,
+                                        const QString& replacement) const
 {
     if (find.isEmpty()) return filter;
     return QString(filter).replace(find, replacement, Qt::CaseInsensitive);
@@ -245,8 +261,9 @@ void UtilidadesSuite::GuardarEstadoForm(QObject* form, const QString& key) const
     const QVariant geometry = form->property("geometry");
     if (geometry.typeId() != QMetaType::QRect) return;
     const QRect r = geometry.toRect();
-    platform::WriteSetting(FormStateKey(form, key),
-                           QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    platform::WriteSetting(
+        FormStateKey(form, key),
+        QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
 }
 
 void UtilidadesSuite::CargarEstadoForm(QObject* form, const QString& key) const

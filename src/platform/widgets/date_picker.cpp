@@ -9,8 +9,7 @@
 
 namespace platform {
 
-DatePickerDialog::DatePickerDialog(QWidget* parent)
-    : QDialog(parent), calendar_(new QCalendarWidget(this))
+DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent), calendar_(new QCalendarWidget(this))
 {
     setWindowTitle(QStringLiteral("Fecha"));
     calendar_->setSelectedDate(QDate::currentDate());
@@ -35,6 +34,9 @@ QString PickDate()
     return dialog.exec() == QDialog::Accepted ? dialog.chosenText() : QString();
 }
 
-void InstallDatePicker() { SetDatePicker(&PickDate); }
+void InstallDatePicker()
+{
+    SetDatePicker(&PickDate);
+}
 
 }  // namespace platform

@@ -10,24 +10,35 @@ namespace {
 QString caption(int answer)
 {
     switch (answer) {
-    case vb::vbOK: return QStringLiteral("Aceptar");
-    case vb::vbCancel: return QStringLiteral("Cancelar");
-    case vb::vbAbort: return QStringLiteral("Anular");
-    case vb::vbRetry: return QStringLiteral("Reintentar");
-    case vb::vbIgnore: return QStringLiteral("Omitir");
-    case vb::vbYes: return QStringLiteral("Sí");
-    default: return QStringLiteral("No");
+        case vb::vbOK:
+            return QStringLiteral("Aceptar");
+        case vb::vbCancel:
+            return QStringLiteral("Cancelar");
+        case vb::vbAbort:
+            return QStringLiteral("Anular");
+        case vb::vbRetry:
+            return QStringLiteral("Reintentar");
+        case vb::vbIgnore:
+            return QStringLiteral("Omitir");
+        case vb::vbYes:
+            return QStringLiteral("Sí");
+        default:
+            return QStringLiteral("No");
     }
 }
 QMessageBox::ButtonRole role(int answer)
 {
     switch (answer) {
-    case vb::vbOK:
-    case vb::vbYes: return QMessageBox::YesRole;
-    case vb::vbNo: return QMessageBox::NoRole;
-    case vb::vbCancel:
-    case vb::vbAbort: return QMessageBox::RejectRole;
-    default: return QMessageBox::ActionRole;
+        case vb::vbOK:
+        case vb::vbYes:
+            return QMessageBox::YesRole;
+        case vb::vbNo:
+            return QMessageBox::NoRole;
+        case vb::vbCancel:
+        case vb::vbAbort:
+            return QMessageBox::RejectRole;
+        default:
+            return QMessageBox::ActionRole;
     }
 }
 }  // namespace
@@ -38,11 +49,20 @@ int InteractiveAnswerer::answer(const MessageBoxRequest& request)
     box.setWindowTitle(request.title);
     box.setText(request.prompt);
     switch (request.icon()) {
-    case vb::vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vb::vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vb::vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vb::vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+        case vb::vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vb::vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vb::vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vb::vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     if (request.style & vb::vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const std::vector<int> answers = OfferedAnswers(request.style);

@@ -15,8 +15,8 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/error_log.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 #include "printing/receipts/cuentas_medios_pago.h"
 #include "printing/receipts/recibo_formulas.h"
 

@@ -18,8 +18,8 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/py_qr.h"
 #include "printing/voucher_data/voucher_data.h"
 

@@ -11,8 +11,8 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/voucher_data.h"
 
 namespace ModGlobal {

@@ -5,9 +5,9 @@
 #include "core/command_line.h"
 #include "core/config_store.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
-#include "platform/runtime/vb_runtime.h"
 #include "printing/voucher_data/voucher_data.h"
 
 PuestoTrabajo PuestoTrabajo::Actual()

@@ -9,8 +9,8 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/text_codec.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_print/ms_comm.h"
 
 namespace ModImprimeEnComandera {

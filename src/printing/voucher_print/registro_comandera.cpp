@@ -4,10 +4,10 @@
 
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/file_open.h"
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/text_codec.h"
-#include "platform/suite/utilidades_suite.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/info_equipo.h"
+#include "platform/suite/utilidades_suite.h"
 
 RegistroComandera gComandera;
 

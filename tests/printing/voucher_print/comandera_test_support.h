@@ -10,9 +10,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/suite/info_equipo.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/text_codec.h"
+#include "platform/suite/info_equipo.h"
 #include "printing/voucher_print/ms_comm.h"
 
 namespace comandera_test {

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "platform/suite/impresion.h"
 #include "platform/report/report_document.h"
+#include "platform/suite/impresion.h"
 
 class QPrinter;
 class QWidget;
