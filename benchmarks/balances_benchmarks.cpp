@@ -5,11 +5,6 @@
 // FILE: a demo database (demo_generator FILE --customers 10000 --vouchers 200000); without it
 // one of that size is built first, in a child process, so that its memory is not counted.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -18,38 +13,11 @@
 
 #include "balances/lista_clientes.h"
 #include "balances/modelo_clientes.h"
+#include "bench_support.h"
 #include "core/core_db_hooks.h"
 #include "db/db_dll.h"
-#include "demo_data.h"
-#include "platform/ado/ado.h"
-#include "platform/runtime/message_box.h"
 
 namespace {
-
-double PeakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-bool BuildInChild(const QString& file)
-{
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        demo::DemoOptions o;
-        o.customers = 10000;
-        o.vouchers = 200000;
-        QString error;
-        const bool ok = demo::BuildDemoFiles(file, o, &error);
-        if (!ok) std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 struct Medida {
     double ms = 0;
@@ -63,12 +31,11 @@ Medida Cargar(bool desatendido)
     o.desatendido = desatendido;
     o.unidadUsuario = QStringLiteral("   1");
     o.fechaServidor = FechaServidor();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     balances::CargarFilasClientes(
         balances::FiltroClientes{}, o, [](qint64, qint64) { return true; },
         [&](balances::FilaCliente&& f) { modelo.Agregar(std::move(f)); });
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return {spent.count(), modelo.rowCount()};
+    return {bench::Ms(start), modelo.rowCount()};
 }
 
 }  // namespace
@@ -77,28 +44,18 @@ int main(int argc, char** argv)
 {
     QTemporaryDir dir;
     QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("DEMO.db"));
-    if (argc <= 1 && !BuildInChild(file)) return 1;
+    if (argc <= 1 && !bench::BuildDemoInChild(file, 10000, 200000)) return 1;
     QCoreApplication app(argc, argv);
-    platform::SetMessageBoxAnswerer(nullptr);
-    InstalarEnlacesBaseDeDatos();
-    // The database is the file's own name: beside a file, another name is a sibling file.
-    gDB->gDBName = QFileInfo(file).completeBaseName();
-    gDB->OpenServerADODB(false, ado::adUseClient,
-                         QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file +
-                             QStringLiteral(";Database=") + gDB->gDBName + QStringLiteral(";"),
-                         false, false);
-    if (!gDB->gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
-        return 1;
-    }
-    const double antes = PeakMb();
+    if (!bench::OpenDemo(file)) return 1;
+    const double antes = bench::PeakMb();
     const Medida primera = Cargar(false);  // the first load also reads the file from the disk cache
     const Medida atendida = Cargar(false);
     const Medida desatendida = Cargar(true);
     std::printf(
         "customer list, %lld rows: first load %.0f ms, again %.0f ms, unattended %.0f ms (goal <= 1000 ms)\n",
         static_cast<long long>(atendida.filas), primera.ms, atendida.ms, desatendida.ms);
-    std::printf("peak memory: %.1f MB (%.1f MB before the first load; goal <= 150 MB)\n", PeakMb(), antes);
+    std::printf("peak memory: %.1f MB (%.1f MB before the first load; goal <= 150 MB)\n", bench::PeakMb(),
+                antes);
     gDB.Release();
     return atendida.filas > 0 ? 0 : 1;
 }

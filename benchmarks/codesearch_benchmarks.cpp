@@ -15,31 +15,16 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "codesearch/conexion_busqueda.h"
 #include "codesearch/widgets/busqueda_codigo.h"
 #include "codesearch/widgets/rt_busqueda_codigo.h"
-#include "core/core_db_hooks.h"
 #include "db/db_dll.h"
-#include "demo_data.h"
 #include "forms/control_types.h"
-#include "platform/runtime/message_box.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point desde)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - desde).count();
-}
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-}  // namespace
+using bench::Clock;
+using bench::Mediana;
+using bench::Ms;
 
 int main(int argc, char** argv)
 {
@@ -48,25 +33,8 @@ int main(int argc, char** argv)
     const int clientes = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEMO.db"));
-    demo::DemoOptions options;
-    options.customers = clientes;
-    options.vouchers = 2000;
-    QString error;
-    if (!demo::BuildDemoFiles(file, options, &error)) {
-        std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        return 1;
-    }
-    platform::SetMessageBoxAnswerer(nullptr);
-    InstalarEnlacesBaseDeDatos();
-    gDB->gDBName = QStringLiteral("DEMO");
-    gDB->OpenServerADODB(
-        false, ado::adUseClient,
-        QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file + QStringLiteral(";Database=DEMO;"), false,
-        false);
-    if (!gDB->gOpenFlag) {
-        std::fprintf(stderr, "cannot open the demo database\n");
-        return 1;
-    }
+    if (!bench::BuildDemo(file, clientes, 2000)) return 1;
+    if (!bench::OpenDemo(file)) return 1;
 
     QWidget form;
     form.resize(800, 600);

@@ -5,10 +5,7 @@
 // FILE: a demo database (demo_generator FILE --customers 10000 --vouchers 200000); without it
 // one of that size is built first, in a child process.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -18,51 +15,17 @@
 #include "balances/exportar_excel.h"
 #include "balances/lista_clientes.h"
 #include "balances/modelo_clientes.h"
+#include "bench_support.h"
 #include "core/core_db_hooks.h"
 #include "db/db_dll.h"
-#include "demo_data.h"
-#include "platform/ado/ado.h"
-#include "platform/runtime/message_box.h"
-
-namespace {
-
-bool BuildInChild(const QString& file)
-{
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        demo::DemoOptions o;
-        o.customers = 10000;
-        o.vouchers = 200000;
-        QString error;
-        const bool ok = demo::BuildDemoFiles(file, o, &error);
-        if (!ok) std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
     QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("DEMO.db"));
-    if (argc <= 1 && !BuildInChild(file)) return 1;
+    if (argc <= 1 && !bench::BuildDemoInChild(file, 10000, 200000)) return 1;
     QCoreApplication app(argc, argv);
-    platform::SetMessageBoxAnswerer(nullptr);
-    InstalarEnlacesBaseDeDatos();
-    gDB->gDBName = QFileInfo(file).completeBaseName();
-    gDB->OpenServerADODB(false, ado::adUseClient,
-                         QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file +
-                             QStringLiteral(";Database=") + gDB->gDBName + QStringLiteral(";"),
-                         false, false);
-    if (!gDB->gOpenFlag) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
-        return 1;
-    }
+    if (!bench::OpenDemo(file)) return 1;
     balances::ModeloClientes modelo;
     balances::OpcionesCarga o;
     o.unidadUsuario = QStringLiteral("   1");
@@ -84,17 +47,17 @@ int main(int argc, char** argv)
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         destino.momento = QDateTime::currentDateTime().addSecs(vuelta);
         balances::ModExportarExcel x;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = bench::Clock::now();
         const balances::ResultadoLibro r =
             x.ExportarListView(modelo, columnas, true, false, -1, -1, -1, destino);
-        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        const double ms = bench::Ms(start);
         if (!r.ok) {
             std::fprintf(stderr, "export failed: %s\n", qPrintable(r.error));
             return 1;
         }
-        mejor = std::min(mejor, spent.count());
+        mejor = std::min(mejor, ms);
         bytes = QFileInfo(r.archivo).size();
-        std::printf("export %d: %.0f ms\n", vuelta + 1, spent.count());
+        std::printf("export %d: %.0f ms\n", vuelta + 1, ms);
     }
     std::printf(
         "Excel export of the customer list, %d rows x 16 columns: best %.0f ms, workbook %.1f KB "

@@ -3,7 +3,6 @@
 // delivery notes, items and imputations. Prints the time per customer.
 //   build/benchmarks/ledger_benchmarks [customers]
 
-#include <chrono>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -11,13 +10,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "core/command_line.h"
-#include "core/core_db_hooks.h"
 #include "db/db_dll.h"
-#include "demo_data.h"
 #include "ledger/genera_auxiliar_cta_cte.h"
 #include "platform/ado/ado.h"
-#include "platform/runtime/message_box.h"
 
 namespace {
 
@@ -37,7 +34,7 @@ QStringList Customers(int count)
 double MsPerCustomer(const QStringList& codes, bool optional, int* failures)
 {
     const QString hasta = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     for (const QString& code : codes) {
         QString filtro, vd, vh;
         bool proforma = true, error = false;
@@ -46,8 +43,7 @@ double MsPerCustomer(const QStringList& codes, bool optional, int* failures)
                              QString());
         if (error) ++*failures;
     }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return codes.isEmpty() ? 0.0 : spent.count() / double(codes.size());
+    return codes.isEmpty() ? 0.0 : bench::Ms(start) / double(codes.size());
 }
 
 }  // namespace
@@ -58,26 +54,9 @@ int main(int argc, char** argv)
     const int customers = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEMO.db"));
-    demo::DemoOptions options;
-    options.customers = customers;
-    options.vouchers = customers * 20;
-    QString error;
-    if (!demo::BuildDemoFiles(file, options, &error)) {
-        std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        return 1;
-    }
-    platform::SetMessageBoxAnswerer(nullptr);
-    InstalarEnlacesBaseDeDatos();
+    if (!bench::BuildDemo(file, customers, customers * 20)) return 1;
     gPuesto = QStringLiteral("BENCH|LEDGER");
-    gDB->gDBName = QStringLiteral("DEMO");
-    gDB->OpenServerADODB(
-        false, ado::adUseClient,
-        QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file + QStringLiteral(";Database=DEMO;"), false,
-        false);
-    if (!gDB->gOpenFlag) {
-        std::fprintf(stderr, "cannot open the demo database\n");
-        return 1;
-    }
+    if (!bench::OpenDemo(file)) return 1;
     const QStringList codes = Customers(customers);
     int failures = 0;
     MsPerCustomer(codes.mid(0, 20), false, &failures);  // warm the page cache and statement caches

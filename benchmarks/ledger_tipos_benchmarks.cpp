@@ -3,21 +3,18 @@
 // steps, the collections with their payment delays). Prints the time per customer and type.
 //   build/benchmarks/ledger_tipos_benchmarks [customers]
 
-#include <chrono>
 #include <cstdio>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
-#include "core/core_db_hooks.h"
 #include "db/db_dll.h"
-#include "demo_data.h"
 #include "ledger/genera_auxiliar_cta_cte.h"
 #include "platform/ado/ado.h"
-#include "platform/runtime/message_box.h"
 
 namespace {
 
@@ -38,7 +35,7 @@ double MsPerCustomer(const QStringList& codes, qint16 tipo, int* failures)
 {
     const QString desde = QDate::currentDate().addYears(-1).toString(QStringLiteral("dd/MM/yyyy"));
     const QString hasta = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     for (const QString& code : codes) {
         QString filtro, vd, vh;
         bool proforma = true, error = false;
@@ -47,8 +44,7 @@ double MsPerCustomer(const QStringList& codes, qint16 tipo, int* failures)
                              QString());
         if (error) ++*failures;
     }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return codes.isEmpty() ? 0.0 : spent.count() / double(codes.size());
+    return codes.isEmpty() ? 0.0 : bench::Ms(start) / double(codes.size());
 }
 
 }  // namespace
@@ -59,27 +55,10 @@ int main(int argc, char** argv)
     const int customers = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEMO.db"));
-    demo::DemoOptions options;
-    options.customers = customers;
-    options.vouchers = customers * 20;
-    QString error;
-    if (!demo::BuildDemoFiles(file, options, &error)) {
-        std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        return 1;
-    }
-    platform::SetMessageBoxAnswerer(nullptr);
-    InstalarEnlacesBaseDeDatos();
+    if (!bench::BuildDemo(file, customers, customers * 20)) return 1;
     gPuesto = QStringLiteral("BENCH|LEDGER");
     gUsaFacturaProforma = true;
-    gDB->gDBName = QStringLiteral("DEMO");
-    gDB->OpenServerADODB(
-        false, ado::adUseClient,
-        QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file + QStringLiteral(";Database=DEMO;"), false,
-        false);
-    if (!gDB->gOpenFlag) {
-        std::fprintf(stderr, "cannot open the demo database\n");
-        return 1;
-    }
+    if (!bench::OpenDemo(file)) return 1;
     const QStringList codes = Customers(customers);
     int failures = 0;
     MsPerCustomer(codes.mid(0, 20), 1, &failures);  // warm the page cache and statement caches

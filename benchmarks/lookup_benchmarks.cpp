@@ -15,23 +15,18 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/core_db_hooks.h"
+#include "bench_support.h"
 #include "db/db_dll.h"
-#include "demo_data.h"
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
 #include "lookup/widgets/lib_frm_cons3.h"
 #include "platform/runtime/app_info.h"
-#include "platform/runtime/message_box.h"
+
+using bench::Clock;
+using bench::Mediana;
+using bench::Ms;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point desde)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - desde).count();
-}
 
 // Notes the first paint of the list's rows.
 class PrimeraPintura : public QObject {
@@ -44,12 +39,6 @@ public:
     }
 };
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,26 +48,9 @@ int main(int argc, char** argv)
     const int clientes = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEMO.db"));
-    demo::DemoOptions options;
-    options.customers = clientes;
-    options.vouchers = 2000;
-    QString error;
-    if (!demo::BuildDemoFiles(file, options, &error)) {
-        std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        return 1;
-    }
-    platform::SetMessageBoxAnswerer(nullptr);
+    if (!bench::BuildDemo(file, clientes, 2000)) return 1;
     platform::SetProgramFolder(dir.path());
-    InstalarEnlacesBaseDeDatos();
-    gDB->gDBName = QStringLiteral("DEMO");
-    gDB->OpenServerADODB(
-        false, ado::adUseClient,
-        QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file + QStringLiteral(";Database=DEMO;"), false,
-        false);
-    if (!gDB->gOpenFlag) {
-        std::fprintf(stderr, "cannot open the demo database\n");
-        return 1;
-    }
+    if (!bench::OpenDemo(file)) return 1;
     gConsultas->gUsarMascarasConsultas = true;
     gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
     CrearMascarasConsultas();

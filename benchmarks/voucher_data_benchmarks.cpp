@@ -3,20 +3,17 @@
 // footer). Prints the time per voucher.
 //   build/benchmarks/voucher_data_benchmarks [vouchers]
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
-#include "core/core_db_hooks.h"
 #include "db/db_dll.h"
-#include "demo_data.h"
 #include "platform/ado/ado.h"
-#include "platform/runtime/message_box.h"
 #include "printing/voucher_data/voucher_data.h"
 
 int main(int argc, char** argv)
@@ -26,27 +23,10 @@ int main(int argc, char** argv)
     const int vouchers = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEMO.db"));
-    demo::DemoOptions options;
-    options.customers = 200;
-    options.vouchers = vouchers * 2;
-    QString error;
-    if (!demo::BuildDemoFiles(file, options, &error)) {
-        std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        return 1;
-    }
-    platform::SetMessageBoxAnswerer(nullptr);
-    InstalarEnlacesBaseDeDatos();
+    if (!bench::BuildDemo(file, 200, vouchers * 2)) return 1;
     gPuesto = QStringLiteral("BENCH|VOUCHERS");
     gCantidadDecimales = QStringLiteral("2");
-    gDB->gDBName = QStringLiteral("DEMO");
-    gDB->OpenServerADODB(
-        false, ado::adUseClient,
-        QStringLiteral("Provider=SQLOLEDB;Server=sqlite:") + file + QStringLiteral(";Database=DEMO;"), false,
-        false);
-    if (!gDB->gOpenFlag) {
-        std::fprintf(stderr, "cannot open the demo database\n");
-        return 1;
-    }
+    if (!bench::OpenDemo(file)) return 1;
     struct Cpte {
         QString tc, id;
     };
@@ -62,7 +42,7 @@ int main(int argc, char** argv)
                          rs.Value(QStringLiteral("IDCOMPROBANTE")).toString()});
     const PuestoTrabajo puesto{QStringLiteral("bench"), QStringLiteral("vouchers"), gPuesto};
     int problemas = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     const std::clock_t cpuStart = std::clock();
     for (const Cpte& c : lista) {
         QString tc = c.tc;
@@ -72,7 +52,7 @@ int main(int argc, char** argv)
                     QString(), QString(), QString(), QString(), QString(), QString(), false, puesto)
                     .size());
     }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    const double ms = bench::Ms(start);
     // Every row is a statement that commits by itself: on a busy disk the wall time is mostly
     // waiting for the log to reach it, so the processor time is printed as well.
     const double cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
@@ -82,8 +62,7 @@ int main(int argc, char** argv)
     std::printf(
         "voucher print data: %zu vouchers, %.3f ms per voucher (goal <= 5 ms; processor %.3f ms), %d "
         "problems, %s rows of the last voucher\n",
-        lista.size(), spent.count() / n, cpu / n, problemas,
-        qPrintable(filas.Value(QStringLiteral("N")).toString()));
+        lista.size(), ms / n, cpu / n, problemas, qPrintable(filas.Value(QStringLiteral("N")).toString()));
     std::fflush(stdout);
     filas.Close();
     gDB.Release();
