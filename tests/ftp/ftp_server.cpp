@@ -1,8 +1,5 @@
 #include "ftp_server.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
-
 namespace {
 
 const char kScript[] = R"PY(
@@ -53,38 +50,11 @@ server.serve_forever(timeout=0.2)
 
 LoopbackFtpServer::LoopbackFtpServer(bool withMlsd)
 {
-    const QString script = scriptDir_.path() + QStringLiteral("/server.py");
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("cannot write the server script");
-        return;
-    }
-    f.write(kScript);
-    f.close();
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {script, root_.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
-                    withMlsd ? QStringLiteral("mlsd") : QStringLiteral("list")});
-    if (!process_.waitForStarted(10000)) {
-        error_ = process_.errorString();
-        return;
-    }
-    QDeadlineTimer deadline(15000);
-    QByteArray out;
-    while (!deadline.hasExpired() && !out.contains('\n')) {
-        if (process_.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
-            out += process_.readAllStandardOutput();
-        else if (process_.state() != QProcess::Running)
-            break;
-    }
-    port_ = out.trimmed().toInt();
-    if (port_ <= 0) error_ = QString::fromUtf8(out + process_.readAllStandardError());
-}
-
-LoopbackFtpServer::~LoopbackFtpServer()
-{
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    const QByteArray out =
+        process_.start(scriptDir_.path(), kScript,
+                       {root_.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
+                        withMlsd ? QStringLiteral("mlsd") : QStringLiteral("list")},
+                       15000);
+    port_ = out.toInt();
+    if (port_ <= 0) error_ = process_.failureText(out);
 }

@@ -4,9 +4,10 @@
 // cut off after their first 300 bytes, with the connection dropped, as a server that fails
 // mid-transfer. The server process is killed when the object goes.
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/loopback_process.h"
 
 class LoopbackFtpServer {
 public:
@@ -15,7 +16,6 @@ public:
 
     // withMlsd false: a server that answers 500 to MLSD, as older servers do.
     explicit LoopbackFtpServer(bool withMlsd = true);
-    ~LoopbackFtpServer();
     bool started() const { return port_ > 0; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return port_; }
@@ -27,7 +27,7 @@ public:
 private:
     QTemporaryDir root_;
     QTemporaryDir scriptDir_;
-    QProcess process_;
+    LoopbackProcess process_;
     int port_ = 0;
     QString error_;
 };

@@ -1,6 +1,5 @@
 #include "loopback_https_server.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -89,45 +88,13 @@ threading.Event().wait()
 
 LoopbackHttpsServer::LoopbackHttpsServer()
 {
-    const QString script = dir_.path() + QStringLiteral("/server.py");
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("cannot write the server script");
-        return;
-    }
-    f.write(kScript);
-    f.close();
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.setStandardErrorFile(dir_.path() + QStringLiteral("/server.err"));
-    process_.start(QStringLiteral("/usr/bin/python3"), {script, dir_.path()});
-    if (!process_.waitForStarted(10000)) {
-        error_ = process_.errorString();
-        return;
-    }
-    QDeadlineTimer deadline(30000);
-    QByteArray out;
-    while (!deadline.hasExpired() && !out.contains('\n')) {
-        if (process_.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
-            out += process_.readAllStandardOutput();
-        else if (process_.state() != QProcess::Running)
-            break;
-    }
-    const QJsonObject ports = QJsonDocument::fromJson(out.trimmed()).object();
+    const QByteArray out = process_.start(dir_.path(), kScript, {dir_.path()}, 30000,
+                                          dir_.path() + QStringLiteral("/server.err"));
+    const QJsonObject ports = QJsonDocument::fromJson(out).object();
     trusted_ = ports.value(QStringLiteral("trusted")).toInt();
     unknown_ = ports.value(QStringLiteral("unknown")).toInt();
     caFile_ = ports.value(QStringLiteral("ca")).toString();
-    if (trusted_ <= 0) {
-        QFile err(dir_.path() + QStringLiteral("/server.err"));
-        error_ = QString::fromUtf8(out + (err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray()));
-    }
-}
-
-LoopbackHttpsServer::~LoopbackHttpsServer()
-{
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    if (trusted_ <= 0) error_ = process_.failureText(out);
 }
 
 QList<LoopbackHttpsServer::Peticion> LoopbackHttpsServer::peticiones() const

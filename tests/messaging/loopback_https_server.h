@@ -10,9 +10,10 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/loopback_process.h"
 
 class LoopbackHttpsServer {
 public:
@@ -23,7 +24,6 @@ public:
     };
 
     LoopbackHttpsServer();
-    ~LoopbackHttpsServer();
     bool started() const { return trusted_ > 0; }
     QString errorText() const { return error_; }
     int trustedPort() const { return trusted_; }
@@ -35,7 +35,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QProcess process_;
+    LoopbackProcess process_;
     int trusted_ = 0, unknown_ = 0;
     QString caFile_;
     QString error_;

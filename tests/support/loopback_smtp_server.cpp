@@ -1,6 +1,5 @@
 #include "loopback_smtp_server.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -122,50 +121,18 @@ asyncio.run(main())
 
 LoopbackSmtpServer::LoopbackSmtpServer(bool parse)
 {
-    const QString script = dir_.path() + QStringLiteral("/server.py");
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("cannot write the server script");
-        return;
-    }
-    f.write(kScript);
-    f.close();
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    // Nobody reads the server's error output while the tests run: a full pipe would stall it.
-    process_.setStandardErrorFile(dir_.path() + QStringLiteral("/server.err"));
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {script, dir_.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
-                    parse ? QStringLiteral("parse") : QStringLiteral("count")});
-    if (!process_.waitForStarted(10000)) {
-        error_ = process_.errorString();
-        return;
-    }
-    QDeadlineTimer deadline(30000);
-    QByteArray out;
-    while (!deadline.hasExpired() && !out.contains('\n')) {
-        if (process_.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
-            out += process_.readAllStandardOutput();
-        else if (process_.state() != QProcess::Running)
-            break;
-    }
-    const QJsonObject ports = QJsonDocument::fromJson(out.trimmed()).object();
+    const QByteArray out =
+        process_.start(dir_.path(), kScript,
+                       {dir_.path(), QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
+                        parse ? QStringLiteral("parse") : QStringLiteral("count")},
+                       30000, dir_.path() + QStringLiteral("/server.err"));
+    const QJsonObject ports = QJsonDocument::fromJson(out).object();
     implicit_ = ports.value(QStringLiteral("implicit")).toInt();
     starttls_ = ports.value(QStringLiteral("starttls")).toInt();
     wronghost_ = ports.value(QStringLiteral("wronghost")).toInt();
     plain_ = ports.value(QStringLiteral("plain")).toInt();
     caFile_ = ports.value(QStringLiteral("ca")).toString();
-    if (implicit_ <= 0) {
-        QFile err(dir_.path() + QStringLiteral("/server.err"));
-        error_ = QString::fromUtf8(out + (err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray()));
-    }
-}
-
-LoopbackSmtpServer::~LoopbackSmtpServer()
-{
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    if (implicit_ <= 0) error_ = process_.failureText(out);
 }
 
 QList<QJsonObject> LoopbackSmtpServer::messages() const

@@ -11,9 +11,10 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/loopback_process.h"
 
 class LoopbackSmtpServer {
 public:
@@ -22,7 +23,6 @@ public:
 
     // parse false: mails are only counted (for the benchmark).
     explicit LoopbackSmtpServer(bool parse = true);
-    ~LoopbackSmtpServer();
     bool started() const { return implicit_ > 0; }
     QString errorText() const { return error_; }
     QString host() const { return QStringLiteral("localhost"); }
@@ -41,7 +41,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QProcess process_;
+    LoopbackProcess process_;
     int implicit_ = 0, starttls_ = 0, wronghost_ = 0, plain_ = 0;
     QString caFile_;
     QString error_;
