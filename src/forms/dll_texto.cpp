@@ -487,6 +487,11 @@ bool TextBoxKeyRouter::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const int code = KeyCodeFromQt(key->key());
     if (code != 0 && (!validar_ || gTexto->ClsValidar(qint16(code)))) gTexto->ClsKeyDown(code);
+    return EnmascararTecla(box, key);
+}
+
+bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key)
+{
     // The typed character, as VB's KeyPress has it; editing shortcuts stay Qt's.
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     qint16 ascii = 0;

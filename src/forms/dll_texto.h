@@ -18,6 +18,7 @@
 
 #include "platform/runtime/shared_instance.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 class UtilidadesSuite;
@@ -101,6 +102,11 @@ namespace forms {
 // VB's key codes for a Qt key (Enter 13, Tab 9, Left 37, Up 38, Right 39, Down 40; letters
 // and digits their upper-case code); 0 for keys without one.
 int KeyCodeFromQt(int qtKey);
+
+// The typed character of a key press through the box's mask (ClsDatosOk), as VB's KeyPress has
+// it; editing shortcuts and keys without a character stay Qt's. True when the mask swallowed or
+// replaced the character (the event is then handled), false to let the box take the key.
+bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key);
 
 // Routes a control array's key events as the data-entry forms do: key-down through ClsValidar
 // and ClsKeyDown, then the typed character through ClsDatosOk. Installed on each element;

@@ -72,22 +72,7 @@ protected:
         // The text before this key, for the search box's own comparison.
         if (BusquedaCodigo* caja = codesearch::BusquedaDeFormulario(form_)) caja->CodigoAnt = box->text();
         if (form_->EsCampoMensaje(box)) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        qint16 ascii = 0;
-        if (key->key() == Qt::Key_Backspace)
-            ascii = 8;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            ascii = 13;
-        else if (!key->text().isEmpty() && key->text().at(0).unicode() >= 32)
-            ascii = qint16(key->text().at(0).unicode());
-        if (ascii == 0) return false;
-        const qint16 typed = ascii;
-        gTexto->ClsDatosOk(box, ascii);
-        if (ascii == 0) return true;
-        if (ascii == typed) return false;
-        box->insert(QString(QChar(ascii)));
-        return true;
+        return forms::EnmascararTecla(box, static_cast<QKeyEvent*>(event));
     }
 
 private:
