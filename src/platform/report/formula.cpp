@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "platform/runtime/vb_runtime.h"
+
 namespace report {
 
 namespace {
@@ -556,20 +558,10 @@ private:
 
 // ---- evaluation ----
 
+// Booleans count as numbers here: a condition's value takes part in sums and comparisons.
 bool IsNumber(const QVariant& v)
 {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Bool:
-            return true;
-        default:
-            return false;
-    }
+    return v.typeId() == QMetaType::Bool || vb::IsNumberType(v);
 }
 
 QDateTime AsDate(const QVariant& v)

@@ -15,6 +15,7 @@
 
 #include "platform/runtime/currency.h"
 #include "platform/runtime/program_locale.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace report {
 
@@ -67,21 +68,6 @@ bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::
 QString Quote(const QString& name)
 {
     return u'[' + name + u']';
-}
-
-bool IsNumeric(const QVariant& v)
-{
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
 }
 
 QDate IsoDate(const QVariant& v)
@@ -438,7 +424,7 @@ private:
                 }
             }
             lastText = FormatValue(v, item.format);
-            if (IsNumeric(v)) {
+            if (vb::IsNumberType(v)) {
                 lastNumeric = true;
                 lastNumber = v.toDouble();
             }
@@ -609,7 +595,7 @@ private:
                 for (std::size_t k = 0; k < ncol; ++k) {
                     bool ok = false;
                     const double d = row[k].toDouble(&ok);
-                    if (ok && IsNumeric(row[k])) {
+                    if (ok && vb::IsNumberType(row[k])) {
                         reportSums[k] += Currency::fromDouble(d);
                         groupSums[k] += Currency::fromDouble(d);
                     }

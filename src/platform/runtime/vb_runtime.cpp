@@ -176,6 +176,18 @@ QDateTime SerialToDate(double serial)
     return QDateTime(date, QTime(0, 0).addMSecs(std::min(msecs, 86399000)));
 }
 
+bool IsDateType(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+}
+
+bool IsNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+}  // namespace
+
 bool IsNumberType(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -197,18 +209,6 @@ bool IsNumberType(const QVariant& v)
             return false;
     }
 }
-
-bool IsDateType(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
-}
-
-bool IsNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-}  // namespace
 
 bool TryCDbl(const QVariant& v, double& target)
 {

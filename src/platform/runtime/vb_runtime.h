@@ -46,6 +46,9 @@ bool TryCDate(const QVariant& v, QDateTime& target);
 // Null/empty "".
 QString CStr(const QVariant& v);
 bool IsNumeric(const QVariant& v);
+// True for a value held as a number (any integer or floating type; not Boolean, not text):
+// what compares, sums and formats as a number without reading any text.
+bool IsNumberType(const QVariant& v);
 bool IsDate(const QVariant& v);
 
 // Dates in the suite's forms: dd/mm/yyyy, d/m/yy (years below 30 are 20xx), with an optional
