@@ -199,36 +199,49 @@ bool InsertarDetalle(QSqlQuery& insertar, const QString& puesto, const QSqlQuery
     return insertar.exec();
 }
 
+// Runs a query of the workstation's voucher rows (bound to the workstation) and writes one
+// detail row per result; the rows written carry Adicional6, so the query never reads them back
+// as voucher rows.
+template <typename Detalle>
+ProcedureResult InsertarDetalles(QSqlDatabase& db, const QString& puesto, const QString& consulta,
+                                 Detalle insertarDetalle)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(consulta);
+    q.addBindValue(puesto);
+    if (!q.exec()) return Falla(q);
+    QSqlQuery insertar(db);
+    insertar.prepare(QLatin1String(kInsertarDetalle));
+    ProcedureResult r;
+    while (q.next()) {
+        if (!insertarDetalle(insertar, q)) return Falla(insertar);
+        ++r.recordsAffected;
+    }
+    return r;
+}
+
 // KQInsertaDetalleArticulos
 ProcedureResult DetalleArticulos(QSqlDatabase& db, const QStringList& a)
 {
     if (a.size() < 1) return FaltanArgumentos("KQInsertaDetalleArticulos", 2);
     const QString puesto = a.at(0);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT x.Cuenta, x.Fecha, x.TC, x.Sucursal, x.Numero, x.Letra, x.SALDO_ACTUAL, x.SALDO_ANTERIOR, "
-        "x.IdVendedor, x.UNEGOCIO, i.IDARTICULO, i.DESCRIPCION, i.CANTIDAD, i.TOTAL "
-        "FROM AUX_MAYORES x INNER JOIN V_MV_CPTEINSUMOS i "
-        "ON i.TC = x.TC AND i.IDCOMPROBANTE = x.Sucursal || x.Numero || x.Letra "
-        "WHERE x.USUARIO = ? AND x.Adicional6 IS NULL ORDER BY x.ID, i.ID"));
-    q.addBindValue(puesto);
-    if (!q.exec()) return Falla(q);
-    // The rows written carry Adicional6, so the query never reads them back as voucher rows.
-    QSqlQuery insertar(db);
-    insertar.prepare(QLatin1String(kInsertarDetalle));
-    ProcedureResult r;
-    while (q.next()) {
-        const QString detalle = QStringLiteral("   ") + vb::CStr(q.value(12)) + QStringLiteral(" x ") +
-                                q.value(10).toString().trimmed() + QLatin1Char(' ') +
-                                q.value(11).toString().trimmed() + QStringLiteral(" $ ") +
-                                Importe(q.value(13).toDouble());
-        if (!InsertarDetalle(insertar, puesto, q, detalle, QStringLiteral("DETALLE ARTICULO"), QVariant(),
-                             QVariant()))
-            return Falla(insertar);
-        ++r.recordsAffected;
-    }
-    return r;
+    return InsertarDetalles(
+        db, puesto,
+        QStringLiteral(
+            "SELECT x.Cuenta, x.Fecha, x.TC, x.Sucursal, x.Numero, x.Letra, x.SALDO_ACTUAL, "
+            "x.SALDO_ANTERIOR, x.IdVendedor, x.UNEGOCIO, i.IDARTICULO, i.DESCRIPCION, i.CANTIDAD, i.TOTAL "
+            "FROM AUX_MAYORES x INNER JOIN V_MV_CPTEINSUMOS i "
+            "ON i.TC = x.TC AND i.IDCOMPROBANTE = x.Sucursal || x.Numero || x.Letra "
+            "WHERE x.USUARIO = ? AND x.Adicional6 IS NULL ORDER BY x.ID, i.ID"),
+        [&](QSqlQuery& insertar, const QSqlQuery& q) {
+            const QString detalle = QStringLiteral("   ") + vb::CStr(q.value(12)) + QStringLiteral(" x ") +
+                                    q.value(10).toString().trimmed() + QLatin1Char(' ') +
+                                    q.value(11).toString().trimmed() + QStringLiteral(" $ ") +
+                                    Importe(q.value(13).toDouble());
+            return InsertarDetalle(insertar, puesto, q, detalle, QStringLiteral("DETALLE ARTICULO"),
+                                   QVariant(), QVariant());
+        });
 }
 
 // KQInsertaDetalleCobranzas
@@ -236,31 +249,22 @@ ProcedureResult DetalleCobranzas(QSqlDatabase& db, const QStringList& a)
 {
     if (a.size() < 1) return FaltanArgumentos("KQInsertaDetalleCobranzas", 1);
     const QString puesto = a.at(0);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT x.Cuenta, x.Fecha, x.TC, x.Sucursal, x.Numero, x.Letra, x.SALDO_ACTUAL, x.SALDO_ANTERIOR, "
-        "x.IdVendedor, x.UNEGOCIO, p.TCO_ORIGEN, p.SUCURSAL_ORIGEN, p.NUMERO_ORIGEN, p.LETRA_ORIGEN, "
-        "p.IMPORTE "
-        "FROM AUX_MAYORES x INNER JOIN MV_APLICACION p "
-        "ON p.TC = x.TC AND p.IDCOMPROBANTE = x.Sucursal || x.Numero || x.Letra "
-        "WHERE x.USUARIO = ? AND x.Adicional6 IS NULL ORDER BY x.ID, p.ID"));
-    q.addBindValue(puesto);
-    if (!q.exec()) return Falla(q);
-    QSqlQuery insertar(db);
-    insertar.prepare(QLatin1String(kInsertarDetalle));
-    ProcedureResult r;
-    while (q.next()) {
-        const QString detalle = QStringLiteral("   Imputado a ") + q.value(10).toString().trimmed() +
-                                QLatin1Char(' ') + q.value(11).toString() + QLatin1Char('-') +
-                                q.value(12).toString() + QLatin1Char(' ') + q.value(13).toString() +
-                                QStringLiteral(" $ ") + Importe(q.value(14).toDouble());
-        if (!InsertarDetalle(insertar, puesto, q, detalle, QStringLiteral("DETALLE COBRANZA"), q.value(11),
-                             q.value(13)))
-            return Falla(insertar);
-        ++r.recordsAffected;
-    }
-    return r;
+    return InsertarDetalles(
+        db, puesto,
+        QStringLiteral("SELECT x.Cuenta, x.Fecha, x.TC, x.Sucursal, x.Numero, x.Letra, x.SALDO_ACTUAL, "
+                       "x.SALDO_ANTERIOR, x.IdVendedor, x.UNEGOCIO, p.TCO_ORIGEN, p.SUCURSAL_ORIGEN, "
+                       "p.NUMERO_ORIGEN, p.LETRA_ORIGEN, p.IMPORTE "
+                       "FROM AUX_MAYORES x INNER JOIN MV_APLICACION p "
+                       "ON p.TC = x.TC AND p.IDCOMPROBANTE = x.Sucursal || x.Numero || x.Letra "
+                       "WHERE x.USUARIO = ? AND x.Adicional6 IS NULL ORDER BY x.ID, p.ID"),
+        [&](QSqlQuery& insertar, const QSqlQuery& q) {
+            const QString detalle = QStringLiteral("   Imputado a ") + q.value(10).toString().trimmed() +
+                                    QLatin1Char(' ') + q.value(11).toString() + QLatin1Char('-') +
+                                    q.value(12).toString() + QLatin1Char(' ') + q.value(13).toString() +
+                                    QStringLiteral(" $ ") + Importe(q.value(14).toDouble());
+            return InsertarDetalle(insertar, puesto, q, detalle, QStringLiteral("DETALLE COBRANZA"),
+                                   q.value(11), q.value(13));
+        });
 }
 
 }  // namespace

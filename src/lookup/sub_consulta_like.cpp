@@ -414,6 +414,15 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
 
     const QString x = vb::Trim(Texto);
     const QString top = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos;
+    // The statements differ only in the text between the table and the search (kept as each
+    // has always been written, blanks included) and in Tropa's extra column.
+    auto conLike = [&](const QString& trasCampos, const QString& hastaWhere) -> QString {
+        return top + trasCampos + desde + hastaWhere + busqueda + QStringLiteral(" LIKE ") + Contiene(x) +
+               condicionY() + condicion;
+    };
+    auto sinLike = [&](const QString& trasCampos, const QString& hastaWhere) -> QString {
+        return top + trasCampos + desde + hastaWhere + donde() + condicion;
+    };
     QString sentencia;
     switch (regla) {
         case Regla::Clientes:
@@ -423,47 +432,30 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
                             Contiene(x) + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE ") + Contiene(x) +
                             QStringLiteral(") ") + condicionY() + condicion;
             else
-                sentencia = top + QStringLiteral(" FROM ") + desde + QStringLiteral(" with(nolock)  ") +
-                            donde() + condicion;
+                sentencia = sinLike(QStringLiteral(" FROM "), QStringLiteral(" with(nolock)  "));
             break;
         case Regla::Proveedores:
         case Regla::Contactos:
         case Regla::Email:
-            if (conTexto)
-                sentencia = top + QStringLiteral(" FROM ") + desde + QStringLiteral("  with(nolock) WHERE ") +
-                            busqueda + QStringLiteral(" LIKE ") + Contiene(x) + condicionY() + condicion;
-            else
-                sentencia = top + QStringLiteral(" FROM ") + desde + QStringLiteral("  with(nolock) ") +
-                            donde() + condicion;
+            sentencia = conTexto ? conLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock) WHERE "))
+                                 : sinLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock) "));
             break;
         case Regla::Cuentas:
         case Regla::Calles:
         case Regla::Localidades:
-            if (conTexto)
-                sentencia = top + QStringLiteral(" FROM ") + desde +
-                            QStringLiteral("  with(nolock)   WHERE ") + busqueda + QStringLiteral(" LIKE ") +
-                            Contiene(x) + condicionY() + condicion;
-            else
-                sentencia = top + QStringLiteral(" FROM ") + desde + QStringLiteral("  with(nolock) ") +
-                            donde() + condicion;
+            sentencia = conTexto
+                            ? conLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock)   WHERE "))
+                            : sinLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock) "));
             break;
         case Regla::Tropa:
-            if (conTexto)
-                sentencia = top + QStringLiteral(", id FROM ") + desde +
-                            QStringLiteral("  with(nolock) WHERE ") + busqueda + QStringLiteral(" LIKE ") +
-                            Contiene(x) + condicionY() + condicion;
-            else
-                sentencia = top + QStringLiteral(",id FROM ") + desde + QStringLiteral("  with(nolock) ") +
-                            donde() + condicion;
+            sentencia = conTexto
+                            ? conLike(QStringLiteral(", id FROM "), QStringLiteral("  with(nolock) WHERE "))
+                            : sinLike(QStringLiteral(",id FROM "), QStringLiteral("  with(nolock) "));
             break;
         default:
-            if (conTexto)
-                sentencia = top + QStringLiteral(" FROM ") + desde +
-                            QStringLiteral(" with(nolock)    WHERE ") + busqueda + QStringLiteral(" LIKE ") +
-                            Contiene(x) + condicionY() + condicion;
-            else
-                sentencia = top + QStringLiteral(" FROM ") + desde + QStringLiteral(" with(nolock)  ") +
-                            donde() + condicion;
+            sentencia = conTexto
+                            ? conLike(QStringLiteral(" FROM "), QStringLiteral(" with(nolock)    WHERE "))
+                            : sinLike(QStringLiteral(" FROM "), QStringLiteral(" with(nolock)  "));
             break;
     }
     const bool conColumnas = regla == Regla::Tropa;

@@ -56,6 +56,17 @@ bool UnfitForValueKey(int type)
            type == adVariant;
 }
 
+// Every statement of a recordset starts the connection's errors afresh; a connection that
+// cannot take it leaves its error on the recordset as well.
+bool StartStatement(Connection& c, VbError& recordsetError)
+{
+    c.Errors.Clear();
+    c.LastError = VbError();
+    if (detail::Runner::Usable(c, kErrInvalidConnection, kRecordsetSource)) return true;
+    recordsetError = c.LastError;
+    return false;
+}
+
 }  // namespace
 
 // ---- Field ----
@@ -184,12 +195,7 @@ bool Recordset::Open(const QString& source, Connection* connection, int cursorTy
         return false;
     }
     Connection& c = *connection;
-    c.Errors.Clear();
-    c.LastError = VbError();
-    if (!detail::Runner::Usable(c, kErrInvalidConnection, kRecordsetSource)) {
-        LastError = c.LastError;
-        return false;
-    }
+    if (!StartStatement(c, LastError)) return false;
     const QString table = SingleTableOf(source);
     static const QRegularExpression bare(QStringLiteral("^\\s*[\\w.\\[\\]@#$]+\\s*$"));
     const QString sql =
@@ -451,12 +457,7 @@ bool Recordset::Update()
         return false;
     }
     Connection& c = *connection_;
-    c.Errors.Clear();
-    c.LastError = VbError();
-    if (!detail::Runner::Usable(c, kErrInvalidConnection, kRecordsetSource)) {
-        LastError = c.LastError;
-        return false;
-    }
+    if (!StartStatement(c, LastError)) return false;
     const QString table = detail::Runner::QuoteName(c, d_->table);
     QStringList names;
     QVariantList values;
@@ -555,12 +556,7 @@ bool Recordset::Delete()
         return false;
     }
     Connection& c = *connection_;
-    c.Errors.Clear();
-    c.LastError = VbError();
-    if (!detail::Runner::Usable(c, kErrInvalidConnection, kRecordsetSource)) {
-        LastError = c.LastError;
-        return false;
-    }
+    if (!StartStatement(c, LastError)) return false;
     QVariantList binds;
     const QString where = d_->RowKey(c, d_->rows[std::size_t(d_->pos)], binds);
     QString sql = QLatin1String("DELETE FROM ") + detail::Runner::QuoteName(c, d_->table);
