@@ -13,43 +13,19 @@
 
 #include "codesearch/widgets/busqueda_codigo.h"
 #include "codesearch/widgets/rt_busqueda_codigo.h"
-#include "core/core_test_db.h"
-#include "demo_data.h"
 #include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "forms/dll_texto.h"
+#include "support/demo_db_test.h"
 
 namespace codesearch_test {
 
-class DemoBusquedaTest : public ::testing::Test {
+class DemoBusquedaTest : public testing_support::SharedDemoDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        suiteDir_ = new QTemporaryDir();
-        demo::DemoOptions o;
-        o.baseDate = QDate(2025, 6, 30);
-        QString error;
-        demoOk_ = demo::BuildDemoFiles(suiteDir_->filePath(QStringLiteral("DEMO.db")), o, &error);
-        demoError_ = error;
-    }
-    static void TearDownTestSuite()
-    {
-        delete suiteDir_;
-        suiteDir_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(demoOk_) << demoError_.toStdString();
-        core_test::ResetCoreGlobals();
-        boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
-        file_ = dir_.filePath(QStringLiteral("DEMO.db"));
-        ASSERT_TRUE(QFile::copy(suiteDir_->filePath(QStringLiteral("DEMO.db")), file_));
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        SharedDemoDbTest::SetUp();
+        if (HasFatalFailure()) return;
         codesearch::InstalarBusquedaCodigo();
     }
     void TearDown() override
@@ -58,14 +34,6 @@ protected:
         forms::SetBusquedaFormularios(nullptr);
         core_test::ResetCoreGlobals();
     }
-
-    void exec(const QString& sqliteText)
-    {
-        const ado::detail::Outcome o =
-            ado::detail::RunSqlite(sqlite_ext::NativeHandle(gDB->Cnn().database()), sqliteText);
-        ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
-    }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
 
     // A form with its filter fields: customer (directly on the form), date and classification
     // inside a group box, as the main window's criteria sit in frames.
@@ -104,12 +72,6 @@ protected:
     QLineEdit* tabla_ = nullptr;
     QLineEdit* otro_ = nullptr;
     BusquedaCodigo* caja_ = nullptr;
-    QTemporaryDir dir_;
-    QString file_;
-    std::shared_ptr<platform::ScriptedAnswerer> boxes_;
-    static inline QTemporaryDir* suiteDir_ = nullptr;
-    static inline bool demoOk_ = false;
-    static inline QString demoError_;
 };
 
 }  // namespace codesearch_test

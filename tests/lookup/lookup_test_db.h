@@ -10,51 +10,27 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "core/core_test_db.h"
-#include "demo_data.h"
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
 #include "lookup/widgets/lib_frm_cons3.h"
 #include "platform/runtime/app_info.h"
+#include "support/demo_db_test.h"
 
 namespace lookup_test {
 
-class DemoLookupTest : public ::testing::Test {
+class DemoLookupTest : public testing_support::SharedDemoDbTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        suiteDir_ = new QTemporaryDir();
-        demo::DemoOptions o;
-        o.baseDate = QDate(2025, 6, 30);
-        QString error;
-        demoOk_ = demo::BuildDemoFiles(suiteDir_->filePath(QStringLiteral("DEMO.db")), o, &error);
-        demoError_ = error;
-    }
-    static void TearDownTestSuite()
-    {
-        delete suiteDir_;
-        suiteDir_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(demoOk_) << demoError_.toStdString();
-        core_test::ResetCoreGlobals();
-        boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
-        platform::SetProgramFolder(dir_.path());
-        file_ = dir_.filePath(QStringLiteral("DEMO.db"));
-        ASSERT_TRUE(QFile::copy(suiteDir_->filePath(QStringLiteral("DEMO.db")), file_));
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        SharedDemoDbTest::SetUp();
+        if (HasFatalFailure()) return;
         gConsultas.Release();
         gConsultas->gUsarMascarasConsultas = true;
         gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
         ASSERT_TRUE(CrearMascarasConsultas());
         InstalarVentanasConsulta();
     }
+    void BeforeOpen() override { platform::SetProgramFolder(dir_.path()); }
     void TearDown() override
     {
         SetVentanasConsulta(nullptr);
@@ -63,25 +39,11 @@ protected:
         core_test::ResetCoreGlobals();
     }
 
-    void exec(const QString& sqliteText)
-    {
-        const ado::detail::Outcome o =
-            ado::detail::RunSqlite(sqlite_ext::NativeHandle(gDB->Cnn().database()), sqliteText);
-        ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
-    }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
     void setConfig(const QString& clave, const QString& valor)
     {
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', ") +
              DB_Dll::SQLValue(clave) + QStringLiteral(", ") + DB_Dll::SQLValue(valor) + QStringLiteral(")"));
     }
-
-    QTemporaryDir dir_;
-    QString file_;
-    std::shared_ptr<platform::ScriptedAnswerer> boxes_;
-    static inline QTemporaryDir* suiteDir_ = nullptr;
-    static inline bool demoOk_ = false;
-    static inline QString demoError_;
 };
 
 // The lookup window on screen, once it is.

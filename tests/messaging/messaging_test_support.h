@@ -11,6 +11,7 @@
 #include "demo_data.h"
 #include "messaging/envio_globals.h"
 #include "platform/runtime/app_info.h"
+#include "support/demo_db_test.h"
 
 namespace messaging_test {
 
@@ -37,37 +38,21 @@ protected:
 };
 
 // The demo company (a small one) in place of the bare schema.
-class DemoDbTest : public ::testing::Test {
+class DemoDbTest : public testing_support::SmallDemoDbTest {
 protected:
     void SetUp() override
     {
         ResetEnvioGlobalsForTests();
-        core_test::ResetCoreGlobals();
-        boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
-        file_ = dir_.filePath(QStringLiteral("DEMO.db"));
-        demo::DemoOptions options;
-        options.customers = 40;
-        options.vouchers = 400;
-        options.baseDate = QDate(2025, 6, 30);
-        QString error;
-        ASSERT_TRUE(demo::BuildDemoFiles(file_, options, &error)) << error.toStdString();
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        SmallDemoDbTest::SetUp();
+        if (HasFatalFailure()) return;
         gUsuarioLogeado = QStringLiteral("ADMIN");
     }
     void TearDown() override
     {
-        core_test::ResetCoreGlobals();
+        SmallDemoDbTest::TearDown();
         ResetEnvioGlobalsForTests();
     }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
 
-    QTemporaryDir dir_;
-    QString file_;
-    std::shared_ptr<platform::ScriptedAnswerer> boxes_;
     testing_support::ProgramFolderScope programa_;
 };
 

@@ -4,36 +4,21 @@
 
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
-#include "core/core_test_db.h"
-#include "demo_data.h"
 #include "printing/receipts/imp_recibos.h"
+#include "support/demo_db_test.h"
 
 namespace recibos_test {
 namespace {
 
-class DemoRecibosTest : public ::testing::Test {
+class DemoRecibosTest : public testing_support::SmallDemoDbTest {
 protected:
     void SetUp() override
     {
-        core_test::ResetCoreGlobals();
-        boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
-        file_ = dir_.filePath(QStringLiteral("DEMO.db"));
-        demo::DemoOptions options;
-        options.customers = 40;
-        options.vouchers = 400;
-        options.baseDate = QDate(2025, 6, 30);
-        QString error;
-        ASSERT_TRUE(demo::BuildDemoFiles(file_, options, &error)) << error.toStdString();
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        SmallDemoDbTest::SetUp();
+        if (HasFatalFailure()) return;
         gPuesto = QStringLiteral("PC1|JUAN");
         gCantidadDecimales = QStringLiteral("2");
     }
-    void TearDown() override { core_test::ResetCoreGlobals(); }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
 
     // Prints the voucher whose ledger has a line on `cuenta`, as the voucher mailing does.
     QStringList Imprimir(const QString& cuenta, bool conCuentaDelTercero)
@@ -57,10 +42,6 @@ protected:
                                                        formulas, copias, items);
         return formulas;
     }
-
-    QTemporaryDir dir_;
-    QString file_;
-    std::shared_ptr<platform::ScriptedAnswerer> boxes_;
 };
 
 TEST_F(DemoRecibosTest, ReceiptAndPaymentOrderOfTheDemo)
