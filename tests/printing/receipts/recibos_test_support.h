@@ -3,33 +3,22 @@
 // and a supplier, the payment-means, retention and discount accounts, a bank, and the voucher
 // types. Each test adds the vouchers it prints.
 
-#include <QDir>
 #include <QStringList>
 
-#include "core/cargar_configuracion.h"
-#include "core/command_line.h"
-#include "core/core_test_db.h"
+#include "support/print_data_db_test.h"
 
 namespace recibos_test {
 
 const QString kPuesto = QStringLiteral("PC1|JUAN");
 const QString kOtroPuesto = QStringLiteral("PC2|ANA");
 
-class RecibosDbTest : public core_test::CoreDbTest {
+// The workstation of the tests is kPuesto.
+class RecibosDbTest : public testing_support::PrintDataDbTest {
 protected:
     void SetUp() override
     {
-        core_test::CoreDbTest::SetUp();
+        PrintDataDbTest::SetUp();
         if (HasFatalFailure()) return;
-        // The error log goes to a folder of the test's own.
-        previousTemp_ = qEnvironmentVariable("TEMP");
-        previousTmp_ = qEnvironmentVariable("TMP");
-        logDir_ = dir_.filePath(QStringLiteral("tmp"));
-        QDir().mkpath(logDir_);
-        qputenv("TEMP", logDir_.toUtf8());
-        qputenv("TMP", logDir_.toUtf8());
-        gPuesto = kPuesto;
-        gCantidadDecimales = QStringLiteral("2");
         exec(QStringLiteral(
             "INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER) VALUES "
             "('FC', 'FACTURA', 'VENTAS', 'D'), ('NC', 'NOTA DE CREDITO', 'VENTAS', 'H'), "
@@ -47,26 +36,12 @@ protected:
             "('2203', NULL, 'RETENCION IIBB', 'RB', NULL), ('2204', NULL, 'OTRAS RETENCIONES', 'RO', NULL), "
             "('2205', NULL, 'RETENCION SUSS', 'RO', NULL), ('2300', NULL, 'DESCUENTOS', NULL, NULL)"));
     }
-    void TearDown() override
-    {
-        qputenv("TEMP", previousTemp_.toUtf8());
-        qputenv("TMP", previousTmp_.toUtf8());
-        core_test::CoreDbTest::TearDown();
-    }
-
     // The query of this workstation's print rows of one copy, in the order written.
     static QString mias(const QString& columnas, const QString& tipo = QStringLiteral("1"))
     {
         return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM AUX_MV_CPTE WHERE Usuario = '") +
                kPuesto + QStringLiteral("' AND Tipo = '") + tipo + QStringLiteral("' ORDER BY ID");
     }
-    QString logErrores()
-    {
-        return QString::fromUtf8(testing_support::ReadFile(logDir_ + QStringLiteral("/KQERR.LOG")));
-    }
-
-    QString logDir_;
-    QString previousTemp_, previousTmp_;
 };
 
 // One ledger line of a voucher, as SQLite text: account, side, amount and the other columns as

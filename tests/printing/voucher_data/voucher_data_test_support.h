@@ -3,12 +3,8 @@
 // types, a business unit, articles, and the program folder of the test. Each test adds the
 // vouchers it prints.
 
-#include <QDir>
-
-#include "core/cargar_configuracion.h"
-#include "core/command_line.h"
-#include "core/core_test_db.h"
 #include "printing/voucher_data/voucher_data.h"
+#include "support/print_data_db_test.h"
 
 namespace voucher_data_test {
 
@@ -21,20 +17,13 @@ inline PuestoTrabajo PuestoDos()
     return PuestoTrabajo{QStringLiteral("pc2"), QStringLiteral("ana"), QStringLiteral("PC2|ANA")};
 }
 
-class VoucherDataTest : public core_test::CoreDbTest {
+// The workstation of the tests is PuestoUno().
+class VoucherDataTest : public testing_support::PrintDataDbTest {
 protected:
     void SetUp() override
     {
-        core_test::CoreDbTest::SetUp();
+        PrintDataDbTest::SetUp();
         if (HasFatalFailure()) return;
-        previousTemp_ = qEnvironmentVariable("TEMP");
-        previousTmp_ = qEnvironmentVariable("TMP");
-        logDir_ = dir_.filePath(QStringLiteral("tmp"));
-        QDir().mkpath(logDir_);
-        qputenv("TEMP", logDir_.toUtf8());
-        qputenv("TMP", logDir_.toUtf8());
-        gPuesto = QStringLiteral("PC1|JUAN");
-        gCantidadDecimales = QStringLiteral("2");
         exec(QStringLiteral(
             "INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER) VALUES "
             "('FC', 'FACTURA', 'VENTAS', 'D'), ('NC', 'NOTA DE CREDITO', 'VENTAS', 'H'), "
@@ -48,13 +37,6 @@ protected:
             QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES "
                            "('A1', 'TORNILLO', 'PRV-77'), ('A2', 'TUERCA', NULL)"));
     }
-    void TearDown() override
-    {
-        qputenv("TEMP", previousTemp_.toUtf8());
-        qputenv("TMP", previousTmp_.toUtf8());
-        core_test::CoreDbTest::TearDown();
-    }
-
     // A voucher of type tc with id (13 characters), dated yyyy-mm-dd, of the given amount.
     void voucher(const QString& tc, const QString& id, const QString& fecha, const QString& importe,
                  const QString& extras = QString(), const QString& valores = QString())
@@ -89,8 +71,6 @@ protected:
     }
 
     testing_support::ProgramFolderScope programa_;
-    QString logDir_;
-    QString previousTemp_, previousTmp_;
 };
 
 }  // namespace voucher_data_test
