@@ -20,14 +20,11 @@
 #include "demo_data.h"
 #include "demo_schema.h"
 #include "platform/runtime/terminator.h"
+#include "support/programa_desatendido.h"
 
 namespace {
 
-struct Ejecucion {
-    int salida = -1;
-    bool terminada = false;
-    QString errores;
-};
+using testing_support::Ejecucion;
 
 class ProgramaTest : public ::testing::Test {
 protected:
@@ -51,23 +48,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(construida_) << errorDemo_.toStdString();
-        ASSERT_TRUE(dir_.isValid());
-        QDir().mkpath(carpetaPrograma());
-        for (const char* nombre : {"DEMO.db", "JGP_CPTCHQFTSMH.db"}) {
-            const QString n = QString::fromLatin1(nombre);
-            ASSERT_TRUE(QFile::copy(plantilla_->filePath(n), dir_.filePath(n))) << nombre;
-        }
+        testing_support::PrepararCarpeta(*plantilla_, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
+        if (HasFatalFailure()) return;
         accesosPrevios_ = consulta(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt();
         // The unattended run sends the balance letters: these sessions have no customer to write
         // to (the letter run itself is tested with a mail server in the balances tests).
         ejecutarSql(QStringLiteral("UPDATE MA_CUENTASADIC SET mail = ''"));
         ejecutarSql(QStringLiteral("UPDATE MA_CONTACTOS SET email = '', mailPGCB = 0"));
-        ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() +
-                                    QStringLiteral("/RP_CartaCtaCte.RPT"),
-                                QDir(carpetaPrograma()).filePath(QStringLiteral("RP_CartaCtaCte.RPT"))));
     }
 
-    QString carpetaPrograma() const { return dir_.filePath(QStringLiteral("programa")); }
+    QString carpetaPrograma() const { return testing_support::CarpetaPrograma(dir_); }
     QString base() const { return dir_.filePath(QStringLiteral("DEMO.db")); }
     QString archivoSecreto() const { return dir_.filePath(QStringLiteral("privado/tarea.secret")); }
 
@@ -84,29 +74,10 @@ protected:
 
     Ejecucion ejecutar(const QStringList& argumentos) const
     {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        entorno.insert(QStringLiteral("SALDOS_PROGRAM_DIR"), carpetaPrograma());
-        entorno.insert(QStringLiteral("SALDOS_SETTINGS_FILE"), dir_.filePath(QStringLiteral("saldos.conf")));
+        QProcessEnvironment entorno = testing_support::EntornoDesatendido(dir_);
         entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO"), archivoSecreto());
-        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        // Where the error log goes when the program folder refuses it.
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("datos")));
-        QProcess proceso;
-        proceso.setProcessEnvironment(entorno);
-        proceso.setWorkingDirectory(dir_.path());
-        proceso.start(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos);
-        Ejecucion e;
-        if (!proceso.waitForStarted(10000)) return e;
-        // A program that waited for a user would never end: the bound makes that a failure.
-        e.terminada = proceso.waitForFinished(60000);
-        if (!e.terminada) {
-            proceso.kill();
-            proceso.waitForFinished(5000);
-        }
-        e.salida = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
-        e.errores = QString::fromLocal8Bit(proceso.readAllStandardError());
-        return e;
+        return testing_support::EjecutarPrograma(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos, dir_,
+                                                 entorno, 60000);
     }
 
     // The first column of the first row of a query on the copy of the demo database.
@@ -128,13 +99,7 @@ protected:
     }
     void ejecutarSql(const QString& sql) const
     {
-        {
-            QString error;
-            QSqlDatabase db = demo::OpenSqliteFile(base(), QStringLiteral("app_test"), &error);
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("app_test"));
+        testing_support::EjecutarSqlEnArchivo(base(), QStringLiteral("app_test"), sql);
     }
     int accesosNuevos() const
     {

@@ -25,14 +25,11 @@
 #include "demo_schema.h"
 #include "platform/runtime/terminator.h"
 #include "support/loopback_smtp_server.h"
+#include "support/programa_desatendido.h"
 
 namespace {
 
-struct Ejecucion {
-    int salida = -1;
-    bool terminada = false;
-    QString errores;
-};
+using testing_support::Ejecucion;
 
 class CorridaDesatendidaTest : public ::testing::Test {
 protected:
@@ -59,21 +56,12 @@ protected:
     {
         ASSERT_TRUE(construida_) << errorDemo_.toStdString();
         ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
-        ASSERT_TRUE(dir_.isValid());
-        QDir().mkpath(carpetaPrograma());
+        testing_support::PrepararCarpeta(*plantilla_, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
+        if (HasFatalFailure()) return;
         QDir().mkpath(temporal());
-        for (const char* nombre : {"DEMO.db", "JGP_CPTCHQFTSMH.db"}) {
-            const QString n = QString::fromLatin1(nombre);
-            ASSERT_TRUE(QFile::copy(plantilla_->filePath(n), dir_.filePath(n))) << nombre;
-        }
-        const QString carta = QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() +
-                              QStringLiteral("/RP_CartaCtaCte.RPT");
-        ASSERT_TRUE(
-            QFile::copy(carta, QDir(carpetaPrograma()).filePath(QStringLiteral("RP_CartaCtaCte.RPT"))));
         recibidosAntes_ = server_->receivedCount();
     }
 
-    QString carpetaPrograma() const { return dir_.filePath(QStringLiteral("programa")); }
     QString temporal() const { return dir_.filePath(QStringLiteral("tmp")); }
     QString base() const { return dir_.filePath(QStringLiteral("DEMO.db")); }
 
@@ -105,37 +93,20 @@ protected:
 
     Ejecucion ejecutar() const
     {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        entorno.insert(QStringLiteral("SALDOS_PROGRAM_DIR"), carpetaPrograma());
-        entorno.insert(QStringLiteral("SALDOS_SETTINGS_FILE"), dir_.filePath(QStringLiteral("saldos.conf")));
+        QProcessEnvironment entorno = testing_support::EntornoDesatendido(dir_);
         entorno.insert(QStringLiteral("SALDOS_MAIL_CAFILE"), server_->caFile());
         entorno.insert(QStringLiteral("SALDOS_MAIL_IMPLICITTLSPORTS"),
                        QString::number(server_->implicitTlsPort()));
-        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("datos")));
         // The suite's rule: TMP counts when TEMP is set.
         entorno.insert(QStringLiteral("TEMP"), temporal());
         entorno.insert(QStringLiteral("TMP"), temporal());
-        QProcess proceso;
-        proceso.setProcessEnvironment(entorno);
-        proceso.setWorkingDirectory(dir_.path());
-        proceso.start(QStringLiteral(SALDOS_CLIENTES_EXE),
-                      {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
-                       QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=ADMIN;"),
-                       QStringLiteral("@Password=admin;"), QStringLiteral("@ParametroAdicional=1;"),
-                       QStringLiteral("zelt@")});
-        Ejecucion e;
-        if (!proceso.waitForStarted(10000)) return e;
-        // A run that waited for a user would never end: the bound makes that a failure.
-        e.terminada = proceso.waitForFinished(240000);
-        if (!e.terminada) {
-            proceso.kill();
-            proceso.waitForFinished(5000);
-        }
-        e.salida = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
-        e.errores = QString::fromLocal8Bit(proceso.readAllStandardError());
-        return e;
+        return testing_support::EjecutarPrograma(
+            QStringLiteral(SALDOS_CLIENTES_EXE),
+            {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
+             QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=ADMIN;"),
+             QStringLiteral("@Password=admin;"), QStringLiteral("@ParametroAdicional=1;"),
+             QStringLiteral("zelt@")},
+            dir_, entorno, 240000);
     }
 
     // Rows of a query on the copy, each row's columns joined by "|".
@@ -159,13 +130,7 @@ protected:
     }
     void ejecutarSql(const QString& sql) const
     {
-        {
-            QString error;
-            QSqlDatabase db = demo::OpenSqliteFile(base(), QStringLiteral("corrida_test"), &error);
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("corrida_test"));
+        testing_support::EjecutarSqlEnArchivo(base(), QStringLiteral("corrida_test"), sql);
     }
     // Every file under the send folders of the temporary folder, by name.
     QStringList archivosEnviados() const
