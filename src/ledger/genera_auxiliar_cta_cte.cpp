@@ -70,18 +70,6 @@ QString TextoImporte(Currency c)
     return c.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
-// The error VB's Err would hold after the connection's direct Execute failed.
-VbError ErrorDeEjecucion(ado::Connection& cnn)
-{
-    if (cnn.LastError.isError()) return cnn.LastError;
-    if (cnn.Errors.Count() > 0) {
-        const ado::Error& e = cnn.Errors[0];
-        return VbError{e.Number, e.Description, e.Source, e.NativeError, e.SQLState};
-    }
-    return VbError{ado::kErrUnspecified, QStringLiteral("Unspecified error"),
-                   QStringLiteral("ADODB.Connection"), 0, QString()};
-}
-
 // The voucher row as the insert takes it; `saltar` for a row of another business unit.
 VbError LeerFilaComprobante(ado::Recordset& rs, const QString& unidadNegocio, FilaComprobante& fila,
                             bool& saltar)
@@ -210,7 +198,7 @@ void GeneradorMayores::SalidaPorFalla()
     for (const QString& sql : {SentenciaBorrarMayores(gPuesto), SentenciaBorrarTmp(gPuesto)}) {
         const Trampa t = Atrapar([&] {
             ado::Connection& cnn = gDB->Cnn();
-            return cnn.Execute(sql, nullptr, -1) ? VbError() : ErrorDeEjecucion(cnn);
+            return cnn.Execute(sql, nullptr, -1) ? VbError() : ado::ExecuteError(cnn);
         });
         if (t == Trampa::Fin) return;
     }

@@ -475,4 +475,12 @@ bool Connection::RollbackTrans()
     return runTransactionCall(QStringLiteral("ROLLBACK TRANSACTION"), &QSqlDatabase::rollback, 0);
 }
 
+VbError ExecuteError(const Connection& cnn)
+{
+    if (cnn.LastError.isError()) return cnn.LastError;
+    if (cnn.Errors.Count() > 0) return detail::ToVbError(cnn.Errors[0]);
+    return VbError{kErrUnspecified, QStringLiteral("Unspecified error"), QStringLiteral("ADODB.Connection"),
+                   0, QString()};
+}
+
 }  // namespace ado

@@ -272,6 +272,10 @@ private:
     Connection* connection_ = nullptr;
 };
 
+// What VB's Err holds after the connection's own Execute failed: its LastError, else the first
+// of its Errors, else ADO's "Unspecified error".
+VbError ExecuteError(const Connection& cnn);
+
 // ADO type code for a declared column type ("varchar(50)", "datetime", "money", "int", ...).
 int AdoTypeFromDeclared(const QString& declaredType, int* definedSize = nullptr);
 

@@ -57,18 +57,6 @@ VbError ErrorObjetoCerrado()
                    QStringLiteral("ADODB.Recordset"), 0, QString()};
 }
 
-// What the connection's own execute raised.
-VbError ErrorDeEjecucion(ado::Connection& cnn)
-{
-    if (cnn.LastError.isError()) return cnn.LastError;
-    if (cnn.Errors.Count() > 0) {
-        const ado::Error& e = cnn.Errors[0];
-        return VbError{e.Number, e.Description, e.Source, e.NativeError, e.SQLState};
-    }
-    return VbError{ado::kErrUnspecified, QStringLiteral("Unspecified error"),
-                   QStringLiteral("ADODB.Connection"), 0, QString()};
-}
-
 // A field as text, Null as "".
 QString Texto(const QVariant& v)
 {
@@ -194,7 +182,7 @@ VbError Generador::EjecutarDirecto(const QString& sql, std::unique_ptr<ado::Reco
 {
     ado::Connection& cnn = gDB->Cnn();
     std::unique_ptr<ado::Recordset> rs = cnn.Execute(sql, nullptr, -1);
-    if (!rs) return ErrorDeEjecucion(cnn);
+    if (!rs) return ado::ExecuteError(cnn);
     if (resultado) *resultado = std::move(rs);
     return VbError();
 }
@@ -464,7 +452,7 @@ VbError Generador::GuardarFila(const Fila& fila)
         return error;
     }
     if (!filas_.Update()) {
-        const VbError error = filas_.LastError.isError() ? filas_.LastError : ErrorDeEjecucion(gDB->Cnn());
+        const VbError error = filas_.LastError.isError() ? filas_.LastError : ado::ExecuteError(gDB->Cnn());
         filas_.CancelUpdate();
         return error;
     }
