@@ -48,17 +48,7 @@ QString WithCondition(const QString& cabeza, const QString& Condicion)
 double NumericValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return 0;
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return v.toDouble();
-        default:
-            return vb::Val(v.toString());
-    }
+    return vb::IsNumberType(v) ? v.toDouble() : vb::Val(v.toString());
 }
 
 VbError ErrorOf(const ado::Recordset& rs, const ado::Connection& cnn)

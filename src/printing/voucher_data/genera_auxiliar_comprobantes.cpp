@@ -134,6 +134,9 @@ private:
     void Tareas();
     void Insumos();
     void LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9);
+    // Discount, taxes, control and units (Columna10..15), taken alike for an item row and for a
+    // pending order's row.
+    void ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs);
     void FilaDespacho();
     void FilaLotes();
     void PendientesNP();
@@ -627,6 +630,17 @@ void Constructor::Tareas()
 
 // ---- item rows with their batches ----
 
+void Constructor::ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs)
+{
+    Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
+    Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
+    Par(campos, "Columna12",
+        Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
+    Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
+    Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
+    Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
+}
+
 void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9)
 {
     const QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
@@ -765,13 +779,7 @@ void Constructor::Insumos()
         Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(columna8));
         Par(campos, "Columna9", Q(columna9));
-        Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
-        Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
-        Par(campos, "Columna12",
-            Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
-        Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
-        Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
-        Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
+        ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
             DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
                              QStringLiteral("@")));
@@ -843,13 +851,7 @@ void Constructor::PendientesNP()
         Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(vb::Trim(TextoLimpio(lote))));
         Par(campos, "Columna9", Q(TextoLimpio(serie)));
-        Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
-        Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
-        Par(campos, "Columna12",
-            Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
-        Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
-        Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
-        Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
+        ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
             DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
                              QStringLiteral("@")));
