@@ -105,6 +105,19 @@ struct cFTP::Session {
 
     const Reply* LastReply() const { return replies.empty() ? nullptr : &replies.back(); }
 
+    // Sends `size` bytes to `url`, libcurl pulling them through `read` with `data`.
+    CURLcode Upload(int timeoutSeconds, const QByteArray& url, bool ascii, qint64 size,
+                    curl_read_callback read, void* data)
+    {
+        Prepare(timeoutSeconds, url);
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, read);
+        curl_easy_setopt(easy, CURLOPT_READDATA, data);
+        return curl_easy_perform(easy);
+    }
+
     void Prepare(int timeoutSeconds, const QByteArray& url = QByteArray())
     {
         curl_easy_reset(easy);
@@ -605,13 +618,8 @@ bool cFTP::FTPUploadFile(const QString& sLocalIn, const QString& sRemoteIn)
     };
     ShowBar(st.size, 0);
     const QString remotePath = AbsolutePath(sRemote);
-    session_->Prepare(timeoutSeconds_, session_->FileUrl(remotePath));
-    curl_easy_setopt(session_->easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(session_->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.size));
-    curl_easy_setopt(session_->easy, CURLOPT_TRANSFERTEXT, transferType_ == 1 ? 1L : 0L);
-    curl_easy_setopt(session_->easy, CURLOPT_READFUNCTION, &UploadBlock);
-    curl_easy_setopt(session_->easy, CURLOPT_READDATA, &st);
-    const CURLcode rc = curl_easy_perform(session_->easy);
+    const CURLcode rc = session_->Upload(timeoutSeconds_, session_->FileUrl(remotePath), transferType_ == 1,
+                                         st.size, &UploadBlock, &st);
     file.close();
     if (st.readFailed) {
         // Nothing of a file that could not be read stays on the server.
@@ -769,13 +777,8 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
     st.size = file.size();
     st.wholeBlocks = st.size / kBlock;
     st.progress = [](qint64, qint64) {};
-    session_->Prepare(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)));
-    curl_easy_setopt(session_->easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(session_->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.size));
-    curl_easy_setopt(session_->easy, CURLOPT_TRANSFERTEXT, transferType_ == 1 ? 1L : 0L);
-    curl_easy_setopt(session_->easy, CURLOPT_READFUNCTION, &UploadBlock);
-    curl_easy_setopt(session_->easy, CURLOPT_READDATA, &st);
-    const CURLcode rc = curl_easy_perform(session_->easy);
+    const CURLcode rc = session_->Upload(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)),
+                                         transferType_ == 1, st.size, &UploadBlock, &st);
     if (st.readFailed) {
         RecordError(ftp_error::kReadFault, label);
         const QString kept = lastError_;
