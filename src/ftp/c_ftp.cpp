@@ -118,6 +118,17 @@ struct cFTP::Session {
         return curl_easy_perform(easy);
     }
 
+    // Fetches `url`, libcurl handing the bytes to `write` with `data`.
+    CURLcode Download(int timeoutSeconds, const QByteArray& url, bool ascii, curl_write_callback write,
+                      void* data)
+    {
+        Prepare(timeoutSeconds, url);
+        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, write);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, data);
+        return curl_easy_perform(easy);
+    }
+
     void Prepare(int timeoutSeconds, const QByteArray& url = QByteArray())
     {
         curl_easy_reset(easy);
@@ -725,11 +736,8 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
         Q_EMIT FileTransferProgress(counter, total);
         ShowBarValue(counter);
     };
-    session_->Prepare(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)));
-    curl_easy_setopt(session_->easy, CURLOPT_TRANSFERTEXT, transferType_ == 1 ? 1L : 0L);
-    curl_easy_setopt(session_->easy, CURLOPT_WRITEFUNCTION, &DownloadBlock);
-    curl_easy_setopt(session_->easy, CURLOPT_WRITEDATA, &st);
-    const CURLcode rc = curl_easy_perform(session_->easy);
+    const CURLcode rc = session_->Download(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)),
+                                           transferType_ == 1, &DownloadBlock, &st);
     const QString readLabel = st.blocksDone < st.wholeBlocks ? QStringLiteral("InternetReadFile")
                                                              : QStringLiteral("InternetReadFile2");
     if (st.aborted) {
@@ -803,11 +811,8 @@ bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
         RecordError(ftp_error::kAccessDenied, label);
         return false;
     }
-    session_->Prepare(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)));
-    curl_easy_setopt(session_->easy, CURLOPT_TRANSFERTEXT, transferType_ == 1 ? 1L : 0L);
-    curl_easy_setopt(session_->easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
-    curl_easy_setopt(session_->easy, CURLOPT_WRITEDATA, &file);
-    const CURLcode rc = curl_easy_perform(session_->easy);
+    const CURLcode rc = session_->Download(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)),
+                                           transferType_ == 1, &WriteToFile, &file);
     if (rc == CURLE_WRITE_ERROR) {
         file.cancelWriting();
         RecordError(ftp_error::kAccessDenied, label);
