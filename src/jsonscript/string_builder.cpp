@@ -26,7 +26,7 @@ void cStringBuilder::ChunkSize(qint32 iChunkSize)
 
 qint32 cStringBuilder::grownCapacity(qint64 addBytes) const
 {
-    const qint64 needed = qint64(used_) + addBytes;
+    const qint64 needed = qint64(usedBytes()) + addBytes;
     if (needed > kMaxBytes) Raise(jsonscript::kErrOverflow);
     if (needed <= capacity_) return capacity_;
     // Whole chunks on top of the old capacity, as many as it takes.
@@ -49,14 +49,12 @@ void cStringBuilder::TheString(const QString& sThis)
     if (capacity > kMaxBytes) Raise(jsonscript::kErrOverflow);
     capacity_ = qint32(capacity);
     text_ = sThis;
-    used_ = qint32(bytes);
 }
 
 void cStringBuilder::Clear()
 {
     text_.clear();
     text_.squeeze();
-    used_ = 0;
     capacity_ = 0;
 }
 
@@ -65,7 +63,6 @@ void cStringBuilder::AppendNL(const QString& sThis)
     const qint32 capacity = grownCapacity(ByteLength(sThis.size()) + 4);
     capacity_ = capacity;
     text_.append(sThis).append(QLatin1String("\r\n"));
-    used_ = qint32(ByteLength(text_.size()));
 }
 
 void cStringBuilder::Append(const QString& sThis)
@@ -78,24 +75,21 @@ void cStringBuilder::Append(QStringView sThis)
     if (sThis.isEmpty()) return;
     capacity_ = grownCapacity(ByteLength(sThis.size()));
     text_.append(sThis);
-    used_ += qint32(ByteLength(sThis.size()));
 }
 
 void cStringBuilder::Insert(qint32 iIndex, const QString& sThis)
 {
-    if (iIndex < 0 || qint64(iIndex) * 2 > used_) Raise(jsonscript::kErrSubscriptOutOfRange);
+    if (iIndex < 0 || iIndex > Length()) Raise(jsonscript::kErrSubscriptOutOfRange);
     if (sThis.isEmpty()) return;
     capacity_ = grownCapacity(ByteLength(sThis.size()));
     text_.insert(iIndex, sThis);
-    used_ += qint32(ByteLength(sThis.size()));
 }
 
 void cStringBuilder::Remove(qint32 iIndex, qint32 lLen)
 {
-    if (iIndex < 0 || lLen < 0 || qint64(iIndex) * 2 > used_ || (qint64(iIndex) + lLen) * 2 > used_)
+    if (iIndex < 0 || lLen < 0 || qint64(iIndex) + lLen > Length())
         Raise(jsonscript::kErrSubscriptOutOfRange);
     text_.remove(iIndex, lLen);
-    used_ -= lLen * 2;
 }
 
 qint32 cStringBuilder::Find(const QString& sToFind, qint32 lStartIndex, qint32 compare) const
@@ -109,8 +103,8 @@ qint32 cStringBuilder::Find(const QString& sToFind, qint32 lStartIndex, qint32 c
 
 void cStringBuilder::HeapMinimize()
 {
-    if (capacity_ - used_ > chunk_) {
-        const qint32 chunks = (capacity_ - used_ - 1) / chunk_;  // leaves at most one chunk free
+    if (capacity_ - usedBytes() > chunk_) {
+        const qint32 chunks = (capacity_ - usedBytes() - 1) / chunk_;  // leaves at most one chunk free
         capacity_ -= chunks * chunk_;
     }
     text_.squeeze();

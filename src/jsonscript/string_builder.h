@@ -13,7 +13,7 @@ class cStringBuilder {
 public:
     static constexpr qint32 kDefaultChunkBytes = 16384;
 
-    qint32 Length() const { return used_ / 2; }
+    qint32 Length() const { return qint32(text_.size()); }
     qint32 Capacity() const { return capacity_ / 2; }
     qint32 ChunkSize() const { return chunk_ / 2; }
     // Raises Overflow (6) when doubling overflows and Invalid argument (5) for 0 or less, which
@@ -42,9 +42,10 @@ public:
 private:
     // Capacity in bytes after making room for `addBytes` more; raises Overflow.
     qint32 grownCapacity(qint64 addBytes) const;
+    // The bytes in use: the text holds exactly the used part.
+    qint32 usedBytes() const { return qint32(text_.size() * 2); }
 
     QString text_;
     qint32 chunk_ = kDefaultChunkBytes;
-    qint32 used_ = 0;
     qint32 capacity_ = 0;
 };
