@@ -12,6 +12,7 @@
 
 #include "core/command_line.h"
 #include "core/config_store.h"
+#include "core/validar_usuario.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -90,9 +91,5 @@ bool VerificarSecretoTarea()
     if (!contenido) return false;
     const QString secreto = QString::fromLatin1(*contenido).trimmed();
     if (secreto.isEmpty()) return false;
-    const QByteArray a = HashSecretoTarea(secreto).toLatin1();
-    const QByteArray b = guardado.toLatin1();
-    unsigned diferencia = 0;
-    for (int i = 0; i < 64; ++i) diferencia |= unsigned(uchar(a[i]) ^ uchar(b[i]));
-    return diferencia == 0;
+    return MismaClave(HashSecretoTarea(secreto), guardado);
 }

@@ -27,21 +27,6 @@ const QString kMenuSuite = QStringLiteral("QV215TZ");
 // The suite's service login, whose sessions are logged under the program's own name.
 const QString kLoginServicio = QStringLiteral("EDDLYOXIMY NYWDCXS ZZ");
 
-// Equal texts, compared in a time that does not depend on where they differ.
-bool MismaClave(const QString& a, const QString& b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    unsigned diferencia = unsigned(x.size() ^ y.size());
-    const qsizetype n = std::max(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char cx = i < x.size() ? uchar(x[i]) : 0;
-        const unsigned char cy = i < y.size() ? uchar(y[i]) : 0;
-        diferencia |= unsigned(cx ^ cy);
-    }
-    return diferencia == 0;
-}
-
 // The administrator column as yes/no: Null or empty is False. False in `leido` when the value
 // cannot be read as yes/no.
 bool LeerAdministrador(const QVariant& valor, bool& leido)
@@ -60,6 +45,20 @@ QString AhoraTexto()
 }
 
 }  // namespace
+
+bool MismaClave(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    unsigned diferencia = unsigned(x.size() ^ y.size());
+    const qsizetype n = std::max(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char cx = i < x.size() ? uchar(x[i]) : 0;
+        const unsigned char cy = i < y.size() ? uchar(y[i]) : 0;
+        diferencia |= unsigned(cx ^ cy);
+    }
+    return diferencia == 0;
+}
 
 bool ValidarUsuario(const QString& usuario, const QString& password, bool tareaVerificada, bool* errorLectura)
 {

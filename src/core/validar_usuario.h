@@ -27,5 +27,9 @@ void RegistrarEgreso();
 // Ends the session: the exit time, then the shared objects released in the suite's order.
 void FinalizarAplicacion();
 
+// Equal texts, compared in a time that does not depend on where they differ (passwords,
+// secrets).
+bool MismaClave(const QString& a, const QString& b);
+
 // Tests: the values above back to their state at program start.
 void ResetSesionUsuarioForTests();
