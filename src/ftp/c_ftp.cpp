@@ -601,6 +601,26 @@ size_t UploadBlock(char* buffer, size_t size, size_t count, void* target)
 
 }  // namespace
 
+bool cFTP::OpenLocalToSend(QFile& file, const QString& path, const QString& label)
+{
+    if (QFileInfo(path).isDir()) {
+        RecordError(ftp_error::kAccessDenied, label);
+        return false;
+    }
+    if (file.open(QIODevice::ReadOnly)) return true;
+    RecordError(LocalFileCode(file), label);
+    return false;
+}
+
+void cFTP::DropPartialUpload(const QString& remotePath, const QString& label)
+{
+    // Nothing of a file that could not be read stays on the server.
+    RecordError(ftp_error::kReadFault, label);
+    const QString kept = lastError_;
+    RunCommands({QStringLiteral("DELE ") + remotePath}, QString(), false);
+    lastError_ = kept;
+}
+
 bool cFTP::FTPUploadFile(const QString& sLocalIn, const QString& sRemoteIn)
 {
     const QString sLocal = vb::Trim(sLocalIn);
@@ -612,11 +632,7 @@ bool cFTP::FTPUploadFile(const QString& sLocalIn, const QString& sRemoteIn)
     // The local file is opened before the remote one, so a file that cannot be read leaves the
     // server's file as it was.
     QFile file(sLocal);
-    if (QFileInfo(sLocal).isDir() || !file.open(QIODevice::ReadOnly)) {
-        RecordError(QFileInfo(sLocal).isDir() ? ftp_error::kAccessDenied : LocalFileCode(file),
-                    QStringLiteral("ReadLocalFile"));
-        return false;
-    }
+    if (!OpenLocalToSend(file, sLocal, QStringLiteral("ReadLocalFile"))) return false;
     UploadState st;
     st.ftp = this;
     st.file = &file;
@@ -633,11 +649,7 @@ bool cFTP::FTPUploadFile(const QString& sLocalIn, const QString& sRemoteIn)
                                          st.size, &UploadBlock, &st);
     file.close();
     if (st.readFailed) {
-        // Nothing of a file that could not be read stays on the server.
-        RecordError(ftp_error::kReadFault, QStringLiteral("ReadLocalFile"));
-        const QString kept = lastError_;
-        RunCommands({QStringLiteral("DELE ") + remotePath}, QString(), false);
-        lastError_ = kept;
+        DropPartialUpload(remotePath, QStringLiteral("ReadLocalFile"));
         return false;
     }
     if (rc != CURLE_OK) {
@@ -776,10 +788,7 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
     if (!MayStart(label) || !CheckName(sRemote, label)) return false;
     BusyGuard busy(busy_);
     QFile file(sLocal);
-    if (QFileInfo(sLocal).isDir() || !file.open(QIODevice::ReadOnly)) {
-        RecordError(QFileInfo(sLocal).isDir() ? ftp_error::kAccessDenied : LocalFileCode(file), label);
-        return false;
-    }
+    if (!OpenLocalToSend(file, sLocal, label)) return false;
     UploadState st;
     st.file = &file;
     st.size = file.size();
@@ -788,10 +797,7 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote)
     const CURLcode rc = session_->Upload(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)),
                                          transferType_ == 1, st.size, &UploadBlock, &st);
     if (st.readFailed) {
-        RecordError(ftp_error::kReadFault, label);
-        const QString kept = lastError_;
-        RunCommands({QStringLiteral("DELE ") + AbsolutePath(sRemote)}, QString(), false);
-        lastError_ = kept;
+        DropPartialUpload(AbsolutePath(sRemote), label);
         return false;
     }
     if (rc != CURLE_OK) {

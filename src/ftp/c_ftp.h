@@ -19,6 +19,8 @@
 #include "ftp/listing_parser.h"
 #include "platform/runtime/vb_error.h"
 
+class QFile;
+
 class cFTP : public QObject {
     Q_OBJECT
 
@@ -92,6 +94,10 @@ private:
     bool RunCommands(const QStringList& commands, const QString& label, bool record = true);
     bool ListFolder(const QString& folder, std::vector<FtpFindData>& out, const QString& label, bool& empty);
     qint64 FileSize(const QString& sFile);
+    // Opens a local file to send; on failure records why under `label`.
+    bool OpenLocalToSend(QFile& file, const QString& path, const QString& label);
+    // After a local read fault, removes what reached the server, keeping the read fault as the error.
+    void DropPartialUpload(const QString& remotePath, const QString& label);
     quint32 CodeFor(int curlCode) const;
     void ShowBar(qint64 maximum, qint64 value);
     void ShowBarValue(qint64 value);
