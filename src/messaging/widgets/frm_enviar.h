@@ -34,12 +34,6 @@ class QWidget;
 class UtilNet;
 struct FrmEnviarControles;
 
-// What a send that this program cannot make yet reports (the send is logged as failed).
-inline const QString kEnvioCorreoNoDisponible =
-    QStringLiteral("El envio de correo electronico no esta disponible en esta version del programa");
-inline const QString kEnvioWhatsappNoDisponible =
-    QStringLiteral("El envio por Whatsapp no esta disponible en esta version del programa");
-
 class FrmEnviar : public QObject {
     Q_OBJECT
 public:
