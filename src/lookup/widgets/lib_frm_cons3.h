@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include "lookup/lib_cls_cons3.h"
+#include "lookup/widgets/miembros_consulta.h"
 
 class QComboBox;
 class QFrame;
@@ -31,7 +32,7 @@ namespace ado {
 class Recordset;
 }
 
-class Lib_FrmCons3 : public QDialog {
+class Lib_FrmCons3 : public QDialog, public MiembrosConsulta {
     Q_OBJECT
 
 public:
@@ -41,18 +42,7 @@ public:
     // ---- public members, in the window's order ----
     QVariant StkNivel1, StkNivel2, StkNivel3, StkNivel4;  // colour numbers of the stock levels
     QString MuestraStock;                                 // "SI": article rows coloured by stock
-    QString sql;
-    QString CampoDevuelto;
-    std::optional<QStringList> CmpsDevueltos;
-    bool CheckBoxes = false;
-    QString gConnString;
-    QVariant ValorDevuelto = QString();
-    QString FiltroInicial;
-    QString CampoBusqueda;
-    bool OrdenarPorLwv = false;
-    std::optional<QStringList> Valores;
-    std::optional<QVariantList> Cantidades;
-    bool UsaCantidades = false;
+    // sql ... UsaCantidades: MiembrosConsulta
     QString ValoresDefault;
     bool CfgUsaConsultaLIKE = false;
     bool GrabarCfg = false;

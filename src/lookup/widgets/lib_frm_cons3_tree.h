@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "lookup/widgets/miembros_consulta.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -21,26 +23,14 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class Lib_FrmCons3Tree : public QDialog {
+// Its public members (MiembrosConsulta) are the list window's; only sql and CampoDevuelto are set
+// by the driver.
+class Lib_FrmCons3Tree : public QDialog, public MiembrosConsulta {
     Q_OBJECT
 
 public:
     explicit Lib_FrmCons3Tree(QWidget* parent = nullptr);
     ~Lib_FrmCons3Tree() override;
-
-    // ---- public members, in the list window's order ----
-    QString sql;
-    QString CampoDevuelto;
-    std::optional<QStringList> CmpsDevueltos;
-    bool CheckBoxes = false;
-    QString gConnString;
-    QVariant ValorDevuelto = QString();
-    QString FiltroInicial;
-    QString CampoBusqueda;
-    bool OrdenarPorLwv = false;
-    std::optional<QStringList> Valores;
-    std::optional<QVariantList> Cantidades;
-    bool UsaCantidades = false;
 
     void Form_Load();
     void Form_Unload();
