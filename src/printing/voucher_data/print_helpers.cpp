@@ -23,12 +23,6 @@ namespace ModGlobal {
 
 namespace {
 
-QString DosDigitos(qint64 n)
-{
-    const QString digitos = QString::number(n < 0 ? -n : n).rightJustified(2, QLatin1Char('0'));
-    return n < 0 ? QStringLiteral("-") + digitos : digitos;
-}
-
 // A whole number with at least `ancho` digits, the minus in front of them.
 QString Ceros(qint64 n, int ancho)
 {
@@ -49,7 +43,7 @@ QString MinutosAHoras(const QVariant& Minutos, qint32& Horas, qint32& Resto, boo
         const qint64 total = qRound64(minutos);
         Horas = qint32(total / 60);
         Resto = qint32(total % 60);
-        return DosDigitos(Horas) + separador + DosDigitos(Resto);
+        return Ceros(Horas, 2) + separador + Ceros(Resto, 2);
     }
     QString texto = QString::number(minutos / 60.0, 'f', 2);
     if (texto.startsWith(QStringLiteral("0."))) texto.remove(0, 1);
