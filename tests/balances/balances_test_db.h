@@ -7,30 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "balances/modo_envio.h"
-#include "core/core_test_db.h"
-#include "demo_data.h"
+#include "support/demo_db_test.h"
 
 namespace balances_test {
 
 inline const QDate kHoy(2025, 6, 30);
 
-class DemoDbTest : public ::testing::Test {
+class DemoDbTest : public testing_support::SharedDemoDbTest {
 protected:
+    void BeforeOpen() override { ResetModoEnvioForTests(); }
     void SetUp() override
     {
-        core_test::ResetCoreGlobals();
-        ResetModoEnvioForTests();
-        boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
-        file_ = dir_.filePath(QStringLiteral("DEMO.db"));
-        demo::DemoOptions o;
-        o.baseDate = kHoy;
-        QString error;
-        ASSERT_TRUE(demo::BuildDemoFiles(file_, o, &error)) << error.toStdString();
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        SharedDemoDbTest::SetUp();
+        if (HasFatalFailure()) return;
         for (const char* codigo : {"ZZSINCONTACTO", "ZZDOSCONTACTOS", "ZZSINCPTES"}) {
             const QString c = QString::fromLatin1(codigo);
             exec(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('%1', 'Cliente %1')")
@@ -55,18 +44,6 @@ protected:
         core_test::ResetCoreGlobals();
         ResetModoEnvioForTests();
     }
-
-    void exec(const QString& sqliteText)
-    {
-        const ado::detail::Outcome o =
-            ado::detail::RunSqlite(sqlite_ext::NativeHandle(gDB->Cnn().database()), sqliteText);
-        ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
-    }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
-
-    QTemporaryDir dir_;
-    QString file_;
-    std::shared_ptr<platform::ScriptedAnswerer> boxes_;
 };
 
 }  // namespace balances_test

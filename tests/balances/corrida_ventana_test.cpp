@@ -41,11 +41,16 @@ namespace {
 
 class CorridaVentanaTest : public balances_test::DemoDbTest {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackSmtpServer; }
+    static void SetUpTestSuite()
+    {
+        DemoDbTest::SetUpTestSuite();
+        server_ = new LoopbackSmtpServer;
+    }
     static void TearDownTestSuite()
     {
         delete server_;
         server_ = nullptr;
+        DemoDbTest::TearDownTestSuite();
     }
 
     void SetUp() override
