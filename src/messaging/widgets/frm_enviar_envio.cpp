@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/cargar_configuracion.h"
 #include "core/config_store.h"
 #include "forms/msg_box_temporal.h"
 #include "messaging/adjunto_web.h"
@@ -32,11 +33,6 @@
 namespace {
 
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
-
-bool EsSi(const QString& valor)
-{
-    return vb::Trim(valor).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-}
 
 // A text box holds its lines with line feeds; the mail bodies are built from CR LF lines, as the
 // message text always had them.
@@ -71,7 +67,7 @@ bool FrmEnviar::EnviarPyMail()
     const envio_correo::Servidor servidor = envio_correo::ServidorYPuerto(
         cuenta_.TipoServidor, cuenta_.ServidorSmtp, cuenta_.UsuarioMail, cuenta_.PuertoSmtp);
 
-    if (EsSi(Cfg(QStringLiteral("eMail_Outlook")))) {
+    if (EsSIRecortado(Cfg(QStringLiteral("eMail_Outlook")))) {
         const VbError error = EnviarDesdeOutLook();
         if (error.isError()) {
             ErrorDeEnvio(error);
