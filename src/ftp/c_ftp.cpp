@@ -558,9 +558,7 @@ namespace {
 
 // The state of a block upload, shared with libcurl's read callback.
 struct UploadState {
-    cFTP* ftp = nullptr;
     QFile* file = nullptr;
-    bool notification = false;
     qint64 size = 0;
     qint64 wholeBlocks = 0;
     qint64 blocksSent = 0;
@@ -634,7 +632,6 @@ bool cFTP::FTPUploadFile(const QString& sLocalIn, const QString& sRemoteIn)
     QFile file(sLocal);
     if (!OpenLocalToSend(file, sLocal, QStringLiteral("ReadLocalFile"))) return false;
     UploadState st;
-    st.ftp = this;
     st.file = &file;
     st.size = file.size();
     st.wholeBlocks = st.size / kBlock;
@@ -670,7 +667,6 @@ namespace {
 
 // The state of a block download, shared with libcurl's write callback.
 struct DownloadState {
-    QSaveFile* file = nullptr;
     qint64 size = 0;
     qint64 wholeBlocks = 0;
     qint64 blocksDone = 0;
@@ -733,7 +729,6 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
         if (answer != vb::vbRetry) return false;
     }
     DownloadState st;
-    st.file = &file;
     st.size = size;
     st.wholeBlocks = size / kBlock;
     st.write = [&file, &ask](const char* bytes, qint64 n) {
