@@ -2,6 +2,7 @@
 // two functions that measure how late a receipt or payment settled its vouchers.
 
 #include <limits>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/enlace_formularios.h"
@@ -41,6 +42,46 @@ bool Abrir(const QString& sql, ado::Recordset& rs)
 {
     gDB->AbrirRecordset(sql, rs);
     return rs.State() == ado::adStateOpen;
+}
+
+// The due date of each ledger row of a voucher (its date where it has none), in the rows' order.
+std::vector<QVariant> FechasComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                        const QString& Letra)
+{
+    std::vector<QVariant> fechas;
+    ado::Recordset rs;
+    if (Abrir(SentenciaAsientosComprobante(TC, Sucursal, Numero, Letra), rs)) {
+        while (!rs.Eof()) {
+            QVariant fecha = rs.Value(QStringLiteral("vencimiento"));
+            if (EsNulo(fecha)) fecha = rs.Value(QStringLiteral("fecha"));
+            fechas.push_back(fecha);
+            rs.MoveNext();
+        }
+        rs.Close();
+    }
+    return fechas;
+}
+
+// The average days from a due date to the voucher's rows.
+void PromedioRenglones(const QString& FechaVencimiento, const std::vector<QVariant>& fechas,
+                       double& PromedioDias, double& CantidadRenglones)
+{
+    qint16 renglones = 0;
+    qint16 total = 0;
+    const auto vence = vb::ParseDate(FechaVencimiento.trimmed());
+    for (const QVariant& fecha : fechas) {
+        renglones = Sumar16(renglones, 1);
+        QDateTime dia;
+        if (vence && !EsNulo(fecha) && vb::TryCDate(fecha, dia))
+            total = Sumar16(total, vence->date().daysTo(dia.date()));
+    }
+    if (total == 0) {
+        PromedioDias = 0;
+        CantidadRenglones = 0;
+    } else {
+        CantidadRenglones = renglones;
+        PromedioDias = double(total) / renglones;
+    }
 }
 
 }  // namespace
@@ -246,6 +287,8 @@ qint16 DetalleVencimientosCpte(QString& TC, QString& Sucursal, QString& Numero, 
     DetalleAplicaciones.clear();
     qint16 cantidad = 0;
     double suma = 0;
+    std::vector<QVariant> fechasRecibo;
+    bool fechasLeidas = false;
     ado::Recordset aplicaciones;
     if (Abrir(SentenciaAplicaciones(TC, Sucursal, Numero, Letra), aplicaciones)) {
         while (!aplicaciones.Eof()) {
@@ -261,7 +304,12 @@ qint16 DetalleVencimientosCpte(QString& TC, QString& Sucursal, QString& Numero, 
                 const QString vencimiento = TextoCampo(aplicado, QStringLiteral("vencimiento"));
                 double promedio = 0;
                 double renglones = 0;
-                VencimientoCpte(vencimiento, TC, Sucursal, Numero, Letra, promedio, renglones);
+                // Every settled voucher is measured against the same receipt rows: read them once.
+                if (!fechasLeidas) {
+                    fechasRecibo = FechasComprobante(TC, Sucursal, Numero, Letra);
+                    fechasLeidas = true;
+                }
+                PromedioRenglones(vencimiento, fechasRecibo, promedio, renglones);
                 suma += promedio;
                 const QString redondeado = vb::CStr(QVariant(vb::Round(promedio, 1)));
                 DetalleAplicaciones +=
@@ -285,29 +333,8 @@ qint16 VencimientoCpte(const QString& FechaVencimiento, const QString& TC, const
                        const QString& Numero, const QString& Letra, double& PromedioDias,
                        double& CantidadRenglones)
 {
-    qint16 renglones = 0;
-    qint16 total = 0;
-    const auto vence = vb::ParseDate(FechaVencimiento.trimmed());
-    ado::Recordset rs;
-    if (Abrir(SentenciaAsientosComprobante(TC, Sucursal, Numero, Letra), rs)) {
-        while (!rs.Eof()) {
-            renglones = Sumar16(renglones, 1);
-            QVariant fecha = rs.Value(QStringLiteral("vencimiento"));
-            if (EsNulo(fecha)) fecha = rs.Value(QStringLiteral("fecha"));
-            QDateTime dia;
-            if (vence && !EsNulo(fecha) && vb::TryCDate(fecha, dia))
-                total = Sumar16(total, vence->date().daysTo(dia.date()));
-            rs.MoveNext();
-        }
-        rs.Close();
-    }
-    if (total == 0) {
-        PromedioDias = 0;
-        CantidadRenglones = 0;
-    } else {
-        CantidadRenglones = renglones;
-        PromedioDias = double(total) / renglones;
-    }
+    PromedioRenglones(FechaVencimiento, FechasComprobante(TC, Sucursal, Numero, Letra), PromedioDias,
+                      CantidadRenglones);
     return 0;
 }
 
