@@ -60,14 +60,9 @@ void RecorrerDefiniciones(const std::function<bool(const MascaraConsulta&)>& par
 // The filter of the first record of `nombre`; nothing when no record matches.
 std::optional<QString> FiltroDefinicion(const QString& nombre)
 {
-    std::optional<QString> filtro;
-    const QString buscado = vb::Trim(nombre);
-    RecorrerDefiniciones([&](const MascaraConsulta& m) {
-        if (!Igual(SinNulos(m.Tabla), buscado)) return false;
-        filtro = SinNulos(m.Filtro);
-        return true;
-    });
-    return filtro;
+    const std::optional<MascaraConsulta> m = BuscarMascara(gConsultas->gRutaMascaraConsultas, nombre);
+    if (!m) return std::nullopt;
+    return SinNulos(m->Filtro);
 }
 
 void Aviso(const QString& texto, int icono = vb::vbCritical)
