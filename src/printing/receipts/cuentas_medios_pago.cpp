@@ -3,6 +3,7 @@
 #include "core/config_store.h"
 #include "db/db_dll.h"
 #include "platform/ado/ado.h"
+#include "platform/ado/ado_errors.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
@@ -122,9 +123,8 @@ void CuentaIVADF(QString& RetIVA, QString& RetIB, QString& RetGanancias, QString
         if (rs.State() == ado::adStateOpen) break;
         // The table could not be read (the database object has shown why): reading it would
         // raise "closed object", which this routine reports as the suite does.
-        const VbError cerrado{ado::kErrObjectClosed,
-                              QStringLiteral("Operation is not allowed when the object is closed."),
-                              QStringLiteral("ADODB.Recordset"), 0, QString()};
+        const VbError cerrado =
+            ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
         if (gDB->TratamientoErrores(cerrado, std::nullopt, rutina) != 4) return;
     }
     if (rs.Eof()) {

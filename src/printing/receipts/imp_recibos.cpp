@@ -13,6 +13,7 @@
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
 #include "platform/ado/ado.h"
+#include "platform/ado/ado_errors.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/vb_runtime.h"
@@ -52,9 +53,7 @@ VbError ErrorVb(qint64 numero, const QString& descripcion)
 
 VbError ErrorObjetoCerrado()
 {
-    return VbError{ado::kErrObjectClosed,
-                   QStringLiteral("Operation is not allowed when the object is closed."),
-                   QStringLiteral("ADODB.Recordset"), 0, QString()};
+    return ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
 }
 
 // A field as text, Null as "".
