@@ -336,8 +336,9 @@ ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesC
         ++leidas;
         Base b;
         b.codigo = Texto(rs.Value(QStringLiteral("CODIGO")));
-        if (!vistos.contains(ClaveCodigo(b.codigo))) {
-            vistos.insert(ClaveCodigo(b.codigo));
+        const QString clave = ClaveCodigo(b.codigo);
+        if (!vistos.contains(clave)) {
+            vistos.insert(clave);
             b.razonSocial = Texto(rs.Value(QStringLiteral("RAZON_SOCIAL")));
             b.calle = Texto(rs.Value(QStringLiteral("CALLE")));
             b.numero = Texto(rs.Value(QStringLiteral("NUMERO")));
