@@ -85,7 +85,7 @@ void GActualizarDatoScript(const QStringList& sentencias, bool& hayError, qint32
     } else {
         // Without a transaction no statement may run: the batch fails as a whole.
         TomarErrores(cnn, errors);
-        if (errors.empty()) errors.push_back(ado::detail::FromVbError(cnn.LastError));
+        if (errors.empty()) errors.push_back(cnn.LastError);
     }
 
     qint32 nativo = 0;

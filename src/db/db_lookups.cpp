@@ -163,7 +163,7 @@ void DB_Dll::RecordError(const VbError& error)
 {
     ado::Connection& cnn = Cnn();
     cnn.Errors.Clear();
-    cnn.Errors.Add(ado::detail::FromVbError(error));
+    cnn.Errors.Add(error);
     cnn.LastError = error;
 }
 

@@ -119,7 +119,7 @@ VbError DB_Dll::LastRaisedError(const ado::Recordset* rs) const
 {
     if (rs && rs->LastError.isError()) return rs->LastError;
     if (gCnn && gCnn->LastError.isError()) return gCnn->LastError;
-    if (gCnn && gCnn->Errors.Count() > 0) return ado::detail::ToVbError(gCnn->Errors[0]);
+    if (gCnn && gCnn->Errors.Count() > 0) return gCnn->Errors[0];
     return VbError();
 }
 

@@ -295,14 +295,14 @@ TEST(ScriptRunnerFailure, TranslationErrorReachesTheCaller)
 TEST(ScriptRunnerErrors, TheLoneInformationalEntryIsCleared)
 {
     RecordingExecutor ex;
-    ex.errors.Add({265929, 0, {}, QStringLiteral("info"), {}});
+    ex.errors.Add({265929, QStringLiteral("info"), {}, 0, {}});
     QString script = QStringLiteral("INSERT INTO T VALUES (1)");
     qint64 affected = 0;
     ASSERT_TRUE(EjecutarScriptOracle(script, affected, ex, kOracle));
     EXPECT_EQ(ex.errors.Count(), 0);
 
-    ex.errors.Add({265929, 0, {}, QStringLiteral("info"), {}});
-    ex.errors.Add({ado::kErrCommandFailed, 0, {}, QStringLiteral("other"), {}});
+    ex.errors.Add({265929, QStringLiteral("info"), {}, 0, {}});
+    ex.errors.Add({ado::kErrCommandFailed, QStringLiteral("other"), {}, 0, {}});
     script = QStringLiteral("INSERT INTO T VALUES (1)");
     ASSERT_TRUE(EjecutarScriptOracle(script, affected, ex, kOracle));
     EXPECT_EQ(ex.errors.Count(), 2);

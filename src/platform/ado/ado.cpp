@@ -82,7 +82,7 @@ void Runner::Fail(Connection& c, const std::vector<Error>& errors, VbError* also
 {
     for (const Error& e : errors) c.Errors.Add(e);
     if (!errors.empty()) {
-        c.LastError = ToVbError(errors.front());
+        c.LastError = errors.front();
         if (alsoInto) *alsoInto = c.LastError;
     }
 }
@@ -103,7 +103,7 @@ std::unique_ptr<Recordset> Runner::Result(Connection& c, Batch& b, qint64* recor
 bool Runner::Usable(Connection& c, qint64 closedNumber, const QString& source)
 {
     if (!c.open_) {
-        c.LastError = ToVbError(AdoError(closedNumber, source));
+        c.LastError = AdoError(closedNumber, source);
         return false;
     }
     if (!c.db_.isValid() || !c.db_.isOpen()) {
@@ -255,14 +255,14 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
     Q_UNUSED(options);
     LastError = VbError();
     if (open_) {
-        LastError = detail::ToVbError(detail::AdoError(kErrObjectOpen, kConnectionSource));
+        LastError = detail::AdoError(kErrObjectOpen, kConnectionSource);
         return false;
     }
     Errors.Clear();
     if (!connectionString.trimmed().isEmpty()) ConnectionString = connectionString;
     const ConnectionTarget target = ResolveConnectionText(ConnectionString, user, password);
     if (target.provider == Provider::None) {
-        LastError = detail::ToVbError(detail::AdoError(kErrProviderNotFound, kConnectionSource));
+        LastError = detail::AdoError(kErrProviderNotFound, kConnectionSource);
         return false;
     }
     if (!target.error.isEmpty()) {
@@ -348,7 +348,7 @@ void Connection::Close()
 {
     LastError = VbError();
     if (!open_) {
-        LastError = detail::ToVbError(detail::AdoError(kErrObjectClosed, kConnectionSource));
+        LastError = detail::AdoError(kErrObjectClosed, kConnectionSource);
         return;
     }
     if (db_.isOpen()) {
@@ -399,7 +399,7 @@ std::unique_ptr<Recordset> Connection::ExecuteProcedure(const QString& name, con
     static const QRegularExpression plain(
         QStringLiteral("^[A-Za-z_@#$][\\w@#$]*(\\.[A-Za-z_@#$][\\w@#$]*)?$"));
     if (!plain.match(name).hasMatch()) {
-        LastError = detail::ToVbError(detail::AdoError(kErrNotAllowedInState, kConnectionSource));
+        LastError = detail::AdoError(kErrNotAllowedInState, kConnectionSource);
         return nullptr;
     }
     if (!Runner::Usable(*this, kErrObjectClosed, kConnectionSource)) return nullptr;
@@ -478,7 +478,7 @@ bool Connection::RollbackTrans()
 VbError ExecuteError(const Connection& cnn)
 {
     if (cnn.LastError.isError()) return cnn.LastError;
-    if (cnn.Errors.Count() > 0) return detail::ToVbError(cnn.Errors[0]);
+    if (cnn.Errors.Count() > 0) return cnn.Errors[0];
     return VbError{kErrUnspecified, QStringLiteral("Unspecified error"), QStringLiteral("ADODB.Connection"),
                    0, QString()};
 }

@@ -106,13 +106,8 @@ constexpr qint64 kNativeTruncation = 8152;
 constexpr qint64 kNativeDuplicateKey = 2627;
 constexpr qint64 kNativeForeignKey = 547;
 
-struct Error {
-    qint64 Number = 0;
-    qint64 NativeError = 0;
-    QString SQLState;
-    QString Description;
-    QString Source;
-};
+// An entry of the connection's Errors collection holds what VB's Err receives when it is raised.
+using Error = VbError;
 
 class Errors {
 public:

@@ -227,26 +227,4 @@ Error ProcedureError(const QString& description)
     return MakeProviderError(kErrCommandFailed, 50000, QStringLiteral("42000"), description);
 }
 
-VbError ToVbError(const Error& e)
-{
-    VbError v;
-    v.Number = e.Number;
-    v.Description = e.Description;
-    v.Source = e.Source;
-    v.NativeError = e.NativeError;
-    v.SQLState = e.SQLState;
-    return v;
-}
-
-Error FromVbError(const VbError& e)
-{
-    Error error;
-    error.Number = e.Number;
-    error.NativeError = e.NativeError;
-    error.Description = e.Description;
-    error.Source = e.Source;
-    error.SQLState = e.SQLState;
-    return error;
-}
-
 }  // namespace ado::detail

@@ -26,9 +26,5 @@ Error SqliteError(int extendedCode, const QString& message);
 Error QtSqlError(const QSqlError& error, Provider provider);
 // The error a stored procedure of the embedded engine reports.
 Error ProcedureError(const QString& description);
-// VB's Err after a call that raised `e`.
-VbError ToVbError(const Error& e);
-// The collection's entry for an error VB's Err holds.
-Error FromVbError(const VbError& e);
 
 }  // namespace ado::detail

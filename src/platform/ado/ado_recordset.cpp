@@ -78,7 +78,7 @@ QVariant Field::Value() const
     if (!d.open) return QVariant();
     if (d.editMode != 0) return d.buffer.value(index_);
     if (d.pos < 0 || d.pos >= long(d.rows.size()) || d.deleted[std::size_t(d.pos)]) {
-        owner_->LastError = detail::ToVbError(detail::AdoError(kErrNoCurrentRecord, kFieldSource));
+        owner_->LastError = detail::AdoError(kErrNoCurrentRecord, kFieldSource);
         return QVariant();
     }
     return d.rows[std::size_t(d.pos)].value(index_);
@@ -96,20 +96,20 @@ void Field::setValue(const QVariant& v)
     Recordset::Impl& d = *rs.d_;
     rs.LastError = VbError();
     if (!d.open) {
-        rs.LastError = detail::ToVbError(detail::AdoError(kErrObjectClosed, kFieldSource));
+        rs.LastError = detail::AdoError(kErrObjectClosed, kFieldSource);
         return;
     }
     if (index_ < 0) {
-        rs.LastError = detail::ToVbError(detail::AdoError(kErrItemNotFound, kFieldSource));
+        rs.LastError = detail::AdoError(kErrItemNotFound, kFieldSource);
         return;
     }
     if (!d.updatable) {
-        rs.LastError = detail::ToVbError(detail::AdoError(kErrNotAllowedInState, kFieldSource));
+        rs.LastError = detail::AdoError(kErrNotAllowedInState, kFieldSource);
         return;
     }
     if (d.editMode == 0) {
         if (rs.Bof() || rs.Eof() || d.deleted[std::size_t(d.pos)]) {
-            rs.LastError = detail::ToVbError(detail::AdoError(kErrNoCurrentRecord, kFieldSource));
+            rs.LastError = detail::AdoError(kErrNoCurrentRecord, kFieldSource);
             return;
         }
         d.editMode = 1;
@@ -175,7 +175,7 @@ bool Recordset::startCall()
 
 void Recordset::setError(qint64 number)
 {
-    LastError = detail::ToVbError(detail::AdoError(number, kRecordsetSource));
+    LastError = detail::AdoError(number, kRecordsetSource);
 }
 
 Recordset::Recordset() : d_(std::make_unique<Impl>()) {}
@@ -279,8 +279,7 @@ bool Recordset::Eof() const
 long Recordset::RecordCount() const
 {
     if (!d_->open) {
-        const_cast<Recordset*>(this)->LastError =
-            detail::ToVbError(detail::AdoError(kErrObjectClosed, kRecordsetSource));
+        const_cast<Recordset*>(this)->LastError = detail::AdoError(kErrObjectClosed, kRecordsetSource);
         return -1;
     }
     return d_->VisibleCount();
@@ -367,8 +366,7 @@ Field& Recordset::Fields(const QString& name)
     for (Field& f : d_->fields) {
         if (f.Name.compare(wanted, Qt::CaseInsensitive) == 0) return f;
     }
-    LastError =
-        detail::ToVbError(detail::AdoError(d_->open ? kErrItemNotFound : kErrObjectClosed, kRecordsetSource));
+    LastError = detail::AdoError(d_->open ? kErrItemNotFound : kErrObjectClosed, kRecordsetSource);
     d_->missing = Field();
     d_->missing.Name = name;
     d_->missing.owner_ = this;
@@ -378,8 +376,7 @@ Field& Recordset::Fields(const QString& name)
 Field& Recordset::Fields(int index)
 {
     if (index >= 0 && index < int(d_->fields.size())) return d_->fields[std::size_t(index)];
-    LastError =
-        detail::ToVbError(detail::AdoError(d_->open ? kErrItemNotFound : kErrObjectClosed, kRecordsetSource));
+    LastError = detail::AdoError(d_->open ? kErrItemNotFound : kErrObjectClosed, kRecordsetSource);
     d_->missing = Field();
     d_->missing.owner_ = this;
     return d_->missing;

@@ -53,8 +53,7 @@ std::unique_ptr<Recordset> Connection::OpenSchema(int schema, const QVariantList
     Errors.Clear();
     if (!detail::Runner::Usable(*this, kErrObjectClosed, QStringLiteral("ADODB.Connection"))) return nullptr;
     if (schema != adSchemaTables && schema != adSchemaColumns) {
-        LastError =
-            detail::ToVbError(detail::AdoError(kErrNotAllowedInState, QStringLiteral("ADODB.Connection")));
+        LastError = detail::AdoError(kErrNotAllowedInState, QStringLiteral("ADODB.Connection"));
         return nullptr;
     }
 
