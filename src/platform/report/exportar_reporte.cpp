@@ -53,7 +53,9 @@ bool Export(QString reporte, QString destino, qint32 formato, const std::functio
                 if (report::Document::looksLikeDocument(bytes.left(256))) {
                     opened = report::Document::fromBytes(bytes, &doc, &why);
                 } else {
-                    opened = report::RenderFile(reporte, QString(), {}, &doc, &why);
+                    report::Template t;
+                    opened = report::TemplateFromBytes(bytes, reporte, &t, &why) &&
+                             report::RenderFile(reporte, QString(), {}, &doc, &why, &t);
                 }
                 if (!opened) err = {5, why};
                 break;

@@ -63,7 +63,11 @@ bool LoadTemplate(const QString& path, Template* out, QString* error)
         *error = QStringLiteral("No se encontró el reporte %1").arg(path);
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    return TemplateFromBytes(f.readAll(), path, out, error);
+}
+
+bool TemplateFromBytes(const QByteArray& bytes, const QString& path, Template* out, QString* error)
+{
     if (Document::looksLikeDocument(bytes.left(256))) {
         *error = QStringLiteral("%1 es un documento ya impreso, no un reporte").arg(path);
         return false;

@@ -38,6 +38,8 @@ void InstalarImpresion(ConnectionProvider provider);
 
 // Reads a report file; false with *error when it is missing or not readable as a template.
 bool LoadTemplate(const QString& path, Template* out, QString* error);
+// The same for a report file's contents already read from `path`.
+bool TemplateFromBytes(const QByteArray& bytes, const QString& path, Template* out, QString* error);
 
 // Renders a report file over the current connection.
 bool RenderFile(const QString& path, const QString& selection, const QStringList& formulas, Document* out,
