@@ -6,4 +6,4 @@ werror=${SALDOS_WERROR:-OFF}
 if [[ ! -f build/build.ninja ]] || ! grep -q "SALDOS_WERROR:BOOL=$werror" build/CMakeCache.txt 2>/dev/null; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALDOS_WERROR="$werror" >/dev/null
 fi
-cmake --build build -j"$(nproc)" "$@"
+cmake --build build -j"${SALDOS_JOBS:-$(nproc)}" "$@"
