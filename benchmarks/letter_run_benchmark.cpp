@@ -1,8 +1,11 @@
 // The unattended letter run end to end, as the scheduled task starts it: the built program on a
 // demo company, each checked customer's ledger, letter, PDF and message sent to a loopback SMTP
-// server (STARTTLS, a connection per message). Prints the total wall time and the time per letter.
+// server (STARTTLS). Prints the total wall time, the time per letter and the program's peak
+// memory (run it at 1,000 and at 10,000 customers: the peak must not grow with them).
 //
-//   build/benchmarks/letter_run_benchmark [customers]   (default 1,000)
+//   build/benchmarks/letter_run_benchmark [customers [program]]   (default 1,000, the built program)
+
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -44,6 +47,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int clientes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
+    // Another build of the program (an older one, to compare), with its letter report beside it.
+    const QString exe = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath()
+                                 : QStringLiteral(SALDOS_CLIENTES_EXE);
 
     QTemporaryDir dir;
     const QString programa = dir.filePath(QStringLiteral("programa"));
@@ -59,9 +65,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
         return 1;
     }
-    QFile::copy(
-        QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() + QStringLiteral("/RP_CartaCtaCte.RPT"),
-        programa + QStringLiteral("/RP_CartaCtaCte.RPT"));
+    QFile::copy(QFileInfo(exe).absolutePath() + QStringLiteral("/RP_CartaCtaCte.RPT"),
+                programa + QStringLiteral("/RP_CartaCtaCte.RPT"));
 
     LoopbackSmtpServer servidor(false);
     if (!servidor.started()) {
@@ -110,7 +115,7 @@ int main(int argc, char** argv)
     QElapsedTimer reloj;
     reloj.start();
     proceso.start(
-        QStringLiteral(SALDOS_CLIENTES_EXE),
+        exe,
         {QStringLiteral("@Server=sqlite:") + base + QStringLiteral(";"), QStringLiteral("@DbName=DEMO;"),
          QStringLiteral("@Usuario=ADMIN;"), QStringLiteral("@Password=admin;"),
          QStringLiteral("@ParametroAdicional=1;"), QStringLiteral("zelt@")});
@@ -134,8 +139,13 @@ int main(int argc, char** argv)
     std::printf("letters sent (log OK)        %lld of %lld attempts; %d received by the server\n", ok,
                 intentos, recibidos);
     std::printf("exit status                  %d\n", proceso.exitCode());
-    std::printf("total time                   %.1f s (goal: at most 60 s for 1,000 customers)\n", segundos);
+    // The program is the only child this process has waited for: its peak is the children's.
+    rusage hijos{};
+    getrusage(RUSAGE_CHILDREN, &hijos);
+    std::printf("total time                   %.1f s (goal: at most 15 s for 1,000 customers)\n", segundos);
     std::printf("time per letter              %.1f ms\n", ok > 0 ? segundos * 1000.0 / double(ok) : 0.0);
+    std::printf("peak memory of the program   %.1f MB (goal: at most 150 MB, whatever the customers)\n",
+                double(hijos.ru_maxrss) / 1024.0);
     if (proceso.exitCode() != 0) std::fprintf(stderr, "%s\n", errores.left(2000).constData());
     return proceso.exitCode() == 0 ? 0 : 1;
 }

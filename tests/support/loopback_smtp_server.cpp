@@ -56,6 +56,8 @@ class Handler:
         if any(r.lower().startswith("cortar") for r in envelope.rcpt_tos):
             server.transport.abort()
             return "421 4.4.2 Conexion cortada"
+        if any(r.lower().startswith("demorar") for r in envelope.rcpt_tos):
+            await asyncio.sleep(3600)
         count[0] += 1
         n = count[0]
         if parse:

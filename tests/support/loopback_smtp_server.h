@@ -5,7 +5,9 @@
 // - starttls: STARTTLS required before the log-in, log-in required;
 // - wronghost: like starttls, but its certificate names another host;
 // - plain: no TLS at all, yet it offers AUTH, to show that a client never logs in there.
-// Recipients whose address begins with "rechazado" are refused (550). Every accepted mail is
+// Recipients whose address begins with "rechazado" are refused (550); a mail to one beginning
+// with "cortar" has its link cut after the body, and one to "demorar" never gets the server's
+// answer to its body (a stalled server). Every accepted mail is
 // written, parsed, as one JSON file in messages(); every AUTH command is noted in authLog()
 // with whether the link was encrypted. The process is killed when the object goes.
 

@@ -1,6 +1,9 @@
 #include "platform/mail/py_email.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+
+#include <chrono>
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +49,16 @@ QString BareAddress(const QString& text)
     return t;
 }
 
+// After a failed exchange the session is not used again: curl may have kept a link whose server
+// stalls (it keeps one that timed out waiting for the answer to a message), and its closing QUIT
+// would wait for that server once more. A link shut down here is found dead and dropped quietly.
+void DropConnection(CURL* h)
+{
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
 void GlobalInit()
 {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -54,22 +67,36 @@ void GlobalInit()
 
 }  // namespace
 
-struct PyEmail::Transfer {
+// The curl handle kept for the component's life: its connection cache holds the open session.
+struct PyEmail::Session {
     CURL* handle = nullptr;
+
+    Session() : handle(curl_easy_init()) {}
+    ~Session()
+    {
+        if (handle) curl_easy_cleanup(handle);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+struct PyEmail::Transfer {
     curl_slist* recipients = nullptr;
     QByteArray payload;
     qsizetype offset = 0;
     QByteArray lastReply;
     QString pendingRecipient;
     QStringList refused;
+    const QDeadlineTimer* deadline = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    Transfer() { handle = curl_easy_init(); }
+    Transfer() = default;
     ~Transfer()
     {
         if (recipients) curl_slist_free_all(recipients);
-        if (handle) curl_easy_cleanup(handle);
     }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
 
     static size_t Read(char* buffer, size_t size, size_t count, void* self)
     {
@@ -79,6 +106,17 @@ struct PyEmail::Transfer {
         memcpy(buffer, t->payload.constData() + t->offset, static_cast<size_t>(n));
         t->offset += n;
         return static_cast<size_t>(n);
+    }
+
+    // The server's answer to a command (the NOOP of the log-in check) is not kept.
+    static size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+    // Past the message's limit the exchange ends, the closing QUIT on a stalled server included:
+    // curl waits for that answer under its own time-out, which would cost the limit twice.
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        const auto* t = static_cast<const Transfer*>(self);
+        return t->deadline && t->deadline->hasExpired() ? 1 : 0;
     }
 
     // Only the server's replies and our RCPT commands are looked at: the log-in exchange that
@@ -117,9 +155,16 @@ void PyEmail::Raise(qint64 number, const QString& description)
     err_.Source = QStringLiteral("PyEmail");
 }
 
-bool PyEmail::Perform(Transfer& t, bool connectOnly)
+bool PyEmail::Perform(Transfer& t, bool check)
 {
-    CURL* h = t.handle;
+    if (!session_) session_ = std::make_unique<Session>();
+    CURL* h = session_->handle;
+    if (!h) {
+        Raise(kErrorServidor, QStringLiteral("No se pudo iniciar el envío de correo."));
+        return false;
+    }
+    // Every option anew; the connection cache, and the open session in it, stays.
+    curl_easy_reset(h);
     const bool implicitTls = ImplicitTlsPort(puerto_);
     QString url =
         (implicitTls ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + servidor_.trimmed();
@@ -138,10 +183,14 @@ bool PyEmail::Perform(Transfer& t, bool connectOnly)
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, SettingNumber("Mail/ConnectTimeoutSeconds", 30));
-    const long timeout = SettingNumber("Mail/TimeoutSeconds", 60);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
+    // What is left of the message's limit, for this exchange as a whole.
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(qMax<qint64>(1, deadline_.remainingTime())));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, SettingNumber("Mail/TimeoutSeconds", 60));
+    t.deadline = &deadline_;
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::Discard);
     if (!user.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
@@ -151,8 +200,10 @@ bool PyEmail::Perform(Transfer& t, bool connectOnly)
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
 
     QByteArray from;
-    if (connectOnly) {
-        curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
+    if (check) {
+        // Connects, secures the link, logs in and asks the server a NOOP: the session stays open
+        // for the message that follows.
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
     } else {
         from = '<' + BareAddress(remitente_).toUtf8() + '>';
         curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
@@ -170,6 +221,7 @@ bool PyEmail::Perform(Transfer& t, bool connectOnly)
     }
 
     const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) DropConnection(h);
     rechazados_ = t.refused;
     QString reason = QString::fromUtf8(t.errorText).trimmed();
     if (reason.isEmpty()) reason = QString::fromUtf8(curl_easy_strerror(rc));
@@ -182,13 +234,14 @@ bool PyEmail::Perform(Transfer& t, bool connectOnly)
     const QString host = servidor_.trimmed();
     switch (rc) {
         case CURLE_LOGIN_DENIED:
-            if (!connectOnly)
+            if (!check)
                 Raise(kClaveIncorrecta,
                       QStringLiteral("La dirección de correo y/o la contraseña no son correctas."));
             return false;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
         case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_ABORTED_BY_CALLBACK:
         case CURLE_GOT_NOTHING:
             Raise(kSinConexion,
                   QStringLiteral("No se pudo conectar con el servidor SMTP ") + host + ": " + reason);
@@ -213,7 +266,7 @@ bool PyEmail::Perform(Transfer& t, bool connectOnly)
         default:
             break;
     }
-    if (connectOnly) Raise(kErrorServidor, QStringLiteral("El servidor SMTP ") + host + ": " + detalle_);
+    if (check) Raise(kErrorServidor, QStringLiteral("El servidor SMTP ") + host + ": " + detalle_);
     return false;
 }
 
@@ -229,11 +282,9 @@ bool PyEmail::Conectar(const QString& servidor, const QString& usuario, const QS
         Raise(kFaltanDatos, QStringLiteral("Falta el servidor SMTP o no es válido."));
         return false;
     }
+    // The message's limit runs from here to the server's answer to its Enviar.
+    deadline_ = QDeadlineTimer(std::chrono::seconds(SettingNumber("Mail/TimeoutSeconds", 60)));
     Transfer t;
-    if (!t.handle) {
-        Raise(kErrorServidor, QStringLiteral("No se pudo iniciar el envío de correo."));
-        return false;
-    }
     conectado_ = Perform(t, true);
     return conectado_;
 }
@@ -307,15 +358,11 @@ bool PyEmail::Enviar()
         m.attachments.append({QFileInfo(ruta).fileName(), mail::ContentTypeFor(ruta), f.readAll()});
     }
     Transfer t;
-    if (!t.handle) {
-        Raise(kErrorServidor, QStringLiteral("No se pudo iniciar el envío de correo."));
-        return false;
-    }
     t.payload = mail::BuildMessage(m);
     if (Perform(t, false)) return true;
     // Whatever breaks once the log-in was accepted (a dropped link, a refusal, a time-out) is a
-    // mail that did not go: the caller's failure routine reports it and the next message starts
-    // on a connection of its own.
+    // mail that did not go: the caller's failure routine reports it, and curl has dropped the
+    // connection, so the next message starts on a new one.
     ClearErr();
     return false;
 }

@@ -5,12 +5,21 @@
 // byte; any other port must offer STARTTLS, which is done before the log-in, so a password never
 // travels in the clear. Certificates are checked against the system's authorities, or the file
 // named by the setting "Mail/CaFile". Time-outs: "Mail/ConnectTimeoutSeconds" (30) for reaching
-// the server and "Mail/TimeoutSeconds" (60) for a server that stops answering.
+// the server, and "Mail/TimeoutSeconds" (60) for the whole message, from its Conectar to the
+// server's answer to its Enviar: a server that stalls costs that limit once.
+//
+// The component keeps its connection: Conectar opens it (TLS, log-in) and Enviar sends on it, so
+// a message costs one session; a component used for several messages (a letter run) sends each
+// as a transaction of its own on the same connection while the server keeps it open, and opens a
+// new one when it does not.
 //
 // Members answer as the component did: False for a refusal the caller reports with its own
 // box; an error the component "raises" (no connection, missing data, an unsafe or unverified
 // server) is left in Err() for the caller's error table, and the member answers False.
 
+#include <memory>
+
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,9 +57,10 @@ public:
     void MensajeHTML(const QString& html) { html_ = html; }
     // False when the file cannot be read.
     bool Adjuntar(const QString& ruta);
-    // Sends the message on a connection of its own. True when the server took it for at least
-    // one recipient; recipients it refused are listed in Rechazados(). A failure here raises
-    // nothing (only a send before any Conectar does): UltimoDetalle() says what happened.
+    // Sends the message on the connection Conectar opened (a new one when the server closed it).
+    // True when the server took it for at least one recipient; recipients it refused are listed
+    // in Rechazados(). A failure here raises nothing (only a send before any Conectar does):
+    // UltimoDetalle() says what happened, and the connection is dropped.
     bool Enviar();
 
     const VbError& Err() const { return err_; }
@@ -61,9 +71,14 @@ public:
     QStringList Rechazados() const { return rechazados_; }
 
 private:
+    struct Session;
     struct Transfer;
     void Raise(qint64 number, const QString& description);
-    bool Perform(Transfer& t, bool connectOnly);
+    // One exchange on the kept connection: the log-in check (a NOOP) or the message.
+    bool Perform(Transfer& t, bool check);
+
+    std::unique_ptr<Session> session_;
+    QDeadlineTimer deadline_;  // the limit of the message being sent
 
     QString servidor_, usuario_, clave_;
     qint32 puerto_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -189,6 +190,69 @@ TEST_F(PyEmailTest, AServerThatNeverAnswersTimesOut)
     EXPECT_FALSE(m.Conectar(QStringLiteral("127.0.0.1"), QStringLiteral("u"), QStringLiteral("p"),
                             silent.serverPort()));
     EXPECT_EQ(m.Err().Number, PyEmail::kSinConexion) << m.Err().Description.toStdString();
+}
+
+// A letter run sends every message through one component: one log-in for all of them, each
+// message a transaction of its own; a failed message drops the link and the next one logs in anew.
+TEST_F(PyEmailTest, MessagesOfOneComponentShareItsSession)
+{
+    for (int port : {server_->startTlsPort(), server_->implicitTlsPort()}) {
+        const qsizetype loginsBefore = server_->authLog().size();
+        const qsizetype before = server_->messages().size();
+        PyEmail m;
+        const auto send = [&](const QString& to) {
+            EXPECT_TRUE(Connect(m, port)) << m.Err().Description.toStdString();
+            m.Crear();
+            m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+            m.AgregarDestinatario(to);
+            m.Motivo(QStringLiteral("Saldo"));
+            m.MensajeTexto(to);
+            return m.Enviar();
+        };
+        EXPECT_TRUE(send(QStringLiteral("uno@ejemplo.test")));
+        EXPECT_TRUE(send(QStringLiteral("dos@ejemplo.test")));
+        EXPECT_TRUE(send(QStringLiteral("tres@ejemplo.test")));
+        EXPECT_EQ(server_->authLog().size(), loginsBefore + 1);
+        EXPECT_FALSE(send(QStringLiteral("cortar@ejemplo.test")));
+        EXPECT_TRUE(send(QStringLiteral("cuatro@ejemplo.test")));
+        EXPECT_EQ(server_->authLog().size(), loginsBefore + 2);
+        const QList<QJsonObject> got = server_->messages().mid(before);
+        ASSERT_EQ(got.size(), 4);
+        QStringList texts;
+        for (const QJsonObject& o : got) texts << o[QStringLiteral("text")].toString();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("uno@ejemplo.test"), QStringLiteral("dos@ejemplo.test"),
+                                      QStringLiteral("tres@ejemplo.test"), QStringLiteral("cuatro@ejemplo.test")}));
+    }
+}
+
+// A server that takes the message and never answers costs the message's limit once, not once for
+// the answer and again for the closing QUIT; the log-in time counts within that limit.
+TEST_F(PyEmailTest, AStalledServerCostsTheLimitOnce)
+{
+    const int limit = 3;
+    platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QString::number(limit));
+    PyEmail m;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Connect(m, server_->startTlsPort()));
+    m.Crear();
+    m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+    m.AgregarDestinatario(QStringLiteral("demorar@ejemplo.test"));
+    m.Motivo(QStringLiteral("Saldo"));
+    m.MensajeTexto(QStringLiteral("x"));
+    EXPECT_FALSE(m.Enviar());
+    const qint64 ms = clock.elapsed();
+    EXPECT_FALSE(m.Err().isError());  // a mail that did not go, for the caller's failure routine
+    EXPECT_GE(ms, (limit - 1) * 1000);
+    EXPECT_LT(ms, limit * 1000 + 1500) << "the stalled server cost " << ms << " ms";
+    // The next message of the component is not held up by the stalled one.
+    platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QStringLiteral("60"));
+    ASSERT_TRUE(Connect(m, server_->startTlsPort()));
+    m.Crear();
+    m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+    m.AgregarDestinatario(QStringLiteral("despues@ejemplo.test"));
+    m.MensajeTexto(QStringLiteral("y"));
+    EXPECT_TRUE(m.Enviar()) << m.UltimoDetalle().toStdString();
 }
 
 TEST(PyEmailLocal, RecipientAndAttachmentChecks)
