@@ -2,6 +2,8 @@
 
 #include "forms/control_types.h"
 
+#include <limits>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,12 +17,37 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QValidator>
 
 namespace forms {
 
 namespace {
+
 constexpr int kQtNoLimit = 32767;  // QLineEdit's default limit
-}
+
+// Refuses a user's edit that makes the text longer than the limit and longer than it was. A text
+// the program sets is validated too, before the box counts as modified: that one is always taken.
+// The length before an edit is followed through textChanged, which comes after the validation.
+class LimiteTecleo : public QValidator {
+public:
+    LimiteTecleo(QLineEdit* box, int limite)
+        : QValidator(box), box_(box), limite_(limite), previo_(box->text().size())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { previo_ = t.size(); });
+    }
+    State validate(QString& input, int&) const override
+    {
+        if (!box_->isModified()) return Acceptable;
+        return input.size() <= limite_ || input.size() <= previo_ ? Acceptable : Invalid;
+    }
+
+private:
+    const QLineEdit* box_;
+    int limite_;
+    qsizetype previo_;
+};
+
+}  // namespace
 
 QString VbTypeName(const QObject* control)
 {
@@ -96,6 +123,14 @@ void SetMaxLength(QLineEdit* box, int maxLength)
     if (!box) return;
     box->setProperty("MaxLength", maxLength < 0 ? 0 : maxLength);
     box->setMaxLength(maxLength <= 0 ? kQtNoLimit : maxLength);
+}
+
+void SetTypingLimit(QLineEdit* box, int maxLength)
+{
+    if (!box) return;
+    box->setProperty("MaxLength", maxLength < 0 ? 0 : maxLength);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    if (maxLength > 0) box->setValidator(new LimiteTecleo(box, maxLength));
 }
 
 void SetTextLikeVb(QLineEdit* box, const QString& text)

@@ -37,6 +37,10 @@ void SetArrayIndex(QObject* control, int index);
 // A text box's MaxLength as VB has it: 0 is no limit (Qt's default limit reads as 0).
 int MaxLength(const QLineEdit* box);
 void SetMaxLength(QLineEdit* box, int maxLength);
+// MaxLength that limits typing only: a key or a paste that would make the text longer than the
+// limit is refused, but a text the program sets (QLineEdit::setText) stays whole, and a longer
+// text can still be shortened. Qt's own limit would cut what the program sets.
+void SetTypingLimit(QLineEdit* box, int maxLength);
 
 // Sets the text as VB's Text property does: the caret goes to the start of the box.
 void SetTextLikeVb(QLineEdit* box, const QString& text);

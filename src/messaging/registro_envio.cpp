@@ -43,7 +43,7 @@ VbError ErrorDe(const ado::Recordset& rs)
 }  // namespace
 
 bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoError,
-                    const QString& CodigoActivador, const QVariant& esWhatsapp)
+                    const QString& CodigoActivador, const QVariant& esWhatsapp, QString* motivo)
 {
     const bool whatsapp = EsFilaWhatsapp(esWhatsapp);
     const QString usuario = gUsuarioLogeado;
@@ -52,6 +52,7 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
     enum Paso { kAbrir, kAgregar, kLlenar, kGrabar, kFin };
     int paso = kAbrir;
     bool grabado = false;
+    VbError ultimo;
     while (paso != kFin) {
         bool ok = true;
         switch (paso) {
@@ -98,7 +99,8 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
             ++paso;
             continue;
         }
-        const int respuesta = MostrarError(ErrorDe(rs), -1, QStringLiteral("RegistrarEnvio"));
+        ultimo = ErrorDe(rs);
+        const int respuesta = MostrarError(ultimo, -1, QStringLiteral("RegistrarEnvio"));
         if (respuesta == 4) continue;
         if (respuesta == 5) {
             ++paso;
@@ -108,5 +110,8 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
     }
     if (rs.EditMode() != 0) rs.CancelUpdate();
     gDB->CierraRecordset(rs);
+    if (!grabado && motivo)
+        *motivo = ultimo.isError() ? ultimo.Description
+                                   : QStringLiteral("No se pudo grabar el registro de envio");
     return grabado;
 }

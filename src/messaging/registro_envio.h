@@ -22,6 +22,8 @@ QString NumeroWhatsappLimpio(const QString& numero);
 bool EsFilaWhatsapp(const QVariant& esWhatsapp);
 
 // Adds one row to the send log. Errors go to MostrarError ("RegistrarEnvio"): Retry repeats the
-// failed step, Ignore goes on, any other answer leaves without saving. True when saved.
+// failed step, Ignore goes on, any other answer leaves without saving. True when saved; when not,
+// `motivo` receives the database's reason.
 bool RegistrarEnvio(const DatosEnvio& datos, bool HayError, const QString& TextoError = QString(),
-                    const QString& CodigoActivador = QString(), const QVariant& esWhatsapp = 0);
+                    const QString& CodigoActivador = QString(), const QVariant& esWhatsapp = 0,
+                    QString* motivo = nullptr);

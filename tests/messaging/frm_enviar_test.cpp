@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "commandbar/util_net.h"
+#include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
 #include "messaging/contactos.h"
 #include "messaging/whatsapp.h"
@@ -83,8 +84,8 @@ TEST_F(FrmEnviarTest, FirstAccessLoadsWithTheVariablesSetBefore)
     EXPECT_EQ(f.Ventana()->windowTitle(), QStringLiteral("Formulario Envio de eMail"));
     EXPECT_EQ(f.ClsID(QStringLiteral("asunto")), 2);
     EXPECT_EQ(f.ClsID(QStringLiteral("RutaImagen")), 4);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(f.txtfields(1))->maxLength(), 150);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(f.txtfields(2))->maxLength(), 250);
+    EXPECT_EQ(forms::MaxLength(qobject_cast<QLineEdit*>(f.txtfields(1))), 150);
+    EXPECT_EQ(forms::MaxLength(qobject_cast<QLineEdit*>(f.txtfields(2))), 250);
     EXPECT_TRUE(f.lblinfo2()->isHidden());
     EXPECT_EQ(gValoresConsulta, QStringList{QString()});
 
@@ -107,6 +108,35 @@ TEST_F(FrmEnviarTest, FirstAccessLoadsWithTheVariablesSetBefore)
     EXPECT_EQ(f.Cuenta, QStringLiteral("000123"));
     EXPECT_EQ(f.Texto(1), QString());
     EXPECT_TRUE(f.Cargado());
+}
+
+// The boxes' limits stop the user's typing, never a value the program sets: an address list of
+// any length reaches the send whole.
+TEST_F(FrmEnviarTest, TypingLimitsNeverCutWhatTheProgramSets)
+{
+    const struct {
+        int indice;
+        int limite;
+    } casos[] = {{0, 150}, {1, 150}, {2, 250}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.indice);
+        auto* box = qobject_cast<QLineEdit*>(form().txtfields(c.indice));
+        ASSERT_NE(box, nullptr);
+        const QString largo = QString(10000, QLatin1Char('a'));
+        form().setTexto(c.indice, largo);
+        EXPECT_EQ(form().Texto(c.indice), largo);
+        // Typing at the end of a text past the limit is refused; shortening it is not.
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("z"));
+        EXPECT_EQ(form().Texto(c.indice).size(), 10000);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(form().Texto(c.indice).size(), 9999);
+        // From empty, typing stops at the limit.
+        form().setTexto(c.indice, QString());
+        QTest::keyClicks(box, QString(c.limite + 5, QLatin1Char('b')));
+        EXPECT_EQ(form().Texto(c.indice).size(), c.limite);
+    }
 }
 
 TEST_F(FrmEnviarTest, OutlookNoticeAndTestMode)

@@ -190,7 +190,7 @@ TEST_F(MailEnviarTest, AFailedCustomerIsOneRowAndTheNextGoesOnAFreshConnection)
     EXPECT_EQ(server_->messages().size(), antes + 2);
 }
 
-TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpenWithoutARow)
+TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpen)
 {
     auto cargar = [this](const QString& de, const QString& para) {
         gFrmEnviar.Release();
@@ -205,12 +205,45 @@ TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpenWithoutARow)
     cargar(QStringLiteral("sin arroba"), QStringLiteral("cliente@ejemplo.test"));
     EXPECT_EQ(prompts().last(), QStringLiteral("Por favor escriba el Email De, y vuelva a intentar"));
     EXPECT_TRUE(form().Cargado());
-    // A single address the component refuses.
-    config(QStringLiteral("email_de"), QStringLiteral("cobranzas@empresa.test"));
-    cargar(QStringLiteral("sin arroba"), QStringLiteral("no es una direccion"));
-    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("No se ha podido agregar los destinatarios")));
-    EXPECT_TRUE(form().Cargado());
     EXPECT_EQ(log(QStringLiteral("count(*)")), QStringLiteral("0"));
+    // A single address the component refuses (a blank, a line break in it): the attempt has its
+    // row, so a letter run shows the customer whose mail did not go.
+    config(QStringLiteral("email_de"), QStringLiteral("cobranzas@empresa.test"));
+    for (const QString& para :
+         {QStringLiteral("no es una direccion"), QStringLiteral("cliente@ejemplo.test\r\nRCPT TO:<x@y.test>")}) {
+        cargar(QStringLiteral("sin arroba"), para);
+        EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("No se ha podido agregar los destinatarios")));
+        EXPECT_TRUE(form().Cargado());
+        ASSERT_TRUE(form().UltimoEnvio().has_value());
+        EXPECT_EQ(form().UltimoEnvio()->fin, ResultadoEnvio::Fin::Detenido);
+    }
+    EXPECT_EQ(log(QStringLiteral("Status")),
+              QStringLiteral("ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los "
+                             "parametros indicados, verifiquelo y vuelva a intentarlo;ERROR AL ENVIAR: No se ha "
+                             "podido agregar los destinatarios el correo con los parametros indicados, "
+                             "verifiquelo y vuelva a intentarlo"));
+}
+
+// A recipient list longer than the box's typing limit reaches the server and the send log whole.
+TEST_F(MailEnviarTest, LongRecipientListsArriveWhole)
+{
+    QStringList cinco, largos;
+    for (int i = 1; i <= 5; ++i) cinco << QStringLiteral("r%1@many.test").arg(i, 5, 10, QLatin1Char('0'));
+    while (largos.join(QLatin1Char(';')).size() < 10000)
+        largos << QStringLiteral("destinatario.numero.%1.de.la.lista.larga@clientes.ejemplo.test")
+                      .arg(largos.size(), 4, 10, QLatin1Char('0'));
+    for (const QStringList& lista : {cinco, largos}) {
+        const QString para = lista.join(QLatin1Char(';'));
+        SCOPED_TRACE(para.size());
+        const qsizetype antes = server_->messages().size();
+        enviar(para, QStringLiteral("Saldo"));
+        ASSERT_EQ(server_->messages().size(), antes + 1);
+        QStringList recibidos;
+        for (const QJsonValue& v : server_->messages().last()[QStringLiteral("rcpt_tos")].toArray())
+            recibidos << v.toString();
+        EXPECT_EQ(recibidos, lista);
+        EXPECT_EQ(rows(QStringLiteral("select Para from MA_EMAILMOV order by id desc limit 1")), para);
+    }
 }
 
 TEST_F(MailEnviarTest, OutlookProgramSendsWhenConfigured)

@@ -21,6 +21,7 @@
 #include "core/config_store.h"
 #include "core/file_helpers.h"
 #include "db/db_dll.h"
+#include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_globals.h"
@@ -196,7 +197,8 @@ void FrmEnviar::ConstruirVentana()
         auto* t = Crear<QLineEdit>(a, "txtfields", 840, lineas[i].top, lineas[i].width, 330);
         t->setProperty("vbIndex", i);
         t->setProperty("DataField", QLatin1String(lineas[i].campo));
-        t->setMaxLength(lineas[i].limite);
+        // The limits stop typing only: an address list or subject the program sets stays whole.
+        forms::SetTypingLimit(t, lineas[i].limite);
         c.txtfields[std::size_t(i)] = t;
     }
     static_cast<QLineEdit*>(c.txtfields[2])->setPlaceholderText(QStringLiteral("Asunto"));
@@ -341,6 +343,7 @@ void FrmEnviar::ConstruirVentana()
 void FrmEnviar::Form_Load()
 {
     FrmEnviarControles& c = *c_;
+    ultimoEnvio_.reset();
     if (pSilencioso) c.ventana->setWindowState(c.ventana->windowState() | Qt::WindowMinimized);
 
     if (vb::InStr(archAdjunto, QStringLiteral(".RPT"), true) > 0) {

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include "messaging/cuenta_mail.h"
+#include "messaging/envio_mensaje.h"
 #include "platform/runtime/shared_instance.h"
 #include "platform/runtime/vb_error.h"
 
@@ -137,12 +138,15 @@ public:
     void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
                      QString& ArchivoAdjunto);
 
-    // The e-mail send: through the mail component, or the Outlook sending program when
-    // "eMail_Outlook" is "SI"; the outcome is shown and logged, and a completed send closes the
-    // form (frm_enviar_envio.cpp).
+    // The e-mail send: the form's boxes handed to the sender (messaging/envio_mensaje.h), which
+    // sends through the mail component or the Outlook sending program and logs the attempt; the
+    // form shows the outcome, and a completed send closes it (frm_enviar_envio.cpp).
     bool EnviarPyMail();
-    // The mail component (always at hand in this version).
-    std::unique_ptr<PyEmail> getPyMail();
+    // The message the form holds, as the sender takes it.
+    MensajeEnvio MensajeDelFormulario();
+    // The outcome of the last send of this load of the form (e-mail or WhatsApp); none when the
+    // user left it without sending.
+    const std::optional<ResultadoEnvio>& UltimoEnvio() const { return ultimoEnvio_; }
     // Publishes an attachment on the upload server and leaves its link in LinkAdjunto()
     // (messaging/adjunto_web.h).
     QString uploadAdjuntoWeb(const QString& archivoOriginal, const QString& nombreArchivo = QString(),
@@ -169,6 +173,7 @@ public:
 
     // The outcome of a send, reported to the user and written to the send log: success (an "OK"
     // row and the two-second notice), failure with the account's reason, failure with a reason.
+    // (The sends themselves report through the sender; these are the form's own routines.)
     void EnvioCorrecto();
     void EnvioFallido();
     void MostrarFalloEnvio(const QString& Explicacion);
@@ -194,12 +199,11 @@ private:
     void DespacharItemWhatsapp(const QString& BTag);
     bool ModoEmail();
     // The sends' own steps (frm_enviar_envio.cpp).
-    VbError EnviarDesdeOutLook();
     void PrepararWhatsapp();
-    void FalloSinEnvio(const QString& motivo);
+    // What the success routine shows after the "OK" row (the notice, or the hidden form).
+    void AvisoEnvioCorrecto();
     void CerrarEnvio();
     void FinTemprano();
-    void ErrorDeEnvio(const VbError& error);
     void PonerCue(QLineEdit* box, const QString& cue);
     void PonerValor(QLineEdit* box, const QString& valor);
     QString ValorPanel(QLineEdit* box, const QString& cue);
@@ -212,8 +216,8 @@ private:
     CuentaMail cuenta_;
     QString linkPresupuestoCfg_;
     QString linkAdjunto_;
-    QString cuerpoHtml_;  // the HTML body of the last e-mail send
     bool salidaWhatsapp_ = false;
+    std::optional<ResultadoEnvio> ultimoEnvio_;
     bool descargando_ = false;  // the window is being closed: no reload from its own events
 };
 

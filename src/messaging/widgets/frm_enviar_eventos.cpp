@@ -181,13 +181,8 @@ void FrmEnviar::cmdSalir_Click()
 void FrmEnviar::cmdSend_Click()
 {
     FrmEnviarControles& c = Cargar();
+    // Before any check: a refused send still changes the send mode.
     gModoEnvio = c.ChkAutomatico->isChecked() ? 1 : 0;
-    if (vb::Trim(Texto(QStringLiteral("Asunto"))).isEmpty()) {
-        platform::MsgBox(QStringLiteral("Debe informar el asunto del mensaje"), vb::vbInformation,
-                         QStringLiteral("Aviso al operador!"));
-        if (c_) c_->txtfields[2]->setFocus();
-        return;
-    }
     EnviarPyMail();
 }
 
@@ -255,25 +250,17 @@ void FrmEnviar::cmdConsultarContacto_Click()
 void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, const QString& CodigoActivador,
                                const QVariant& esWhatsapp)
 {
-    FrmEnviarControles& c = Cargar();
-    DatosEnvio d;
-    d.De = Texto(0);
-    d.Para = Texto(1);
-    d.Asunto = Texto(2);
-    d.Mensaje = Texto(3);
-    d.Adjunto = c.txtAttach->text();
-    d.ParaWhatsapp = c.txtParaWhatsapp->text();
-    d.MensajeWhatsapp = c.txtMensajeWhatsapp->toPlainText();
-    d.TC = TC;
-    d.IdComprobante = IdComprobante;
-    d.Cuenta = Cuenta;
-    d.UsuarioMail = cuenta_.UsuarioMail;
-    ::RegistrarEnvio(d, HayError, TextoError, CodigoActivador, esWhatsapp);
+    ::RegistrarEnvio(DatosDeEnvio(MensajeDelFormulario()), HayError, TextoError, CodigoActivador, esWhatsapp);
 }
 
 void FrmEnviar::EnvioCorrecto()
 {
     RegistrarEnvio(false);
+    AvisoEnvioCorrecto();
+}
+
+void FrmEnviar::AvisoEnvioCorrecto()
+{
     FrmEnviarControles& c = Cargar();
     if (!IdEvento.isEmpty()) {
         c.lblProgress->clear();
@@ -292,16 +279,12 @@ void FrmEnviar::EnvioCorrecto()
 
 void FrmEnviar::EnvioFallido()
 {
-    MostrarFalloEnvio(QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"));
+    MostrarFalloEnvio(kMotivoFalloCuenta);
 }
 
 void FrmEnviar::MostrarFalloEnvio(const QString& Explicacion)
 {
-    if (MostrarAntes && !pSilencioso)
-        platform::MsgBox(
-            QStringLiteral("El env\u00EDo del Email fall\u00F3 por las posibles razones:: \r\n") +
-                Explicacion,
-            vb::vbOKOnly);
+    if (MostrarAntes && !pSilencioso) platform::MsgBox(TextoFalloEnvio(Explicacion), vb::vbOKOnly);
     FrmEnviarControles& c = Cargar();
     c.lblProgress->clear();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

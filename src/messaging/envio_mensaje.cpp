@@ -1,0 +1,318 @@
+#include "messaging/envio_mensaje.h"
+
+#include "core/cargar_configuracion.h"
+#include "core/config_store.h"
+#include "messaging/e_mail_aux.h"
+#include "messaging/envio_correo.h"
+#include "messaging/envio_globals.h"
+#include "messaging/outlook_envio.h"
+#include "messaging/registro_envio.h"
+#include "messaging/whatsapp.h"
+#include "platform/mail/py_email.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
+
+namespace {
+
+const QString kAvisoOperador = QStringLiteral("Aviso al operador");
+
+}  // namespace
+
+QString LineasCrLf(QString texto)
+{
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return texto;
+}
+
+QString TextoFalloEnvio(const QString& explicacion)
+{
+    return QStringLiteral("El env\u00EDo del Email fall\u00F3 por las posibles razones:: \r\n") + explicacion;
+}
+
+DatosEnvio DatosDeEnvio(const MensajeEnvio& m)
+{
+    DatosEnvio d;
+    d.De = m.De;
+    d.Para = m.Para;
+    d.Asunto = m.Asunto;
+    d.Mensaje = m.Mensaje;
+    d.Adjunto = m.Adjuntos;
+    d.ParaWhatsapp = m.ParaWhatsapp;
+    d.MensajeWhatsapp = m.MensajeWhatsapp;
+    d.TC = m.TC;
+    d.IdComprobante = m.IdComprobante;
+    d.Cuenta = m.Cuenta;
+    d.UsuarioMail = m.cuenta.UsuarioMail;
+    return d;
+}
+
+QString TextoDeCuerpo(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : t) {
+        if (c == QLatin1Char('\r') || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator))
+            c = QLatin1Char('\n');
+        else if (c == QChar(QChar::Nbsp))
+            c = QLatin1Char(' ');
+    }
+    return t;
+}
+
+// One send: the message, its outcome and the routines that report it.
+class EnviadorMensajes::Envio {
+public:
+    Envio(EnviadorMensajes& enviador, const MensajeEnvio& m) : e_(enviador), m_(m) {}
+
+    ResultadoEnvio Correo();
+    ResultadoEnvio Whatsapp();
+
+private:
+    void Caja(const QString& texto, int estilo, const QString& titulo = QString()) const
+    {
+        if (!m_.Silencioso) platform::MsgBox(texto, estilo, titulo);
+    }
+    // The send-log row of the attempt (RegistrarEnvio).
+    void Registrar(bool hayError, const QString& textoError = QString(), const QString& codigo = QString(),
+                   bool whatsapp = false)
+    {
+        QString motivo;
+        if (::RegistrarEnvio(DatosDeEnvio(m_), hayError, textoError, codigo, whatsapp, &motivo)) {
+            ++r_.filas;
+        } else if (!r_.registroFallido) {
+            r_.registroFallido = true;
+            r_.motivoRegistro = motivo;
+        }
+    }
+    ResultadoEnvio Detenido(const QString& motivo, ResultadoEnvio::Campo campo = ResultadoEnvio::Campo::Ninguno)
+    {
+        r_.fin = ResultadoEnvio::Fin::Detenido;
+        r_.motivo = motivo;
+        r_.corregir = campo;
+        return r_;
+    }
+    // The success routine's row.
+    void Correcto()
+    {
+        Registrar(false);
+        r_.fin = ResultadoEnvio::Fin::Enviado;
+        r_.motivo.clear();
+    }
+    // The failure routine: its box when a user looks at the message, then its row.
+    void Fallo(const QString& explicacion)
+    {
+        if (m_.MostrarAntes)
+            Caja(TextoFalloEnvio(explicacion), vb::vbOKOnly);
+        Registrar(true, explicacion);
+        r_.fin = ResultadoEnvio::Fin::Fallido;
+        r_.motivo = explicacion;
+    }
+    // A failure before the final attempt that still ends the send: its box, its row.
+    ResultadoEnvio FalloSinEnvio(const QString& motivo)
+    {
+        Caja(motivo, vb::vbCritical, kAvisoOperador);
+        Registrar(true, motivo);
+        r_.fin = ResultadoEnvio::Fin::Fallido;
+        r_.motivo = motivo;
+        return Cierre();
+    }
+    // An error the component or the Outlook road raised: the box of its number, one failure row
+    // for the customer whose mail did not go; the form stays open.
+    ResultadoEnvio ErrorDeEnvio(const VbError& error)
+    {
+        const envio_correo::Caja caja = envio_correo::CajaDeError(error);
+        Caja(caja.texto, vb::vbCritical, caja.titulo);
+        Registrar(true, vb::Trim(caja.texto));
+        return Detenido(vb::Trim(caja.texto));
+    }
+    // The closing steps that need no window: a "De" typed by the user becomes the company's
+    // reply address when it has none.
+    ResultadoEnvio Cierre()
+    {
+        if (m_.MostrarAntes) {
+            if (!vb::Trim(m_.De).isEmpty() && vb::Trim(Cfg(QStringLiteral("email_de"))).isEmpty())
+                GrabaCfg(QStringLiteral("email_de"), m_.De, QString(), false, QLatin1String(kGrupoDatos), true,
+                         false);
+        }
+        return r_;
+    }
+    ResultadoEnvio Outlook();
+    ResultadoEnvio Componente(const envio_correo::Servidor& servidor);
+
+    EnviadorMensajes& e_;
+    const MensajeEnvio& m_;
+    ResultadoEnvio r_;
+};
+
+ResultadoEnvio EnviadorMensajes::Envio::Correo()
+{
+    if (vb::Trim(m_.Asunto).isEmpty()) {
+        platform::MsgBox(QStringLiteral("Debe informar el asunto del mensaje"), vb::vbInformation,
+                         QStringLiteral("Aviso al operador!"));
+        return Detenido(QStringLiteral("Debe informar el asunto del mensaje"), ResultadoEnvio::Campo::Asunto);
+    }
+    GrabaCfg(ClaveUltimoMensaje(), QString(), m_.Mensaje, false, QLatin1String(kGrupoDatos), true, false);
+    QString email, cuenta, nombre;
+    GrabarContacto(m_.Para, m_.contacto, email, cuenta, nombre);
+
+    const envio_correo::Servidor servidor = envio_correo::ServidorYPuerto(
+        m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
+        vb::Trim(Cfg(QStringLiteral("email_puerto"))));
+    if (EsSIRecortado(Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
+    return Componente(servidor);
+}
+
+ResultadoEnvio EnviadorMensajes::Envio::Outlook()
+{
+    outlook::Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), m_.Adjuntos};
+    outlook::Acciones a;
+    a.EnvioCorrecto = [this] { Correcto(); };
+    a.EnvioFallido = [this] { Fallo(kMotivoFalloCuenta); };
+    a.RegistrarEnvio = [this](bool hayError, const QString& textoError, const QString& codigo) {
+        Registrar(hayError, textoError, codigo);
+        if (hayError) {
+            r_.fin = ResultadoEnvio::Fin::Fallido;
+            r_.motivo = codigo.isEmpty() ? textoError : codigo;
+        }
+    };
+    a.AvisoProgramaFaltante = [this](const QString& aviso) {
+        if (!m_.Silencioso && !EnvioDesatendido() && e_.avisoTemporal)
+            e_.avisoTemporal(aviso, vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"), 5);
+    };
+    a.DialogoError = [](const VbError& err) {
+        return gUtilidades->DialogoError(err, -1, QStringLiteral("EnviarDesdeOutLook"));
+    };
+    // The routine's own error dialog ends the send without a row: no answer ever came.
+    r_.fin = ResultadoEnvio::Fin::Fallido;
+    r_.motivo = QStringLiteral("El programa de envio por Outlook no informo el resultado");
+    const VbError error = outlook::EnviarDesdeOutLook(om, a);
+    if (error.isError()) return ErrorDeEnvio(error);
+    return Cierre();
+}
+
+ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor& servidor)
+{
+    // The program carries no sender account of its own: without one there is nothing to log in with.
+    if (!m_.cuenta.Configurada()) {
+        Caja(kCuentaNoConfigurada, vb::vbExclamation, kAvisoOperador);
+        Registrar(true, kCuentaNoConfigurada);
+        return Detenido(kCuentaNoConfigurada);
+    }
+    if (!e_.mail_) e_.mail_ = std::make_unique<PyEmail>();
+    PyEmail& mail = *e_.mail_;
+    if (!mail.Conectar(servidor.nombre, m_.cuenta.UsuarioMail, m_.cuenta.ClaveMail, servidor.puerto)) {
+        if (mail.Err().isError()) return ErrorDeEnvio(mail.Err());
+        const QString motivo =
+            QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados");
+        Caja(motivo + QStringLiteral("\r\nVerifique los puertos habituales son: 587 465 25 verifique "
+                                     "tambien usuario y contrase\u00F1a\r\ny vuelva a intentarlo"),
+             vb::vbCritical, kAvisoOperador);
+        // The attempt is logged: a letter run shows which customers did not get their mail.
+        Registrar(true, motivo);
+        return Detenido(motivo);
+    }
+    if (e_.ocupado) e_.ocupado();
+    if (!mail.Crear())
+        return FalloSinEnvio(
+            QStringLiteral("No se ha podido crear el correo con los parametros indicados, verifiquelo y "
+                           "vuelva a intentarlo"));
+
+    const QString emailDe = vb::Trim(Cfg(QStringLiteral("email_de")));
+    if (m_.De.contains(QLatin1Char('@'))) {
+        mail.Remitente(m_.cuenta.UsuarioMail);
+        mail.ResponderA(m_.De);
+    } else if (!emailDe.isEmpty()) {
+        mail.Remitente(m_.cuenta.UsuarioMail);
+        mail.ResponderA(emailDe);
+    } else {
+        const QString motivo = QStringLiteral("Por favor escriba el Email De, y vuelva a intentar");
+        Caja(motivo, vb::vbInformation, kAvisoOperador);
+        return Detenido(motivo, ResultadoEnvio::Campo::De);
+    }
+
+    if (vb::Trim(m_.Para).contains(QLatin1Char(';'))) {
+        for (const QString& parte : vb::Trim(m_.Para).split(QLatin1Char(';'))) mail.AgregarDestinatario(parte);
+    } else if (!mail.AgregarDestinatario(m_.Para)) {
+        const QString motivo = QStringLiteral(
+            "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "
+            "vuelva a intentarlo");
+        Caja(motivo, vb::vbCritical, kAvisoOperador);
+        // Every attempt has its row: a refused address is a customer whose mail did not go.
+        Registrar(true, motivo);
+        return Detenido(motivo, ResultadoEnvio::Campo::Para);
+    }
+
+    mail.Motivo(envio_correo::MotivoCapitalizado(m_.Asunto));
+    QString texto = LineasCrLf(m_.Mensaje);
+    const QString textoPlano = texto;
+    const QString html = envio_correo::SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
+    mail.MensajeTexto(gUtilidades->NormalizarTexto(textoPlano));
+    mail.MensajeHTML(gUtilidades->NormalizarTexto(html));
+
+    const QString adjuntos = m_.Adjuntos;
+    if (!vb::Trim(adjuntos).isEmpty()) {
+        if (vb::Trim(adjuntos).contains(QLatin1Char(';'))) {
+            for (const QString& parte : vb::Trim(adjuntos).split(QLatin1Char(';'))) mail.Adjuntar(parte);
+        } else if (!mail.Adjuntar(adjuntos)) {
+            return FalloSinEnvio(
+                QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo "
+                               "y vuelva a intentarlo"));
+        }
+    }
+
+    const bool enviado = mail.Enviar();
+    if (!enviado && mail.Err().isError()) return ErrorDeEnvio(mail.Err());
+    if (enviado)
+        Correcto();
+    else
+        Fallo(kMotivoFalloCuenta);
+    return Cierre();
+}
+
+ResultadoEnvio EnviadorMensajes::Envio::Whatsapp()
+{
+    if (vb::Trim(m_.ParaWhatsapp).isEmpty()) {
+        platform::MsgBox(QStringLiteral("Debe informar el n\u00FAmero de contacto"), vb::vbInformation,
+                         QStringLiteral("Aviso"));
+        return Detenido(QStringLiteral("Debe informar el n\u00FAmero de contacto"),
+                        ResultadoEnvio::Campo::NumeroWhatsapp);
+    }
+    if (vb::Trim(m_.MensajeWhatsapp).isEmpty()) {
+        platform::MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), vb::vbInformation,
+                         QStringLiteral("Aviso"));
+        return Detenido(QStringLiteral("Debe informar el mensaje a enviar"));
+    }
+    const std::optional<QString> destino = whatsapp::NumeroParaEnvio(m_.ParaWhatsapp);
+    if (!destino) {
+        platform::MsgBox(whatsapp::kNumeroNoValido, vb::vbInformation, QStringLiteral("Aviso"));
+        return Detenido(whatsapp::kNumeroNoValido, ResultadoEnvio::Campo::NumeroWhatsapp);
+    }
+    const QString direccion = whatsapp::DireccionEnvio(*destino, m_.MensajeWhatsapp);
+    if (whatsapp::AbrirDireccion(direccion)) {
+        Registrar(false, QString(), QString(), true);
+        r_.fin = ResultadoEnvio::Fin::Enviado;
+        return r_;
+    }
+    // Logged "OK" only when the browser took the message.
+    const QString motivo = QStringLiteral("No se pudo abrir WhatsApp Web");
+    Caja(motivo, vb::vbExclamation, QStringLiteral("Aviso"));
+    Registrar(true, QString(), motivo, true);
+    r_.fin = ResultadoEnvio::Fin::Fallido;
+    r_.motivo = motivo;
+    return r_;
+}
+
+EnviadorMensajes::EnviadorMensajes() = default;
+EnviadorMensajes::~EnviadorMensajes() = default;
+
+ResultadoEnvio EnviadorMensajes::Enviar(const MensajeEnvio& mensaje)
+{
+    return Envio(*this, mensaje).Correo();
+}
+
+ResultadoEnvio EnviadorMensajes::EnviarWhatsapp(const MensajeEnvio& mensaje)
+{
+    return Envio(*this, mensaje).Whatsapp();
+}

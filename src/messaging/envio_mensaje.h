@@ -1,0 +1,86 @@
+#pragma once
+// The sends of the message form without its window: a message value goes in, its outcome comes
+// out. The e-mail (the mail component, or the Outlook sending program when "eMail_Outlook" is
+// "SI") and the WhatsApp hand-over do what the form's send commands do: the subject check, the
+// user's last message, the recipient as a contact, the account's server and port, the boxes of
+// each failure, and one send-log row per attempt. The form copies its boxes into the value and
+// shows the outcome; the letter run and the unattended run call the same code with no window.
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "messaging/contactos.h"
+#include "messaging/cuenta_mail.h"
+#include "messaging/registro_envio.h"
+
+class PyEmail;
+
+// One message as the form holds it.
+struct MensajeEnvio {
+    CuentaMail cuenta;                  // the sender's account (CargarCuentaMail)
+    QString De, Para, Asunto, Mensaje;  // the form's fields, as set: nothing is cut or trimmed
+    QString Adjuntos;                   // attachment paths separated by ";"
+    QString ParaWhatsapp, MensajeWhatsapp;
+    QString Cuenta, TC, IdComprobante;  // the customer and the voucher the attempt is logged for
+    DatosPanelContacto contacto;        // the contact panel's values, for a recipient not yet known
+    bool MostrarAntes = false;          // a user looks at the message: a failed send shows why
+    bool Silencioso = false;            // no boxes at all (pSilencioso)
+};
+
+struct ResultadoEnvio {
+    enum class Fin {
+        Detenido,  // stopped before the final attempt, with its box: the form stays open
+        Fallido,   // the final attempt failed; its row says why
+        Enviado,   // the message went out (or was handed to WhatsApp Web)
+    };
+    // The box the user has to correct when the send stopped for it.
+    enum class Campo { Ninguno, Asunto, De, Para, NumeroWhatsapp };
+
+    Fin fin = Fin::Detenido;
+    Campo corregir = Campo::Ninguno;
+    QString motivo;               // why it did not go out
+    int filas = 0;                // send-log rows written
+    bool registroFallido = false;  // a send-log row could not be written
+    QString motivoRegistro;       // the database's reason for it
+
+    bool enviado() const { return fin == Fin::Enviado; }
+};
+
+// What the send-log row of the message holds.
+DatosEnvio DatosDeEnvio(const MensajeEnvio& m);
+
+// The message as the form's body box gives it back: its line breaks as line feeds, a
+// non-breaking space as a plain one.
+QString TextoDeCuerpo(const QString& texto);
+// The text with its lines ended by CR LF, as the mail and WhatsApp bodies are built.
+QString LineasCrLf(QString texto);
+
+// The reason of a completed send that failed, and the failure box's text for a reason.
+inline const QString kMotivoFalloCuenta =
+    QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta");
+QString TextoFalloEnvio(const QString& explicacion);
+
+class EnviadorMensajes {
+public:
+    EnviadorMensajes();
+    ~EnviadorMensajes();
+    EnviadorMensajes(const EnviadorMensajes&) = delete;
+    EnviadorMensajes& operator=(const EnviadorMensajes&) = delete;
+
+    // What only a window does, set by the form: the timed notice of a missing Outlook program
+    // (text, icon style, title, seconds), and the busy state once the message is being built.
+    std::function<void(const QString& texto, int estilo, const QString& titulo, int segundos)> avisoTemporal;
+    std::function<void()> ocupado;
+
+    // The e-mail send. The sender keeps its mail component: the messages of a run share its
+    // connection to the server.
+    ResultadoEnvio Enviar(const MensajeEnvio& mensaje);
+    // The WhatsApp send: the number and text checked, WhatsApp Web opened, the row written.
+    ResultadoEnvio EnviarWhatsapp(const MensajeEnvio& mensaje);
+
+private:
+    class Envio;
+    std::unique_ptr<PyEmail> mail_;
+};
