@@ -1,9 +1,13 @@
 // The balance-letter program: lists customers with pending balances, builds their ledgers and
 // balance letters, and sends them by e-mail or WhatsApp.
 
+#include <memory>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
+#include "balances/corrida_envio.h"
 #include "balances/widgets/rp_saldos_clientes.h"
 #include "codesearch/widgets/rt_busqueda_codigo.h"
 #include "core/command_line.h"
@@ -27,34 +31,39 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    platform::ApplyProgramLocale();
     // The suite hands the session on the command line: the arguments joined by blanks.
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    platform::SetCommandLineText(args.join(QLatin1Char(' ')));
-
-    // The unattended run (scheduled task) must never wait for a user: its boxes go to the error
-    // log and are answered by their default, and a failed run ends with a non-zero status.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const QString linea = args.join(QLatin1Char(' '));
+    // The unattended run (scheduled task) must never wait for a user, and it constructs no window:
+    // it runs without the widgets' application object, so a widget would end it at once.
     const bool unattended =
-        vb::Trim(ValorDeClave(platform::CommandLineText(), QStringLiteral("@ParametroAdicional"))) ==
-        QLatin1String("1");
+        vb::Trim(ValorDeClave(linea, QStringLiteral("@ParametroAdicional"))) == QLatin1String("1");
+    const std::unique_ptr<QGuiApplication> app =
+        unattended ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    platform::ApplyProgramLocale();
+    platform::SetCommandLineText(linea);
+
+    // Its boxes go to the error log and are answered by their default, and a failed run ends
+    // with a non-zero status.
     auto unattendedAnswerer = std::make_shared<platform::UnattendedAnswerer>();
     if (unattended)
         platform::SetMessageBoxAnswerer(unattendedAnswerer);
     else
         platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
     // The lower libraries reach the windows and the core only through these, installed once here.
-    platform::InstallDatePicker();
-    EnlazarFormulariosConNucleo();
+    // The unattended run keeps their defaults: no banner, no log-in dialog (a missing log-in
+    // ends the start-up), no reconnect window, every lookup answered as cancelled, no preview.
     InstalarEnlacesBaseDeDatos();
-    InstalarDialogoAcceso();
-    InstalarVentanaReconexion();
-    // A lookup shows its window only to a user; the unattended run keeps the default, which
-    // answers every lookup as cancelled.
-    if (!unattended) InstalarVentanasConsulta();
-    // Forms with text-box arrays get the type-ahead code search box over their fields.
-    if (!unattended) codesearch::InstalarBusquedaCodigo();
+    if (!unattended) {
+        platform::InstallDatePicker();
+        EnlazarFormulariosConNucleo();
+        InstalarDialogoAcceso();
+        InstalarVentanaReconexion();
+        InstalarVentanasConsulta();
+        // Forms with text-box arrays get the type-ahead code search box over their fields.
+        codesearch::InstalarBusquedaCodigo();
+    }
     // The letters are printed from the program's open connection; only a user sees a preview.
     report::InstalarImpresion([] { return gDB->gCnn.get(); });
     if (!unattended) report::InstalarVistaPrevia();
@@ -62,9 +71,11 @@ int main(int argc, char** argv)
     QString conexion;
     IniciarAplicacion(false, QString(), conexion, 3);
     int fallidos = 0;
-    {
-        // Its unload ends the session; the unattended run does its work inside the load and
-        // never shows the window.
+    if (unattended) {
+        // The same letter run as the window's command bar, on the values the run forces.
+        fallidos = balances::EjecutarCorridaDesatendida();
+    } else {
+        // Its unload ends the session.
         RP_SaldosClientes ventana;
         if (ventana.Form_Load()) {
             ventana.show();

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "balances/plantillas_mensaje.h"
 #include "core/cargar_configuracion.h"
@@ -83,9 +82,10 @@ QString AvisoReporteFaltante(const QString& nombre)
 QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA, int noMostrarAnuladas)
 {
     QString f = QStringLiteral("{AUX_MAYORES.USUARIO} = ") + DB_Dll::SQLValue(puesto) + QStringLiteral(" ");
-    const double minimo = vb::Val(saldoMayorA);
-    // Written as a plain number: a decimal comma of the workstation's format would break it.
-    if (minimo != 0) f += QStringLiteral(" AND {@SALDO_ACTUAL} >= ") + QLocale::c().toString(minimo, 'g', 15);
+    // The list's rule, so that "1.500,50" is one amount for both; written as a plain number, since
+    // a decimal comma of the workstation's format would break the formula.
+    const Currency minimo = SaldoMinimo(saldoMayorA);
+    if (minimo != Currency()) f += QStringLiteral(" AND {@SALDO_ACTUAL} >= ") + minimo.toPlainString();
     if (noMostrarAnuladas == 1) f += QStringLiteral(" AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0");
     return f;
 }

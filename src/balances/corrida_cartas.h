@@ -29,8 +29,9 @@ ReporteCarta ResolverReporteCarta(const QString& textoReporte, const QString& ca
 QString AvisoReporteFaltante(const QString& nombre);
 
 // The selection of the letter: this workstation's rows of AUX_MAYORES, the minimum current
-// balance (the leading number of `saldoMayorA`, written as a plain number whatever the
-// workstation's number format) and, with the box checked (1), no rows of partial balance 0.
+// balance (`saldoMayorA` read as the list reads it, SaldoMinimo, written as a plain number
+// whatever the workstation's number format) and, with the box checked (1), no rows of partial
+// balance 0.
 QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA, int noMostrarAnuladas);
 // "Nombre = '<texto>'" with the line breaks removed and every quote doubled, so that the text
 // reaches the letter as it was typed.

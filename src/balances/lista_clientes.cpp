@@ -246,6 +246,11 @@ const std::array<EncabezadoColumna, kColumnas>& Encabezados()
     return k;
 }
 
+Currency SaldoMinimo(const QString& texto)
+{
+    return gUtilidades->TextoANumero(vb::Trim(texto));
+}
+
 QString CondicionClientes(const FiltroClientes& filtro)
 {
     QString w;
@@ -266,14 +271,12 @@ QString CondicionClientes(const FiltroClientes& filtro)
     if (!filtro.incluirBajas) w += unir() + QStringLiteral(" Dada_de_Baja = 0 ");
 
     const QString minimo = vb::Trim(filtro.saldoMinimo);
+    const QString literal = DB_Dll::SQLValue(SaldoMinimo(minimo).toPlainString(), QStringLiteral("@"));
     if (!vb::Trim(w).isEmpty()) {
         w = QStringLiteral(" WHERE ") + w;
-        if (!minimo.isEmpty())
-            w +=
-                QStringLiteral(" and ve_saldoscta.saldo >= ") + DB_Dll::SQLValue(minimo, QStringLiteral("@"));
-    } else if (gUtilidades->TextoANumero(minimo) > Currency()) {
-        w = QStringLiteral(" where abs(ve_saldoscta.saldo) >= ") +
-            DB_Dll::SQLValue(minimo, QStringLiteral("@"));
+        if (!minimo.isEmpty()) w += QStringLiteral(" and ve_saldoscta.saldo >= ") + literal;
+    } else if (SaldoMinimo(minimo) > Currency()) {
+        w = QStringLiteral(" where abs(ve_saldoscta.saldo) >= ") + literal;
     } else {
         w.clear();
     }

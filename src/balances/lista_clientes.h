@@ -55,6 +55,11 @@ struct FiltroClientes {
     QString saldoMinimo;        // "SaldoMayorA"
 };
 
+// The minimum balance as typed ("SaldoMayorA"), read by one rule for the list and for the letter's
+// selection: the program's amounts ("1.500,50"), a plain number ("1500.5"), or the leading number
+// of a text ("1500 pesos"); 0 without one.
+Currency SaldoMinimo(const QString& texto);
+
 // The condition of the list statement (empty, or starting " WHERE " / " where "). Every typed
 // value reaches the text through the literal builder; the minimum is written as a number.
 QString CondicionClientes(const FiltroClientes& filtro);

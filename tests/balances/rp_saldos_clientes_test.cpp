@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -26,6 +28,7 @@
 #include "commandbar/tbar_rep.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
+#include "demo_schema.h"
 #include "support/test_support.h"
 
 using namespace balances;
@@ -102,35 +105,30 @@ TEST_F(VentanaTest, UnattendedRunLoadsTheListAndEndsWithoutShowing)
     testing_support::ProgramFolderScope programa;
     ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"),
                             programa.file(QStringLiteral("RP_CartaCtaCte.RPT"))));
+    const QString antes = rows(QStringLiteral("SELECT MAX(id) FROM MA_EMAILMOV"));
     RP_SaldosClientes v;
     v.ChkImputacion->setChecked(true);
     EXPECT_FALSE(v.Form_Load());
     EXPECT_FALSE(v.isVisible());
     EXPECT_TRUE(v.Desatendido);
     EXPECT_EQ(gModoEnvio, 1);
-    EXPECT_TRUE(v.ChkNoMostrarAnuladas->isChecked());
-    EXPECT_FALSE(v.ChkRemitosPendientes->isChecked());
-    EXPECT_FALSE(v.ChkImputacion->isChecked());
-    EXPECT_FALSE(v.ChkDetalle->isChecked());
-    EXPECT_EQ(v.Campo(QStringLiteral("SaldoMayorA")), QStringLiteral("1"));
-    ASSERT_GT(v.modelo->rowCount(), 50);
-    int marcadas = 0;
-    for (const FilaCliente& f : v.modelo->Filas()) {
-        EXPECT_EQ(f.marcada, TieneMail(f));
-        EXPECT_GE(f.saldo, Currency::fromInt(1));
-        if (!f.marcada) {
-            EXPECT_TRUE(f.columnas[kColUltimoEnvio].isEmpty());
-            continue;
-        }
-        // The letter went to the customer's message; the row shows that attempt, not the
-        // earlier message.
-        ++marcadas;
-        EXPECT_EQ(f.codigo(), QStringLiteral("ZZDOSCONTACTOS"));
-        EXPECT_FALSE(f.columnas[kColUltimoEnvio].isEmpty());
-        EXPECT_FALSE(f.columnas[kColUltimoEnvio].contains(QStringLiteral("02/06/2025")));
-    }
-    EXPECT_EQ(marcadas, 1);
+    // The run is the balances library's, on the values it forces: the window's boxes and list
+    // take no part (what the run forces is checked with the run itself).
+    EXPECT_TRUE(v.ChkImputacion->isChecked());
+    EXPECT_EQ(v.modelo->rowCount(), 0);
     EXPECT_FALSE(gDB.exists());  // the session was ended
+    // The one customer with an address had its letter's attempt logged, after the earlier message.
+    QStringList cuentas;
+    {
+        QString error;
+        QSqlDatabase db = demo::OpenSqliteFile(file_, QStringLiteral("ventana_test"), &error);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cuenta FROM MA_EMAILMOV WHERE id >= %1 ORDER BY id").arg(antes)))
+            << error.toStdString();
+        while (q.next()) cuentas << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ventana_test"));
+    EXPECT_EQ(cuentas, (QStringList{QStringLiteral("ZZDOSCONTACTOS"), QStringLiteral("ZZDOSCONTACTOS")}));
 }
 
 TEST_F(VentanaTest, OtherAdditionalParametersStayAttended)

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "balances/corrida_envio.h"
 #include "balances/modelo_clientes.h"
 #include "balances/modo_envio.h"
 #include "balances/tarea_programada.h"
@@ -203,31 +204,11 @@ bool RP_SaldosClientes::Form_Load()
 
 void RP_SaldosClientes::EjecutarDesatendido()
 {
-    // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
-    if (!balances::IniciarCorridaTarea(FechaServidor().date())) {
-        Form_Unload();
-        return;
-    }
-    const QString rutina = QStringLiteral("Form_Load");
-    const std::function<void()> pasos[] = {
-        [] { gModoEnvio = 1; },
-        [this] {
-            ChkNoMostrarAnuladas->setChecked(true);
-            ChkRemitosPendientes->setChecked(false);
-            ChkImputacion->setChecked(false);
-            ChkDetalle->setChecked(false);
-        },
-        [this] { PonerTexto(txtfields(4), QStringLiteral("1")); },
-        [this] { CmdCargar_Click(); },
-        [this] { balances::AplicarExcepcionesTarea(*modelo); },
-        [this] {
-            QString tag = QStringLiteral("MENSAJE");
-            TBarRep1_ItemClick(tag);
-        },
-    };
-    for (const auto& paso : pasos)
-        if (!Paso(rutina, paso)) break;
-    Form_Unload();
+    // The run is the balances library's, with no window: this one stays hidden and unused, and
+    // the run ends the session itself.
+    EnviosFallidos += balances::EjecutarCorridaDesatendida();
+    descargado_ = true;
+    QCoreApplication::exit(0);
 }
 
 void RP_SaldosClientes::Form_Unload()

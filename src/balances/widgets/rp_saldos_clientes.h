@@ -8,11 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QMainWindow>
 #include <QString>
 
+#include "balances/corrida_envio.h"
 #include "balances/lista_clientes.h"
 #include "balances/plantillas_mensaje.h"
 
@@ -155,12 +157,12 @@ private:
     void CargarPlantillas();
     balances::OpcionesMensaje OpcionesEnPantalla() const;
     void EjecutarDesatendido();
-    // The message of one customer of the runs (the message form filled, shown or sent at once,
-    // unloaded; the row's last mail refreshed). False when it did not go out.
-    // `archivoWeb` null: the form keeps its HTML copy name.
-    bool EnviarMensajeCliente(const balances::FilaCliente& fila, const QString& codigo, const QString& cuerpo,
-                              const QString& asunto, const QString& adjunto, const QString* archivoWeb,
-                              bool mostrarAntes);
+    // What the window does during a run: the progress in picProgress(progreso), Cancel, the
+    // message form where the user previews a message, the rows' last mail.
+    balances::EventosCorrida EventosDeCorrida(int progreso);
+    // A message the user previews: the message form filled, shown modally and unloaded; the
+    // outcome of its send, none when the user left it unsent.
+    std::optional<ResultadoEnvio> MostrarMensajeCliente(const balances::MensajeCarta& m);
     // The rows of the model in the list's order (as shown, sorted or not).
     std::vector<int> FilasEnOrden() const;
     void CmdCargar_Click();

@@ -1,8 +1,7 @@
-// The runs of the main window: the command bar's items, the balance-letter run (a ledger and a
-// letter per checked customer, to the window, the printer or the customer's message) and the
-// free notification of the tab "Notificaciones Varias".
-
-#include <stdexcept>
+// The runs of the main window: the command bar's items, and the balance-letter run and the free
+// notification handed to the balances library with the boxes' values (balances/corrida_envio.h).
+// The window draws the progress, answers Cancel, shows the message form where the user previews
+// a message, and shows each row's new last mail.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,24 +15,17 @@
 #include <QTreeView>
 
 #include "balances/corrida_cartas.h"
+#include "balances/corrida_envio.h"
 #include "balances/modelo_clientes.h"
 #include "balances/modo_envio.h"
 #include "balances/widgets/cuadro_progreso.h"
 #include "balances/widgets/rp_saldos_clientes.h"
-#include "core/cargar_configuracion.h"
-#include "core/command_line.h"
-#include "core/config_store.h"
-#include "core/error_reporter.h"
 #include "core/file_helpers.h"
-#include "core/iniciar_aplicacion.h"
+#include "core/cargar_configuracion.h"
 #include "db/db_dll.h"
 #include "forms/msg_box_temporal.h"
-#include "ledger/genera_auxiliar_cta_cte.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/widgets/frm_enviar.h"
-#include "platform/ado/ado.h"
-#include "platform/report/exportar_reporte.h"
-#include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/impresion.h"
@@ -44,57 +36,6 @@ namespace {
 constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
 constexpr int kAltoCuerpoTwips = 5460;
 constexpr int kTwipsPorPixel = 15;
-
-const QString kAtencion = QStringLiteral("ATENCION");
-const QString kSinClientes = QStringLiteral("No hay Clientes seleccionados");
-
-// An error of a step, for the run's trap.
-struct ErrorDePaso : std::runtime_error {
-    explicit ErrorDePaso(const VbError& e) : std::runtime_error(e.Description.toStdString()), error(e) {}
-    VbError error;
-};
-
-[[noreturn]] void Fallar(const QString& descripcion, qint64 numero = 5)
-{
-    VbError e;
-    e.Number = numero;
-    e.Description = descripcion;
-    e.Source = QStringLiteral("RP_SaldosClientes");
-    throw ErrorDePaso(e);
-}
-
-enum class Salida { Hecho, Ignorado, Fin };
-
-// One step under the routine's error trap: Retry repeats it, Ignore goes on with the next one,
-// any other answer ends the routine.
-Salida Trampa(const QString& rutina, const std::function<void()>& paso)
-{
-    for (;;) {
-        VbError err;
-        try {
-            paso();
-            return Salida::Hecho;
-        } catch (const ErrorDePaso& e) {
-            err = e.error;
-        } catch (const std::exception& e) {
-            err.Number = 5;
-            err.Description = QString::fromUtf8(e.what());
-            err.Source = QStringLiteral("RP_SaldosClientes");
-        }
-        const int respuesta = gUtilidades->DialogoError(err, -1, rutina);
-        if (respuesta == 4) continue;
-        return respuesta == 5 ? Salida::Ignorado : Salida::Fin;
-    }
-}
-
-// A timed notice; nobody reads one in an unattended run, where it goes to the error log at once.
-void Aviso(bool desatendido, const QString& mensaje)
-{
-    if (desatendido)
-        platform::MsgBox(mensaje, vb::vbInformation, kAtencion);
-    else
-        MensajeTemporal(mensaje, kAtencion, 10);
-}
 
 // A check box's value as the system reads it: 1 checked, 2 greyed.
 int ValorVb(const QCheckBox* caja)
@@ -107,24 +48,6 @@ int ValorVb(const QCheckBox* caja)
         default:
             return 0;
     }
-}
-
-bool EsSi(const QString& valor)
-{
-    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-}
-
-void Imprimir(const QString& reporte, const QString& seleccion, const QString& encabezado, const QString& pie)
-{
-    ImpresionReportes& imp = *gImpresion;
-    imp.ModoImpresion = 2;
-    if (!imp.ImprimirReporte(reporte, QStringList(), seleccion, gCadenaODBC, encabezado, pie, QString(),
-                             QString(), QString(), QString(), QString(), QString())) {
-        const VbError e = imp.UltimoError;
-        Fallar(e.Description.isEmpty() ? QStringLiteral("No se pudo imprimir la carta") : e.Description,
-               e.Number ? e.Number : 5);
-    }
-    imp.CompletarImpresion(20);
 }
 
 }  // namespace
@@ -166,267 +89,100 @@ void RP_SaldosClientes::TBarRep1_ItemClick(QString& BTag)
     }
 }
 
-void RP_SaldosClientes::Aceptar()
+balances::EventosCorrida RP_SaldosClientes::EventosDeCorrida(int progreso)
 {
-    const QString rutina = QStringLiteral("Aceptar");
-    bool soloMensaje = false;
-    bool sinVistaPrevia = false;
-    balances::ReporteCarta reporte;
-    QString fechaDesde, fechaHasta, seleccion, carpeta;
-    std::vector<int> filas;
-    double total = 0;
-
-    // The steps before the walk; false ends the run.
-    const std::function<bool()> preparacion[] = {
-        [this] {
-            Cancelar = false;
-            picProgress[0]->Cls();
-            return true;
-        },
-        [this] {
-            GrabarConfig();
-            return true;
-        },
-        [&] {
-            soloMensaje = EnvioPorMail && EsSi(Cfg(QStringLiteral("EMAIL_SoloMensaje")));
-            return true;
-        },
-        [&] {
-            reporte = balances::ResolverReporteCarta(TxtReporte->text(), platform::ProgramFolder());
-            // The notice promises the default letter in place of a missing custom one; the run
-            // stops only when that one is missing too.
-            if (reporte.sustituto || !reporte.existe)
-                platform::MsgBox(balances::AvisoReporteFaltante(reporte.nombre), vb::vbOKOnly);
-            if (!reporte.existe) {
-                gModoEnvio = 2;
-                ++EnviosFallidos;
-                return false;
-            }
-            return true;
-        },
-        [&] {
-            if (EnvioPorMail && !Desatendido) {
-                const int r =
-                    platform::MsgBox(QStringLiteral("Desea una vista previa antes de enviar el e-mail..?"),
-                                     vb::vbYesNo | vb::vbQuestion, QStringLiteral("Aviso al operador..."));
-                sinVistaPrevia = r != vb::vbYes;
-                gModoEnvio = sinVistaPrevia ? 1 : 0;
-            }
-            return true;
-        },
-        [&] {
-            fechaDesde = balances::FechaDesdeCarta(Campo(QStringLiteral("Fecha_Desde")), FechaDesdeInicial);
-            return true;
-        },
-        [&] {
-            fechaHasta =
-                balances::FechaHastaCarta(Campo(QStringLiteral("Fecha_Hasta")), QDate::currentDate());
-            return true;
-        },
-        [&] {
-            seleccion = balances::FormulaSeleccionCarta(gPuesto, Campo(QStringLiteral("SaldoMayorA")),
-                                                        ValorVb(ChkNoMostrarAnuladas));
-            return true;
-        },
-        [this] {
-            if (Desatendido) {
-                EnvioPorMail = true;
-                gFrmEnviar->ChkAutomatico()->setChecked(true);
-            }
-            return true;
-        },
-        [] {
-            gImpresion->SinDialogoImpresora = true;
-            gImpresion->SinVistaPreviaExterna = true;
-            return true;
-        },
-        [&] {
-            filas = FilasEnOrden();
-            for (int f : filas)
-                if (modelo->Fila(f).marcada) ++total;
-            if (total == 0) {
-                Aviso(Desatendido, kSinClientes);
-                return false;
-            }
-            return true;
-        },
-        [&] {
-            QString error;
-            carpeta = balances::CrearCarpetaEnvios(CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
-            if (carpeta.isEmpty()) Fallar(error, 75);
-            return true;
-        },
+    balances::EventosCorrida ev;
+    ev.ceder = [] { QCoreApplication::processEvents(); };
+    ev.avance = [this, progreso](double porcentaje) {
+        DibujarProgreso(picProgress[progreso], porcentaje, kAzul, QString());
+        QCoreApplication::processEvents();
+        return Cancelar;
     };
-    for (const auto& paso : preparacion) {
-        bool seguir = true;
-        if (Trampa(rutina, [&] { seguir = paso(); }) == Salida::Fin) return;
-        if (!seguir) return;
-    }
-
-    double hechos = 0;
-    int tipoArchivo = 0;
-    for (int f : filas) {
-        QCoreApplication::processEvents();
-        if (f >= modelo->rowCount() || !modelo->Fila(f).marcada) continue;
-        const balances::FilaCliente fila = modelo->Fila(f);
-        ++hechos;
-        DibujarProgreso(picProgress[0], hechos * 100.0 / total, kAzul, QString());
-        QCoreApplication::processEvents();
-        if (Cancelar) return;
-
-        const QString codigo = vb::Trim(fila.clave().mid(1));
-        QString archivoWeb, adjunto;
-        QString encabezado, pie;
-        bool mayorFallido = false;
-
-        std::vector<std::function<void()>> pasos;
-        if (EnvioPorMail) {
-            pasos.push_back([&] {
-                if (!soloMensaje)
-                    archivoWeb = gUtilidades->AgregarBarra(carpeta) + fila.codigo() + QStringLiteral(".htm");
-                gImpresion->Destino = ImpresionReportes::DestinoArchivo;
-            });
-            // A. The attachment file of the letter.
-            pasos.push_back([&] {
-                if (soloMensaje) return;
-                const balances::FormatoAdjunto fmt =
-                    balances::FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
-                tipoArchivo = fmt.tipo;
-                adjunto = balances::NombreAdjunto(carpeta, codigo, fmt.extension);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), adjunto);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
-            });
-        }
-        // B. The ledger and the letter.
-        pasos.push_back([&] {
-            if (soloMensaje) return;
-            QString filtro, vendDesde, vendHasta;
-            bool proforma = true;
-            bool huboError = false;
-            GeneraAuxiliarCtaCte(fechaDesde, fechaHasta, codigo, codigo, filtro, 5,
-                                 ChkRemitosPendientes->checkState() != Qt::Unchecked,
-                                 ChkDetalle->checkState() != Qt::Unchecked,
-                                 ChkImputacion->checkState() != Qt::Unchecked, QStringLiteral("Ventas"), true,
-                                 vendDesde, vendHasta, proforma, huboError, 0, true, QString());
-            // A ledger that failed leaves rows that are not the customer's account: no letter and
-            // no message go out on them.
-            mayorFallido = huboError;
-        });
-        pasos.push_back([&] {
-            if (soloMensaje || mayorFallido) return;
-            encabezado =
-                balances::FormulaTexto(QStringLiteral("Encabezado"), Campo(QStringLiteral("ENCABEZADO")));
-            pie = balances::FormulaTexto(QStringLiteral("PieDePagina"), Campo(QStringLiteral("PIEDEPAGINA")));
-        });
-        pasos.push_back([&] {
-            if (soloMensaje || mayorFallido) return;
-            // The message form shows the letter's HTML copy to the user who previews it.
-            if (EnvioPorMail && gModoEnvio != 1 && !Desatendido && !archivoWeb.isEmpty()) {
-                const QVariant nombre = gImpresion->Propiedad(QStringLiteral("PrintFileName"));
-                const QVariant tipo = gImpresion->Propiedad(QStringLiteral("PrintFileType"));
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), archivoWeb);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 22);
-                const bool impresa = gImpresion->ImprimirReporte(reporte.ruta, QStringList(), seleccion,
-                                                                 gCadenaODBC, encabezado, pie);
-                gImpresion->CompletarImpresion(20);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), nombre);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipo);
-                if (!impresa) archivoWeb.clear();
-            }
-            Imprimir(reporte.ruta, seleccion, encabezado, pie);
-        });
-        if (EnvioPorMail) {
-            // C. The PDF of the letter.
-            pasos.push_back([&] {
-                if (soloMensaje || mayorFallido) return;
-                const balances::FormatoAdjunto fmt =
-                    balances::FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
-                if (!fmt.exportarPdf) return;
-                const QString pdf = balances::NombreAdjunto(carpeta, codigo, fmt.extensionPdf);
-                ExportarArchivo(adjunto, pdf, 31);
-                adjunto = pdf;
-            });
-            // D. The message.
-            pasos.push_back([&] {
-                if (mayorFallido) return;
-                const balances::MensajeCliente m = balances::ComponerMensaje(fila);
-                ChkSoloMensaje->setChecked(m.soloMensaje);
-                const bool mostrar = !(Desatendido || sinVistaPrevia);
-                const QString web = soloMensaje ? QString() : archivoWeb;
-                if (!EnviarMensajeCliente(fila, codigo, m.cuerpo, m.asunto, soloMensaje ? QString() : adjunto,
-                                          &web, mostrar))
-                    ++EnviosFallidos;
-            });
-        }
-        for (const auto& paso : pasos)
-            if (Trampa(rutina, paso) == Salida::Fin) return;
-        if (mayorFallido) {
-            ++EnviosFallidos;
-            platform::MsgBox(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") + codigo +
-                                 QStringLiteral(": no se imprime ni se envia su carta"),
-                             vb::vbExclamation, QStringLiteral("Aviso al operador..."));
-        }
-        if (EnvioPorMail && gModoEnvio == 2) return;
-    }
+    ev.mostrar = [this](const balances::MensajeCarta& m) { return MostrarMensajeCliente(m); };
+    ev.avisoEnviado = [] {
+        MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), QStringLiteral("Aviso del mail"), 2);
+    };
+    ev.enviado = [this](const balances::FilaCliente& fila) {
+        modelo->setColumna(fila.clave(), balances::kColUltimoEnvio,
+                           eMailAux::UltimoMailEnviado(QString(), QString(), vb::Trim(fila.clave().mid(1))));
+        ListView1->viewport()->update();
+    };
+    ev.soloMensaje = [this](bool solo) { ChkSoloMensaje->setChecked(solo); };
+    // A timed notice; nobody reads one in an unattended run, where it goes to the error log at once.
+    if (!Desatendido)
+        ev.aviso = [](const QString& texto) { MensajeTemporal(texto, QStringLiteral("ATENCION"), 10); };
+    return ev;
 }
 
-bool RP_SaldosClientes::EnviarMensajeCliente(const balances::FilaCliente& fila, const QString& codigo,
-                                             const QString& cuerpo, const QString& asunto,
-                                             const QString& adjunto, const QString* archivoWeb,
-                                             bool mostrarAntes)
+void RP_SaldosClientes::Aceptar()
+{
+    Cancelar = false;
+    picProgress[0]->Cls();
+    balances::OpcionesCorrida o;
+    o.destino = EnvioPorMail ? balances::DestinoCarta::Mensaje
+                : gImpresion->Destino == ImpresionReportes::DestinoImpresora ? balances::DestinoCarta::Impresora
+                                                                             : balances::DestinoCarta::Pantalla;
+    o.desatendido = Desatendido;
+    o.mensajes = OpcionesEnPantalla();
+    o.fechaDesde = Campo(QStringLiteral("Fecha_Desde"));
+    o.fechaHasta = Campo(QStringLiteral("Fecha_Hasta"));
+    o.fechaDesdeInicial = FechaDesdeInicial;
+    o.saldoMayorA = Campo(QStringLiteral("SaldoMayorA"));
+    o.noMostrarAnuladas = ValorVb(ChkNoMostrarAnuladas);
+    o.remitosPendientes = ChkRemitosPendientes->checkState() != Qt::Unchecked;
+    o.detalle = ChkDetalle->checkState() != Qt::Unchecked;
+    o.imputacion = ChkImputacion->checkState() != Qt::Unchecked;
+    const balances::ResultadoCorrida r =
+        balances::EjecutarCorridaCartas(o, {modelo, FilasEnOrden()}, EventosDeCorrida(0));
+    EnviosFallidos += r.fallidos;
+}
+
+void RP_SaldosClientes::CmdMensaje_Click()
+{
+    Cancelar = false;
+    picProgress[1]->Cls();
+    balances::OpcionesNotificacion o;
+    o.desatendido = Desatendido;
+    o.mensajes = OpcionesEnPantalla();
+    const balances::ResultadoCorrida r =
+        balances::EnviarNotificacion(o, {modelo, FilasEnOrden()}, EventosDeCorrida(1));
+    EnviosFallidos += r.fallidos;
+}
+
+std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const balances::MensajeCarta& m)
 {
     FrmEnviar& f = *gFrmEnviar;
     // The public values go before the first access to a control, which loads the form.
-    f.MostrarAntes = mostrarAntes;
-    if (archivoWeb) f.ArchivoWeb = *archivoWeb;
+    f.MostrarAntes = true;
+    if (m.archivoWeb) f.ArchivoWeb = *m.archivoWeb;
     f.TC.clear();
     f.IdComprobante.clear();
-    f.Cuenta = codigo;
-    f.setTexto(3, cuerpo);
-
-    f.setTexto(QStringLiteral("De"), vb::Trim(Cfg(QStringLiteral("email_de"))));
-    ado::Recordset rs;
-    if (gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), gDB->gUsuario, QStringLiteral("nombre"), &rs, 8,
-                           QString(), true)) {
-        const QString nombre =
-            vb::CStr(gUtilidades->ValorCampo(rs.Fields(QStringLiteral("Email_Nombre")).Value()));
-        if (!vb::Trim(nombre).isEmpty()) f.setTexto(0, nombre);
-    }
-    f.setTexto(QStringLiteral("Para"), fila.columnas[balances::kColMail]);
+    f.Cuenta = m.codigo;
+    f.setTexto(3, m.cuerpo);
+    f.setTexto(QStringLiteral("De"), balances::RemitenteDeCorrida());
+    f.setTexto(QStringLiteral("Para"), m.fila.columnas[balances::kColMail]);
     f.VerificarContacto();
-    f.setTexto(QStringLiteral("Asunto"), asunto);
-
-    f.txtAttach()->setText(adjunto);
+    f.setTexto(QStringLiteral("Asunto"), m.asunto);
+    f.txtAttach()->setText(m.adjunto);
     f.WebBrowser1()->setVisible(false);
-    f.archAdjunto = adjunto;
-    f.Ventana()->setWindowTitle(fila.columnas[balances::kColRazonSocial]);
+    f.archAdjunto = m.adjunto;
+    f.Ventana()->setWindowTitle(m.fila.columnas[balances::kColRazonSocial]);
     if (QWidget* cuerpoBox = f.txtfields(3))
         cuerpoBox->resize(cuerpoBox->width(), kAltoCuerpoTwips / kTwipsPorPixel);
-    if (!codigo.isEmpty()) {
-        const QVariant fax = gDB->DatosTabla(QStringLiteral("vt_clientes"), codigo, QStringLiteral("fax"),
+    if (!m.codigo.isEmpty()) {
+        const QVariant fax = gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),
                                              QStringLiteral("Codigo"), 8, QString(), true, false);
         f.txtParaWhatsapp()->setText(vb::CStr(gUtilidades->ValorCampo(fax)));
         f.LblMailWSapp()->setText(f.txtParaWhatsapp()->text());
     }
-
-    const qint64 anterior = balances::UltimoIdEnvio();
-    if (gModoEnvio == 1) {
-        f.ChkAutomatico()->setChecked(true);
-        f.MostrarAntes = false;
-        f.Mostrar(false);
-        f.cmdSend_Click();
-    } else {
-        f.ChkAutomatico()->setChecked(false);
-        f.MostrarAntes = true;
-        f.Mostrar(true);
-    }
+    f.ChkAutomatico()->setChecked(false);
+    f.MostrarAntes = true;
+    f.Mostrar(true);
+    const std::optional<ResultadoEnvio> salida = f.UltimoEnvio();
     f.Unload();
-    const bool salio = balances::EnvioSalioDesde(anterior, codigo);
-
-    modelo->setColumna(fila.clave(), balances::kColUltimoEnvio,
-                       eMailAux::UltimoMailEnviado(QString(), QString(), codigo));
-    ListView1->viewport()->update();
-    return salio;
+    // The form's window goes now, not when the run's handler returns to the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return salida;
 }
 
 QString RP_SaldosClientes::UltimoEvento()
@@ -439,46 +195,4 @@ void RP_SaldosClientes::AgendaCliente(const QString& clave)
     const int f = modelo->BuscarClave(clave);
     if (f < 0) return;
     balances::AgendaNotificacion(modelo->Fila(f).codigo());
-}
-
-void RP_SaldosClientes::CmdMensaje_Click()
-{
-    Cancelar = false;
-    GrabarConfig();
-    gModoEnvio = 0;
-    picProgress[1]->Cls();
-
-    const QString documento = TxtDoc->text();
-    if (!vb::Trim(documento).isEmpty() && !ArchivoExiste(documento)) {
-        Aviso(
-            Desatendido,
-            QStringLiteral("El archivo a adjuntar no existe, corrija la informacion y vuelva a intentarlo"));
-        return;
-    }
-    const std::vector<int> filas = FilasEnOrden();
-    double total = 0;
-    for (int f : filas)
-        if (modelo->Fila(f).marcada) ++total;
-    if (total == 0) {
-        Aviso(Desatendido, kSinClientes);
-        return;
-    }
-
-    double hechos = 0;
-    for (int f : filas) {
-        QCoreApplication::processEvents();
-        if (f >= modelo->rowCount() || !modelo->Fila(f).marcada) continue;
-        const balances::FilaCliente fila = modelo->Fila(f);
-        ++hechos;
-        DibujarProgreso(picProgress[1], hechos * 100.0 / total, kAzul, QString());
-        QCoreApplication::processEvents();
-        if (Cancelar) return;
-        const QString codigo = vb::Trim(fila.clave().mid(1));
-        if (!EnviarMensajeCliente(fila, codigo,
-                                  balances::MensajeNotificacion(Campo(QStringLiteral("MENSAJEVARIOS")), fila),
-                                  balances::AsuntoNotificacion(Campo(QStringLiteral("ASUNTOVARIOS")), fila),
-                                  documento, nullptr, !Desatendido))
-            ++EnviosFallidos;
-        if (gModoEnvio == 2) return;
-    }
 }

@@ -1,0 +1,477 @@
+#include "balances/corrida_envio.h"
+
+#include <stdexcept>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+
+#include "balances/corrida_cartas.h"
+#include "balances/modelo_clientes.h"
+#include "balances/modo_envio.h"
+#include "balances/tarea_programada.h"
+#include "core/cargar_configuracion.h"
+#include "core/command_line.h"
+#include "core/config_store.h"
+#include "core/error_reporter.h"
+#include "core/file_helpers.h"
+#include "core/iniciar_aplicacion.h"
+#include "core/validar_usuario.h"
+#include "db/db_dll.h"
+#include "ledger/genera_auxiliar_cta_cte.h"
+#include "platform/ado/ado.h"
+#include "platform/report/exportar_reporte.h"
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/suite/impresion.h"
+#include "platform/suite/utilidades_suite.h"
+
+namespace balances {
+
+namespace {
+
+const QString kAtencion = QStringLiteral("ATENCION");
+const QString kSinClientes = QStringLiteral("No hay Clientes seleccionados");
+
+// An error of a step, for the run's trap.
+struct ErrorDePaso : std::runtime_error {
+    explicit ErrorDePaso(const VbError& e) : std::runtime_error(e.Description.toStdString()), error(e) {}
+    VbError error;
+};
+
+[[noreturn]] void Fallar(const QString& descripcion, qint64 numero = 5)
+{
+    VbError e;
+    e.Number = numero;
+    e.Description = descripcion;
+    e.Source = QStringLiteral("RP_SaldosClientes");
+    throw ErrorDePaso(e);
+}
+
+enum class Salida { Hecho, Ignorado, Fin };
+
+// One step under the routine's error trap: Retry repeats it, Ignore goes on with the next one,
+// any other answer ends the routine.
+Salida Trampa(const QString& rutina, const std::function<void()>& paso)
+{
+    for (;;) {
+        VbError err;
+        try {
+            paso();
+            return Salida::Hecho;
+        } catch (const ErrorDePaso& e) {
+            err = e.error;
+        } catch (const std::exception& e) {
+            err.Number = 5;
+            err.Description = QString::fromUtf8(e.what());
+            err.Source = QStringLiteral("RP_SaldosClientes");
+        }
+        const int respuesta = gUtilidades->DialogoError(err, -1, rutina);
+        if (respuesta == 4) continue;
+        return respuesta == 5 ? Salida::Ignorado : Salida::Fin;
+    }
+}
+
+bool EsSi(const QString& valor)
+{
+    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
+void Avisar(const EventosCorrida& ev, const QString& texto)
+{
+    if (ev.aviso)
+        ev.aviso(texto);
+    else
+        platform::MsgBox(texto, vb::vbInformation, kAtencion);
+}
+
+void Imprimir(const QString& reporte, const QString& seleccion, const QString& encabezado, const QString& pie)
+{
+    ImpresionReportes& imp = *gImpresion;
+    imp.ModoImpresion = 2;
+    if (!imp.ImprimirReporte(reporte, QStringList(), seleccion, gCadenaODBC, encabezado, pie, QString(),
+                             QString(), QString(), QString(), QString(), QString())) {
+        const VbError e = imp.UltimoError;
+        Fallar(e.Description.isEmpty() ? QStringLiteral("No se pudo imprimir la carta") : e.Description,
+               e.Number ? e.Number : 5);
+    }
+    imp.CompletarImpresion(20);
+}
+
+// The checked rows of the list, counted once before the walk.
+double Marcadas(const FilasCorrida& filas)
+{
+    double total = 0;
+    for (int f : filas.orden)
+        if (f < filas.modelo->rowCount() && filas.modelo->Fila(f).marcada) ++total;
+    return total;
+}
+
+// The messages of one run: previewed by the user in the message form (send mode 0) or sent at
+// once by the run's sender, whose connection to the mail server serves the whole run.
+class Mensajeria {
+public:
+    Mensajeria(const EventosCorrida& ev, bool desatendido) : ev_(ev), desatendido_(desatendido) {}
+
+    // False when the run must send nothing more.
+    bool Enviar(const MensajeCarta& m, ResultadoCorrida& r)
+    {
+        std::optional<ResultadoEnvio> salida;
+        if (gModoEnvio == 1 || !ev_.mostrar) {
+            if (!cuenta_) {
+                cuenta_.emplace();
+                CargarCuentaMail(*cuenta_);
+            }
+            salida = enviador_.Enviar(MensajeSinFormulario(m, *cuenta_));
+            if (salida->enviado() && !desatendido_ && !EnvioDesatendido() && ev_.avisoEnviado)
+                ev_.avisoEnviado();
+        } else {
+            salida = ev_.mostrar(m);
+        }
+        if (ev_.enviado) ev_.enviado(m.fila);
+        // A mail without its row is a failure too: the next run would send it again.
+        if (!salida || !salida->enviado() || salida->registroFallido) ++r.fallidos;
+        // Nobody answers the error box of an unattended run: a send log that cannot be written
+        // would let every further customer be mailed again by the next run.
+        if (salida && salida->registroFallido && desatendido_) {
+            r.detenida = true;
+            r.motivo = salida->motivoRegistro;
+            platform::MsgBox(QStringLiteral("No se pudo grabar el registro de envios: ") + r.motivo +
+                                 QStringLiteral("\r\nNo se envian mas mensajes."),
+                             vb::vbCritical, QStringLiteral("Aviso al operador"));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const EventosCorrida& ev_;
+    bool desatendido_;
+    EnviadorMensajes enviador_;
+    std::optional<CuentaMail> cuenta_;
+};
+
+}  // namespace
+
+QString RemitenteDeCorrida()
+{
+    QString de = vb::Trim(Cfg(QStringLiteral("email_de")));
+    ado::Recordset rs;
+    if (gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), gDB->gUsuario, QStringLiteral("nombre"), &rs, 8,
+                           QString(), true)) {
+        const QString nombre =
+            vb::CStr(gUtilidades->ValorCampo(rs.Fields(QStringLiteral("Email_Nombre")).Value()));
+        if (!vb::Trim(nombre).isEmpty()) de = nombre;
+    }
+    gDB->CierraRecordset(rs);
+    return de;
+}
+
+MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const CuentaMail& cuenta)
+{
+    MensajeEnvio e;
+    e.cuenta = cuenta;
+    e.De = RemitenteDeCorrida();
+    e.Para = m.fila.columnas[kColMail];
+    e.Asunto = m.asunto;
+    // The form's test mode writes its own body when it looks the recipient up.
+    const bool prueba = vb::Trim(gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0;
+    e.Mensaje = TextoDeCuerpo(prueba ? MensajePrueba() : m.cuerpo);
+    e.Adjuntos = m.adjunto;
+    e.Cuenta = m.codigo;
+    // The contact panel as the recipient's lookup fills it; what it shows of a known address.
+    const ContactoMostrado contacto = BuscarContacto(e.Para);
+    if (contacto.estado == ContactoMostrado::Estado::Encontrado)
+        e.contacto = DatosPanelContacto{contacto.Nombre, contacto.Cargo, contacto.Telefono};
+    return e;
+}
+
+ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorrida& filas,
+                                       const EventosCorrida& ev)
+{
+    const QString rutina = QStringLiteral("Aceptar");
+    // The unattended run always composes and sends.
+    const bool envioPorMail = o.destino == DestinoCarta::Mensaje || o.desatendido;
+    ResultadoCorrida r;
+    bool soloMensaje = false;
+    bool sinVistaPrevia = false;
+    ReporteCarta reporte;
+    QString fechaDesde, fechaHasta, seleccion, carpeta;
+    double total = 0;
+
+    // The steps before the walk; false ends the run.
+    const std::function<bool()> preparacion[] = {
+        [&] {
+            GrabarOpcionesMensaje(o.mensajes);
+            return true;
+        },
+        [&] {
+            soloMensaje = envioPorMail && EsSi(Cfg(QStringLiteral("EMAIL_SoloMensaje")));
+            return true;
+        },
+        [&] {
+            reporte = ResolverReporteCarta(o.mensajes.reporte, platform::ProgramFolder());
+            // The notice promises the default letter in place of a missing custom one; the run
+            // stops only when that one is missing too.
+            if (reporte.sustituto || !reporte.existe)
+                platform::MsgBox(AvisoReporteFaltante(reporte.nombre), vb::vbOKOnly);
+            if (!reporte.existe) {
+                gModoEnvio = 2;
+                ++r.fallidos;
+                return false;
+            }
+            return true;
+        },
+        [&] {
+            if (envioPorMail && !o.desatendido) {
+                const int respuesta =
+                    platform::MsgBox(QStringLiteral("Desea una vista previa antes de enviar el e-mail..?"),
+                                     vb::vbYesNo | vb::vbQuestion, QStringLiteral("Aviso al operador..."));
+                sinVistaPrevia = respuesta != vb::vbYes;
+                gModoEnvio = sinVistaPrevia ? 1 : 0;
+            }
+            return true;
+        },
+        [&] {
+            fechaDesde = FechaDesdeCarta(o.fechaDesde, o.fechaDesdeInicial);
+            return true;
+        },
+        [&] {
+            fechaHasta = FechaHastaCarta(o.fechaHasta, QDate::currentDate());
+            return true;
+        },
+        [&] {
+            seleccion = FormulaSeleccionCarta(gPuesto, o.saldoMayorA, o.noMostrarAnuladas);
+            return true;
+        },
+        [] {
+            gImpresion->SinDialogoImpresora = true;
+            gImpresion->SinVistaPreviaExterna = true;
+            return true;
+        },
+        [&] {
+            total = Marcadas(filas);
+            if (total == 0) {
+                Avisar(ev, kSinClientes);
+                return false;
+            }
+            return true;
+        },
+        [&] {
+            QString error;
+            carpeta = CrearCarpetaEnvios(CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+            if (carpeta.isEmpty()) Fallar(error, 75);
+            return true;
+        },
+    };
+    for (const auto& paso : preparacion) {
+        bool seguir = true;
+        if (Trampa(rutina, [&] { seguir = paso(); }) == Salida::Fin) return r;
+        if (!seguir) return r;
+    }
+
+    Mensajeria mensajeria(ev, o.desatendido);
+    double hechos = 0;
+    int tipoArchivo = 0;
+    for (int f : filas.orden) {
+        if (ev.ceder) ev.ceder();
+        if (f >= filas.modelo->rowCount() || !filas.modelo->Fila(f).marcada) continue;
+        const FilaCliente fila = filas.modelo->Fila(f);
+        ++hechos;
+        if (ev.avance && ev.avance(hechos * 100.0 / total)) return r;
+
+        MensajeCarta m;
+        m.fila = fila;
+        m.codigo = vb::Trim(fila.clave().mid(1));
+        QString encabezado, pie;
+        bool mayorFallido = false;
+        bool seguir = true;
+
+        std::vector<std::function<void()>> pasos;
+        if (envioPorMail) {
+            pasos.push_back([&] {
+                m.archivoWeb = soloMensaje ? QString()
+                                           : gUtilidades->AgregarBarra(carpeta) + fila.codigo() +
+                                                 QStringLiteral(".htm");
+                gImpresion->Destino = ImpresionReportes::DestinoArchivo;
+            });
+            // A. The attachment file of the letter.
+            pasos.push_back([&] {
+                if (soloMensaje) return;
+                const FormatoAdjunto fmt = FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+                tipoArchivo = fmt.tipo;
+                m.adjunto = NombreAdjunto(carpeta, m.codigo, fmt.extension);
+                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
+                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
+            });
+        }
+        // B. The ledger and the letter.
+        pasos.push_back([&] {
+            if (soloMensaje) return;
+            QString filtro, vendDesde, vendHasta;
+            bool proforma = true;
+            bool huboError = false;
+            GeneraAuxiliarCtaCte(fechaDesde, fechaHasta, m.codigo, m.codigo, filtro, 5, o.remitosPendientes,
+                                 o.detalle, o.imputacion, QStringLiteral("Ventas"), true, vendDesde, vendHasta,
+                                 proforma, huboError, 0, true, QString());
+            // A ledger that failed leaves rows that are not the customer's account: no letter and
+            // no message go out on them.
+            mayorFallido = huboError;
+        });
+        pasos.push_back([&] {
+            if (soloMensaje || mayorFallido) return;
+            encabezado = FormulaTexto(QStringLiteral("Encabezado"), o.mensajes.encabezado);
+            pie = FormulaTexto(QStringLiteral("PieDePagina"), o.mensajes.pieDePagina);
+        });
+        pasos.push_back([&] {
+            if (soloMensaje || mayorFallido) return;
+            // The message form shows the letter's HTML copy to the user who previews it.
+            if (envioPorMail && gModoEnvio != 1 && !o.desatendido && !m.archivoWeb.value_or(QString()).isEmpty()) {
+                const QVariant nombre = gImpresion->Propiedad(QStringLiteral("PrintFileName"));
+                const QVariant tipo = gImpresion->Propiedad(QStringLiteral("PrintFileType"));
+                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), *m.archivoWeb);
+                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 22);
+                const bool impresa = gImpresion->ImprimirReporte(reporte.ruta, QStringList(), seleccion,
+                                                                 gCadenaODBC, encabezado, pie);
+                gImpresion->CompletarImpresion(20);
+                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), nombre);
+                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipo);
+                if (!impresa) m.archivoWeb->clear();
+            }
+            Imprimir(reporte.ruta, seleccion, encabezado, pie);
+        });
+        if (envioPorMail) {
+            // C. The PDF of the letter.
+            pasos.push_back([&] {
+                if (soloMensaje || mayorFallido) return;
+                const FormatoAdjunto fmt = FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+                if (!fmt.exportarPdf) return;
+                const QString pdf = NombreAdjunto(carpeta, m.codigo, fmt.extensionPdf);
+                ExportarArchivo(m.adjunto, pdf, 31);
+                m.adjunto = pdf;
+            });
+            // D. The message.
+            pasos.push_back([&] {
+                if (mayorFallido) return;
+                const MensajeCliente compuesto = ComponerMensaje(fila);
+                if (ev.soloMensaje) ev.soloMensaje(compuesto.soloMensaje);
+                m.cuerpo = compuesto.cuerpo;
+                m.asunto = compuesto.asunto;
+                if (soloMensaje) m.adjunto.clear();
+                seguir = mensajeria.Enviar(m, r);
+            });
+        }
+        for (const auto& paso : pasos)
+            if (Trampa(rutina, paso) == Salida::Fin) return r;
+        if (!seguir) return r;
+        if (mayorFallido) {
+            ++r.fallidos;
+            platform::MsgBox(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") + m.codigo +
+                                 QStringLiteral(": no se imprime ni se envia su carta"),
+                             vb::vbExclamation, QStringLiteral("Aviso al operador..."));
+        }
+        if (envioPorMail && gModoEnvio == 2) return r;
+    }
+    return r;
+}
+
+ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCorrida& filas,
+                                    const EventosCorrida& ev)
+{
+    ResultadoCorrida r;
+    GrabarOpcionesMensaje(o.mensajes);
+    gModoEnvio = 0;
+    const QString documento = o.mensajes.documento;
+    if (!vb::Trim(documento).isEmpty() && !ArchivoExiste(documento)) {
+        Avisar(ev, QStringLiteral("El archivo a adjuntar no existe, corrija la informacion y vuelva a intentarlo"));
+        return r;
+    }
+    const double total = Marcadas(filas);
+    if (total == 0) {
+        Avisar(ev, kSinClientes);
+        return r;
+    }
+    Mensajeria mensajeria(ev, o.desatendido);
+    double hechos = 0;
+    for (int f : filas.orden) {
+        if (ev.ceder) ev.ceder();
+        if (f >= filas.modelo->rowCount() || !filas.modelo->Fila(f).marcada) continue;
+        MensajeCarta m;
+        m.fila = filas.modelo->Fila(f);
+        ++hechos;
+        if (ev.avance && ev.avance(hechos * 100.0 / total)) return r;
+        m.codigo = vb::Trim(m.fila.clave().mid(1));
+        m.cuerpo = MensajeNotificacion(o.mensajes.mensajeVarios, m.fila);
+        m.asunto = AsuntoNotificacion(o.mensajes.asuntoVarios, m.fila);
+        m.adjunto = documento;
+        if (!mensajeria.Enviar(m, r)) return r;
+        if (gModoEnvio == 2) return r;
+    }
+    return r;
+}
+
+OpcionesCorrida OpcionesDesatendidas(const OpcionesMensaje& mensajes, const QDateTime& servidor)
+{
+    OpcionesCorrida o;
+    o.destino = DestinoCarta::Mensaje;
+    o.desatendido = true;
+    o.mensajes = mensajes;
+    o.fechaHasta = servidor.toString(QStringLiteral("dd/MM/yyyy"));
+    o.saldoMayorA = QStringLiteral("1");
+    o.noMostrarAnuladas = 1;
+    return o;
+}
+
+int EjecutarCorridaDesatendida()
+{
+    const QString rutina = QStringLiteral("Form_Load");
+    OpcionesCorrida o;
+    ModeloClientes modelo;
+    ResultadoCorrida r;
+    bool terminar = false;
+    // The steps of the window's load and of its unattended run, with the same trap.
+    const std::function<void()> pasos[] = {
+        [&] { o = OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor()); },
+        // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
+        [&] { terminar = !IniciarCorridaTarea(FechaServidor().date()); },
+        [&] {
+            if (!terminar) gModoEnvio = 1;
+        },
+        [&] {
+            if (terminar) return;
+            FiltroClientes filtro;
+            filtro.saldoMinimo = o.saldoMayorA;
+            OpcionesCarga carga;
+            carga.desatendido = true;
+            carga.unidadUsuario = gUnidadNegocio;
+            carga.fechaServidor = FechaServidor();
+            CargarFilasClientes(filtro, carga, [](qint64, qint64) { return true; },
+                                [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
+        },
+        [&] {
+            if (!terminar) AplicarExcepcionesTarea(modelo);
+        },
+        [&] {
+            if (terminar) return;
+            // The command bar's "MENSAJE": the templates saved, the letters printed to files.
+            GrabarOpcionesMensaje(o.mensajes);
+            gImpresion->Destino = ImpresionReportes::DestinoArchivo;
+            QString extension = QStringLiteral(".RPT");
+            gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoTemporal(QString(), extension));
+            gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
+            FilasCorrida filas;
+            filas.modelo = &modelo;
+            for (int i = 0; i < modelo.rowCount(); ++i) filas.orden.push_back(i);
+            r = EjecutarCorridaCartas(o, filas);
+        },
+    };
+    for (const auto& paso : pasos)
+        if (Trampa(rutina, paso) == Salida::Fin) break;
+    // The window's unload: the templates saved, the session ended.
+    GrabarOpcionesMensaje(o.mensajes);
+    FinalizarAplicacion();
+    return r.fallidos;
+}
+
+}  // namespace balances
