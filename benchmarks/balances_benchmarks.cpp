@@ -5,6 +5,8 @@
 // FILE: a demo database (demo_generator FILE --customers 10000 --vouchers 200000); without it
 // one of that size is built first, in a child process, so that its memory is not counted.
 
+#include <time.h>
+
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -21,8 +23,16 @@ namespace {
 
 struct Medida {
     double ms = 0;
+    double cpuMs = 0;  // the process's processor time: what a busy machine does not inflate
     qint64 filas = 0;
 };
+
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 Medida Cargar(bool desatendido)
 {
@@ -32,10 +42,11 @@ Medida Cargar(bool desatendido)
     o.unidadUsuario = QStringLiteral("   1");
     o.fechaServidor = FechaServidor();
     const auto start = bench::Clock::now();
+    const double cpu = CpuMs();
     balances::CargarFilasClientes(
         balances::FiltroClientes{}, o, [](qint64, qint64) { return true; },
         [&](balances::FilaCliente&& f) { modelo.Agregar(std::move(f)); });
-    return {bench::Ms(start), modelo.rowCount()};
+    return {bench::Ms(start), CpuMs() - cpu, modelo.rowCount()};
 }
 
 }  // namespace
@@ -52,8 +63,10 @@ int main(int argc, char** argv)
     const Medida atendida = Cargar(false);
     const Medida desatendida = Cargar(true);
     std::printf(
-        "customer list, %lld rows: first load %.0f ms, again %.0f ms, unattended %.0f ms (goal <= 1000 ms)\n",
+        "customer list, %lld rows: first load %.0f ms, again %.0f ms, unattended %.0f ms (goal <= 500 ms)\n",
         static_cast<long long>(atendida.filas), primera.ms, atendida.ms, desatendida.ms);
+    std::printf("processor time: first load %.0f ms, again %.0f ms, unattended %.0f ms\n", primera.cpuMs,
+                atendida.cpuMs, desatendida.cpuMs);
     std::printf("peak memory: %.1f MB (%.1f MB before the first load; goal <= 150 MB)\n", bench::PeakMb(),
                 antes);
     gDB.Release();

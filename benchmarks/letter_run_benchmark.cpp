@@ -115,11 +115,21 @@ int main(int argc, char** argv)
     QElapsedTimer reloj;
     reloj.start();
     proceso.start(
-        exe,
-        {QStringLiteral("@Server=sqlite:") + base + QStringLiteral(";"), QStringLiteral("@DbName=DEMO;"),
-         QStringLiteral("@Usuario=ADMIN;"), QStringLiteral("@Password=admin;"),
-         QStringLiteral("@ParametroAdicional=1;"), QStringLiteral("zelt@")});
-    const bool terminado = proceso.waitForFinished(30 * 60 * 1000);
+        exe, {QStringLiteral("@Server=sqlite:") + base + QStringLiteral(";"), QStringLiteral("@DbName=DEMO;"),
+              QStringLiteral("@Usuario=ADMIN;"), QStringLiteral("@Password=admin;"),
+              QStringLiteral("@ParametroAdicional=1;"), QStringLiteral("zelt@")});
+    // The program's own peak resident memory, as the kernel keeps it while the process lives.
+    double picoMb = 0;
+    const QString estado = QStringLiteral("/proc/%1/status").arg(proceso.processId());
+    bool terminado = false;
+    while (!terminado && reloj.elapsed() < 30 * 60 * 1000) {
+        terminado = proceso.waitForFinished(100);
+        QFile f(estado);
+        if (!terminado && f.open(QIODevice::ReadOnly))
+            for (const QByteArray& linea : f.readAll().split('\n'))
+                if (linea.startsWith("VmHWM:"))
+                    picoMb = std::max(picoMb, linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0);
+    }
     const double segundos = double(reloj.nsecsElapsed()) / 1e9;
     if (!terminado) {
         proceso.kill();
@@ -139,13 +149,15 @@ int main(int argc, char** argv)
     std::printf("letters sent (log OK)        %lld of %lld attempts; %d received by the server\n", ok,
                 intentos, recibidos);
     std::printf("exit status                  %d\n", proceso.exitCode());
-    // The program is the only child this process has waited for: its peak is the children's.
     rusage hijos{};
     getrusage(RUSAGE_CHILDREN, &hijos);
     std::printf("total time                   %.1f s (goal: at most 15 s for 1,000 customers)\n", segundos);
     std::printf("time per letter              %.1f ms\n", ok > 0 ? segundos * 1000.0 / double(ok) : 0.0);
     std::printf("peak memory of the program   %.1f MB (goal: at most 150 MB, whatever the customers)\n",
-                double(hijos.ru_maxrss) / 1024.0);
+                picoMb);
+    std::printf("CPU time of the children     %.1f s user, %.1f s system\n",
+                double(hijos.ru_utime.tv_sec) + double(hijos.ru_utime.tv_usec) / 1e6,
+                double(hijos.ru_stime.tv_sec) + double(hijos.ru_stime.tv_usec) / 1e6);
     if (proceso.exitCode() != 0) std::fprintf(stderr, "%s\n", errores.left(2000).constData());
     return proceso.exitCode() == 0 ? 0 : 1;
 }

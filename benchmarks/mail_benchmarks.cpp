@@ -1,11 +1,14 @@
 // The mail component as a letter run drives it: 1,000 one-page balance letters, each with its
 // PDF attached, sent one after another to a real SMTP server on loopback (aiosmtpd, started
-// here), each on a connection of its own with TLS and log-in, as the message form sends them.
-// Prints the time per message for the STARTTLS port and for the implicit-TLS port.
+// here). Prints the time per message for the STARTTLS port and for the implicit-TLS port, with a
+// component per message (a connection and log-in each, as the message form sends) and with one
+// component for the run (one connection, each message its own transaction, as the letter run
+// sends).
 //   build/benchmarks/mail_benchmarks [letters]
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -42,7 +45,7 @@ struct Result {
     int failures = 0;
 };
 
-Result Run(const LoopbackSmtpServer& server, int port, const QString& pdfPath, int letters)
+Result Run(const LoopbackSmtpServer& server, int port, const QString& pdfPath, int letters, bool oneComponent)
 {
     Result r;
     const QString body = QStringLiteral(
@@ -52,8 +55,11 @@ Result Run(const LoopbackSmtpServer& server, int port, const QString& pdfPath, i
     html.replace(QLatin1Char('\r'), QStringLiteral("<BR>"));
     html = QStringLiteral("<HTML><BODY>") + html + QStringLiteral("</BODY></HTML>");
     const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<PyEmail> forTheRun;
     for (int i = 0; i < letters; ++i) {
-        PyEmail mail;
+        std::unique_ptr<PyEmail> own;
+        if (!oneComponent || !forTheRun) (oneComponent ? forTheRun : own) = std::make_unique<PyEmail>();
+        PyEmail& mail = oneComponent ? *forTheRun : *own;
         bool ok = mail.Conectar(server.host(), QString::fromLatin1(LoopbackSmtpServer::kUser),
                                 QString::fromLatin1(LoopbackSmtpServer::kPassword), port) &&
                   mail.Crear();
@@ -98,13 +104,20 @@ int main(int argc, char** argv)
     if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) return 1;
     f.close();
 
-    std::printf("%d letters, PDF of %lld bytes attached, one connection per message\n", letters,
-                static_cast<long long>(pdf.size()));
+    std::printf("%d letters, PDF of %lld bytes attached\n", letters, static_cast<long long>(pdf.size()));
     const int before = server.receivedCount();
-    const Result starttls = Run(server, server.startTlsPort(), pdfPath, letters);
-    std::printf("STARTTLS:     %.2f ms per message (%d failed)\n", starttls.msPerMessage, starttls.failures);
-    const Result implicit = Run(server, server.implicitTlsPort(), pdfPath, letters);
-    std::printf("implicit TLS: %.2f ms per message (%d failed)\n", implicit.msPerMessage, implicit.failures);
+    int failures = 0;
+    for (bool oneComponent : {false, true}) {
+        std::printf("%s\n", oneComponent ? "one component for the run (one connection):"
+                                         : "a component per message (a connection each):");
+        const Result starttls = Run(server, server.startTlsPort(), pdfPath, letters, oneComponent);
+        std::printf("  STARTTLS:     %.2f ms per message (%d failed)\n", starttls.msPerMessage,
+                    starttls.failures);
+        const Result implicit = Run(server, server.implicitTlsPort(), pdfPath, letters, oneComponent);
+        std::printf("  implicit TLS: %.2f ms per message (%d failed)\n", implicit.msPerMessage,
+                    implicit.failures);
+        failures += starttls.failures + implicit.failures;
+    }
     std::printf("server received %d messages\n", server.receivedCount() - before);
-    return starttls.failures + implicit.failures == 0 ? 0 : 1;
+    return failures == 0 ? 0 : 1;
 }

@@ -39,8 +39,8 @@ int main(int argc, char** argv)
     // it runs without the widgets' application object, so a widget would end it at once.
     const bool unattended =
         vb::Trim(ValorDeClave(linea, QStringLiteral("@ParametroAdicional"))) == QLatin1String("1");
-    const std::unique_ptr<QGuiApplication> app =
-        unattended ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QGuiApplication> app = unattended ? std::make_unique<QGuiApplication>(argc, argv)
+                                                            : std::make_unique<QApplication>(argc, argv);
     platform::ApplyProgramLocale();
     platform::SetCommandLineText(linea);
 

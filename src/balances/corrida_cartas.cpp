@@ -187,25 +187,6 @@ QString AsuntoNotificacion(const QString& plantilla, const FilaCliente& fila)
     return gUtilidades->CortarTexto(a, 150);
 }
 
-qint64 UltimoIdEnvio()
-{
-    ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("SELECT MAX(id) AS ultimo FROM v_ma_emailmov"), rs);
-    if (rs.State() == 0 || rs.Eof()) return 0;
-    return rs.Fields(QStringLiteral("ultimo")).Value().toLongLong();
-}
-
-bool EnvioSalioDesde(qint64 idAnterior, const QString& cuenta)
-{
-    ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("SELECT COUNT(*) AS salidos FROM v_ma_emailmov WHERE id > ") +
-                            QString::number(idAnterior) + QStringLiteral(" AND Cuenta = ") +
-                            DB_Dll::SQLValue(cuenta) + QStringLiteral(" AND Status = 'OK'"),
-                        rs);
-    if (rs.State() == 0 || rs.Eof()) return false;
-    return rs.Fields(QStringLiteral("salidos")).Value().toLongLong() > 0;
-}
-
 QString UltimoEvento(const QString& unidadNegocio)
 {
     ado::Recordset rs;

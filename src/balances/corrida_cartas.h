@@ -2,8 +2,7 @@
 // The parts of the balance-letter run and of the free notification that need no window: which
 // letter report is printed, the selection formula and the header and footer given to it, the
 // dates of the ledger, the attachment formats and file names, the send folder, the texts of a
-// free notification, the outcome of a send as the send log holds it, and the agenda entry of a
-// notification.
+// free notification, and the agenda entry of a notification.
 
 #include <QDate>
 #include <QDateTime>
@@ -63,11 +62,6 @@ QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString*
 QString DetalleNotificacion(const FilaCliente& fila);
 QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila);
 QString AsuntoNotificacion(const QString& plantilla, const FilaCliente& fila);
-
-// The newest row of the send log (0 when empty), and whether a message of the account went out
-// ("OK") in a row after it: a send's outcome as the send log keeps it.
-qint64 UltimoIdEnvio();
-bool EnvioSalioDesde(qint64 idAnterior, const QString& cuenta);
 
 // The next agenda number of the business unit ("0" when the query gives no row).
 QString UltimoEvento(const QString& unidadNegocio);

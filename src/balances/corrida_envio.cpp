@@ -1,5 +1,7 @@
 #include "balances/corrida_envio.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/sqlite/sqlite_extensions.h"
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
@@ -108,16 +111,47 @@ double Marcadas(const FilasCorrida& filas)
     return total;
 }
 
+// The writes of one letter of the unattended run up to its send (the ledger, the last message,
+// the contact), committed together right before the message leaves: one disk sync in place of
+// several, and no lock held while the mail server answers. Nobody answers a box in that run, so
+// no box keeps the lock either. The row of the send is written after it, on its own.
+class LoteCarta {
+public:
+    explicit LoteCarta(bool activo) : activo_(activo) {}
+    ~LoteCarta() { Confirmar(); }
+    LoteCarta(const LoteCarta&) = delete;
+    LoteCarta& operator=(const LoteCarta&) = delete;
+
+    void Abrir()
+    {
+        if (!activo_ || abierto_ || !gDB->gCnn || gDB->Cnn().provider() != ado::Provider::Sqlite) return;
+        abierto_ = gDB->Cnn().BeginTrans();
+    }
+    // Commits what is still open (the ledger's own failure may have rolled it back already).
+    void Confirmar()
+    {
+        if (!abierto_) return;
+        abierto_ = false;
+        if (!sqlite3_get_autocommit(sqlite_ext::NativeHandle(gDB->Cnn().database())))
+            gDB->Cnn().CommitTrans();
+    }
+
+private:
+    bool activo_;
+    bool abierto_ = false;
+};
+
 // The messages of one run: previewed by the user in the message form (send mode 0) or sent at
 // once by the run's sender, whose connection to the mail server serves the whole run.
 class Mensajeria {
 public:
     Mensajeria(const EventosCorrida& ev, bool desatendido) : ev_(ev), desatendido_(desatendido) {}
 
-    // False when the run must send nothing more.
-    bool Enviar(const MensajeCarta& m, ResultadoCorrida& r)
+    // False when the run must send nothing more. `lote` is committed before the message leaves.
+    bool Enviar(const MensajeCarta& m, ResultadoCorrida& r, LoteCarta& lote)
     {
         std::optional<ResultadoEnvio> salida;
+        enviador_.antesDeEnviar = [&lote] { lote.Confirmar(); };
         if (gModoEnvio == 1 || !ev_.mostrar) {
             if (!cuenta_) {
                 cuenta_.emplace();
@@ -127,8 +161,11 @@ public:
             if (salida->enviado() && !desatendido_ && !EnvioDesatendido() && ev_.avisoEnviado)
                 ev_.avisoEnviado();
         } else {
+            lote.Confirmar();
             salida = ev_.mostrar(m);
         }
+        enviador_.antesDeEnviar = nullptr;
+        lote.Confirmar();
         if (ev_.enviado) ev_.enviado(m.fila);
         // A mail without its row is a failure too: the next run would send it again.
         if (!salida || !salida->enviado() || salida->registroFallido) ++r.fallidos;
@@ -284,6 +321,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         MensajeCarta m;
         m.fila = fila;
         m.codigo = vb::Trim(fila.clave().mid(1));
+        LoteCarta lote(o.desatendido);
         QString encabezado, pie;
         bool mayorFallido = false;
         bool seguir = true;
@@ -291,15 +329,16 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         std::vector<std::function<void()>> pasos;
         if (envioPorMail) {
             pasos.push_back([&] {
-                m.archivoWeb = soloMensaje ? QString()
-                                           : gUtilidades->AgregarBarra(carpeta) + fila.codigo() +
-                                                 QStringLiteral(".htm");
+                m.archivoWeb =
+                    soloMensaje ? QString()
+                                : gUtilidades->AgregarBarra(carpeta) + fila.codigo() + QStringLiteral(".htm");
                 gImpresion->Destino = ImpresionReportes::DestinoArchivo;
             });
             // A. The attachment file of the letter.
             pasos.push_back([&] {
                 if (soloMensaje) return;
-                const FormatoAdjunto fmt = FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+                const FormatoAdjunto fmt =
+                    FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
                 tipoArchivo = fmt.tipo;
                 m.adjunto = NombreAdjunto(carpeta, m.codigo, fmt.extension);
                 gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
@@ -309,12 +348,13 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         // B. The ledger and the letter.
         pasos.push_back([&] {
             if (soloMensaje) return;
+            lote.Abrir();
             QString filtro, vendDesde, vendHasta;
             bool proforma = true;
             bool huboError = false;
             GeneraAuxiliarCtaCte(fechaDesde, fechaHasta, m.codigo, m.codigo, filtro, 5, o.remitosPendientes,
-                                 o.detalle, o.imputacion, QStringLiteral("Ventas"), true, vendDesde, vendHasta,
-                                 proforma, huboError, 0, true, QString());
+                                 o.detalle, o.imputacion, QStringLiteral("Ventas"), true, vendDesde,
+                                 vendHasta, proforma, huboError, 0, true, QString());
             // A ledger that failed leaves rows that are not the customer's account: no letter and
             // no message go out on them.
             mayorFallido = huboError;
@@ -327,7 +367,8 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         pasos.push_back([&] {
             if (soloMensaje || mayorFallido) return;
             // The message form shows the letter's HTML copy to the user who previews it.
-            if (envioPorMail && gModoEnvio != 1 && !o.desatendido && !m.archivoWeb.value_or(QString()).isEmpty()) {
+            if (envioPorMail && gModoEnvio != 1 && !o.desatendido &&
+                !m.archivoWeb.value_or(QString()).isEmpty()) {
                 const QVariant nombre = gImpresion->Propiedad(QStringLiteral("PrintFileName"));
                 const QVariant tipo = gImpresion->Propiedad(QStringLiteral("PrintFileType"));
                 gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), *m.archivoWeb);
@@ -345,7 +386,8 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             // C. The PDF of the letter.
             pasos.push_back([&] {
                 if (soloMensaje || mayorFallido) return;
-                const FormatoAdjunto fmt = FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+                const FormatoAdjunto fmt =
+                    FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
                 if (!fmt.exportarPdf) return;
                 const QString pdf = NombreAdjunto(carpeta, m.codigo, fmt.extensionPdf);
                 ExportarArchivo(m.adjunto, pdf, 31);
@@ -359,7 +401,8 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
                 m.cuerpo = compuesto.cuerpo;
                 m.asunto = compuesto.asunto;
                 if (soloMensaje) m.adjunto.clear();
-                seguir = mensajeria.Enviar(m, r);
+                lote.Abrir();
+                seguir = mensajeria.Enviar(m, r, lote);
             });
         }
         for (const auto& paso : pasos)
@@ -367,8 +410,8 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         if (!seguir) return r;
         if (mayorFallido) {
             ++r.fallidos;
-            platform::MsgBox(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") + m.codigo +
-                                 QStringLiteral(": no se imprime ni se envia su carta"),
+            platform::MsgBox(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") +
+                                 m.codigo + QStringLiteral(": no se imprime ni se envia su carta"),
                              vb::vbExclamation, QStringLiteral("Aviso al operador..."));
         }
         if (envioPorMail && gModoEnvio == 2) return r;
@@ -384,7 +427,8 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
     gModoEnvio = 0;
     const QString documento = o.mensajes.documento;
     if (!vb::Trim(documento).isEmpty() && !ArchivoExiste(documento)) {
-        Avisar(ev, QStringLiteral("El archivo a adjuntar no existe, corrija la informacion y vuelva a intentarlo"));
+        Avisar(ev, QStringLiteral(
+                       "El archivo a adjuntar no existe, corrija la informacion y vuelva a intentarlo"));
         return r;
     }
     const double total = Marcadas(filas);
@@ -405,7 +449,9 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
         m.cuerpo = MensajeNotificacion(o.mensajes.mensajeVarios, m.fila);
         m.asunto = AsuntoNotificacion(o.mensajes.asuntoVarios, m.fila);
         m.adjunto = documento;
-        if (!mensajeria.Enviar(m, r)) return r;
+        LoteCarta lote(o.desatendido);
+        lote.Abrir();
+        if (!mensajeria.Enviar(m, r, lote)) return r;
         if (gModoEnvio == 2) return r;
     }
     return r;
@@ -446,8 +492,9 @@ int EjecutarCorridaDesatendida()
             carga.desatendido = true;
             carga.unidadUsuario = gUnidadNegocio;
             carga.fechaServidor = FechaServidor();
-            CargarFilasClientes(filtro, carga, [](qint64, qint64) { return true; },
-                                [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
+            CargarFilasClientes(
+                filtro, carga, [](qint64, qint64) { return true; },
+                [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
         },
         [&] {
             if (!terminar) AplicarExcepcionesTarea(modelo);
@@ -458,7 +505,8 @@ int EjecutarCorridaDesatendida()
             GrabarOpcionesMensaje(o.mensajes);
             gImpresion->Destino = ImpresionReportes::DestinoArchivo;
             QString extension = QStringLiteral(".RPT");
-            gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoTemporal(QString(), extension));
+            gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
+                                         ArchivoTemporal(QString(), extension));
             gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
             FilasCorrida filas;
             filas.modelo = &modelo;

@@ -28,12 +28,12 @@ enum class DestinoCarta { Pantalla, Impresora, Mensaje };
 struct OpcionesCorrida {
     DestinoCarta destino = DestinoCarta::Mensaje;
     bool desatendido = false;
-    OpcionesMensaje mensajes;    // the templates and options on screen, saved before the run
-    QString fechaDesde;          // "Fecha_Desde" as typed
-    QString fechaHasta;          // "Fecha_Hasta" as typed
-    QString fechaDesdeInicial;   // the start date the form got at load (empty)
-    QString saldoMayorA;         // the minimum balance as typed
-    int noMostrarAnuladas = 0;   // the box's value: 1 checked, 2 greyed
+    OpcionesMensaje mensajes;   // the templates and options on screen, saved before the run
+    QString fechaDesde;         // "Fecha_Desde" as typed
+    QString fechaHasta;         // "Fecha_Hasta" as typed
+    QString fechaDesdeInicial;  // the start date the form got at load (empty)
+    QString saldoMayorA;        // the minimum balance as typed
+    int noMostrarAnuladas = 0;  // the box's value: 1 checked, 2 greyed
     bool remitosPendientes = false;
     bool detalle = false;
     bool imputacion = false;
@@ -48,10 +48,10 @@ struct OpcionesNotificacion {
 // One customer's message as a run hands it on.
 struct MensajeCarta {
     FilaCliente fila;
-    QString codigo;    // the row's key without its prefix, trimmed
-    QString cuerpo;    // the composed body
-    QString asunto;    // the composed subject
-    QString adjunto;   // the attachment path(s), or empty
+    QString codigo;                     // the row's key without its prefix, trimmed
+    QString cuerpo;                     // the composed body
+    QString asunto;                     // the composed subject
+    QString adjunto;                    // the attachment path(s), or empty
     std::optional<QString> archivoWeb;  // the letter's HTML copy (the free notification sets none)
 };
 
@@ -84,9 +84,9 @@ struct EventosCorrida {
 };
 
 struct ResultadoCorrida {
-    int fallidos = 0;          // customers whose letter or message did not go out
-    bool detenida = false;     // a send-log row could not be written: nothing more was sent
-    QString motivo;            // why, as the database said it
+    int fallidos = 0;       // customers whose letter or message did not go out
+    bool detenida = false;  // a send-log row could not be written: nothing more was sent
+    QString motivo;         // why, as the database said it
 };
 
 // The balance-letter run. The print component's destination and file name are the caller's

@@ -53,7 +53,8 @@ QString TextoDeCuerpo(const QString& texto)
     QString t = texto;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     for (QChar& c : t) {
-        if (c == QLatin1Char('\r') || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator))
+        if (c == QLatin1Char('\r') || c == QChar(QChar::LineSeparator) ||
+            c == QChar(QChar::ParagraphSeparator))
             c = QLatin1Char('\n');
         else if (c == QChar(QChar::Nbsp))
             c = QLatin1Char(' ');
@@ -86,7 +87,8 @@ private:
             r_.motivoRegistro = motivo;
         }
     }
-    ResultadoEnvio Detenido(const QString& motivo, ResultadoEnvio::Campo campo = ResultadoEnvio::Campo::Ninguno)
+    ResultadoEnvio Detenido(const QString& motivo,
+                            ResultadoEnvio::Campo campo = ResultadoEnvio::Campo::Ninguno)
     {
         r_.fin = ResultadoEnvio::Fin::Detenido;
         r_.motivo = motivo;
@@ -103,8 +105,7 @@ private:
     // The failure routine: its box when a user looks at the message, then its row.
     void Fallo(const QString& explicacion)
     {
-        if (m_.MostrarAntes)
-            Caja(TextoFalloEnvio(explicacion), vb::vbOKOnly);
+        if (m_.MostrarAntes) Caja(TextoFalloEnvio(explicacion), vb::vbOKOnly);
         Registrar(true, explicacion);
         r_.fin = ResultadoEnvio::Fin::Fallido;
         r_.motivo = explicacion;
@@ -133,8 +134,8 @@ private:
     {
         if (m_.MostrarAntes) {
             if (!vb::Trim(m_.De).isEmpty() && vb::Trim(Cfg(QStringLiteral("email_de"))).isEmpty())
-                GrabaCfg(QStringLiteral("email_de"), m_.De, QString(), false, QLatin1String(kGrupoDatos), true,
-                         false);
+                GrabaCfg(QStringLiteral("email_de"), m_.De, QString(), false, QLatin1String(kGrupoDatos),
+                         true, false);
         }
         return r_;
     }
@@ -156,10 +157,11 @@ ResultadoEnvio EnviadorMensajes::Envio::Correo()
     GrabaCfg(ClaveUltimoMensaje(), QString(), m_.Mensaje, false, QLatin1String(kGrupoDatos), true, false);
     QString email, cuenta, nombre;
     GrabarContacto(m_.Para, m_.contacto, email, cuenta, nombre);
+    if (e_.antesDeEnviar) e_.antesDeEnviar();
 
-    const envio_correo::Servidor servidor = envio_correo::ServidorYPuerto(
-        m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
-        vb::Trim(Cfg(QStringLiteral("email_puerto"))));
+    const envio_correo::Servidor servidor =
+        envio_correo::ServidorYPuerto(m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
+                                      vb::Trim(Cfg(QStringLiteral("email_puerto"))));
     if (EsSIRecortado(Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
     return Componente(servidor);
 }
@@ -233,7 +235,8 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
     }
 
     if (vb::Trim(m_.Para).contains(QLatin1Char(';'))) {
-        for (const QString& parte : vb::Trim(m_.Para).split(QLatin1Char(';'))) mail.AgregarDestinatario(parte);
+        for (const QString& parte : vb::Trim(m_.Para).split(QLatin1Char(';')))
+            mail.AgregarDestinatario(parte);
     } else if (!mail.AgregarDestinatario(m_.Para)) {
         const QString motivo = QStringLiteral(
             "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "

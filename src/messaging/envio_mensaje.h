@@ -40,10 +40,10 @@ struct ResultadoEnvio {
 
     Fin fin = Fin::Detenido;
     Campo corregir = Campo::Ninguno;
-    QString motivo;               // why it did not go out
-    int filas = 0;                // send-log rows written
+    QString motivo;                // why it did not go out
+    int filas = 0;                 // send-log rows written
     bool registroFallido = false;  // a send-log row could not be written
-    QString motivoRegistro;       // the database's reason for it
+    QString motivoRegistro;        // the database's reason for it
 
     bool enviado() const { return fin == Fin::Enviado; }
 };
@@ -73,6 +73,10 @@ public:
     // (text, icon style, title, seconds), and the busy state once the message is being built.
     std::function<void(const QString& texto, int estilo, const QString& titulo, int segundos)> avisoTemporal;
     std::function<void()> ocupado;
+    // Once the e-mail's own writes are done (the last message, the contact) and before it leaves
+    // for the server or the Outlook program: a caller that groups its writes commits them here,
+    // so that no transaction waits on the mail server.
+    std::function<void()> antesDeEnviar;
 
     // The e-mail send. The sender keeps its mail component: the messages of a run share its
     // connection to the server.

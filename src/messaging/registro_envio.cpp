@@ -111,7 +111,7 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
     if (rs.EditMode() != 0) rs.CancelUpdate();
     gDB->CierraRecordset(rs);
     if (!grabado && motivo)
-        *motivo = ultimo.isError() ? ultimo.Description
-                                   : QStringLiteral("No se pudo grabar el registro de envio");
+        *motivo =
+            ultimo.isError() ? ultimo.Description : QStringLiteral("No se pudo grabar el registro de envio");
     return grabado;
 }

@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QDir>
+
 #include "balances/modo_envio.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/runtime/settings.h"
 #include "support/demo_db_test.h"
+#include "support/loopback_smtp_server.h"
 
 namespace balances_test {
 
@@ -44,6 +51,64 @@ protected:
         core_test::ResetCoreGlobals();
         ResetModoEnvioForTests();
     }
+};
+
+// A configuration value of group "DATOS", set again (`exec` runs SQLite text on the test's file).
+inline void Configurar(const std::function<void(const QString&)>& exec, const QString& clave,
+                       const QString& valor)
+{
+    exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
+    exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
+             .arg(clave, valor));
+}
+
+// What a letter run in this process needs around the open demo database: the letter report in a
+// program folder of the test's own, a temporary folder for TEMP and TMP, the session's user and
+// workstation, the loopback mail server's authority, the company's mail account on that server
+// (not the demo user's own) and the print component over the open connection.
+class EntornoCorrida {
+public:
+    void Preparar(const QTemporaryDir& dir, const LoopbackSmtpServer& server,
+                  const std::function<void(const QString&)>& exec)
+    {
+        gUnidadNegocio = QStringLiteral("   1");
+        gUsuarioLogeado = QStringLiteral("ADMIN");
+        gDB->gUsuario = QStringLiteral("ADMIN");
+        gPuesto = QStringLiteral("PRUEBA|1");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"),
+                                programa.file(QStringLiteral("RP_CartaCtaCte.RPT"))));
+        temporal = dir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(temporal);
+        qputenv("TEMP", temporal.toLocal8Bit());
+        qputenv("TMP", temporal.toLocal8Bit());
+        platform::ClearSettingOverrides();
+        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server.caFile());
+        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
+                                     QString::number(server.implicitTlsPort()));
+        Configurar(exec, QStringLiteral("email_server"), QStringLiteral("Otro"));
+        Configurar(exec, QStringLiteral("eMail_OtroServer"), server.host());
+        Configurar(exec, QStringLiteral("email_usuario"), QString::fromLatin1(LoopbackSmtpServer::kUser));
+        Configurar(exec, QStringLiteral("email_password"),
+                   QString::fromLatin1(LoopbackSmtpServer::kPassword));
+        Configurar(exec, QStringLiteral("email_puerto"), QString::number(server.startTlsPort()));
+        exec(QStringLiteral(
+            "UPDATE TA_USUARIOS SET eMail_Server = NULL, email_usuario = NULL, email_Password = NULL, "
+            "email_ServerOtro = NULL, email_de = NULL"));
+        report::InstalarImpresion([] { return gDB->gCnn.get(); });
+    }
+    void Deshacer()
+    {
+        gImpresion.setFactory({});
+        gImpresion.Release();
+        report::SetPreviewHook({});
+        report::SetConnectionProvider({});
+        platform::ClearSettingOverrides();
+        qunsetenv("TEMP");
+        qunsetenv("TMP");
+    }
+
+    testing_support::ProgramFolderScope programa;
+    QString temporal;
 };
 
 }  // namespace balances_test

@@ -1,7 +1,9 @@
 // The unattended run as the scheduled task starts it: the built program on a copy of the demo
-// company, sending to a real SMTP server on loopback. Every checked customer with an e-mail gets
-// one message with its PDF letter, every attempt has its send-log row, the letters lie in the
-// send folder under the customer's code, and the exit status says whether everything went out.
+// company (50 customers), sending to a real SMTP server on loopback. Every checked customer with
+// an e-mail gets one message with its PDF letter, every attempt has its send-log row, the letters
+// lie in the send folder under the customer's code, and the exit status says whether everything
+// went out. The program runs that start without the widgets' application object, so a widget
+// made anywhere in the run would stop it with Qt's fatal "Cannot create a QWidget".
 
 #include <gtest/gtest.h>
 
@@ -37,8 +39,8 @@ protected:
     {
         plantilla_ = new QTemporaryDir;
         demo::DemoOptions opciones;
-        opciones.customers = 20;
-        opciones.vouchers = 300;
+        opciones.customers = 50;
+        opciones.vouchers = 750;
         QString error;
         construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), opciones, &error);
         errorDemo_ = error;
@@ -164,6 +166,8 @@ TEST_F(CorridaDesatendidaTest, EveryCheckedCustomerGetsItsLetterAndTheRunExitsZe
     const Ejecucion e = ejecutar();
     ASSERT_TRUE(e.terminada);
     EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
+    // No window was made, offscreen or not.
+    EXPECT_FALSE(e.errores.contains(QStringLiteral("QWidget"))) << e.errores.toStdString();
 
     // One log row per attempt, every one sent, one per customer.
     const QStringList log =

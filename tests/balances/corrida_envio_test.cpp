@@ -19,6 +19,7 @@
 #include "balances/corrida_cartas.h"
 #include "balances/corrida_envio.h"
 #include "balances/modo_envio.h"
+#include "balances_test_db.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/core_test_db.h"
@@ -34,95 +35,46 @@ using namespace balances;
 
 namespace {
 
-class CorridaEnvioTest : public ::testing::Test {
+class CorridaEnvioTest : public testing_support::SharedDemoDbTest {
 protected:
     static void SetUpTestSuite()
     {
-        plantilla_ = new QTemporaryDir;
         demo::DemoOptions o;
         o.customers = 50;
         o.vouchers = 500;
         o.baseDate = QDate(2025, 6, 30);
-        QString error;
-        construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), o, &error);
-        errorDemo_ = error;
+        BuildSuiteDemo(o);
         server_ = new LoopbackSmtpServer;
     }
     static void TearDownTestSuite()
     {
         delete server_;
         server_ = nullptr;
-        delete plantilla_;
-        plantilla_ = nullptr;
+        SharedDemoDbTest::TearDownTestSuite();
     }
+    void BeforeOpen() override { ResetModoEnvioForTests(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(construida_) << errorDemo_.toStdString();
+        SharedDemoDbTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
-        core_test::ResetCoreGlobals();
-        ResetModoEnvioForTests();
-        boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
-        file_ = dir_.filePath(QStringLiteral("DEMO.db"));
-        ASSERT_TRUE(QFile::copy(plantilla_->filePath(QStringLiteral("DEMO.db")), file_));
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient, core_test::ConnectionText(file_, QStringLiteral("DEMO")),
-                             false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
         gParametroAdicional = QStringLiteral("1");
-        gUsuarioLogeado = QStringLiteral("ADMIN");
-        gDB->gUsuario = QStringLiteral("ADMIN");
-        gPuesto = QStringLiteral("PRUEBA|1");
-        gUnidadNegocio = QStringLiteral("   1");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"),
-                                programa_.file(QStringLiteral("RP_CartaCtaCte.RPT"))));
-        temporal_ = dir_.filePath(QStringLiteral("tmp"));
-        QDir().mkpath(temporal_);
-        qputenv("TEMP", temporal_.toLocal8Bit());
-        qputenv("TMP", temporal_.toLocal8Bit());
-        platform::ClearSettingOverrides();
-        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server_->caFile());
-        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
-                                     QString::number(server_->implicitTlsPort()));
-        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), dir_.filePath(QStringLiteral("lock")));
-        // The company's account on the loopback server, not the demo user's own.
-        exec(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = NULL, email_usuario = NULL, "
-                            "email_Password = NULL, email_ServerOtro = NULL, email_de = NULL"));
-        config(QStringLiteral("email_server"), QStringLiteral("Otro"));
-        config(QStringLiteral("eMail_OtroServer"), server_->host());
-        config(QStringLiteral("email_usuario"), QString::fromLatin1(LoopbackSmtpServer::kUser));
-        config(QStringLiteral("email_password"), QString::fromLatin1(LoopbackSmtpServer::kPassword));
-        config(QStringLiteral("email_puerto"), QString::number(server_->startTlsPort()));
-        config(QStringLiteral("eMail_De"), QStringLiteral("cobranzas@empresa.test"));
-        report::InstalarImpresion([] { return gDB->gCnn.get(); });
+        entorno_.Preparar(dir_, *server_, [this](const QString& sql) { exec(sql); });
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"),
+                                     dir_.filePath(QStringLiteral("lock")));
+        balances_test::Configurar([this](const QString& sql) { exec(sql); }, QStringLiteral("eMail_De"),
+                                  QStringLiteral("cobranzas@empresa.test"));
         recibidosAntes_ = server_->receivedCount();
         loginsAntes_ = server_->authLog().size();
     }
     void TearDown() override
     {
-        gImpresion.setFactory({});
-        gImpresion.Release();
-        report::SetConnectionProvider({});
-        platform::ClearSettingOverrides();
-        qunsetenv("TEMP");
-        qunsetenv("TMP");
+        entorno_.Deshacer();
         core_test::ResetCoreGlobals();
         ResetModoEnvioForTests();
     }
 
-    void exec(const QString& sqliteText)
-    {
-        const ado::detail::Outcome o =
-            ado::detail::RunSqlite(sqlite_ext::NativeHandle(gDB->Cnn().database()), sqliteText);
-        ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
-    }
-    void config(const QString& clave, const QString& valor)
-    {
-        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
-                 .arg(clave, valor));
-    }
     // Rows of a query on the file, each row's columns joined by "|": the run ends the session.
     QStringList filas(const QString& sql) const
     {
@@ -155,21 +107,15 @@ protected:
     QStringList deudores(int n)
     {
         const QString lista = testing_support::QueryRows(
-            gDB->Cnn(), QStringLiteral("SELECT s.cuenta FROM ve_saldoscta s JOIN VT_CLIENTES c ON c.CODIGO = s.cuenta "
-                                       "WHERE s.saldo >= 1 AND c.Dada_de_Baja = 0 ORDER BY 1 LIMIT %1")
-                            .arg(n));
+            gDB->Cnn(),
+            QStringLiteral("SELECT s.cuenta FROM ve_saldoscta s JOIN VT_CLIENTES c ON c.CODIGO = s.cuenta "
+                           "WHERE s.saldo >= 1 AND c.Dada_de_Baja = 0 ORDER BY 1 LIMIT %1")
+                .arg(n));
         return lista.split(QLatin1Char(';'));
     }
 
-    static inline QTemporaryDir* plantilla_ = nullptr;
-    static inline bool construida_ = false;
-    static inline QString errorDemo_;
     static inline LoopbackSmtpServer* server_ = nullptr;
-    QTemporaryDir dir_;
-    QString file_;
-    QString temporal_;
-    testing_support::ProgramFolderScope programa_;
-    std::shared_ptr<platform::ScriptedAnswerer> boxes_;
+    balances_test::EntornoCorrida entorno_;
     int recibidosAntes_ = 0;
     qsizetype loginsAntes_ = 0;
 };
@@ -184,9 +130,11 @@ TEST_F(CorridaEnvioTest, UnattendedRunLeavesNoWindowAndSendsEachLetterOnOneLogIn
     OpcionesCarga carga;
     carga.desatendido = true;
     carga.fechaServidor = FechaServidor();
-    CargarFilasClientes(filtro, carga, [](qint64, qint64) { return true; }, [&](FilaCliente&& f) {
-        if (f.marcada) conCorreo << f.codigo();
-    });
+    CargarFilasClientes(
+        filtro, carga, [](qint64, qint64) { return true; },
+        [&](FilaCliente&& f) {
+            if (f.marcada) conCorreo << f.codigo();
+        });
     conCorreo.sort();
     ASSERT_GT(conCorreo.size(), 10);
     const QString antes = filas(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV")).value(0);
@@ -196,14 +144,17 @@ TEST_F(CorridaEnvioTest, UnattendedRunLeavesNoWindowAndSendsEachLetterOnOneLogIn
     // The message form is never made: no window is left over, however many letters went out.
     EXPECT_EQ(QApplication::allWidgets().size(), ventanasAntes);
     EXPECT_FALSE(gDB.exists());  // the run ended the session
-    EXPECT_EQ(filas(QStringLiteral("SELECT Cuenta FROM MA_EMAILMOV WHERE id > %1 ORDER BY 1").arg(antes)), conCorreo);
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > %1 AND Status <> 'OK'").arg(antes)),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Cuenta FROM MA_EMAILMOV WHERE id > %1 ORDER BY 1").arg(antes)),
+              conCorreo);
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > %1 AND Status <> 'OK'").arg(antes)),
+        QStringList{QStringLiteral("0")});
     EXPECT_EQ(recibidos().size(), conCorreo.size());
     // One connection and one log-in for the whole run; each letter its own transaction.
     EXPECT_EQ(server_->authLog().size(), loginsAntes_ + 1);
     // The forced options, whatever was saved: minimum 1, annulled rows hidden, nothing more.
-    const OpcionesCorrida o = OpcionesDesatendidas(OpcionesMensaje{}, QDateTime(QDate(2025, 6, 30), QTime(9, 0)));
+    const OpcionesCorrida o =
+        OpcionesDesatendidas(OpcionesMensaje{}, QDateTime(QDate(2025, 6, 30), QTime(9, 0)));
     EXPECT_EQ(o.destino, DestinoCarta::Mensaje);
     EXPECT_TRUE(o.desatendido);
     EXPECT_EQ(o.saldoMayorA, QStringLiteral("1"));
@@ -224,8 +175,9 @@ TEST_F(CorridaEnvioTest, SendLogWritesFailingFromTheSecondCustomerOnStopTheRun)
                    {codigos[1], QStringLiteral("dos@ejemplo.test")},
                    {codigos[2], QStringLiteral("tres@ejemplo.test")},
                    {codigos[3], QStringLiteral("cuatro@ejemplo.test")}});
-    exec(QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON MA_EMAILMOV WHEN (SELECT COUNT(*) FROM "
-                        "MA_EMAILMOV) >= 1 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    exec(
+        QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON MA_EMAILMOV WHEN (SELECT COUNT(*) FROM "
+                       "MA_EMAILMOV) >= 1 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
     exec(QStringLiteral("DELETE FROM MA_EMAILMOV"));
 
     EXPECT_GT(EjecutarCorridaDesatendida(), 0);
@@ -241,7 +193,8 @@ TEST_F(CorridaEnvioTest, SendLogWritesFailingFromTheSecondCustomerOnStopTheRun)
         << avisos.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(avisos.last().startsWith(QStringLiteral("No se pudo grabar el registro de envios: ")))
         << avisos.last().toStdString();
-    EXPECT_TRUE(avisos.last().contains(QStringLiteral("database or disk is full"))) << avisos.last().toStdString();
+    EXPECT_TRUE(avisos.last().contains(QStringLiteral("database or disk is full")))
+        << avisos.last().toStdString();
 }
 
 // Each customer's fault ends in that customer's own row, and the run goes on with the next one.
@@ -250,7 +203,8 @@ TEST_F(CorridaEnvioTest, EveryAttemptHasItsRowAndTheRunGoesOn)
     platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QStringLiteral("2"));
     QStringList larga;
     while (larga.join(QLatin1Char(';')).size() < 10000)
-        larga << QStringLiteral("destinatario.%1.de.una.lista.muy.larga@clientes.ejemplo.test").arg(larga.size());
+        larga << QStringLiteral("destinatario.%1.de.una.lista.muy.larga@clientes.ejemplo.test")
+                     .arg(larga.size());
     const QStringList codigos = deudores(4);
     ASSERT_EQ(codigos.size(), 4);
     const struct {
@@ -258,10 +212,12 @@ TEST_F(CorridaEnvioTest, EveryAttemptHasItsRowAndTheRunGoesOn)
         QString estado;  // the row's status
     } casos[] = {
         {QStringLiteral("cliente@ejemplo.test\r\nRCPT TO:<otro@ejemplo.test>"),
-         QStringLiteral("ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los parametros "
-                        "indicados, verifiquelo y vuelva a intentarlo")},
+         QStringLiteral(
+             "ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los parametros "
+             "indicados, verifiquelo y vuelva a intentarlo")},
         {QStringLiteral("demorar@ejemplo.test"),
-         QStringLiteral("ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta")},
+         QStringLiteral(
+             "ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta")},
         {larga.join(QLatin1Char(';')), QStringLiteral("OK")},
         {QStringLiteral("normal@ejemplo.test"), QStringLiteral("OK")},
     };
@@ -300,7 +256,8 @@ TEST(SaldoMinimo, OneRuleForTheListAndTheLetter)
         if (carta.isEmpty())
             EXPECT_EQ(lista.toDouble(), 0.0);
         else
-            EXPECT_EQ(carta.toDouble(), lista.toDouble()) << lista.toStdString() << " / " << carta.toStdString();
+            EXPECT_EQ(carta.toDouble(), lista.toDouble())
+                << lista.toStdString() << " / " << carta.toStdString();
     }
 }
 

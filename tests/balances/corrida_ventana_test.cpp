@@ -61,45 +61,17 @@ protected:
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
         ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
-        gUnidadNegocio = QStringLiteral("   1");
-        gUsuarioLogeado = QStringLiteral("ADMIN");
-        gDB->gUsuario = QStringLiteral("ADMIN");
-        gPuesto = QStringLiteral("PRUEBA|1");
         gFrmEnviar.Release();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"),
-                                programa_.file(QStringLiteral("RP_CartaCtaCte.RPT"))));
-        temporal_ = dir_.filePath(QStringLiteral("tmp"));
-        QDir().mkpath(temporal_);
-        qputenv("TEMP", temporal_.toLocal8Bit());
-        qputenv("TMP", temporal_.toLocal8Bit());
-        platform::ClearSettingOverrides();
-        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server_->caFile());
-        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
-                                     QString::number(server_->implicitTlsPort()));
-        config(QStringLiteral("email_server"), QStringLiteral("Otro"));
-        config(QStringLiteral("eMail_OtroServer"), server_->host());
-        config(QStringLiteral("email_usuario"), QString::fromLatin1(LoopbackSmtpServer::kUser));
-        config(QStringLiteral("email_password"), QString::fromLatin1(LoopbackSmtpServer::kPassword));
-        config(QStringLiteral("email_puerto"), QString::number(server_->startTlsPort()));
-        // The company's account, not the demo user's own.
-        exec(QStringLiteral(
-            "UPDATE TA_USUARIOS SET eMail_Server = NULL, email_usuario = NULL, email_Password = NULL, "
-            "email_ServerOtro = NULL, email_de = NULL"));
-        report::InstalarImpresion([] { return gDB->gCnn.get(); });
+        entorno_.Preparar(dir_, *server_, [this](const QString& sql) { exec(sql); });
+        temporal_ = entorno_.temporal;
         logAntes_ = rows(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV"));
         recibidosAntes_ = server_->receivedCount();
     }
     void TearDown() override
     {
         gFrmEnviar.Release();
-        gImpresion.setFactory({});
-        gImpresion.Release();
-        report::SetPreviewHook({});
-        report::SetConnectionProvider({});
+        entorno_.Deshacer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::ClearSettingOverrides();
-        qunsetenv("TEMP");
-        qunsetenv("TMP");
         gParametroAdicional.clear();
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
@@ -108,9 +80,7 @@ protected:
 
     void config(const QString& clave, const QString& valor)
     {
-        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
-                 .arg(clave, valor));
+        balances_test::Configurar([this](const QString& sql) { exec(sql); }, clave, valor);
     }
 
     // The window loaded with the list, and only the first `n` rows with an address checked.
@@ -179,7 +149,8 @@ protected:
     };
 
     static LoopbackSmtpServer* server_;
-    testing_support::ProgramFolderScope programa_;
+    balances_test::EntornoCorrida entorno_;
+    testing_support::ProgramFolderScope& programa_ = entorno_.programa;
     QString temporal_;
     int recibidosAntes_ = 0;
     QString logAntes_;

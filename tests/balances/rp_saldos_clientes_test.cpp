@@ -123,7 +123,8 @@ TEST_F(VentanaTest, UnattendedRunLoadsTheListAndEndsWithoutShowing)
         QString error;
         QSqlDatabase db = demo::OpenSqliteFile(file_, QStringLiteral("ventana_test"), &error);
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cuenta FROM MA_EMAILMOV WHERE id >= %1 ORDER BY id").arg(antes)))
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT Cuenta FROM MA_EMAILMOV WHERE id >= %1 ORDER BY id").arg(antes)))
             << error.toStdString();
         while (q.next()) cuentas << q.value(0).toString();
     }

@@ -209,19 +209,20 @@ TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpen)
     // A single address the component refuses (a blank, a line break in it): the attempt has its
     // row, so a letter run shows the customer whose mail did not go.
     config(QStringLiteral("email_de"), QStringLiteral("cobranzas@empresa.test"));
-    for (const QString& para :
-         {QStringLiteral("no es una direccion"), QStringLiteral("cliente@ejemplo.test\r\nRCPT TO:<x@y.test>")}) {
+    for (const QString& para : {QStringLiteral("no es una direccion"),
+                                QStringLiteral("cliente@ejemplo.test\r\nRCPT TO:<x@y.test>")}) {
         cargar(QStringLiteral("sin arroba"), para);
         EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("No se ha podido agregar los destinatarios")));
         EXPECT_TRUE(form().Cargado());
         ASSERT_TRUE(form().UltimoEnvio().has_value());
         EXPECT_EQ(form().UltimoEnvio()->fin, ResultadoEnvio::Fin::Detenido);
     }
-    EXPECT_EQ(log(QStringLiteral("Status")),
-              QStringLiteral("ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los "
-                             "parametros indicados, verifiquelo y vuelva a intentarlo;ERROR AL ENVIAR: No se ha "
-                             "podido agregar los destinatarios el correo con los parametros indicados, "
-                             "verifiquelo y vuelva a intentarlo"));
+    EXPECT_EQ(
+        log(QStringLiteral("Status")),
+        QStringLiteral("ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los "
+                       "parametros indicados, verifiquelo y vuelva a intentarlo;ERROR AL ENVIAR: No se ha "
+                       "podido agregar los destinatarios el correo con los parametros indicados, "
+                       "verifiquelo y vuelva a intentarlo"));
 }
 
 // A recipient list longer than the box's typing limit reaches the server and the send log whole.

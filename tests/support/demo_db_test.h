@@ -21,9 +21,14 @@ class SharedDemoDbTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        suiteDir_ = new QTemporaryDir();
         demo::DemoOptions o;
         o.baseDate = QDate(2025, 6, 30);
+        BuildSuiteDemo(o);
+    }
+    // A suite that wants another size calls this from its own SetUpTestSuite.
+    static void BuildSuiteDemo(const demo::DemoOptions& o)
+    {
+        suiteDir_ = new QTemporaryDir();
         QString error;
         demoOk_ = demo::BuildDemoFiles(suiteDir_->filePath(QStringLiteral("DEMO.db")), o, &error);
         demoError_ = error;

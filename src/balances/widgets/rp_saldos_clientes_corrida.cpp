@@ -20,8 +20,8 @@
 #include "balances/modo_envio.h"
 #include "balances/widgets/cuadro_progreso.h"
 #include "balances/widgets/rp_saldos_clientes.h"
-#include "core/file_helpers.h"
 #include "core/cargar_configuracion.h"
+#include "core/file_helpers.h"
 #include "db/db_dll.h"
 #include "forms/msg_box_temporal.h"
 #include "messaging/e_mail_aux.h"
@@ -120,8 +120,9 @@ void RP_SaldosClientes::Aceptar()
     picProgress[0]->Cls();
     balances::OpcionesCorrida o;
     o.destino = EnvioPorMail ? balances::DestinoCarta::Mensaje
-                : gImpresion->Destino == ImpresionReportes::DestinoImpresora ? balances::DestinoCarta::Impresora
-                                                                             : balances::DestinoCarta::Pantalla;
+                : gImpresion->Destino == ImpresionReportes::DestinoImpresora
+                    ? balances::DestinoCarta::Impresora
+                    : balances::DestinoCarta::Pantalla;
     o.desatendido = Desatendido;
     o.mensajes = OpcionesEnPantalla();
     o.fechaDesde = Campo(QStringLiteral("Fecha_Desde"));

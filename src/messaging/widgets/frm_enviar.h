@@ -20,7 +20,6 @@
 #include "platform/runtime/shared_instance.h"
 #include "platform/runtime/vb_error.h"
 
-class PyEmail;
 class QCheckBox;
 class QGroupBox;
 class QImage;

@@ -221,7 +221,10 @@ bool PyEmail::Perform(Transfer& t, bool check)
     }
 
     const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) DropConnection(h);
+    if (rc != CURLE_OK) {
+        DropConnection(h);
+        sessionKey_.clear();
+    }
     rechazados_ = t.refused;
     QString reason = QString::fromUtf8(t.errorText).trimmed();
     if (reason.isEmpty()) reason = QString::fromUtf8(curl_easy_strerror(rc));
@@ -284,8 +287,15 @@ bool PyEmail::Conectar(const QString& servidor, const QString& usuario, const QS
     }
     // The message's limit runs from here to the server's answer to its Enviar.
     deadline_ = QDeadlineTimer(std::chrono::seconds(SettingNumber("Mail/TimeoutSeconds", 60)));
+    const QString key = servidor_ + QLatin1Char('\n') + usuario_ + QLatin1Char('\n') + clave_ +
+                        QLatin1Char('\n') + QString::number(puerto_);
+    if (!sessionKey_.isEmpty() && sessionKey_ == key) {
+        conectado_ = true;
+        return true;
+    }
     Transfer t;
     conectado_ = Perform(t, true);
+    if (conectado_) sessionKey_ = key;
     return conectado_;
 }
 

@@ -41,7 +41,10 @@ public:
     PyEmail& operator=(const PyEmail&) = delete;
 
     // Reaches the server, secures the link and logs in. True when all of it succeeded; False
-    // with no error raised when the server refused the user or the password.
+    // with no error raised when the server refused the user or the password. On a link this
+    // component already logged in on with the same values, and whose last exchange went well,
+    // nothing travels: the message is sent on it (or on a new one, should the server have closed
+    // it meanwhile).
     bool Conectar(const QString& servidor, const QString& usuario, const QString& clave, qint32 puerto);
     // Starts a new message (forgets recipients, bodies and files of the previous one).
     bool Crear();
@@ -79,6 +82,7 @@ private:
 
     std::unique_ptr<Session> session_;
     QDeadlineTimer deadline_;  // the limit of the message being sent
+    QString sessionKey_;       // the log-in values of the link whose last exchange went well
 
     QString servidor_, usuario_, clave_;
     qint32 puerto_ = 0;

@@ -43,6 +43,11 @@ bool Export(QString reporte, QString destino, qint32 formato, const std::functio
         Step err;
         switch (step) {
             case Open: {
+                if (const auto saved = report::SavedDocument(reporte)) {
+                    doc = *saved;
+                    opened = true;
+                    break;
+                }
                 QFile f(reporte);
                 if (!f.open(QIODevice::ReadOnly)) {
                     err = {75, QStringLiteral("No se puede abrir el reporte: ") + f.errorString()};

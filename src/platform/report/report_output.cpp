@@ -7,25 +7,24 @@
 #include <set>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include "platform/report/report_pdf.h"
 #include "platform/runtime/text_codec.h"
 
 namespace report {
 
 namespace {
-
-constexpr double kPdfDpi = 300.0;
 
 int Flags(const Element& e)
 {
@@ -64,26 +63,7 @@ bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
 
 QByteArray ToPdf(const Document& doc)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(int(kPdfDpi));
-        pdf.setPageSize(QPageSize(doc.paper, QPageSize::Millimeter));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(doc.title);
-        pdf.setCreator(QStringLiteral("Saldos de clientes"));
-        QPainter painter;
-        if (!painter.begin(&pdf)) return {};
-        const double px = kPdfDpi / 25.4;
-        for (int i = 0; i < int(doc.pages.size()); ++i) {
-            if (i > 0) pdf.newPage();
-            PaintPage(painter, doc, i, px);
-        }
-        if (!painter.end()) return {};
-    }
-    return bytes;
+    return DocumentToPdf(doc);
 }
 
 QString Mm(double v)
@@ -429,6 +409,32 @@ QByteArray ToRtf(const Document& doc)
     return r.toLatin1();
 }
 
+namespace {
+
+struct Saved {
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    std::shared_ptr<const Document> doc;
+};
+
+Saved& LastSaved()
+{
+    static Saved saved;
+    return saved;
+}
+
+}  // namespace
+
+std::shared_ptr<const Document> SavedDocument(const QString& path)
+{
+    const Saved& s = LastSaved();
+    if (!s.doc || QFileInfo(path).absoluteFilePath() != s.path) return nullptr;
+    const QFileInfo now(s.path);
+    if (!now.isFile() || now.lastModified() != s.modified || now.size() != s.size) return nullptr;
+    return s.doc;
+}
+
 bool WriteReportFile(const Document& doc, const QString& path, int fileType, QString* error)
 {
     QString err;
@@ -439,6 +445,11 @@ bool WriteReportFile(const Document& doc, const QString& path, int fileType, QSt
         switch (fileType) {
             case kTipoDocumento:
                 ok = SaveBytes(path, doc.toBytes(), &err);
+                if (ok) {
+                    const QFileInfo written(path);
+                    LastSaved() = {written.absoluteFilePath(), written.lastModified(), written.size(),
+                                   std::make_shared<const Document>(doc)};
+                }
                 break;
             case kTipoHtml:
                 ok = SaveBytes(path, ToHtml(doc), &err);

@@ -4,6 +4,8 @@
 // the final one and renamed only when complete, so a failed write (disk full, folder gone)
 // leaves no half-written file under the final name.
 
+#include <memory>
+
 #include <QByteArray>
 #include <QString>
 
@@ -31,5 +33,9 @@ QByteArray ToRtf(const Document& doc);
 
 // Writes the document as `fileType` (7, 15, 22, 25 or 31); false with *error otherwise.
 bool WriteReportFile(const Document& doc, const QString& path, int fileType, QString* error);
+
+// The document last saved as a report document (type 7) at `path`, while the file is still the
+// one written then: an export right after the print takes it without reading the file back.
+std::shared_ptr<const Document> SavedDocument(const QString& path);
 
 }  // namespace report

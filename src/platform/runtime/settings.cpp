@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <mutex>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
@@ -33,17 +36,52 @@ QString SettingsFilePath()
     return base + QStringLiteral("/saldos_clientes/saldos_clientes.conf");
 }
 
+namespace {
+
+// The settings file's values, read again only when the file changes: a letter run asks for its
+// settings (the locale of every amount, the mail limits of every message) thousands of times.
+struct FileValues {
+    std::mutex mutex;
+    QString path;
+    struct stat stamp {};
+    bool loaded = false;
+    QHash<QString, QString> values;
+};
+
+FileValues& fileValues()
+{
+    static FileValues cache;
+    return cache;
+}
+
+bool SameStamp(const struct stat& a, const struct stat& b)
+{
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 QString Setting(const QString& key, const QString& defaultValue)
 {
     if (auto it = overrides().constFind(key); it != overrides().constEnd()) return *it;
     const QByteArray env = qgetenv(SettingEnvironmentName(key).toLatin1().constData());
     if (!env.isNull()) return QString::fromUtf8(env);
     const QString path = SettingsFilePath();
-    if (QFileInfo::exists(path)) {
+    struct stat stamp {};
+    if (::stat(QFile::encodeName(path).constData(), &stamp) != 0) return defaultValue;
+    FileValues& cache = fileValues();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (!cache.loaded || cache.path != path || !SameStamp(cache.stamp, stamp)) {
+        cache.values.clear();
         QSettings file(path, QSettings::IniFormat);
-        if (file.contains(key)) return file.value(key).toString();
+        for (const QString& k : file.allKeys()) cache.values.insert(k, file.value(k).toString());
+        cache.path = path;
+        cache.stamp = stamp;
+        cache.loaded = true;
     }
-    return defaultValue;
+    const auto it = cache.values.constFind(key);
+    return it != cache.values.constEnd() ? *it : defaultValue;
 }
 
 void WriteSetting(const QString& key, const QString& value)
@@ -59,6 +97,10 @@ void WriteSetting(const QString& key, const QString& value)
         file.sync();
     }
     ::umask(previous);
+    {
+        std::lock_guard<std::mutex> lock(fileValues().mutex);
+        fileValues().loaded = false;
+    }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -220,8 +220,9 @@ TEST_F(PyEmailTest, MessagesOfOneComponentShareItsSession)
         ASSERT_EQ(got.size(), 4);
         QStringList texts;
         for (const QJsonObject& o : got) texts << o[QStringLiteral("text")].toString();
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("uno@ejemplo.test"), QStringLiteral("dos@ejemplo.test"),
-                                      QStringLiteral("tres@ejemplo.test"), QStringLiteral("cuatro@ejemplo.test")}));
+        EXPECT_EQ(texts,
+                  (QStringList{QStringLiteral("uno@ejemplo.test"), QStringLiteral("dos@ejemplo.test"),
+                               QStringLiteral("tres@ejemplo.test"), QStringLiteral("cuatro@ejemplo.test")}));
     }
 }
 
