@@ -95,4 +95,31 @@ INSTANTIATE_TEST_SUITE_P(
         SqliteCase{"no table", SQLITE_ERROR, "no such table: X", 208},
         SqliteCase{"no column", SQLITE_ERROR, "no such column: X", 207}));
 
+// A write the disk or the database file refuses (a file made read-only under the open
+// connection, a full disk) names the disk or the database, never the network; the lost-link
+// number stays where the recovery looks for it.
+TEST(AdoSqliteErrorMapping, FileAndDiskFailuresNameTheDiskOrTheDatabase)
+{
+    const struct {
+        int code;
+        const char* message;
+        qint64 native;
+        const char* words;
+    } cases[] = {
+        {SQLITE_IOERR_WRITE, "disk I/O error", kNativeLostLink, "database file"},
+        {SQLITE_IOERR_FSYNC, "disk I/O error", kNativeLostLink, "database file"},
+        {SQLITE_CANTOPEN, "unable to open database file", kNativeLostLink, "database file"},
+        {SQLITE_READONLY, "attempt to write a readonly database", 3906, "database is read-only"},
+        {SQLITE_FULL, "database or disk is full", 1105, "disk is full"},
+    };
+    for (const auto& c : cases) {
+        const Error e = detail::SqliteError(c.code, QString::fromUtf8(c.message));
+        EXPECT_EQ(e.NativeError, c.native) << c.message;
+        EXPECT_TRUE(e.Description.contains(QString::fromUtf8(c.words))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QString::fromUtf8(c.message))) << e.Description.toStdString();
+        EXPECT_FALSE(e.Description.contains(QStringLiteral("network"), Qt::CaseInsensitive))
+            << e.Description.toStdString();
+    }
+}
+
 }  // namespace

@@ -129,6 +129,23 @@ Error LostLinkError(const QString& detail)
     return MakeProviderError(kErrUnspecified, kNativeLostLink, QStringLiteral("08S01"), text);
 }
 
+namespace {
+
+// The database file failed under the open connection (gone, unreadable, no longer writable,
+// damaged). The recovery takes it as a lost link, as SQL Server's would be, but the words say
+// that it is the database file or its disk, not the network.
+Error DatabaseFileError(const QString& message)
+{
+    Error e = LostLinkError();
+    e.Description = QLatin1String(
+                        "The database file could not be read or written: the disk or the file "
+                        "failed (") +
+                    message + QLatin1Char(')');
+    return e;
+}
+
+}  // namespace
+
 Error SqliteError(int extendedCode, const QString& message)
 {
     switch (extendedCode) {
@@ -163,8 +180,12 @@ Error SqliteError(int extendedCode, const QString& message)
         case SQLITE_CANTOPEN:
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-            // The file is gone or unreadable under the open connection: the link to the data is lost.
-            return LostLinkError(message);
+            return DatabaseFileError(message);
+        case SQLITE_FULL:
+            return MakeProviderError(
+                kErrCommandFailed, 1105, QStringLiteral("42000"),
+                QLatin1String("Could not allocate space in the database: the disk is full. (") + message +
+                    QLatin1Char(')'));
         case SQLITE_READONLY:
             return MakeProviderError(
                 kErrUnspecified, 3906, QStringLiteral("42000"),
