@@ -16,10 +16,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "forms/frm_img_new.h"
 #include "loopback_https_server.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/widgets/frm_enviar.h"
+#include "messaging/widgets/frm_img_new.h"
 #include "messaging_test_support.h"
 #include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
