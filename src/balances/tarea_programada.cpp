@@ -639,11 +639,38 @@ QString ArchivoBloqueoCopia()
     return platform::Setting(QStringLiteral("Tarea/ArchivoBloqueo"), porDefecto);
 }
 
+namespace {
+
+QString& ArchivoBloqueoPropio()
+{
+    static QString ruta;
+    return ruta;
+}
+
+// At the program's normal end (the application object going): the lock this process wrote goes
+// with it, unless a newer copy has written its own since.
+void LiberarCopiaEnEjecucion()
+{
+    const QString ruta = ArchivoBloqueoPropio();
+    QFile f(ruta);
+    if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
+    bool ok = false;
+    const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
+    f.close();
+    if (ok && pid == QCoreApplication::applicationPid()) QFile::remove(ruta);
+}
+
+}  // namespace
+
 bool RegistrarCopiaEnEjecucion()
 {
     QString error;
-    return EscribirBytes(ArchivoBloqueoCopia(), QByteArray::number(QCoreApplication::applicationPid()) + '\n',
-                         &error);
+    const QString ruta = ArchivoBloqueoCopia();
+    if (!EscribirBytes(ruta, QByteArray::number(QCoreApplication::applicationPid()) + '\n', &error))
+        return false;
+    if (ArchivoBloqueoPropio().isEmpty()) qAddPostRoutine(LiberarCopiaEnEjecucion);
+    ArchivoBloqueoPropio() = ruta;
+    return true;
 }
 
 bool DetenerCopiaEnEjecucion()

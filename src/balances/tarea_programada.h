@@ -107,7 +107,8 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& datos, const ExcepcionesTarea
 
 // The running copy of this program for this user: its lock file holds the process id.
 QString ArchivoBloqueoCopia();
-// Writes this process's id into the lock file.
+// Writes this process's id into the lock file, which goes again at the program's normal end
+// (also when SIGTERM or SIGINT ended it) while it still holds this id.
 bool RegistrarCopiaEnEjecucion();
 // Ends the copy named in the lock file when it is this program, of this user, and not this
 // process. True when one was ended.
