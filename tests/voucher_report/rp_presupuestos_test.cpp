@@ -26,7 +26,9 @@
 #include "db/db_dll.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/suite/impresion.h"
+#include "platform/suite/info_equipo.h"
 #include "support/demo_db_test.h"
+#include "support/test_support.h"
 #include "ventanas_guionadas.h"
 #include "voucher_report/destino_impresion.h"
 #include "voucher_report/modos_reporte.h"
@@ -183,6 +185,41 @@ TEST_F(VentanaTest, EveryModeCaptionsAndVisibleControls)
                                        QStringLiteral(".png")));
         }
     }
+}
+
+TEST_F(VentanaTest, CommandBarStyleFromTheWorkstationsIniSection)
+{
+    testing_support::ProgramFolderScope programa;
+    const QString seccion = gInfoEquipo->Identidad().toUpper() + QStringLiteral("_DEMOStyles");
+    testing_support::WriteFile(programa.file(QStringLiteral("qv215tz.ini")),
+                               QStringLiteral("[%1]\r\nStyles=2\r\n").arg(seccion).toLatin1());
+    EXPECT_EQ(Abrir(QStringLiteral("OT"))->TBarRep1->Estilo(), 3);
+}
+
+// A code picked in the search box is written trimmed, checked as on Enter, and the focus moves
+// on; leaving the box with Esc hands back an empty code, which empties the field.
+TEST_F(VentanaTest, CodePickedInTheSearchBox)
+{
+    auto v = Abrir(QStringLiteral("OT"));
+    ASSERT_TRUE(Activa(v.get()));
+    QLineEdit* desde = v->CampoPorNombre(QStringLiteral("Cliente_desde"));
+    desde->setFocus();
+    ESPERAR(desde->hasFocus());
+    gDB->EjecutaConsultaSQL(
+        QStringLiteral("UPDATE MA_CUENTAS SET CodigoOpcional = 'OPC2' WHERE CODIGO = '130100002'"));
+    v->BusquedaCodigo1->Codigo = QStringLiteral(" opc2 ");
+    v->BusquedaCodigo1->show();
+    Q_EMIT v->BusquedaCodigo1->CodigoSeleccionado();
+    EXPECT_EQ(desde->text(), QStringLiteral("130100002"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+    // The account's branch office comes next in this mode.
+    QLineEdit* sucursal = v->CampoPorNombre(QStringLiteral("Suc_Desde"));
+    ESPERAR(sucursal->hasFocus());
+    sucursal->setText(QStringLiteral("1"));
+    v->BusquedaCodigo1->Codigo.clear();
+    Q_EMIT v->BusquedaCodigo1->CodigoSeleccionado();
+    EXPECT_TRUE(sucursal->text().isEmpty());
+    v->Form_Unload();
 }
 
 TEST_F(VentanaTest, ListsOfTheWindow)
