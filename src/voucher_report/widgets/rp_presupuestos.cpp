@@ -73,6 +73,8 @@ Rp_Presupuestos::Rp_Presupuestos(QWidget* parent) : QMainWindow(parent)
 Rp_Presupuestos::~Rp_Presupuestos()
 {
     qApp->removeEventFilter(this);
+    // The window's own destruction moves the focus: nothing of this class may answer it then.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void Rp_Presupuestos::Conectar()
