@@ -91,6 +91,26 @@ protected:
         proceso_.start(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos);
         ASSERT_TRUE(proceso_.waitForStarted(10000));
     }
+    // Starts an unattended run whose mail server takes the connection and never answers, and
+    // waits until the run waits in its first send (2 s at most, then the send fails).
+    void iniciarEnvioQueEspera(QTcpServer& mudo)
+    {
+        ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+        testing_support::EjecutarSqlEnArchivo(
+            base(), QStringLiteral("senal_cuenta"),
+            QStringLiteral(
+                "UPDATE TA_USUARIOS SET eMail_Server = 'Otro', email_ServerOtro = '127.0.0.1', "
+                "email_usuario = 'u@empresa.test', email_Password = 'x', email_de = 'u@empresa.test'"));
+        testing_support::EjecutarSqlEnArchivo(base(), QStringLiteral("senal_cuenta"),
+                                              QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '") +
+                                                  QString::number(mudo.serverPort()) +
+                                                  QStringLiteral("' WHERE CLAVE = 'email_puerto'"));
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("SALDOS_MAIL_TIMEOUTSECONDS"), QStringLiteral("2"));
+        iniciar(true, extra);
+        ASSERT_TRUE(esperar([&] { return mudo.waitForNewConnection(0); }))
+            << "the run never reached its first send";
+    }
     // Waits (bounded) until `listo` holds while the program still runs.
     bool esperar(const std::function<bool()>& listo)
     {
@@ -140,24 +160,10 @@ TEST_F(FinPorSenalTest, AnOpenSessionClosesAsItsWindowDoes)
 
 TEST_F(FinPorSenalTest, AnUnattendedRunStopsAtItsNextCustomer)
 {
-    // A mail server that takes the connection and never answers: the run waits in its first send.
     QTcpServer mudo;
-    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
     const QString antes = consulta(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV"));
-    testing_support::EjecutarSqlEnArchivo(
-        base(), QStringLiteral("senal_cuenta"),
-        QStringLiteral(
-            "UPDATE TA_USUARIOS SET eMail_Server = 'Otro', email_ServerOtro = '127.0.0.1', "
-            "email_usuario = 'u@empresa.test', email_Password = 'x', email_de = 'u@empresa.test'"));
-    testing_support::EjecutarSqlEnArchivo(base(), QStringLiteral("senal_cuenta"),
-                                          QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '") +
-                                              QString::number(mudo.serverPort()) +
-                                              QStringLiteral("' WHERE CLAVE = 'email_puerto'"));
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("SALDOS_MAIL_TIMEOUTSECONDS"), QStringLiteral("2"));
-    iniciar(true, extra);
-    ASSERT_TRUE(esperar([&] { return mudo.waitForNewConnection(0); }))
-        << "the run never reached its first send";
+    iniciarEnvioQueEspera(mudo);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(carpetasPrivadas().size(), 1);  // the first letter is in the run's private folder
     EXPECT_TRUE(QFileInfo::exists(bloqueo()));
 
@@ -171,6 +177,31 @@ TEST_F(FinPorSenalTest, AnUnattendedRunStopsAtItsNextCustomer)
     EXPECT_NE(consulta(QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM "
                                       "Control_Acceso)")),
               QString());
+}
+
+// The first signal asks for the ordered end; one more, while that end is still waiting for the
+// send under way, ends the process at once.
+TEST_F(FinPorSenalTest, ASecondSignalEndsAtOnce)
+{
+    QTcpServer mudo;
+    iniciarEnvioQueEspera(mudo);
+    if (HasFatalFailure()) return;
+    const pid_t pid = pid_t(proceso_.processId());
+    ::kill(pid, SIGTERM);
+    // The first signal is handled once the process no longer catches SIGINT (its handler puts the
+    // default action back).
+    const auto capturaSigint = [pid] {
+        QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!estado.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& linea : estado.readAll().split('\n'))
+            if (linea.startsWith("SigCgt:"))
+                return (linea.mid(7).trimmed().toULongLong(nullptr, 16) & 0x2) != 0;
+        return false;
+    };
+    ASSERT_TRUE(esperar([&] { return !capturaSigint(); }));
+    ::kill(pid, SIGINT);
+    ASSERT_TRUE(proceso_.waitForFinished(30000));
+    EXPECT_EQ(proceso_.exitStatus(), QProcess::CrashExit);
 }
 
 }  // namespace

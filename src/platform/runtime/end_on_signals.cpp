@@ -14,12 +14,17 @@ namespace {
 volatile std::sig_atomic_t gRequested = 0;
 int gPipe[2] = {-1, -1};
 
-// Only async-signal-safe calls here: the flag and one byte into the pipe.
+// Only async-signal-safe calls here: the flag, one byte into the pipe, and the default action
+// back for both signals, so that the next one ends the process at once.
 extern "C" void OnSignal(int signalNumber)
 {
     gRequested = 1;
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    ::sigaction(SIGTERM, &defaultAction, nullptr);
+    ::sigaction(SIGINT, &defaultAction, nullptr);
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ void EndInOrderOnSignals()
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 }
