@@ -18,7 +18,7 @@ TEST(ReportTemplate, TheDefaultLetterReads)
     ASSERT_TRUE(ParseTemplate(report_testing::ReadRepoFile(QStringLiteral("RP_CartaCtaCte.RPT")), &t, &error))
         << error.toStdString();
     EXPECT_EQ(t.source, QStringLiteral("AUX_MAYORES"));
-    EXPECT_EQ(t.group, QStringLiteral("Cuenta"));
+    EXPECT_EQ(t.group.field, QStringLiteral("Cuenta"));
     EXPECT_NEAR(t.paper.width(), 210, 0.5);
     EXPECT_NEAR(t.paper.height(), 297, 0.5);
     EXPECT_TRUE(t.formulas.count(QStringLiteral("encabezado")));

@@ -47,8 +47,9 @@ bool Tokenize(const QString& s, std::vector<Token>& out, QString* error)
             } else {
                 t.type = Token::Type::Field;
             }
+            // Names may hold blanks: "{MV_ASIENTOS.NUMERO ASIENTO}", "{@Condicion IVA}".
             for (QChar ch : inner) {
-                if (!IsNameChar(ch) && ch != u'.') {
+                if (!IsNameChar(ch) && ch != u'.' && ch != u' ') {
                     *error = QStringLiteral("nombre no valido: {%1}").arg(s.mid(i + 1, close - i - 1));
                     return false;
                 }
@@ -337,6 +338,8 @@ private:
                 e->kind = Expr::Kind::Field;
                 e->table = tok.text.left(dot).trimmed();
                 e->name = tok.text.mid(dot + 1).trimmed();
+                if (e->table.isEmpty() || e->name.isEmpty())
+                    return fail(QStringLiteral("se esperaba {TABLA.CAMPO} en lugar de {%1}").arg(tok.text));
                 return e;
             }
             case Token::Type::Formula: {
@@ -486,10 +489,48 @@ private:
         }
         return it->second;
     }
+    // The field as the statement names it, or its value bound when it belongs to no table of
+    // the query and the caller knows it from outside.
+    QString column(const Expr& e)
+    {
+        const QString* alias = nullptr;
+        const std::map<QString, QString>* columns = nullptr;
+        QString table;
+        if (e.table.compare(c_.table, Qt::CaseInsensitive) == 0) {
+            alias = &c_.alias;
+            columns = &c_.columns;
+            table = c_.table;
+        }
+        for (const SqlTable& j : c_.joins) {
+            if (columns || e.table.compare(j.name, Qt::CaseInsensitive) != 0) continue;
+            alias = &j.alias;
+            columns = &j.columns;
+            table = j.name;
+        }
+        if (!columns) {
+            QVariant v;
+            if (c_.outer && c_.outer(e.table, e.name, &v)) {
+                values.push_back(v);
+                return QStringLiteral("?");
+            }
+            return fail(QStringLiteral("el campo {%1.%2} no es de %3").arg(e.table, e.name, c_.table));
+        }
+        auto it = columns->find(e.name.toLower());
+        if (it == columns->end()) return fail(QStringLiteral("%1 no tiene el campo %2").arg(table, e.name));
+        return (alias->isEmpty() ? QString() : *alias + u'.') + u'[' + it->second + u']';
+    }
+    // Whether the field is one of the query's own (a value from outside counts as a constant).
+    bool ownField(const Expr& e) const
+    {
+        if (e.table.compare(c_.table, Qt::CaseInsensitive) == 0) return true;
+        for (const SqlTable& j : c_.joins)
+            if (e.table.compare(j.name, Qt::CaseInsensitive) == 0) return true;
+        return !c_.outer;
+    }
     bool holdsField(const Expr& e, int depth)
     {
         if (depth > 32) return false;
-        if (e.kind == Expr::Kind::Field) return true;
+        if (e.kind == Expr::Kind::Field) return ownField(e);
         if (e.kind == Expr::Kind::Formula) {
             auto it = c_.formulas.find(e.name.toLower());
             // An unknown formula is reported where its value is asked for.
@@ -505,15 +546,8 @@ private:
         if (!error.isEmpty()) return {};
         if (depth > 32) return fail(QStringLiteral("formulas que se nombran a si mismas"));
         switch (e.kind) {
-            case Expr::Kind::Field: {
-                if (e.table.compare(c_.table, Qt::CaseInsensitive) != 0)
-                    return fail(
-                        QStringLiteral("el campo {%1.%2} no es de %3").arg(e.table, e.name, c_.table));
-                auto it = c_.columns.find(e.name.toLower());
-                if (it == c_.columns.end())
-                    return fail(QStringLiteral("%1 no tiene el campo %2").arg(c_.table, e.name));
-                return u'[' + it->second + u']';
-            }
+            case Expr::Kind::Field:
+                return column(e);
             case Expr::Kind::Formula: {
                 const ExprPtr f = formula(e.name);
                 return f ? u'(' + value(*f, depth + 1) + u')' : QString();
@@ -622,7 +656,7 @@ FormulaAssignment ParseAssignment(const QString& text)
         return a;
     }
     a.name = text.left(eq).trimmed();
-    static const QRegularExpression nameRx(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression nameRx(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*$"));
     if (!nameRx.match(a.name).hasMatch()) {
         a.error = QStringLiteral("nombre de formula no valido \"%1\"").arg(a.name);
         return a;
@@ -663,6 +697,13 @@ SqlFilter ToSql(const ExprPtr& selection, const SqlContext& context)
         f.values.clear();
     }
     return f;
+}
+
+void ForEachField(const Expr& expr, const std::function<void(const QString&, const QString&)>& visit)
+{
+    if (expr.kind == Expr::Kind::Field) visit(expr.table, expr.name);
+    for (const ExprPtr& a : expr.args)
+        if (a) ForEachField(*a, visit);
 }
 
 bool IsTrue(const QVariant& value)
