@@ -12,6 +12,7 @@
 
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_template.h"
+#include "platform/report/rtf_text.h"
 #include "report_fixture.h"
 #include "support/test_support.h"
 
@@ -264,6 +265,47 @@ Texto=0,0,100,5 | | fin
         EXPECT_TRUE(print(QStringLiteral("CICLO.RPT"), QString()).pages.empty());
         EXPECT_TRUE(why.contains(QLatin1String(c.error))) << why.toStdString();
     }
+}
+
+TEST_F(Engine, TextFunctionsConditionalValuesAndSumsOfFormulas)
+{
+    report(QStringLiteral("G.RPT"), QStringLiteral(R"(
+[Reporte]
+Origen=LIN
+Orden=ID
+[Formulas]
+Corto=Left({LIN.TEXTO}, 3) & '|' & Mid({LIN.TEXTO}, 2, 3) & '|' & Right({LIN.TEXTO}, 2) & '|' & Mid({LIN.TEXTO}, 5)
+Caro=IIf({LIN.IMPORTE} > 6, {LIN.IMPORTE}, '')
+[Detalle]
+Alto=5
+Condicion=NOT IsNull({LIN.IMPORTE})
+Texto=0,0,100,5 | | {@Corto} [{@Caro}]
+[Pie de reporte]
+Alto=5
+Texto=0,0,100,5 | | caros {Suma(@Caro)} todos {Suma(LIN.IMPORTE)}
+)"));
+    // The selection may cut a field too: Mid and Left reach the database as SUBSTRING.
+    const Document doc = print(
+        QStringLiteral("G"), QStringLiteral("Mid({LIN.TEXTO}, 2, 2) = 'or' OR Left({LIN.TEXTO}, 3) = 'ara'"));
+    ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+    EXPECT_EQ(PageTexts(doc)[0].toStdString(),
+              "tor|orn|lo|illo [10,00]|ara|ran|la|dela [99,00]|caros 109,00 todos 109,00");
+    EXPECT_TRUE(print(QStringLiteral("G"), QStringLiteral("Right({LIN.TEXTO}, 2) = 'ca'")).pages.empty());
+    EXPECT_TRUE(why.contains(QStringLiteral("Right"))) << why.toStdString();
+}
+
+TEST(RtfText, FormattedTextsPrintAsTheirPlainText)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("{\\rtf1\\ansi Revisión de frenos}"), QStringLiteral("Revisión de frenos")},
+        {QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                        "\\f0\\fs20 Cambio de \\b aceite\\b0\\par Filtro\\'e1 \\{x\\}\\par}"),
+         QStringLiteral("Cambio de aceite\nFiltroá {x}")},
+        {QStringLiteral("{\\rtf1 a\\u241?o}"), QStringLiteral("año")},
+        {QStringLiteral("{\\rtf1 {\\*\\generator Riched20;}texto}"), QStringLiteral("texto")},
+        {QStringLiteral("sin formato {\\b}"), QStringLiteral("sin formato {\\b}")},
+    };
+    for (const auto& [rtf, text] : cases) EXPECT_EQ(RtfToText(rtf), text) << rtf.toStdString();
 }
 
 TEST_F(Engine, CopiesPrintedToOneFileUntilTheClosingCall)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_template.h"
 #include "platform/runtime/text_codec.h"
@@ -80,6 +82,24 @@ TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
         EXPECT_FALSE(ParseTemplate(QByteArray(c.text), &t, &error));
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
     }
+}
+
+TEST(ReportTemplate, EveryReportFileOfTheProgramReads)
+{
+    int count = 0;
+    const QString folder = QStringLiteral(SALDOS_SOURCE_DIR "/reports");
+    for (QDirIterator it(folder, {QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        SCOPED_TRACE(file.toStdString());
+        Template t;
+        QString error;
+        EXPECT_TRUE(LoadTemplate(file, &t, &error)) << error.toStdString();
+        EXPECT_FALSE(t.source.isEmpty());
+        ++count;
+    }
+    EXPECT_GE(count, 40);
 }
 
 TEST(ReportTemplate, FormulaCheckOfTheVoucherPrinting)

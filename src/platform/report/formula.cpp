@@ -371,13 +371,30 @@ private:
                 static const QStringList functions = {
                     QStringLiteral("isnull"),   QStringLiteral("date"),      QStringLiteral("datetime"),
                     QStringLiteral("trim"),     QStringLiteral("trimleft"),  QStringLiteral("trimright"),
-                    QStringLiteral("tonumber"), QStringLiteral("uppercase"), QStringLiteral("lowercase")};
+                    QStringLiteral("tonumber"), QStringLiteral("uppercase"), QStringLiteral("lowercase"),
+                    QStringLiteral("left"),     QStringLiteral("right"),     QStringLiteral("mid"),
+                    QStringLiteral("iif")};
                 if (!functions.contains(word))
                     return fail(QStringLiteral("palabra desconocida '%1'").arg(tok.text));
                 ++pos_;
                 std::vector<ExprPtr> args = parseArgs();
                 if (!error_.isEmpty()) return nullptr;
                 if (word == u"date" || word == u"datetime") return makeDate(word, args);
+                // Left(texto, n), Right(texto, n), Mid(texto, desde[, n]), IIf(condicion, si, no).
+                if (word == u"left" || word == u"right") {
+                    if (args.size() != 2)
+                        return fail(QStringLiteral("%1 lleva dos argumentos").arg(tok.text));
+                    return make(Expr::Kind::Call, args, word);
+                }
+                if (word == u"mid") {
+                    if (args.size() != 2 && args.size() != 3)
+                        return fail(QStringLiteral("Mid lleva dos o tres argumentos"));
+                    return make(Expr::Kind::Call, args, word);
+                }
+                if (word == u"iif") {
+                    if (args.size() != 3) return fail(QStringLiteral("IIf lleva tres argumentos"));
+                    return make(Expr::Kind::Call, args, word);
+                }
                 if (args.size() != 1) return fail(QStringLiteral("%1 lleva un argumento").arg(tok.text));
                 if (word == u"isnull") return make(Expr::Kind::IsNull, args);
                 return make(Expr::Kind::Call, args, word);
@@ -574,7 +591,24 @@ private:
                 return u'(' + left + u' ' + op + u' ' + right + u')';
             }
             case Expr::Kind::Call: {
+                if (e.name == u"iif") {
+                    const QString cond = build(*e.args[0], depth);
+                    const QString yes = value(*e.args[1], depth);
+                    const QString no = value(*e.args[2], depth);
+                    return QStringLiteral("(CASE WHEN ") + cond + QStringLiteral(" THEN ") + yes +
+                           QStringLiteral(" ELSE ") + no + QStringLiteral(" END)");
+                }
+                // Right has no form common to the engines; it serves the report's texts only.
+                if (e.name == u"right")
+                    return fail(QStringLiteral("Right no se puede usar en una seleccion"));
                 const QString inner = value(*e.args[0], depth);
+                if (e.name == u"left" || e.name == u"mid") {
+                    const QString from = e.name == u"left" ? QStringLiteral("1") : value(*e.args[1], depth);
+                    const ExprPtr& count =
+                        e.name == u"left" ? e.args[1] : (e.args.size() > 2 ? e.args[2] : nullptr);
+                    return QStringLiteral("SUBSTRING(") + inner + u',' + from + u',' +
+                           (count ? value(*count, depth) : QStringLiteral("8000")) + u')';
+                }
                 if (e.name == u"trim") return QStringLiteral("LTRIM(RTRIM(") + inner + QStringLiteral("))");
                 if (e.name == u"trimleft") return QStringLiteral("LTRIM(") + inner + u')';
                 if (e.name == u"trimright") return QStringLiteral("RTRIM(") + inner + u')';
@@ -780,8 +814,18 @@ QVariant Evaluate(const Expr& e, const EvalContext& c, QString* error)
             return y == 0 ? QVariant(0.0) : QVariant(x / y);
         }
         case Expr::Kind::Call: {
+            if (e.name == u"iif")
+                return IsTrue(Evaluate(*e.args[0], c, error)) ? Evaluate(*e.args[1], c, error)
+                                                              : Evaluate(*e.args[2], c, error);
             const QVariant a = Evaluate(*e.args[0], c, error);
             const QString s = a.toString();
+            auto number = [&](std::size_t i) { return int(Evaluate(*e.args[i], c, error).toDouble()); };
+            if (e.name == u"left") return s.left(std::max(0, number(1)));
+            if (e.name == u"right") return s.right(std::max(0, number(1)));
+            if (e.name == u"mid") {
+                const int from = std::max(1, number(1)) - 1;
+                return e.args.size() > 2 ? s.mid(from, std::max(0, number(2))) : s.mid(from);
+            }
             if (e.name == u"trim") return s.trimmed();
             if (e.name == u"trimleft")
                 return s.mid(s.size() -

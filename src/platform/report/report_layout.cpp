@@ -1,5 +1,6 @@
 #include "platform/report/report_layout.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <QSqlRecord>
 
 #include "platform/report/report_query.h"
+#include "platform/report/rtf_text.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/program_locale.h"
 #include "platform/runtime/vb_runtime.h"
@@ -326,10 +328,8 @@ private:
                     if (!keys.contains(key)) keys << key;
                 }
                 for (auto it = sumRx.globalMatch(item.content); it.hasNext();) {
-                    const QString ref = it.next().captured(1).trimmed();
-                    const int dot = int(ref.indexOf(u'.'));
-                    const int col = dot > 0 ? query_.column(ref.left(dot), ref.mid(dot + 1)) : -1;
-                    if (col >= 0) sumColumns_.insert(col);
+                    const int col = sumIndex(it.next().captured(1), true);
+                    if (col >= 0 && col < query_.columnCount()) sumColumns_.insert(col);
                 }
             }
         if (keys.isEmpty()) return;
@@ -345,6 +345,26 @@ private:
         for (const QString& k : keys) config_.insert(k, QString());
         while (q.next())
             config_.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().trimmed());
+    }
+
+    // Where the sums of a Suma(...) are kept: a column of the query, or after the columns, a
+    // formula ({@Nombre}) added up row by row; -1 when it names neither.
+    int sumIndex(QString ref, bool add = false)
+    {
+        ref = ref.trimmed();
+        if (ref.startsWith(u'{') && ref.endsWith(u'}')) ref = ref.mid(1, ref.size() - 2).trimmed();
+        if (ref.startsWith(u'@')) {
+            const QString name = ref.mid(1).trimmed().toLower();
+            if (formulas_.find(name) == formulas_.end()) return -1;
+            auto it = std::find(sumFormulas_.begin(), sumFormulas_.end(), name);
+            if (it == sumFormulas_.end()) {
+                if (!add) return -1;
+                it = sumFormulas_.insert(sumFormulas_.end(), name);
+            }
+            return query_.columnCount() + int(it - sumFormulas_.begin());
+        }
+        const int dot = int(ref.indexOf(u'.'));
+        return dot > 0 ? query_.column(ref.left(dot), ref.mid(dot + 1)) : -1;
     }
 
     QVariant configuration(const QString& key)
@@ -440,8 +460,7 @@ private:
             QVariant v;
             if (word.startsWith(QLatin1String("suma(")) && word.endsWith(u')')) {
                 const QString ref = inner.mid(5, inner.size() - 6).trimmed();
-                const int dot = int(ref.indexOf(u'.'));
-                const int col = dot > 0 ? query_.column(ref.left(dot), ref.mid(dot + 1)) : -1;
+                const int col = sumIndex(ref);
                 if (col < 0) {
                     setError(QStringLiteral("Suma de un campo desconocido: %1").arg(ref));
                     continue;
@@ -589,6 +608,7 @@ private:
                 if (e.image < 0) continue;  // a missing picture leaves its place empty
             } else if (item.type == Element::Type::Text) {
                 e.text = fill(item, c, &e.numeric, &e.number);
+                if (item.rtf) e.text = RtfToText(e.text);
                 if (item.grows) {
                     e.wrap = true;
                     const double h = std::max(item.rect.height(), textHeight(item, e.text));
@@ -701,7 +721,7 @@ private:
     void build()
     {
         auto& rows = query_.rows();
-        const std::size_t ncol = std::size_t(query_.columnCount());
+        const std::size_t ncol = std::size_t(query_.columnCount()) + sumFormulas_.size();
         std::vector<Currency> reportSums(ncol), groupSums(ncol);
         const std::vector<QVariant>* first = rows.empty() ? nullptr : &rows.front();
         Ctx c{first, &reportSums};
@@ -730,6 +750,18 @@ private:
                             reportSums[std::size_t(k)] += Currency::fromDouble(d);
                             groupSums[std::size_t(k)] += Currency::fromDouble(d);
                         }
+                    }
+                    for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
+                        QString err;
+                        const QVariant v = Evaluate(*formulas_[sumFormulas_[k]], evalContext(rc), &err);
+                        if (!err.isEmpty())
+                            setError(QStringLiteral("Suma({@%1}): %2").arg(sumFormulas_[k], err));
+                        const std::size_t at = std::size_t(query_.columnCount()) + k;
+                        bool ok = false;
+                        const double d = v.toDouble(&ok);
+                        if (!ok || v.isNull()) continue;
+                        reportSums[at] += Currency::fromDouble(d);
+                        groupSums[at] += Currency::fromDouble(d);
                     }
                     counted = true;
                 }
@@ -783,6 +815,7 @@ private:
     QHash<QString, QVariant> config_;
     QHash<QString, ExprPtr> parsed_;
     std::set<int> sumColumns_;
+    std::vector<QString> sumFormulas_;  // lower-case names of the formulas added up
     int groupColumn_ = -1;
     int kindColumn_ = -1;
     Ctx groupStart_;

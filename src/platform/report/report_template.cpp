@@ -88,6 +88,8 @@ bool ParseItem(const QString& key, const QString& value, ItemDef* item, QString*
             item->align = Qt::AlignRight;
         else if (name == u"crece")
             item->grows = true;
+        else if (name == u"rtf")
+            item->rtf = true;
         else if (name == u"importe")
             item->format = ItemDef::Format::Amount;
         else if (name == u"fecha")

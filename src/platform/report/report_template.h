@@ -28,6 +28,7 @@ struct ItemDef {
     bool italic = false;
     int align = 0;
     bool grows = false;  // the text wraps and the band grows to hold it
+    bool rtf = false;    // a text written in RTF prints as its plain text
     QColor color = Qt::black;
     QColor fill;
     double pen = 0.2;
