@@ -1,13 +1,9 @@
 // What voucher printing reads in the demo: the names of the VAT conditions, the company's fiscal
 // data and legend, the folder of the electronic-invoice forms, how some voucher types print
 // (three copies of an invoice B, two of an invoice A, the fiscal printer of tickets and the
-// kitchen printer of orders), a cash sale paid at the counter, and an accounting voucher with its entry. The
-// receipt of the cash sale applies no amount and the entry moves no party's account, so every
-// balance of the demo stays as it was.
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
+// kitchen printer of orders), a cash sale paid at the counter, and an accounting voucher with its
+// entry. The receipt of the cash sale applies no amount and the entry moves no party's account,
+// so every balance of the demo stays as it was.
 
 #include "demo_internal.h"
 
@@ -72,14 +68,7 @@ bool WriteVoucherPrint(QSqlDatabase& db, const DemoOptions& options, QString* er
             "IMPORTE, [DEBE-HABER], DETALLE, PERIODO, MES_OPERATIVO) SELECT [NUMERO ASIENTO], TC, "
             "SUCURSAL, NUMERO, LETRA, FECHA, '4101', IMPORTE, 'H', DETALLE, PERIODO, MES_OPERATIVO "
             "FROM MV_ASIENTOS WHERE TC = 'AS'")};
-    for (const QString& sql : sentencias) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            if (error) *error = sql.left(60) + QStringLiteral(": ") + q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return RunStatements(db, sentencias, error);
 }
 
 }  // namespace demo

@@ -6,15 +6,13 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/voucher_data.h"
 #include "printing/voucher_print/formulas_comprobante.h"
+#include "printing/voucher_print/imprimir_reporte.h"
 
 namespace ModGlobal {
 
-namespace {
+using detail::Texto;
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
+namespace {
 
 // One means of payment: its running total and the account that names it.
 struct Medio {

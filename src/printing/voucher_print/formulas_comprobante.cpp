@@ -7,20 +7,14 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/voucher_data.h"
+#include "printing/voucher_print/imprimir_reporte.h"
 
 namespace ModGlobal {
 
+using detail::Igual;
+using detail::Texto;
+
 namespace {
-
-bool Igual(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
 
 const QStringList kTiposConUnidad = {
     QStringLiteral("OT"),   QStringLiteral("PR"), QStringLiteral("RM"),   QStringLiteral("FC"),

@@ -8,15 +8,13 @@
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
+#include "printing/voucher_print/imprimir_reporte.h"
 
 namespace ModGlobal {
 
-namespace {
+using detail::Texto;
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
+namespace {
 
 // A whole number of a field ("" reads 0), rounded as the suite rounds.
 qint16 Entero(const QVariant& v)

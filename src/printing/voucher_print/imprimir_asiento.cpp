@@ -10,12 +10,9 @@
 
 namespace ModGlobal {
 
-namespace {
+using detail::Texto;
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
+namespace {
 
 QString T(const QString& valor)
 {
