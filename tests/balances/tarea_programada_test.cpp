@@ -37,7 +37,7 @@ const QString kPrograma = QStringLiteral("saldos_clientes");
 
 QString Golden(const QString& nombre)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + nombre;
+    return QStringLiteral(SALDOS_SOURCE_DIR "/tests/balances/golden/") + nombre;
 }
 
 QByteArray LeerGolden(const QString& nombre)
