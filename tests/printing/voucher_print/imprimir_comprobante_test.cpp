@@ -6,6 +6,7 @@
 #include "comandera_test_support.h"
 #include "core/error_reporter.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/settings.h"
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 #include "voucher_print_test_support.h"
@@ -83,6 +84,24 @@ TEST_F(ImprimirComprobanteTest, TheScreenShowsAFormOnceAndAMissingFormIsTold)
     EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("No se encuentra el Formulario ")))
         << avisos[0].toStdString();
     EXPECT_TRUE(avisos[0].endsWith(QStringLiteral("/FC-A.rpt"))) << avisos[0].toStdString();
+}
+
+TEST_F(ImprimirComprobanteTest, UnattendedAMissingFormAndAMissingPrinterGoToTheErrorLog)
+{
+    platform::SetMessageBoxAnswerer(std::make_shared<platform::UnattendedAnswerer>());
+    impresora(QStringLiteral("FC"), QStringLiteral("A"), QStringLiteral("NoHay|"), 2,
+              QStringLiteral("Impresora"));
+    QFile::remove(programa_.file(QStringLiteral("F2.rpt")));
+    rec().fallarPrimeras = 1;
+    const Salida s = imprimir({QStringLiteral("FC"), QString::fromLatin1(kFcA)});
+    platform::SetMessageBoxAnswerer(boxes_);
+    EXPECT_FALSE(s.impreso);
+    // Nobody is asked: the printer that is not there is passed over, the missing form told.
+    EXPECT_EQ(rec().impresiones.size(), 1u);
+    const QString log =
+        QString::fromUtf8(testing_support::ReadFile(programa_.file(QStringLiteral("KQERR.LOG"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("No hay una impresora disponible NoHay"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("No se encuentra el Formulario ")));
 }
 
 TEST_F(ImprimirComprobanteTest, ElectronicVouchersPrintTheirCopiesWithTheElectronicFormulas)
