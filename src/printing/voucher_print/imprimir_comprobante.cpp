@@ -312,7 +312,8 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         if (r != vb::vbRetry) return false;
     }
     QStringList lista = ListaFormulas(TC, Reporte, Formulas, stock, p.datos);
-    p.empresa = PrepararFormulasEmpresa(stock);
+    // Only the types "T3" and "LQ" print the company set.
+    if (EsUnoDe(TC, {QStringLiteral("T3"), QStringLiteral("LQ")})) p.empresa = PrepararFormulasEmpresa(stock);
 
     QString destino, usuario;
     qint16 copias = 0, lineas = 0;
