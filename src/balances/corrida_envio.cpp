@@ -24,6 +24,7 @@
 #include "platform/ado/ado.h"
 #include "platform/report/exportar_reporte.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/sqlite/sqlite_extensions.h"
@@ -317,6 +318,8 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         const FilaCliente fila = filas.modelo->Fila(f);
         ++hechos;
         if (ev.avance && ev.avance(hechos * 100.0 / total)) return r;
+        // SIGTERM (the next scheduled run stopping this copy, a logout): no further customer.
+        if (platform::EndRequested()) return r;
 
         MensajeCarta m;
         m.fila = fila;
@@ -445,6 +448,7 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
         m.fila = filas.modelo->Fila(f);
         ++hechos;
         if (ev.avance && ev.avance(hechos * 100.0 / total)) return r;
+        if (platform::EndRequested()) return r;
         m.codigo = vb::Trim(m.fila.clave().mid(1));
         m.cuerpo = MensajeNotificacion(o.mensajes.mensajeVarios, m.fila);
         m.asunto = AsuntoNotificacion(o.mensajes.asuntoVarios, m.fila);
@@ -493,7 +497,7 @@ int EjecutarCorridaDesatendida()
             carga.unidadUsuario = gUnidadNegocio;
             carga.fechaServidor = FechaServidor();
             CargarFilasClientes(
-                filtro, carga, [](qint64, qint64) { return true; },
+                filtro, carga, [](qint64, qint64) { return !platform::EndRequested(); },
                 [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
         },
         [&] {

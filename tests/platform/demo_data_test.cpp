@@ -113,8 +113,9 @@ TEST(DemoBuild, UnwritableFolderFailsAndLeavesNoFiles)
 TEST_F(DemoDataTest, HasTheRequestedSize)
 {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM VT_CLIENTES")), 60);
-    // The options' vouchers and the voucher print data's work order, order note and delivery note.
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MV_CPTE")), 903);
+    // The options' vouchers, the voucher print data's work order, order note and delivery note,
+    // and the voucher report's twenty of each of its four kinds.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MV_CPTE")), 983);
 }
 
 // Every kind of customer that the list, the letter and the message treat differently.

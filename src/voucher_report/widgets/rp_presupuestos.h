@@ -1,0 +1,147 @@
+#pragma once
+// Rp_Presupuestos: the suite's voucher report window, the start window of a program of its own.
+// The mode (TcoReporte, from "@ParametroAdicional": OT work orders, RM delivery notes, NP order
+// notes, OPG payment orders, PR quotes, PRC quotes by cost) fixes its captions and filters.
+// The user narrows the vouchers of that kind with the filter fields, state boxes and lists,
+// chooses a report kind and a sort order, and prints from the command bar to the screen, the
+// printer or a report file for a message. Closing the window ends the program.
+//
+// The window edits values: the checks, the lookups and the selection formula are the
+// voucher_report library's, handed the window's values.
+
+#include <array>
+#include <map>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "forms/dll_texto.h"
+#include "voucher_report/seleccion_reporte.h"
+
+class BusquedaCodigo;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class TBarRep;
+
+class Rp_Presupuestos : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Rp_Presupuestos(QWidget* parent = nullptr);
+    ~Rp_Presupuestos() override;
+
+    // The load, once the program's start-up (IniciarAplicacion) has opened the session: status
+    // bar, command bar style, skin and icon, the mode's layout and the lists.
+    void Form_Load();
+    // Ends the session and the program; runs once.
+    void Form_Unload();
+
+    // ---- members of the window ----
+    QString TcoReporte;    // the mode, "@ParametroAdicional" trimmed
+    QString TablaReporte;  // the view the formulas name
+    qint16 CampoActual = 0;
+    bool ErrorValidacion = false;
+    QString FechaElegida;
+    // The first stage of the last print command (its formula, sort and heading formulas).
+    voucher_report::SeleccionReporte UltimaSeleccion;
+
+    // ---- routines ----
+    // Empties the fields the gap control does not use, when that kind is chosen.
+    void VaciaPorGrupo();
+    // The field's check on Enter or Down: sets ErrorValidacion, rewrites accounts and numbers.
+    void CampoValida(int index, QLineEdit* Texto);
+    void CargarStatus();
+    void OptTipo_Click(int Index);
+    void TBarRep1_ItemClick(const QString& BTag);
+    // The window's view of a key before its controls (VB key codes); true when it took the key.
+    bool Form_KeyDown(int KeyCode, int Shift);
+    // The print command. Refused with the row builder's message when a bound cannot be read.
+    void ImprimirSeleccion();
+    // What the print command reads of the window.
+    voucher_report::ValoresVentana Valores() const;
+    QString FormulaEstados() const;
+    void MarcarUnidadesNegocio(bool Marcar);
+    void MarcarDepositos(bool Marcar);
+
+    // ---- controls ----
+    TBarRep* TBarRep1 = nullptr;
+    QComboBox* CmbMoneda = nullptr;
+    std::array<QRadioButton*, 14> OptTipo{};
+    std::array<QRadioButton*, 5> OptOrden{};
+    std::array<QCheckBox*, 4> ChkEstado{};
+    QCheckBox* chkEnComodato = nullptr;
+    QCheckBox* chkDevComodato = nullptr;
+    QCheckBox* chkSinValor = nullptr;
+    QCheckBox* chkKg = nullptr;
+    QCheckBox* ChkAgrupar = nullptr;
+    QGroupBox* FrmFechas = nullptr;
+    QGroupBox* FrmCuenta = nullptr;
+    QGroupBox* FrmTipo = nullptr;  // FrmTipo(0): the voucher-number group
+    QGroupBox* FrmMotivo = nullptr;
+    QGroupBox* frmFiltroTecnico = nullptr;
+    QGroupBox* FrmZona = nullptr;
+    QGroupBox* FrmArticulo = nullptr;
+    QGroupBox* FrmVendedores = nullptr;
+    QGroupBox* frmRubros = nullptr;
+    QGroupBox* FrmTipoReporte = nullptr;
+    QGroupBox* FrmEstado = nullptr;
+    QGroupBox* frmUnegocioDestino = nullptr;
+    QGroupBox* frmUnidadesNegocio = nullptr;
+    QGroupBox* FrmDepositos = nullptr;
+    QGroupBox* FrmEstados = nullptr;
+    QGroupBox* FrmOrden = nullptr;
+    QListWidget* LstUNeg = nullptr;
+    QListWidget* lstStatus = nullptr;
+    QTreeWidget* lvwDepositos = nullptr;
+    QPushButton* cmdTodo = nullptr;
+    QPushButton* cmdNada = nullptr;
+    QPushButton* CmdMadDep = nullptr;
+    QPushButton* CmdMenosDep = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    BusquedaCodigo* BusquedaCodigo1 = nullptr;
+
+    // The element of the text-box array, or nullptr; by data field (any case).
+    QLineEdit* txtfields(int index) const;
+    QLineEdit* CampoPorNombre(const QString& dataField) const;
+    QString Campo(const QString& dataField) const;
+    void setCampo(const QString& dataField, const QString& text);
+    const MatrizControles& Matriz() const { return matriz_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConstruirControles();
+    void ConstruirFiltros(QWidget* central);
+    void ConstruirOpciones(QWidget* central);
+    void ConstruirListas(QWidget* central);
+    QLineEdit* NuevoCampo(QWidget* parent, const char* dataField);
+    void AjustarAnchoFechas();
+    void OrdenDeTabulacion();
+    void Conectar();
+    void AplicarDisenoBase();
+    void AplicarModo();
+    void CargarDepositos();
+    void CargarUnidadesNegocio();
+    void CargarMonedas();
+    void ConsultarCampo();
+    void txtfields_GotFocus(int index);
+    void txtfields_LostFocus(int index);
+    // Key down of an element (VB key codes): true when the key was taken (Enter, Down).
+    bool txtfields_KeyDown(int index, int KeyCode);
+    void txtfields_KeyUp(int index, int KeyCode);
+    void BusquedaCodigo1_CodigoSeleccionado();
+    void MostrarCampos(const char* desde, const char* hasta, bool mostrar);
+
+    std::map<int, QLineEdit*> campos_;
+    MatrizControles matriz_;
+    bool descargado_ = false;
+    int teclaTomada_ = 0;  // the Qt key whose press the window took, until its release
+};

@@ -1,0 +1,369 @@
+// The controls of Rp_Presupuestos at the places of the window's design (twips there, 15 to a
+// pixel here), with the system's captions.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "codesearch/widgets/busqueda_codigo.h"
+#include "commandbar/tbar_rep.h"
+#include "forms/cargar_barra_estado.h"
+#include "forms/control_types.h"
+#include "platform/runtime/vb_runtime.h"
+#include "voucher_report/campos_filtro.h"
+#include "voucher_report/modos_reporte.h"
+#include "voucher_report/widgets/rp_presupuestos.h"
+
+namespace {
+
+constexpr int kAltoCampo = 18;
+
+// A rectangle of the design, in twips.
+QRect Twips(int left, int top, int width, int height)
+{
+    return {vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
+            vb::TwipsToPixels(height)};
+}
+
+QGroupBox* Marco(QWidget* parent, const QString& nombre, const QString& caption, const QRect& lugar)
+{
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(nombre);
+    g->setGeometry(lugar);
+    return g;
+}
+
+QLabel* Etiqueta(const QString& caption, QWidget* parent)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QGridLayout* Rejilla(QGroupBox* marco)
+{
+    auto* l = new QGridLayout(marco);
+    l->setContentsMargins(4, 1, 4, 1);
+    l->setHorizontalSpacing(4);
+    l->setVerticalSpacing(1);
+    return l;
+}
+
+QPushButton* BotonMarca(QWidget* parent, const char* nombre, const char* caption, const char* tip)
+{
+    auto* b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(nombre));
+    b->setToolTip(QLatin1String(tip));
+    b->setFixedSize(22, 20);
+    // The form's flat buttons are padded for captions; these hold one sign.
+    b->setStyleSheet(QStringLiteral("padding: 0px;"));
+    return b;
+}
+
+// A frame with a check-box list on the left and its "+" and "-" buttons on the right.
+template <class Lista>
+void ListaConBotones(QGroupBox* marco, Lista* lista, QPushButton* mas, QPushButton* menos)
+{
+    auto* h = new QHBoxLayout(marco);
+    h->setContentsMargins(4, 2, 4, 4);
+    h->setSpacing(3);
+    h->addWidget(lista, 1);
+    auto* v = new QVBoxLayout;
+    v->setSpacing(2);
+    v->addWidget(mas);
+    v->addWidget(menos);
+    v->addStretch(1);
+    h->addLayout(v);
+}
+
+}  // namespace
+
+QLineEdit* Rp_Presupuestos::NuevoCampo(QWidget* parent, const char* dataField)
+{
+    const voucher_report::CampoFiltro* c = voucher_report::CampoPorNombre(QLatin1String(dataField));
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QStringLiteral("txtfields"));
+    forms::SetArrayIndex(t, c->indice);
+    forms::SetDataField(t, QLatin1String(c->dataField));
+    forms::SetTag(t, QLatin1String(c->tag));
+    forms::SetMaxLength(t, c->largo);
+    t->setFixedHeight(kAltoCampo);
+    t->installEventFilter(this);
+    campos_[c->indice] = t;
+    matriz_.Agregar(c->indice, t);
+    return t;
+}
+
+void Rp_Presupuestos::ConstruirControles()
+{
+    setObjectName(QStringLiteral("Rp_Presupuestos"));
+    setWindowTitle(QStringLiteral("Reporte de Presupuestos"));
+    // A fixed single border without a maximize button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Central"));
+    setCentralWidget(central);
+
+    TBarRep1 = new TBarRep(central);
+    TBarRep1->setObjectName(QStringLiteral("TBarRep1"));
+    TBarRep1->InitProperties();
+    TBarRep1->setEstilo(5);
+    TBarRep1->setIconPx(42);
+    TBarRep1->setTamanoIcono(42);
+    TBarRep1->setIconSize(630);
+    TBarRep1->setImpresoraCheckable(false);
+    TBarRep1->setCompartirCheckable(false);
+    TBarRep1->setGeometry(Twips(-120, 0, 10455, 855));
+    TBarRep1->RefreshIcons();
+
+    ConstruirFiltros(central);
+    ConstruirOpciones(central);
+    ConstruirListas(central);
+
+    BusquedaCodigo1 = new BusquedaCodigo(central);
+    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
+    BusquedaCodigo1->setGeometry(Twips(7560, 1800, 1095, 1335));
+    BusquedaCodigo1->hide();
+
+    auto* barra = new QStatusBar(this);
+    barra->setObjectName(QStringLiteral("sbStatusBar"));
+    barra->setSizeGripEnabled(false);
+    setStatusBar(barra);
+    forms::CrearPanelesBarraEstado(barra, forms::PanelesVentanaPrincipal());
+    barra->setFixedHeight(vb::TwipsToPixels(255));
+
+    setFixedSize(vb::TwipsToPixels(10305), vb::TwipsToPixels(7350));
+    OrdenDeTabulacion();
+}
+
+void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
+{
+    FrmFechas =
+        Marco(central, QStringLiteral("FrmFechas"), QStringLiteral("Fechas"), Twips(0, 885, 4815, 1365));
+    auto* l = Rejilla(FrmFechas);
+    const char* filas[][3] = {{"Fecha Comprobante:", "Fecha_desde", "Fecha_Hasta"},
+                              {"Fecha Vencimiento", "Vto_desde", "Vto_Hasta"},
+                              {"Fecha Inicio", "FhI_desde", "FhI_Hasta"},
+                              {"Fecha Finalizacion", "FhF_desde", "FhF_Hasta"}};
+    for (int r = 0; r < 4; ++r) {
+        // The row's caption gives way to the dates when the workstation's font is larger than the
+        // design's: it is cut, as at the design's fixed places.
+        QLabel* caption = Etiqueta(QLatin1String(filas[r][0]), FrmFechas);
+        caption->setMinimumWidth(1);
+        l->addWidget(caption, r, 0);
+        l->addWidget(NuevoCampo(FrmFechas, filas[r][1]), r, 1);
+        l->addWidget(Etiqueta(QStringLiteral("Hasta:"), FrmFechas), r, 2);
+        l->addWidget(NuevoCampo(FrmFechas, filas[r][2]), r, 3);
+    }
+    l->setColumnStretch(0, 1);
+    AjustarAnchoFechas();
+
+    // One row of a frame: "Desde:", the from-fields, "Hasta:", the to-fields (a frame of one
+    // field has no labels). A field of a width (in characters of its text) keeps it when it holds
+    // one or two; wider ones share the row in proportion, 0 taking what is left.
+    auto fila = [this](QGroupBox* marco, std::initializer_list<std::pair<const char*, int>> desde,
+                       std::initializer_list<std::pair<const char*, int>> hasta) {
+        auto* h = new QHBoxLayout(marco);
+        h->setContentsMargins(4, 1, 4, 2);
+        h->setSpacing(2);
+        const bool rango = hasta.size() > 0;
+        for (int lado = 0; lado < (rango ? 2 : 1); ++lado) {
+            if (rango)
+                h->addWidget(
+                    Etiqueta(lado == 0 ? QStringLiteral("Desde:") : QStringLiteral("Hasta:"), marco));
+            for (const auto& [campo, ancho] : lado == 0 ? desde : hasta) {
+                QLineEdit* t = NuevoCampo(marco, campo);
+                if (ancho > 0 && ancho <= 2) {
+                    t->setFixedWidth(t->fontMetrics().horizontalAdvance(QString(ancho, u'0')) + 10);
+                    h->addWidget(t);
+                } else {
+                    t->setMinimumWidth(10);
+                    h->addWidget(t, ancho > 0 ? ancho : 12);
+                }
+            }
+        }
+    };
+    FrmCuenta = Marco(central, QStringLiteral("FrmCuenta"), QString::fromUtf8("Código de Cuenta"),
+                      Twips(0, 2280, 4815, 540));
+    fila(FrmCuenta, {{"Cliente_desde", 0}, {"Suc_Desde", 2}}, {{"Cliente_Hasta", 0}, {"Suc_Hasta", 2}});
+    FrmTipo = Marco(central, QStringLiteral("FrmTipo"), QString::fromUtf8("Nº de Comprobante"),
+                    Twips(0, 2835, 4815, 555));
+    forms::SetArrayIndex(FrmTipo, 0);
+    fila(FrmTipo, {{"Sucursal_desde", 4}, {"Nro_desde", 8}, {"Letra_Desde", 1}},
+         {{"Sucursal_Hasta", 4}, {"Nro_Hasta", 8}, {"Letra_Hasta", 1}});
+    FrmMotivo =
+        Marco(central, QStringLiteral("FrmMotivo"), QStringLiteral("Motivo "), Twips(0, 3420, 4815, 540));
+    fila(FrmMotivo, {{"Motivo_desde", 0}}, {{"Motivo_Hasta", 0}});
+    frmFiltroTecnico = Marco(central, QStringLiteral("frmFiltroTecnico"), QString::fromUtf8("Técnico "),
+                             Twips(0, 3960, 4815, 615));
+    fila(frmFiltroTecnico, {{"Tecnico_desde", 0}}, {{"Tecnico_hasta", 0}});
+    frmFiltroTecnico->hide();
+    FrmZona = Marco(central, QStringLiteral("FrmZona"), QStringLiteral("Zona"), Twips(0, 4560, 2655, 615));
+    fila(FrmZona, {{"Zona", 0}}, {});
+    FrmArticulo = Marco(central, QStringLiteral("FrmArticulo"), QStringLiteral("Articulo Buscado"),
+                        Twips(2640, 4560, 2175, 615));
+    fila(FrmArticulo, {{"Articulo", 0}}, {});
+    FrmVendedores = Marco(central, QStringLiteral("FrmVendedores"), QStringLiteral(" Vendedor "),
+                          Twips(0, 5175, 4815, 615));
+    fila(FrmVendedores, {{"Vdor_desde", 0}}, {{"Vdor_hasta", 0}});
+    frmRubros =
+        Marco(central, QStringLiteral("frmRubros"), QStringLiteral("  Rubros"), Twips(0, 5775, 4815, 615));
+    fila(frmRubros, {{"Rubro_desde", 0}}, {{"Rubro_hasta", 0}});
+}
+
+void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
+{
+    CmbMoneda = new QComboBox(central);
+    CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
+    CmbMoneda->setGeometry(Twips(4920, 480, 2535, 315));
+    CmbMoneda->installEventFilter(this);
+
+    FrmTipoReporte = Marco(central, QStringLiteral("FrmTipoReporte"), QStringLiteral("Tipo  de Reporte"),
+                           Twips(4920, 840, 2655, 3720));
+    auto* v = new QVBoxLayout(FrmTipoReporte);
+    v->setContentsMargins(6, 2, 4, 2);
+    v->setSpacing(0);
+    auto* tipos = new QButtonGroup(this);
+    tipos->setObjectName(QStringLiteral("GrupoOptTipo"));
+    for (int i = 0; i < voucher_report::kTiposReporte; ++i) {
+        const auto& t = voucher_report::TiposReporte()[size_t(i)];
+        OptTipo[size_t(i)] = new QRadioButton(QString::fromUtf16(t.caption), FrmTipoReporte);
+        OptTipo[size_t(i)]->setObjectName(QStringLiteral("OptTipo"));
+        forms::SetArrayIndex(OptTipo[size_t(i)], i);
+        OptTipo[size_t(i)]->setHidden(t.oculto);
+        tipos->addButton(OptTipo[size_t(i)], i);
+        v->addWidget(OptTipo[size_t(i)]);
+    }
+    OptTipo[voucher_report::kResumido]->setChecked(true);
+    chkSinValor = new QCheckBox(QStringLiteral("S/Valorizar"), FrmTipoReporte);
+    chkSinValor->setObjectName(QStringLiteral("chkSinValor"));
+    chkSinValor->hide();
+    v->addWidget(chkSinValor);
+    v->addStretch(1);
+
+    FrmEstado =
+        Marco(central, QStringLiteral("FrmEstado"), QStringLiteral("Estado"), Twips(4920, 4560, 2535, 1875));
+    auto* e = new QVBoxLayout(FrmEstado);
+    e->setContentsMargins(6, 2, 4, 2);
+    e->setSpacing(0);
+    for (int i = 0; i < voucher_report::kCasillasEstado; ++i) {
+        const auto& c = voucher_report::CasillasEstado()[size_t(i)];
+        ChkEstado[size_t(i)] = new QCheckBox(QString::fromUtf16(c.caption), FrmEstado);
+        ChkEstado[size_t(i)]->setObjectName(QStringLiteral("ChkEstado"));
+        forms::SetArrayIndex(ChkEstado[size_t(i)], i);
+        forms::SetDataField(ChkEstado[size_t(i)], QString::fromUtf16(c.estado));
+        ChkEstado[size_t(i)]->setHidden(c.oculto);
+        e->addWidget(ChkEstado[size_t(i)]);
+    }
+    chkEnComodato = new QCheckBox(QStringLiteral("En Comodato"), FrmEstado);
+    chkEnComodato->setObjectName(QStringLiteral("chkEnComodato"));
+    chkDevComodato = new QCheckBox(QString::fromUtf8("Devolución de Comodato"), FrmEstado);
+    chkDevComodato->setObjectName(QStringLiteral("chkDevComodato"));
+    e->addWidget(chkEnComodato);
+    e->addWidget(chkDevComodato);
+    e->addStretch(1);
+
+    FrmOrden = Marco(central, QStringLiteral("FrmOrden"), QStringLiteral("Ordenar - Agrupar"),
+                     Twips(0, 6480, 10095, 615));
+    auto* o = new QHBoxLayout(FrmOrden);
+    o->setContentsMargins(6, 1, 6, 2);
+    o->setSpacing(14);
+    auto* ordenes = new QButtonGroup(this);
+    ordenes->setObjectName(QStringLiteral("GrupoOptOrden"));
+    for (int i = 0; i < voucher_report::kOpcionesOrden; ++i) {
+        const auto& op = voucher_report::OpcionesOrden()[size_t(i)];
+        OptOrden[size_t(i)] = new QRadioButton(QString::fromUtf16(op.caption), FrmOrden);
+        OptOrden[size_t(i)]->setObjectName(QStringLiteral("OptOrden"));
+        forms::SetArrayIndex(OptOrden[size_t(i)], i);
+        forms::SetTag(OptOrden[size_t(i)], QString::fromUtf16(op.tag));
+        OptOrden[size_t(i)]->setHidden(op.oculto);
+        ordenes->addButton(OptOrden[size_t(i)], i);
+        o->addWidget(OptOrden[size_t(i)]);
+    }
+    OptOrden[0]->setChecked(true);
+    chkKg = new QCheckBox(QStringLiteral("Muestra Kg"), FrmOrden);
+    chkKg->setObjectName(QStringLiteral("chkKg"));
+    chkKg->hide();
+    ChkAgrupar = new QCheckBox(QStringLiteral("Agrupar"), FrmOrden);
+    ChkAgrupar->setObjectName(QStringLiteral("ChkAgrupar"));
+    ChkAgrupar->setToolTip(QStringLiteral("Agrupa el Listado segun Orden seleccionado"));
+    o->addWidget(chkKg);
+    o->addWidget(ChkAgrupar);
+    o->addStretch(1);
+}
+
+void Rp_Presupuestos::ConstruirListas(QWidget* central)
+{
+    frmUnegocioDestino = Marco(central, QStringLiteral("frmUnegocioDestino"),
+                               QStringLiteral("U. Negocio Destino"), Twips(7560, 240, 2655, 615));
+    auto* d = new QHBoxLayout(frmUnegocioDestino);
+    d->setContentsMargins(4, 1, 4, 2);
+    d->addWidget(NuevoCampo(frmUnegocioDestino, "UnidadNegocio_destino"));
+
+    frmUnidadesNegocio = Marco(central, QStringLiteral("frmUnidadesNegocio"),
+                               QStringLiteral("Unid. Negocio origen"), Twips(7560, 840, 2655, 1815));
+    LstUNeg = new QListWidget(frmUnidadesNegocio);
+    LstUNeg->setObjectName(QStringLiteral("LstUNeg"));
+    cmdTodo = BotonMarca(frmUnidadesNegocio, "cmdTodo", "+", "Seleccionar Todo");
+    cmdNada = BotonMarca(frmUnidadesNegocio, "cmdNada", "-", "Deseleccionar Todo");
+    ListaConBotones(frmUnidadesNegocio, LstUNeg, cmdTodo, cmdNada);
+
+    FrmDepositos = Marco(central, QStringLiteral("FrmDepositos"), QStringLiteral("Depositos"),
+                         Twips(7560, 2640, 2655, 2175));
+    lvwDepositos = new QTreeWidget(FrmDepositos);
+    lvwDepositos->setObjectName(QStringLiteral("lvwDepositos"));
+    lvwDepositos->setRootIsDecorated(false);
+    lvwDepositos->hide();
+    CmdMadDep = BotonMarca(FrmDepositos, "CmdMadDep", "+", "Seleccionar Todo");
+    CmdMenosDep = BotonMarca(FrmDepositos, "CmdMenosDep", "-", "Deseleccionar Todo");
+    ListaConBotones(FrmDepositos, lvwDepositos, CmdMadDep, CmdMenosDep);
+
+    FrmEstados = Marco(central, QStringLiteral("FrmEstados"), QStringLiteral("Estados del Comprobante"),
+                       Twips(7560, 4800, 2655, 1695));
+    lstStatus = new QListWidget(FrmEstados);
+    lstStatus->setObjectName(QStringLiteral("lstStatus"));
+    Command2 = BotonMarca(FrmEstados, "Command2", "+", "Seleccionar Todo");
+    Command1 = BotonMarca(FrmEstados, "Command1", "-", "Deseleccionar Todo");
+    ListaConBotones(FrmEstados, lstStatus, Command2, Command1);
+
+    // The frames over the command bar's empty right end stay in front of it.
+    for (QWidget* w : {static_cast<QWidget*>(frmUnegocioDestino), static_cast<QWidget*>(CmbMoneda)})
+        w->raise();
+}
+
+void Rp_Presupuestos::AjustarAnchoFechas()
+{
+    // A whole date shows in each field, in the font the field has now.
+    auto* l = static_cast<QGridLayout*>(FrmFechas->layout());
+    for (int r = 0; r < l->rowCount(); ++r)
+        for (int c : {1, 3}) {
+            QWidget* w = l->itemAtPosition(r, c)->widget();
+            w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 8);
+        }
+}
+
+void Rp_Presupuestos::OrdenDeTabulacion()
+{
+    // Enter and Down move on in the fields' tab order; hidden fields are passed over.
+    QWidget* anterior = nullptr;
+    for (const voucher_report::CampoFiltro& c : voucher_report::CamposFiltro()) {
+        QWidget* w = txtfields(c.indice);
+        if (anterior) setTabOrder(anterior, w);
+        anterior = w;
+    }
+}

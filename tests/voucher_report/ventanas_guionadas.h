@@ -1,0 +1,24 @@
+#pragma once
+// The lookup window of the voucher report's tests: it answers every lookup with the code set in
+// `respuesta` (empty: cancelled) and keeps what it was asked.
+
+#include <vector>
+
+#include "lookup/lib_cls_cons3.h"
+
+class VentanasGuionadas : public VentanasConsulta {
+public:
+    RespuestaConsulta MostrarLista(const PedidoConsulta& pedido) override
+    {
+        pedidos.push_back(pedido);
+        RespuestaConsulta r;
+        r.ValorDevuelto = respuesta;
+        if (respuesta.isEmpty())
+            r.Valores.reset();
+        else
+            r.Valores = QStringList{respuesta};
+        return r;
+    }
+    std::vector<PedidoConsulta> pedidos;
+    QString respuesta;
+};
