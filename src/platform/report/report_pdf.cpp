@@ -396,6 +396,9 @@ private:
     PdfEngine* engine_;
 };
 
+// What PaintPage draws, as PDF operators: texts in their fonts, lines, boxes and pictures, in solid
+// colours, under the painter's transform. Gradients, patterns, transparency and clipping, which no
+// report page uses, are not kept (a brush is its colour).
 class PdfEngine : public QPaintEngine {
 public:
     PdfEngine() : QPaintEngine(AllFeatures) {}
