@@ -23,7 +23,7 @@ namespace {
 
 struct Medida {
     double ms = 0;
-    double cpuMs = 0;  // the process's processor time: what a busy machine does not inflate
+    double cpuMs = 0;  // the process's processor time, all threads: what a busy machine does not inflate
     qint64 filas = 0;
 };
 
@@ -65,8 +65,8 @@ int main(int argc, char** argv)
     std::printf(
         "customer list, %lld rows: first load %.0f ms, again %.0f ms, unattended %.0f ms (goal <= 500 ms)\n",
         static_cast<long long>(atendida.filas), primera.ms, atendida.ms, desatendida.ms);
-    std::printf("processor time: first load %.0f ms, again %.0f ms, unattended %.0f ms\n", primera.cpuMs,
-                atendida.cpuMs, desatendida.cpuMs);
+    std::printf("processor time (all threads): first load %.0f ms, again %.0f ms, unattended %.0f ms\n",
+                primera.cpuMs, atendida.cpuMs, desatendida.cpuMs);
     std::printf("peak memory: %.1f MB (%.1f MB before the first load; goal <= 150 MB)\n", bench::PeakMb(),
                 antes);
     gDB.Release();

@@ -1,11 +1,17 @@
 #include "balances/lista_clientes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 
 #include "core/amount_text.h"
 #include "db/db_dll.h"
@@ -116,20 +122,108 @@ void EnOrden(QHash<QString, std::vector<std::pair<qint64, QString>>>& porId,
     porId.clear();
 }
 
-Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t hasta, bool desatendido)
+// The oldest unpaid voucher and the count: "select top 1 fecha ... order by FECHA" and
+// "select count(*)" per customer are the minimum and the count of the group.
+QString SentenciaImpagos(const std::vector<Base>& filas, size_t desde, size_t hasta)
+{
+    return QStringLiteral(
+               "select cuenta, min(fecha) as fecha, count(*) as Cantidad from ve_cptes_impagos "
+               "where cuenta in (") +
+           ListaIn(filas, desde, hasta) + QStringLiteral(") group by cuenta");
+}
+
+// One row of that statement (also on a worker thread: nothing here touches the program's state).
+void LeerImpagos(const ado::Recordset& rs, QHash<QString, Impagos>& destino)
+{
+    const QVariant cuenta = rs.Value(QStringLiteral("cuenta"));
+    Impagos& i = destino[ClaveCodigo(EsNulo(cuenta) ? QString() : cuenta.toString())];
+    i.masAntigua = AFecha(rs.Value(QStringLiteral("fecha")));
+    i.cantidad = rs.Value(QStringLiteral("Cantidad")).toLongLong();
+}
+
+// The unpaid vouchers are the list's costly statement: the view works out the balance of every
+// voucher. For a list of several statements they are read on worker threads, each on its own
+// connection to the database file, while this thread reads the other lookups and builds the
+// rows. A statement that a worker could not read is read again on the program's connection,
+// where its error is reported as for every other statement.
+class ImpagosEnHilos {
+public:
+    ImpagosEnHilos(const QString& conexion, int commandTimeout, std::vector<QString> sentencias)
+        : sentencias_(std::move(sentencias)), resultados_(sentencias_.size())
+    {
+        if (conexion.isEmpty() || sentencias_.size() < 2) return;
+        const int hilos = std::clamp(QThread::idealThreadCount() - 1, 1, 2);
+        vivos_ = hilos;
+        for (int i = 0; i < hilos; ++i)
+            hilos_.emplace_back([this, conexion, commandTimeout] { Trabajar(conexion, commandTimeout); });
+    }
+    ~ImpagosEnHilos()
+    {
+        parar_ = true;
+        for (std::thread& t : hilos_) t.join();
+    }
+    ImpagosEnHilos(const ImpagosEnHilos&) = delete;
+    ImpagosEnHilos& operator=(const ImpagosEnHilos&) = delete;
+
+    // The rows of statement `i` once a worker has read them; none when no worker could.
+    std::optional<QHash<QString, Impagos>> Tomar(size_t i)
+    {
+        if (hilos_.empty() || i >= resultados_.size()) return std::nullopt;
+        std::unique_lock<std::mutex> lock(mutex_);
+        listo_.wait(lock, [&] { return resultados_[i].terminado || vivos_ == 0; });
+        return std::move(resultados_[i].filas);
+    }
+
+private:
+    struct Resultado {
+        bool terminado = false;
+        std::optional<QHash<QString, Impagos>> filas;
+    };
+
+    void Trabajar(const QString& texto, int commandTimeout)
+    {
+        {
+            ado::Connection cnn;
+            cnn.CommandTimeout = commandTimeout;
+            const bool abierta = cnn.Open(texto);
+            for (size_t i = siguiente_++; abierta && !parar_ && i < sentencias_.size(); i = siguiente_++) {
+                std::optional<QHash<QString, Impagos>> filas;
+                ado::Recordset rs;
+                if (rs.Open(sentencias_[i], &cnn) && rs.State() == ado::adStateOpen) {
+                    filas.emplace();
+                    for (; !rs.Eof(); rs.MoveNext()) LeerImpagos(rs, *filas);
+                }
+                const std::lock_guard<std::mutex> lock(mutex_);
+                resultados_[i] = {true, std::move(filas)};
+                listo_.notify_all();
+            }
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        --vivos_;
+        listo_.notify_all();
+    }
+
+    const std::vector<QString> sentencias_;
+    std::vector<Resultado> resultados_;
+    std::vector<std::thread> hilos_;
+    std::atomic<size_t> siguiente_{0};
+    std::atomic<bool> parar_{false};
+    std::mutex mutex_;
+    std::condition_variable listo_;
+    int vivos_ = 0;
+};
+
+Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t hasta, bool desatendido,
+                        std::optional<QHash<QString, Impagos>> impagos)
 {
     Busquedas b;
     const QString in = ListaIn(filas, desde, hasta);
-    // The oldest unpaid voucher and the count: "select top 1 fecha ... order by FECHA" and
-    // "select count(*)" per customer are the minimum and the count of the group.
-    Recorrer(QStringLiteral("select cuenta, min(fecha) as fecha, count(*) as Cantidad from ve_cptes_impagos "
-                            "where cuenta in (") +
-                 in + QStringLiteral(") group by cuenta"),
-             [&](ado::Recordset& rs) {
-                 Impagos& i = b.impagos[ClaveCodigo(Texto(rs.Value(QStringLiteral("cuenta"))))];
-                 i.masAntigua = AFecha(rs.Value(QStringLiteral("fecha")));
-                 i.cantidad = rs.Value(QStringLiteral("Cantidad")).toLongLong();
-             });
+    if (impagos) {
+        b.impagos = std::move(*impagos);
+    } else {
+        Recorrer(SentenciaImpagos(filas, desde, hasta),
+                 [&](ado::Recordset& rs) { LeerImpagos(rs, b.impagos); });
+    }
     // Addresses in the contacts' own order (their ids). The order is put right here, not by the
     // statement: sorting the join there makes the engine walk every contact for each statement.
     QHash<QString, std::vector<std::pair<qint64, QString>>> porId;
@@ -361,9 +455,16 @@ ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesC
     }
     gDB->CierraRecordset(rs);
 
+    const QString lector = gDB->Cnn().ReaderConnectionText();
+    std::vector<QString> sentencias;
+    for (size_t desde = 0; !lector.isEmpty() && desde < filas.size(); desde += kPorSentencia)
+        sentencias.push_back(gDB->SS_TSinonimos(
+            SentenciaImpagos(filas, desde, std::min(filas.size(), desde + size_t(kPorSentencia)))));
+    ImpagosEnHilos aparte(lector, gDB->Cnn().CommandTimeout, std::move(sentencias));
     for (size_t desde = 0; desde < filas.size(); desde += kPorSentencia) {
         const size_t hasta = std::min(filas.size(), desde + size_t(kPorSentencia));
-        const Busquedas b = LeerBusquedas(filas, desde, hasta, opciones.desatendido);
+        const Busquedas b =
+            LeerBusquedas(filas, desde, hasta, opciones.desatendido, aparte.Tomar(desde / kPorSentencia));
         for (size_t i = desde; i < hasta; ++i) {
             if (!seguir(numeroDeFila[i], total)) return ResultadoCarga::Cancelada;
             agregar(ArmarFila(filas[i], b, opciones));

@@ -99,7 +99,9 @@ enum class ResultadoCarga { SinFilas, Completa, Cancelada };
 // gives one row). Before each row, `seguir(n, N)` is asked with the count of rows read and the
 // count the statement reported: it draws the progress, yields, and answers false to cancel, in
 // which case that row is not added. The lookups are read for up to 500 customers per statement,
-// each row coming out as the per-customer statements would give it.
+// each row coming out as the per-customer statements would give it; past one statement's worth,
+// the unpaid vouchers are read on worker threads, each with its own connection to the database
+// file (not while a transaction is open on the program's connection).
 ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesCarga& opciones,
                                    const std::function<bool(qint64 n, qint64 total)>& seguir,
                                    const std::function<void(FilaCliente&&)>& agregar);

@@ -278,6 +278,65 @@ TEST_F(ListaDemoTest, CodeTwiceInTheBalancesViewGivesOneRow)
     EXPECT_EQ(m.rowCount(), 3);
 }
 
+// More customers than one statement's worth: the unpaid vouchers are read beside the program's
+// connection, on worker threads, and give the rows that connection gives. While a transaction is
+// open on it the program reads them itself, as another connection would not see the
+// transaction's rows.
+class ListaGrandeTest : public ListaDemoTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        demo::DemoOptions o;
+        o.customers = 1200;
+        o.vouchers = 8000;
+        o.baseDate = balances_test::kHoy;
+        BuildSuiteDemo(o);
+    }
+};
+
+TEST_F(ListaGrandeTest, RowsReadBesideTheConnectionAreThoseOfTheConnection)
+{
+    ASSERT_FALSE(gDB->Cnn().ReaderConnectionText().isEmpty());
+    ModeloClientes aparte;
+    ASSERT_EQ(cargar(aparte, FiltroClientes{}), ResultadoCarga::Completa);
+    ASSERT_GT(aparte.rowCount(), 500);  // two statements' worth
+    const FilaCliente& ultimo = aparte.Fila(aparte.rowCount() - 1);
+
+    ASSERT_TRUE(gDB->Cnn().BeginTrans());
+    EXPECT_TRUE(gDB->Cnn().ReaderConnectionText().isEmpty());
+    // An old unpaid invoice that only the transaction sees, for the last customer of the list.
+    exec(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, CUENTA, FECHA, IMPORTE) VALUES ('FC', "
+                        "'999999999999A', '%1', '2020-01-02 00:00:00', 10)")
+             .arg(ultimo.codigo()));
+    ModeloClientes propia;
+    const ResultadoCarga r = cargar(propia, FiltroClientes{});
+    ASSERT_TRUE(gDB->Cnn().RollbackTrans());
+    ASSERT_EQ(r, ResultadoCarga::Completa);
+
+    ASSERT_EQ(propia.rowCount(), aparte.rowCount());
+    int conVouchers = 0;
+    for (int i = 0; i + 1 < aparte.rowCount(); ++i) {
+        SCOPED_TRACE(aparte.Fila(i).codigo().toStdString());
+        EXPECT_EQ(propia.Fila(i).columnas, aparte.Fila(i).columnas);
+        EXPECT_EQ(propia.Fila(i).cantidad, aparte.Fila(i).cantidad);
+        if (aparte.Fila(i).cantidad > 0) ++conVouchers;
+    }
+    EXPECT_GT(conVouchers, 500);
+    const FilaCliente& visto = propia.Fila(propia.rowCount() - 1);
+    EXPECT_EQ(visto.cantidad, ultimo.cantidad + 1);
+    EXPECT_EQ(visto.columnas[kColMasAntigua], QStringLiteral("02/01/2020"));
+
+    // A cancel while the workers read leaves them to end with the load.
+    ModeloClientes corta;
+    EXPECT_EQ(cargar(corta, FiltroClientes{}, false, 4), ResultadoCarga::Cancelada);
+    EXPECT_EQ(corta.rowCount(), 3);
+
+    // Committed rows are seen again from beside.
+    ModeloClientes despues;
+    ASSERT_EQ(cargar(despues, FiltroClientes{}), ResultadoCarga::Completa);
+    EXPECT_EQ(despues.Fila(despues.rowCount() - 1).columnas, ultimo.columnas);
+}
+
 TEST(TotalesLista, CountsAndSumsAreExactBeyondTheOldLimits)
 {
     ModeloClientes m;

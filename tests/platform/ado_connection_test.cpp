@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QFile>
 #include <QSqlDatabase>
 
@@ -62,6 +64,36 @@ TEST_F(AdoConnection, TwoConnectionsOnOneFileAreIndependent)
     auto rs = b.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM MA_CUENTAS"));
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->Value(QStringLiteral("n")).toInt(), 3);
+}
+
+// The text for a reader on another thread: the file's, while no transaction is open here.
+TEST_F(AdoConnection, AReaderOnAnotherThreadOpensWhileNoTransactionIsOpen)
+{
+    Connection c;
+    EXPECT_TRUE(c.ReaderConnectionText().isEmpty());
+    ASSERT_TRUE(c.Open(Text()));
+    const QString texto = c.ReaderConnectionText();
+    ASSERT_EQ(texto, Text());
+    ASSERT_TRUE(c.Execute(QStringLiteral("DELETE FROM MV_CPTE WHERE CUENTA = '003'")));
+    int leidas = -1;
+    std::thread([&] {
+        Connection lector;
+        if (!lector.Open(texto)) return;
+        auto rs = lector.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM MV_CPTE"));
+        if (rs) leidas = rs->Value(QStringLiteral("n")).toInt();
+    }).join();
+    EXPECT_EQ(leidas, 2);
+
+    ASSERT_TRUE(c.BeginTrans());
+    EXPECT_TRUE(c.ReaderConnectionText().isEmpty());
+    ASSERT_TRUE(c.CommitTrans());
+    EXPECT_EQ(c.ReaderConnectionText(), Text());
+    // A transaction opened by a batch counts too.
+    ASSERT_TRUE(c.Execute(QStringLiteral("BEGIN TRANSACTION; DELETE FROM MV_CPTE")));
+    EXPECT_TRUE(c.ReaderConnectionText().isEmpty());
+    ASSERT_TRUE(c.Execute(QStringLiteral("ROLLBACK TRANSACTION")));
+    c.Close();
+    EXPECT_TRUE(c.ReaderConnectionText().isEmpty());
 }
 
 TEST_F(AdoConnection, OpenFailuresFillErrorsOrLastError)

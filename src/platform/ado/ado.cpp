@@ -28,6 +28,18 @@ namespace {
 
 const QString kConnectionSource = QStringLiteral("ADODB.Connection");
 
+// The engine counts the memory it allocates under one lock for the whole process, which
+// connections reading on several threads would queue on; nothing here reads the count. The
+// setting takes only before the engine's first use, so it is made before the first connection.
+void SetUpEngineOnce()
+{
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 QString NextQtName()
 {
     static std::atomic<int> counter{0};
@@ -271,6 +283,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
     }
     const int loginTimeout = target.connectTimeout >= 0 ? target.connectTimeout : ConnectionTimeout;
 
+    if (target.provider == Provider::Sqlite) SetUpEngineOnce();
     qtName_ = NextQtName();
     db_ = QSqlDatabase::addDatabase(target.qtDriver, qtName_);
     auto discard = [this] {
@@ -363,6 +376,16 @@ void Connection::Close()
     open_ = false;
     provider_ = Provider::None;
     transactionDepth_ = 0;
+}
+
+QString Connection::ReaderConnectionText() const
+{
+    if (!open_ || provider_ != Provider::Sqlite) return QString();
+    sqlite3* h = sqlite_ext::NativeHandle(db_);
+    if (!h || !sqlite3_get_autocommit(h)) return QString();
+    const char* file = sqlite3_db_filename(h, "main");
+    if (!file || !*file) return QString();  // a database in memory has no second connection
+    return ConnectionString;
 }
 
 int Connection::State() const

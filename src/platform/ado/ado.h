@@ -175,6 +175,11 @@ public:
     std::unique_ptr<Recordset> OpenSchema(int schema, const QVariantList& criteria = {});
 
     Provider provider() const { return provider_; }
+    // The text that opens a second connection to this one's database, to read beside it on
+    // another thread (a connection serves only the thread that opened it): the embedded engine's
+    // database file while no transaction is open here, as a second connection would not see the
+    // transaction's rows. Empty otherwise.
+    QString ReaderConnectionText() const;
     QSqlDatabase& database() { return db_; }
 
 private:
