@@ -49,6 +49,13 @@ void SetPreviewHook(PreviewHook hook)
     Preview() = std::move(hook);
 }
 
+bool MostrarEnPantalla(std::shared_ptr<const Document> doc)
+{
+    if (Desatendido() || !Preview()) return false;
+    Preview()(std::move(doc));
+    return true;
+}
+
 void InstalarImpresion(ConnectionProvider provider)
 {
     SetConnectionProvider(std::move(provider));

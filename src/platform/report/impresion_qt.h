@@ -30,6 +30,9 @@ using PreviewHook = std::function<void(std::shared_ptr<const Document>)>;
 void SetConnectionProvider(ConnectionProvider provider);
 ado::Connection* CurrentConnection();
 void SetPreviewHook(PreviewHook hook);
+// Shows a printed document in the print preview; false when none can open (no preview installed,
+// or an unattended run).
+bool MostrarEnPantalla(std::shared_ptr<const Document> doc);
 // True in an unattended run (the unattended message-box answerer is installed): no window of the
 // print component may open then.
 bool Desatendido();

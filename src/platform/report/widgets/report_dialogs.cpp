@@ -83,6 +83,7 @@ void DialogoImpresoraQt::Mostrar()
     Cancelado = dialog.exec() != QDialog::Accepted;
     if (Cancelado) return;
     Copias = printer_->copyCount();
+    Impresora = printer_->printerName();
     DesdePagina = printer_->fromPage();
     HastaPagina = printer_->toPage();
 }
