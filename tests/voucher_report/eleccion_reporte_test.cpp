@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/report/formula.h"
 #include "voucher_report/eleccion_reporte.h"
 #include "voucher_report/modos_reporte.h"
 
@@ -360,6 +361,44 @@ TEST(Etapa2Huecos, SortsByTheLineTextAndKeepsTheWorkstationQuoted)
     EXPECT_EQ(p.Orden[0], QStringLiteral("+{AUX_MAYORES.NroComprobanteBancario}"));
     EXPECT_TRUE(p.Orden[1].isEmpty());
     EXPECT_EQ(p.Formula, QStringLiteral("{AUX_MAYORES.Usuario} = 'PC''1|X'"));
+}
+
+// Whatever the window shows, the report engine reads the selection and every formula the stage
+// hands it.
+TEST(Etapa2Motor, EveryPlanParses)
+{
+    for (const char* modo : {"OT", "RM", "NP", "OPG", "PR", "PRC"}) {
+        for (int tipo = -1; tipo < kTiposReporte; ++tipo) {
+            for (int casillas = 0; casillas < 8; ++casillas) {
+                SCOPED_TRACE(std::string(modo) + " " + std::to_string(tipo) + " " + std::to_string(casillas));
+                EstadoImpresion e;
+                e.tcoReporte = QLatin1String(modo);
+                e.tipo = tipo;
+                e.casillas = {casillas & 1, (casillas >> 1) & 1, (casillas >> 2) & 1};
+                e.enComodato = casillas & 1;
+                e.devComodato = casillas & 2;
+                e.agrupar = casillas & 4;
+                e.usaMultiplesMonedas = true;
+                e.indiceMoneda = casillas - 1;
+                e.unidadesVisibles = e.estadosVisibles = e.destinoVisible = true;
+                e.unidades = {QStringLiteral("   1    -    CENTRO"), QStringLiteral("   2    -    NORTE")};
+                e.estados = {QStringLiteral("   3    -    TERMINADA")};
+                e.unidadDestino = QStringLiteral("2");
+                e.formulaEstados = QStringLiteral("ESTADOS = 'Pendiente,Anulada'");
+                e.puesto = QStringLiteral("PC1|OPERADOR");
+                const PlanImpresion p = ImprimirSeleccionEtapa2(Etapa1(QLatin1String(modo), tipo, casillas % 5), e);
+                const report::FormulaResult f = report::ParseFormula(p.Formula);
+                EXPECT_TRUE(f.ok()) << p.Formula.toStdString() << ": " << f.error.toStdString();
+                QStringList formulas = p.formulas;
+                formulas << QStringList(p.FormulasAdicionales.begin(), p.FormulasAdicionales.end());
+                for (const QString& texto : formulas) {
+                    if (texto.isEmpty()) continue;
+                    const report::FormulaAssignment a = report::ParseAssignment(texto);
+                    EXPECT_TRUE(a.error.isEmpty()) << texto.toStdString() << ": " << a.error.toStdString();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
