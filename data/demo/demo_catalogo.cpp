@@ -29,7 +29,7 @@ void WriteConfiguration(QSqlDatabase& db, RowSink& sink)
     put(QStringLiteral("LOCALIDAD"), QStringLiteral("Rosario"));
     put(QStringLiteral("PROVINCIA"), QStringLiteral("Santa Fe"));
     put(QStringLiteral("TELEFONO"), QStringLiteral("0341-4401234"));
-    put(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("RI"));
+    put(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("1"));
     put(QStringLiteral("TituloClientes"), QStringLiteral("1301"));
     put(QStringLiteral("TituloProveedores"), QStringLiteral("2101"));
     put(QStringLiteral("CantidadDecimales"), QStringLiteral("2"));

@@ -14,6 +14,8 @@ namespace demo {
 
 // The voucher print data's observations, batches, tasks and order notes (demo_voucher_data.cpp).
 bool WriteVoucherData(QSqlDatabase& db, const DemoOptions& options, QString* error);
+// The voucher printing's settings, a cash sale and an accounting entry (demo_voucher_print.cpp).
+bool WriteVoucherPrint(QSqlDatabase& db, const DemoOptions& options, QString* error);
 // The voucher report window's states, reasons, categories and vouchers (demo_presupuestos.cpp).
 bool WriteVoucherReport(QSqlDatabase& db, const DemoOptions& options, QString* error);
 
@@ -90,7 +92,8 @@ bool GenerateDemo(QSqlDatabase& main, QSqlDatabase& statistics, const DemoOption
         return WriteCatalogs(main, effective, error) && WriteParties(main, random, effective, error) &&
                WriteLedgerDetail(main, effective, error) && WriteLedgerTypes(main, effective, error) &&
                WriteRecibos(main, error) && WriteArticulos(main, error) &&
-               WriteVoucherData(main, effective, error) && WriteVoucherReport(main, effective, error);
+               WriteVoucherData(main, effective, error) && WriteVoucherPrint(main, effective, error) &&
+               WriteVoucherReport(main, effective, error);
     });
     if (!mainOk) return false;
     return InTransaction(statistics, error, [&] { return WriteStatistics(statistics, error); });

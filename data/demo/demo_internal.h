@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include "demo_data.h"
 #include "demo_random.h"
@@ -56,6 +57,9 @@ bool WriteLedgerDetail(QSqlDatabase& db, const DemoOptions& options, QString* er
 bool WriteLedgerTypes(QSqlDatabase& db, const DemoOptions& options, QString* error);
 // The accounts, settings and payment lines of receipts and payment orders (demo_recibos.cpp).
 bool WriteRecibos(QSqlDatabase& db, QString* error);
+
+// Runs the statements in order; false with the failing one's start and the error.
+bool RunStatements(QSqlDatabase& db, const QStringList& statements, QString* error);
 
 // Articles, their stock, prices and equivalences, and the per-table lookups' catalogues (demo_articulos.cpp).
 bool WriteArticulos(QSqlDatabase& db, QString* error);

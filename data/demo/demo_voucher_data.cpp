@@ -11,6 +11,18 @@
 
 namespace demo {
 
+bool RunStatements(QSqlDatabase& db, const QStringList& statements, QString* error)
+{
+    for (const QString& sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            if (error) *error = sql.left(60) + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteVoucherData(QSqlDatabase& db, const DemoOptions& options, QString* error)
 {
     const QString hoy = IsoDate(options.baseDate);
@@ -78,14 +90,7 @@ bool WriteVoucherData(QSqlDatabase& db, const DemoOptions& options, QString* err
             "('NP', '009000000001X', 'A2', 'Articulo entregado', 'UN', 2, 2, 50, 41.32, 21, 100), "
             "('RM', '009000000001R', 'A2', 'Articulo entregado', 'UN', 2, 0, 50, 41.32, 21, 100)"),
     };
-    for (const QString& sql : sentencias) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            if (error) *error = sql.left(60) + QStringLiteral(": ") + q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return RunStatements(db, sentencias, error);
 }
 
 }  // namespace demo

@@ -18,6 +18,7 @@
 #include "platform/report/impresion_qt.h"
 #include "platform/report/widgets/report_dialogs.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/program_locale.h"
 #include "platform/runtime/terminator.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
     report::InstalarImpresion([] { return gDB->gCnn.get(); });
     if (!unattended) report::InstalarVistaPrevia();
 
+    // SIGTERM and SIGINT (the scheduled run stopping this copy, a logout, Ctrl+C) end the session
+    // along the path below, as closing its window does.
+    platform::EndInOrderOnSignals();
+
     QString conexion;
     IniciarAplicacion(false, QString(), conexion, 3);
     int fallidos = 0;
@@ -66,18 +71,23 @@ int main(int argc, char** argv)
         // Its unload ends the session; the unattended run does its work inside the load and
         // never shows the window.
         RP_SaldosClientes ventana;
-        if (ventana.Form_Load()) {
+        if (ventana.Form_Load() && !platform::EndRequested()) {
             ventana.show();
             QApplication::exec();
         }
+        // Ended by a signal: the window unloads as when it is closed (once; an unattended run has
+        // unloaded it already).
+        if (platform::EndRequested()) ventana.Form_Unload();
         fallidos = ventana.EnviosFallidos;
     }
     // What the session's end leaves (the statistics connection) goes with the process; it is
     // released here, while Qt's database registry still exists.
     gDBEstadisticas.Release();
     gDB.Release();
-    // The unattended run fails when a message did not go out, or when a box had to be answered.
-    return platform::ExitCode(unattended && (unattendedAnswerer->failures() > 0 || fallidos > 0)
-                                  ? platform::ExitStatus::RunFailed
-                                  : platform::ExitStatus::Ok);
+    // The unattended run fails when a message did not go out, when a box had to be answered, or
+    // when a signal stopped it before its end.
+    return platform::ExitCode(
+        unattended && (unattendedAnswerer->failures() > 0 || fallidos > 0 || platform::EndRequested())
+            ? platform::ExitStatus::RunFailed
+            : platform::ExitStatus::Ok);
 }

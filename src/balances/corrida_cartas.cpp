@@ -1,9 +1,5 @@
 #include "balances/corrida_cartas.h"
 
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -25,28 +21,6 @@ bool Existe(const QString& ruta)
 {
     const QFileInfo fi(ruta);
     return fi.isFile() && fi.isReadable();
-}
-
-// One level of the send folder: made 0700, or, when there, a real folder of this user made 0700.
-bool CarpetaPropia(const QString& ruta, QString* error)
-{
-    const QFileInfo fi(ruta);
-    if (!fi.exists() && !fi.isSymLink()) {
-        if (!QDir().mkdir(ruta) && !QFileInfo(ruta).isDir()) {
-            *error = QStringLiteral("No se pudo crear la carpeta ") + ruta;
-            return false;
-        }
-    }
-    const QFileInfo ahora(ruta);
-    if (ahora.isSymLink() || !ahora.isDir() || ahora.ownerId() != ::getuid()) {
-        *error = QStringLiteral("La carpeta ") + ruta + QStringLiteral(" no es del usuario");
-        return false;
-    }
-    if (!QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        *error = QStringLiteral("No se pudo proteger la carpeta ") + ruta;
-        return false;
-    }
-    return true;
 }
 
 QString Col(const FilaCliente& fila, int n)
@@ -107,56 +81,6 @@ QString FechaHastaCarta(const QString& texto, const QDate& hoy)
 {
     if (vb::Trim(texto).isEmpty() || !vb::IsDate(texto)) return hoy.toString(QStringLiteral("dd/MM/yyyy"));
     return texto;
-}
-
-FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior)
-{
-    FormatoAdjunto f;
-    QString v = vb::Trim(valorGuardado);
-    if (v.isEmpty()) v = QStringLiteral("PDF");
-    f.extensionPdf = v;
-    f.exportarPdf = v.compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0;
-    f.extension = f.exportarPdf ? QStringLiteral("RPT") : v;
-    const QString u = f.extension.toUpper();
-    if (u == QLatin1String("RPT"))
-        f.tipo = 7;
-    else if (u == QLatin1String("HTML") || u == QLatin1String("HTM"))
-        f.tipo = 22;
-    else if (u == QLatin1String("RTF"))
-        f.tipo = 15;
-    else if (u == QLatin1String("XLS"))
-        f.tipo = 25;
-    else
-        f.tipo = tipoAnterior;
-    return f;
-}
-
-QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension)
-{
-    // The code comes from the database: it names a file in the folder, never another folder.
-    QString c = codigo;
-    c.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    QString e = extension;
-    e.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return gUtilidades->AgregarBarra(carpeta) + c + QStringLiteral("1.") + e;
-}
-
-QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error)
-{
-    QString b = vb::Trim(base);
-    while (b.size() > 1 && (b.endsWith(QLatin1Char('/')) || b.endsWith(QLatin1Char('\\')))) b.chop(1);
-    if (b.isEmpty() || !QFileInfo(b).isDir()) {
-        *error = QStringLiteral("No existe la carpeta temporal ") + b;
-        return QString();
-    }
-    QString carpeta = b;
-    for (const QString& nivel :
-         {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), ahora.toString(QStringLiteral("dd-MM-yyyy")),
-          ahora.toString(QStringLiteral("HH.mm.ss"))}) {
-        carpeta += QLatin1Char('/') + nivel;
-        if (!CarpetaPropia(carpeta, error)) return QString();
-    }
-    return carpeta;
 }
 
 QString DetalleNotificacion(const FilaCliente& fila)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "balances/lista_clientes.h"
+#include "messaging/carpeta_envios.h"
 
 namespace balances {
 
@@ -41,22 +42,12 @@ QString FormulaTexto(const QString& nombre, const QString& texto);
 QString FechaDesdeCarta(const QString& texto, const QString& inicial);
 QString FechaHastaCarta(const QString& texto, const QDate& hoy);
 
-// The letter's attachment: the stored "eMail_formatoadjunto" read, the printed file's extension
-// and type, and whether it is then exported to PDF (under the stored text as extension).
-struct FormatoAdjunto {
-    QString extension;         // of the printed file: "RPT" for PDF, else the stored text
-    int tipo = 0;              // "PrintFileType" of the print; `tipoAnterior` for an unknown text
-    bool exportarPdf = false;  // blank or "PDF" in any case
-    QString extensionPdf;      // the stored text ("PDF" when blank) for the exported file
-};
-FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior);
-// <folder>/<code>1.<extension>
-QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension);
-
-// The run's send folder: <base>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>, every level only the
-// user's (0700). A level that exists must be a folder of this user, not a link; an empty text and
-// *error when a level cannot be made or is not the user's.
-QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error);
+// The attachment formats and file names and the send folder are the message sending's
+// (messaging/carpeta_envios.h).
+using envios::CrearCarpetaEnvios;
+using envios::FormatoAdjunto;
+using envios::FormatoAdjuntoDe;
+using envios::NombreAdjunto;
 
 // The free notification: the short-label detail text, the message and the subject of a row.
 QString DetalleNotificacion(const FilaCliente& fila);

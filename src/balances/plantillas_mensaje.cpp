@@ -81,6 +81,8 @@ OpcionesMensaje CargarOpcionesMensaje()
 
 void GrabarOpcionesMensaje(const OpcionesMensaje& o)
 {
+    // Sixteen settings, each a row or two: one transaction, so one commit instead of one each.
+    ConfigWriteBatch lote;
     GrabarValor(QStringLiteral("RP_CARTACTACTE_PERSONALIZADO"), vb::Trim(o.reporte));
     GrabarValor(QStringLiteral("NotificacionDoc"), vb::Trim(o.documento));
     GrabarValor(QStringLiteral("EMAIL_ASUNTO_VARIOS"), o.asuntoVarios);
@@ -94,6 +96,7 @@ void GrabarOpcionesMensaje(const OpcionesMensaje& o)
     }
     GrabarValor(QStringLiteral("EMAIL_SoloMensaje"),
                 o.soloMensaje ? QStringLiteral("SI") : QStringLiteral("NO"));
+    lote.Commit();
 }
 
 bool GrabarCampoPlantilla(const QString& campo, const QString& texto)

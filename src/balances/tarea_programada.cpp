@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -366,6 +369,33 @@ bool EscribirArchivosTarea(const DatosTarea& d, const QString& rutaPrograma, con
                          error);
 }
 
+namespace {
+
+// The session's variables the crontab entry hands on to the run, when set.
+const char* const kEntornoCrontab[] = {"SALDOS_SETTINGS_FILE", "XDG_CONFIG_HOME", "TMPDIR"};
+
+}  // namespace
+
+QString ControlEnEntradaCrontab(const DatosTarea& d, const QString& rutaPrograma, const QString& programa)
+{
+    std::vector<std::pair<QString, QString>> valores{
+        {QStringLiteral("La carpeta del programa"), rutaPrograma},
+        {QStringLiteral("El nombre del programa"), programa},
+        {QStringLiteral("El archivo de la clave de la tarea"), ArchivoSecretoTarea()},
+        {QStringLiteral("El proceso"), d.proceso},
+        {QStringLiteral("Los parametros"), d.parametros},
+        {QStringLiteral("La hora"), d.hora}};
+    for (const char* variable : kEntornoCrontab)
+        valores.emplace_back(QStringLiteral("La variable ") + QLatin1String(variable),
+                             qEnvironmentVariable(variable));
+    for (const auto& [nombre, valor] : valores)
+        if (TieneControl(valor))
+            return nombre + QStringLiteral(
+                                " tiene un salto de linea u otro caracter de control: la tarea no "
+                                "se puede registrar");
+    return QString();
+}
+
 QString MarcaCrontab(const QString& rutaPrograma, const QString& programa)
 {
     return QStringLiteral("# saldos_clientes tarea programada: ") + rutaPrograma + programa;
@@ -394,7 +424,7 @@ QString LineaCrontab(const DatosTarea& d, const QString& rutaPrograma)
     QStringList entorno{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
                         QStringLiteral("SALDOS_PROGRAM_DIR=") + Comillas(QDir::cleanPath(rutaPrograma)),
                         QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO=") + Comillas(ArchivoSecretoTarea())};
-    for (const char* variable : {"SALDOS_SETTINGS_FILE", "XDG_CONFIG_HOME", "TMPDIR"}) {
+    for (const char* variable : kEntornoCrontab) {
         const QString valor = qEnvironmentVariable(variable);
         if (!valor.isEmpty()) entorno << QString::fromLatin1(variable) + QLatin1Char('=') + Comillas(valor);
     }
@@ -480,6 +510,14 @@ QString ListarCrontab(QString* error)
 
 bool RegistrarEnCrontab(const QString& marca, const QString& linea, QString* error)
 {
+    // Each is one line of the table: a line break would add an entry of its own.
+    if (TieneControl(marca) || TieneControl(linea)) {
+        if (error)
+            *error = QStringLiteral(
+                "La entrada del programador de tareas tiene un salto de linea u otro "
+                "caracter de control: la tarea no se puede registrar");
+        return false;
+    }
     QByteArray actual;
     QString e;
     // A user without a table makes "crontab -l" fail: that is an empty table; any other failure
@@ -610,6 +648,8 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& d, const ExcepcionesTarea& ex
     GrabarExcepcionesTarea(excepciones);
     const QString ruta = RutaProgramaTarea();
     const QString programa = ProgramaTarea();
+    r.error = ControlEnEntradaCrontab(d, ruta, programa);
+    if (!r.error.isEmpty()) return r;
     if (!EscribirArchivosTarea(d, ruta, programa, NombreExeTarea(), servidor, &r.error)) return r;
     if (!CrearSecretoTarea()) {
         r.error = QStringLiteral("No se pudo guardar la clave de la tarea en ") + ArchivoSecretoTarea();
@@ -639,11 +679,38 @@ QString ArchivoBloqueoCopia()
     return platform::Setting(QStringLiteral("Tarea/ArchivoBloqueo"), porDefecto);
 }
 
+namespace {
+
+QString& ArchivoBloqueoPropio()
+{
+    static QString ruta;
+    return ruta;
+}
+
+// At the program's normal end (the application object going): the lock this process wrote goes
+// with it, unless a newer copy has written its own since.
+void LiberarCopiaEnEjecucion()
+{
+    const QString ruta = ArchivoBloqueoPropio();
+    QFile f(ruta);
+    if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
+    bool ok = false;
+    const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
+    f.close();
+    if (ok && pid == QCoreApplication::applicationPid()) QFile::remove(ruta);
+}
+
+}  // namespace
+
 bool RegistrarCopiaEnEjecucion()
 {
     QString error;
-    return EscribirBytes(ArchivoBloqueoCopia(), QByteArray::number(QCoreApplication::applicationPid()) + '\n',
-                         &error);
+    const QString ruta = ArchivoBloqueoCopia();
+    if (!EscribirBytes(ruta, QByteArray::number(QCoreApplication::applicationPid()) + '\n', &error))
+        return false;
+    if (ArchivoBloqueoPropio().isEmpty()) qAddPostRoutine(LiberarCopiaEnEjecucion);
+    ArchivoBloqueoPropio() = ruta;
+    return true;
 }
 
 bool DetenerCopiaEnEjecucion()

@@ -73,12 +73,19 @@ bool EscribirArchivosTarea(const DatosTarea& datos, const QString& rutaPrograma,
 // The crontab entry: the marker line and the line that starts the run (five cron fields, then
 // the program with the task's arguments). Days cron cannot say are left to the run's check.
 QString MarcaCrontab(const QString& rutaPrograma, const QString& programa);
+// Every path and setting the entry carries (program folder and name, secret file, process,
+// parameters, time, the session's variables it hands on) must be free of control characters: a
+// line break would end the entry and start a line of its own. The message naming the first value
+// that is not; empty when all are.
+QString ControlEnEntradaCrontab(const DatosTarea& datos, const QString& rutaPrograma,
+                                const QString& programa);
 QString LineaCrontab(const DatosTarea& datos, const QString& rutaPrograma);
 // The current table without our entry, with the new one added.
 QString TablaConEntrada(const QString& tablaActual, const QString& marca, const QString& linea);
 
 // Installs the entry in the user's crontab (the program of the setting "Tarea/Crontab", by default
-// "crontab", started with an argument list). False with the scheduler's message on failure.
+// "crontab", started with an argument list). False with the scheduler's message on failure, or
+// without starting it when the marker or the line holds a control character.
 bool RegistrarEnCrontab(const QString& marca, const QString& linea, QString* error);
 // The user's crontab as "crontab -l" lists it; the error text when it cannot be read.
 QString ListarCrontab(QString* error = nullptr);
@@ -107,7 +114,8 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& datos, const ExcepcionesTarea
 
 // The running copy of this program for this user: its lock file holds the process id.
 QString ArchivoBloqueoCopia();
-// Writes this process's id into the lock file.
+// Writes this process's id into the lock file, which goes again at the program's normal end
+// (also when SIGTERM or SIGINT ended it) while it still holds this id.
 bool RegistrarCopiaEnEjecucion();
 // Ends the copy named in the lock file when it is this program, of this user, and not this
 // process. True when one was ended.

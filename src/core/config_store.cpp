@@ -187,6 +187,8 @@ void GrabaCfg(const QString& clave, const QVariant& valor, const QString& auxili
     EscribirFila(*gDB, sql, clave, valor, auxiliar, politicaNegocio, grupo, recortar, recortar, borrar);
 }
 
+ConfigWriteBatch::ConfigWriteBatch() : guard_(gDB->Cnn()) {}
+
 void GrabaCfgKQ(const QString& clave, const QVariant& valor, const QString& auxiliar, bool politicaNegocio,
                 const QString& grupo, bool recortar)
 {

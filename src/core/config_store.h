@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/statement_batch.h"
+
 namespace ado {
 class Recordset;
 }
@@ -33,6 +35,19 @@ QString CfgKQ(const QString& clave, QString& auxiliar);
 void GrabaCfg(const QString& clave, const QVariant& valor, const QString& auxiliar = QString(),
               bool politicaNegocio = false, const QString& grupo = QLatin1String(kGrupoDatos),
               bool recortar = true, bool borrar = false);
+// Several GrabaCfg writes (and other statements on the main connection) as one transaction: one
+// commit, so one disk sync, instead of one per row. What was written goes only with Commit();
+// leaving the scope without it rolls everything back, whatever path leaves. Without an open main
+// connection the writes go one by one as before and Commit() answers false.
+class ConfigWriteBatch {
+public:
+    ConfigWriteBatch();
+    bool Commit() { return guard_.Commit(); }
+
+private:
+    TransactionGuard guard_;
+};
+
 // The same on the statistics database; the row is looked up by key alone and moved to `grupo`.
 void GrabaCfgKQ(const QString& clave, const QVariant& valor, const QString& auxiliar, bool politicaNegocio,
                 const QString& grupo, bool recortar);

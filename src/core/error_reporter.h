@@ -14,6 +14,7 @@ extern QString gProcesoLote;  // the suite's batch-process name for audit rows; 
 // button pressed (1 OK .. 7 No), 0 when the error number is 0 (no box, no line). buttons < 0
 // means Abort/Retry/Ignore with the critical icon. By the suite's convention the caller repeats
 // the failed step on Retry (4), goes on with the next on Ignore (5) and leaves on anything else.
+// The box and its line are the platform's (platform::ShowErrorBox).
 int MostrarError(const VbError& error, int buttons = -1, const QString& routine = QString());
 // The folder MostrarError writes its log into: TMP when TEMP is set, else the workstation's
 // temporary folder; ends in a separator.

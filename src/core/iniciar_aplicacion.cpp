@@ -86,7 +86,8 @@ void Conectar(const ValoresConexion& valores, const QString& conexion, qint32 cu
                                                      gDB->gServidor);
 }
 
-// Step 10: report connection text, print component, lookup driver, configuration.
+// Step 10: report connection text, print component, lookup driver, configuration (the lookup
+// driver gets the configuration values it reads once they are loaded).
 void PrepararSesion(const QString& carpeta)
 {
     if (gDB->gDBName.isEmpty()) return;
@@ -105,6 +106,10 @@ void PrepararSesion(const QString& carpeta)
                                                              QStringLiteral(": ") + error);
     }
     CargarConfiguracion(carpeta);
+    gConsultas->gMostrarStockEnConsultas = gMostrarStockEnConsultas;
+    gConsultas->gTituloClientes = gTituloClientes;
+    gConsultas->gTituloProveedores = gTituloProveedores;
+    gConsultas->gExigeClaveConsultaLike = gExigeClaveConsultaLike;
 }
 
 // Step 11: the stored password, read back only for the verified unattended start.

@@ -65,6 +65,13 @@ public:
     bool UsaCantidades = false;
     QString CampoDevuelto;  // the column ValorDevuelto returns; cleared after each call
 
+    // The company configuration the lookups by typed text read (SubConsultaLike), handed over at
+    // start-up once the configuration is loaded.
+    bool gMostrarStockEnConsultas = false;  // article lookups show stock and reorder point
+    QString gTituloClientes;                // a typed text equal to one of these titles searches
+    QString gTituloProveedores;             // ... with no text
+    bool gExigeClaveConsultaLike = false;   // an article lookup needs part of the key typed
+
     // One lookup. `sql` is a statement when it holds "SELECT" (any case), else a table or view
     // name. `CmpsDevueltos` is emptied after the call; `CampoBusqueda` gets the search column
     // the driver chose when the caller passed none.

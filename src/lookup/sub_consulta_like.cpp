@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/cargar_configuracion.h"
 #include "db/db_dll.h"
 #include "db/db_hooks.h"
 #include "lookup/lib_cls_cons3.h"
@@ -159,8 +158,8 @@ void CamposConsultaArticulos(const QString& Tabla, QString& Campos, QString& Cam
             }
             if (stk && Igual(nombre, QStringLiteral("V_MA_ARTICULOS"))) {
                 armar(m);
-                Campos += gMostrarStockEnConsultas ? QStringLiteral(",Deposito,Stock,PuntoPedido")
-                                                   : QStringLiteral(",Deposito");
+                Campos += gConsultas->gMostrarStockEnConsultas ? QStringLiteral(",Deposito,Stock,PuntoPedido")
+                                                               : QStringLiteral(",Deposito");
                 return true;
             }
             return false;
@@ -189,8 +188,9 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
     const QString nombre =
         Igual(vb::Trim(Tabla), QStringLiteral("STK_MA_ARTICULOS")) ? QStringLiteral("V_MA_ARTICULOS") : Tabla;
 
-    if ((!gTituloClientes.isEmpty() && Igual(Texto, gTituloClientes)) ||
-        (!gTituloProveedores.isEmpty() && Igual(Texto, gTituloProveedores)))
+    Lib_ClsCons3& c = *gConsultas;
+    if ((!c.gTituloClientes.isEmpty() && Igual(Texto, c.gTituloClientes)) ||
+        (!c.gTituloProveedores.isEmpty() && Igual(Texto, c.gTituloProveedores)))
         Texto.clear();
 
     if (HayDefiniciones()) {
@@ -208,7 +208,6 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
     }
 
     const Regla regla = ReglaDe(nombre);
-    Lib_ClsCons3& c = *gConsultas;
     const bool conTexto = !Texto.isEmpty();
     QString campos;
     QString busqueda;
@@ -237,7 +236,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
     };
 
     if (regla == Regla::Articulos) {
-        if (gExigeClaveConsultaLike && vb::Trim(Texto).isEmpty()) {
+        if (c.gExigeClaveConsultaLike && vb::Trim(Texto).isEmpty()) {
             Aviso(
                 QStringLiteral("Atención, por la gran cantidad de Artículos existentes al consultar se debe "
                                "ingresar al menos parte de la clave..."),

@@ -5,9 +5,12 @@
 
 #include <map>
 
+#include <sqlite3.h>
+
 #include "balances/plantillas_mensaje.h"
 #include "core/config_store.h"
 #include "core/core_test_db.h"
+#include "platform/sqlite/sqlite_extensions.h"
 
 using namespace balances;
 
@@ -157,6 +160,30 @@ TEST_F(OpcionesDbTest, FreshDatabaseLoadsBlanksAndFirstSaveWritesTheKeys)
         "EMAIL_DIAHASTA1||<null>;EMAIL_DIAHASTA2||<null>;EMAIL_DIAHASTA3||<null>;EMAIL_ENCABEZADO||;"
         "EMAIL_MENSAJE1||;EMAIL_MENSAJE2||;EMAIL_MENSAJE3||;EMAIL_MENSAJE_VARIOS||;EMAIL_PIEDEPAGINA||;"
         "EMAIL_SOLOMENSAJE|NO|<null>;NOTIFICACIONDOC||<null>;RP_CARTACTACTE_PERSONALIZADO||<null>");
+}
+
+// Saving the options is one transaction: one commit (one disk sync) for all of their rows.
+TEST_F(OpcionesDbTest, SavingTheOptionsCommitsOnce)
+{
+    sqlite3* h = sqlite_ext::NativeHandle(gDB->Cnn().database());
+    ASSERT_NE(h, nullptr);
+    int commits = 0;
+    sqlite3_commit_hook(
+        h,
+        [](void* n) {
+            ++*static_cast<int*>(n);
+            return 0;
+        },
+        &commits);
+    OpcionesMensaje o;
+    o.asunto[0] = QStringLiteral("Saldo pendiente");
+    o.mensaje[0] = QString();  // an emptied body takes a statement of its own
+    o.encabezado = QString(200, QLatin1Char('E'));
+    GrabarOpcionesMensaje(o);
+    GrabarOpcionesMensaje(o);  // the second save updates the rows the first inserted
+    sqlite3_commit_hook(h, nullptr, nullptr);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(CargarOpcionesMensaje().asunto[0], QStringLiteral("Saldo pendiente"));
 }
 
 TEST_F(OpcionesDbTest, SaveAndLoadRoundTripWithLongHeader)

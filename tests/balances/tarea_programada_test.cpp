@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QXmlStreamReader>
-
-#include <functional>
 
 #include "balances/tarea_programada.h"
 #include "balances_test_db.h"
@@ -549,6 +549,66 @@ TEST_F(TareaRegistroTest, RegistersTheLineTheSecretAndTheKeys)
     ASSERT_EQ(despues.size(), 4);
     EXPECT_EQ(despues[2], lineas[2]);
     EXPECT_TRUE(despues[3].startsWith(QStringLiteral("5 23 5 * * "))) << despues[3].toStdString();
+}
+
+// A line break in any value the entry carries would end the entry and start a crontab line of its
+// own: the registration is refused before anything is written or the scheduler is started.
+TEST_F(TareaRegistroTest, AControlCharacterInAnyValueOfTheEntryIsRefused)
+{
+    struct Caso {
+        const char* valor;
+        std::function<void(DatosTarea&)> poner;
+    };
+    const QString conSalto = tmp_.filePath(QStringLiteral("otra\n* * * * * rm -rf ~"));
+    const Caso casos[] = {
+        {"La carpeta del programa",
+         [&](DatosTarea&) {
+             QDir().mkpath(conSalto);
+             platform::SetProgramFolder(conSalto);
+         }},
+        {"El archivo de la clave de la tarea",
+         [&](DatosTarea&) {
+             platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoSecreto"),
+                                          conSalto + QStringLiteral("/s"));
+         }},
+        {"La variable SALDOS_SETTINGS_FILE",
+         [&](DatosTarea&) { qputenv("SALDOS_SETTINGS_FILE", conSalto.toUtf8()); }},
+        {"La variable XDG_CONFIG_HOME", [&](DatosTarea&) { qputenv("XDG_CONFIG_HOME", "/tmp/a\rb"); }},
+        {"La variable TMPDIR", [&](DatosTarea&) { qputenv("TMPDIR", "/tmp/a\x7f"); }},
+        {"El proceso", [&](DatosTarea& d) { d.proceso += QStringLiteral("\t"); }},
+        {"Los parametros", [&](DatosTarea& d) { d.parametros += QStringLiteral("\n0 0 * * * x"); }},
+    };
+    const char* const variables[] = {"SALDOS_SETTINGS_FILE", "XDG_CONFIG_HOME", "TMPDIR"};
+    std::vector<std::pair<const char*, QByteArray>> antes;
+    for (const char* v : variables) antes.emplace_back(v, qgetenv(v));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        DatosTarea d = datos();
+        c.poner(d);
+        const balances::ResultadoRegistro r = balances::RegistrarTarea(d, {}, kServidor);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith(QLatin1String(c.valor))) << r.error.toStdString();
+        // Put back what the case changed.
+        platform::SetProgramFolder(programa_);
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoSecreto"),
+                                     tmp_.filePath(QStringLiteral("config/tarea.secret")));
+        for (const auto& [v, valor] : antes)
+            if (valor.isNull())
+                qunsetenv(v);
+            else
+                qputenv(v, valor);
+    }
+    EXPECT_EQ(leer(QStringLiteral("llamadas")), QString());  // the scheduler was never started
+    EXPECT_FALSE(QFileInfo::exists(programa_ + QStringLiteral("/tarea.xml")));
+    EXPECT_FALSE(QFileInfo::exists(conSalto + QStringLiteral("/tarea.xml")));
+    EXPECT_FALSE(balances::ProgramacionGuardada());
+
+    // The scheduler is never handed a marker or a line with a line break, whoever builds them.
+    QString error;
+    EXPECT_FALSE(
+        balances::RegistrarEnCrontab(QStringLiteral("# marca"), QStringLiteral("0 1 * * * a\nb"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(leer(QStringLiteral("llamadas")), QString());
 }
 
 TEST_F(TareaRegistroTest, AFailingSchedulerLeavesNoRegistration)

@@ -156,6 +156,34 @@ TEST_F(ConfigStoreTest, WriterStoresTrimmedCapitalKeyAndFindsLowerCaseKeyAgain)
                 QStringLiteral(" x "));
 }
 
+// A batch of writes is one transaction: another connection sees none of it before the commit and
+// all of it after; a batch left without a commit leaves nothing behind.
+TEST_F(ConfigStoreTest, WriteBatchCommitsAllOrNothing)
+{
+    ado::Connection otra;
+    ASSERT_TRUE(otra.Open(core_test::ConnectionText(file_, QStringLiteral("EMPRESA"))));
+    const QString sql = QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION ORDER BY CLAVE");
+    {
+        ConfigWriteBatch lote;
+        GrabaCfg(QStringLiteral("UNO"), QStringLiteral("1"));
+        GrabaCfg(QStringLiteral("DOS"), QStringLiteral("2"));
+        EXPECT_ROWS(sql, "DOS|2;UNO|1");  // the batch's own connection reads its writes
+        EXPECT_EQ(testing_support::QueryRows(otra, sql), QString());
+        EXPECT_TRUE(lote.Commit());
+    }
+    EXPECT_EQ(testing_support::QueryRows(otra, sql), QStringLiteral("DOS|2;UNO|1"));
+    {
+        ConfigWriteBatch lote;
+        GrabaCfg(QStringLiteral("UNO"), QStringLiteral("uno"));
+        GrabaCfg(QStringLiteral("TRES"), QStringLiteral("3"));
+    }
+    EXPECT_ROWS(sql, "DOS|2;UNO|1");
+    // Without a connection the writes go one by one and there is nothing to commit.
+    gDB->Cnn().Close();
+    ConfigWriteBatch sinConexion;
+    EXPECT_FALSE(sinConexion.Commit());
+}
+
 TEST_F(ConfigStoreTest, WriterDeleteFlag)
 {
     gTablaConfiguracion = QStringLiteral("ta_configuracion");

@@ -62,6 +62,26 @@ TEST_F(InicioTest, CommandLineStartWritesOneAccessRowAndExitTimeOnce)
     EXPECT_EQ(filas(QStringLiteral("SELECT EGRESO FROM Control_Acceso")), QStringLiteral("01/01/20 00:00"));
 }
 
+// The lookups by typed text read four configuration values; the start-up hands them to the
+// lookup driver once the configuration is loaded.
+TEST_F(InicioTest, TheLookupDriverGetsTheConfigurationItReads)
+{
+    {
+        ado::Connection c;
+        ASSERT_TRUE(c.Open(ConnectionText(archivo_, QStringLiteral("EMPRESA"))));
+        ASSERT_TRUE(c.Execute(QStringLiteral(
+            "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'MostrarStockenConsultas', "
+            "'SI'), ('DATOS', 'TituloClientes', ' 1301 '), ('DATOS', 'TituloProveedores', '2101'), "
+            "('DATOS', 'EXIGECLAVECONSULTALIKEARTICULOS', 'si')")));
+    }
+    ASSERT_FALSE(iniciar(linea(QStringLiteral("JUAN"), QStringLiteral("Secreta1"))));
+    EXPECT_TRUE(gConsultas->gMostrarStockEnConsultas);
+    EXPECT_EQ(gConsultas->gTituloClientes, QStringLiteral("1301"));
+    EXPECT_EQ(gConsultas->gTituloProveedores, QStringLiteral("2101"));
+    EXPECT_TRUE(gConsultas->gExigeClaveConsultaLike);
+    gConsultas.Release();
+}
+
 TEST_F(InicioTest, ThreeWrongPasswordsWriteThreeAuditRowsAndEndWithoutAccessRow)
 {
     testing_support::WriteFile(carpeta_.file(QStringLiteral("BASES.TXT")), QByteArray());

@@ -18,6 +18,7 @@
 #include "forms_test_support.h"
 #include "platform/runtime/app_info.h"
 #include "platform/suite/info_equipo.h"
+#include "platform/widgets/skin.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ TEST_F(AparienciaTest, StyleSevenAndOtherValues)
         EXPECT_EQ(s.label->font().pointSizeF(), 11.0);
         EXPECT_FALSE(s.box->property("Appearance").isValid());  // flat flag clear
     }
-    EXPECT_EQ(SkinParaEstilo(7).ruta, QStringLiteral("Styles\\Office2007.cjstyles"));
-    EXPECT_EQ(SkinParaEstilo(0).ruta, QStringLiteral("Styles\\Office2007.cjstyles"));
+    EXPECT_EQ(platform::SkinParaEstilo(7).ruta, QStringLiteral("Styles\\Office2007.cjstyles"));
+    EXPECT_EQ(platform::SkinParaEstilo(0).ruta, QStringLiteral("Styles\\Office2007.cjstyles"));
     for (qint16 e : {qint16(-1), qint16(0), qint16(1), qint16(2), qint16(3), qint16(4), qint16(5)})
         EXPECT_EQ(TemaDeEstilo(e), (e >= 0 && e <= 4) ? e + 1 : 2) << e;
 }

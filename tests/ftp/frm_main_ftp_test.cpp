@@ -286,6 +286,39 @@ TEST_F(FtpWindow, FoldersOpenWithADoubleClickAndFilesDownload)
     EXPECT_TRUE(window->grab().save(shot));
 }
 
+// A local file error of a transfer shows the suite's error box (Abort, Retry, Ignore) and leaves
+// its line in the temporary folder's "KQERR.LOG" (TMP, as TEMP is set).
+TEST_F(FtpWindow, ATransferErrorShowsTheErrorBoxAndWritesTheTemporaryLog)
+{
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TEMP"), oldTmp = qgetenv("TMP");
+    qputenv("TEMP", "x");
+    qputenv("TMP", temp.path().toUtf8());
+    WriteFile(server.file(QStringLiteral("d.bin")), QByteArray(600, 'd'));
+    Connect();
+    boxes->clear();
+    boxes->push(vb::vbAbort);
+    nextSave = local.filePath(QStringLiteral("no-existe/d.bin"));
+    Select(QStringLiteral("d.bin"));
+    QTest::mouseClick(window->cmdDownload, Qt::LeftButton);
+    qputenv("TEMP", oldTemp);
+    qputenv("TMP", oldTmp);
+
+    ASSERT_FALSE(boxes->asked().empty());
+    const auto& box = boxes->asked()[0];
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (")))
+        << box.prompt.toStdString();
+    EXPECT_TRUE(box.title.endsWith(QStringLiteral(" - ftpdownloadfile Aviso al operador!!! - 2 ")))
+        << box.title.toStdString();
+    EXPECT_EQ(box.style, vb::vbAbortRetryIgnore + vb::vbCritical);
+    const QString log = QString::fromLatin1(ReadFile(temp.filePath(QStringLiteral("KQERR.LOG"))));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Rutina: - ftpdownloadfile Mensaje Ha ocurrido el Siguiente Error")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Abortar")));
+    EXPECT_FALSE(QFileInfo::exists(nextSave));
+}
+
 TEST_F(FtpWindow, CommandsWithoutARowDoNothing)
 {
     Connect();

@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include "core/cargar_configuracion.h"
 #include "lookup/def_qconsulta.h"
 #include "lookup/sub_consulta_like.h"
 #include "lookup_test_db.h"
@@ -64,10 +63,10 @@ protected:
         DemoLookupTest::SetUp();
         ventanas_ = std::make_shared<VentanasGrabadas>();
         SetVentanasConsulta(ventanas_);
-        gTituloClientes.clear();
-        gTituloProveedores.clear();
-        gMostrarStockEnConsultas = false;
-        gExigeClaveConsultaLike = false;
+        gConsultas->gTituloClientes.clear();
+        gConsultas->gTituloProveedores.clear();
+        gConsultas->gMostrarStockEnConsultas = false;
+        gConsultas->gExigeClaveConsultaLike = false;
     }
     // A definition file holding only the given records.
     void Definiciones(const std::vector<MascaraConsulta>& mascaras)
@@ -255,7 +254,7 @@ TEST_F(ConsultasPorTablaTest, ArticleSearchAnywhereWithStockColumnsListPricesAnd
     Definiciones({{QStringLiteral("ARTICULOS"), QStringLiteral("V_MA_ARTICULOS"),
                    QStringLiteral("|IdArticulo|Descripcion|PRECIO|"), QStringLiteral("SUSPENDIDO = 0")}});
     setConfig(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("SI"));
-    gMostrarStockEnConsultas = true;
+    gConsultas->gMostrarStockEnConsultas = true;
     QString tabla = QStringLiteral("STK_MA_ARTICULOS");
     QString texto = QStringLiteral("tornillo 3/8");
     QString valor, v2, v3, v4;
@@ -319,7 +318,7 @@ TEST_F(ConsultasPorTablaTest, FieldListsFromTheDefinitionRecords)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabla);
-        gMostrarStockEnConsultas = c.stock;
+        gConsultas->gMostrarStockEnConsultas = c.stock;
         QString campos, busqueda = QStringLiteral("x");
         CamposConsultaArticulos(QString::fromLatin1(c.tabla), campos, busqueda);
         EXPECT_EQ(campos, QString::fromLatin1(c.campos));
@@ -359,7 +358,7 @@ TEST_F(ConsultasPorTablaTest, DefinitionFilterRowLimitAndTitleAccount)
         QStringLiteral("SELECT top 250 DESCRIPCION,CODIGO FROM MA_CUENTAS  with(nolock)  WHERE TITULO = 0"));
 
     // The customers' title account counts as no text; blanks alone count as a text.
-    gTituloClientes = QStringLiteral("1301");
+    gConsultas->gTituloClientes = QStringLiteral("1301");
     tabla = QStringLiteral("VT_CLIENTES");
     texto = QStringLiteral("1301");
     SubConsultaLike(tabla, texto, valor, 0, false, QString(), v2, v3, v4);
@@ -421,7 +420,7 @@ TEST_F(ConsultasPorTablaTest, LookupsWithoutFieldsShowTheirMessage)
     // The e-mail events fall back on their one column; articles may ask for a text first.
     boxes_->clear();
     ventanas_->pedidos.clear();
-    gExigeClaveConsultaLike = true;
+    gConsultas->gExigeClaveConsultaLike = true;
     QString tabla = QStringLiteral("V_MA_ARTICULOS"), texto = QStringLiteral("   "), valor, v2, v3, v4;
     SubConsultaLike(tabla, texto, valor, 0, false, QString(), v2, v3, v4);
     ASSERT_EQ(boxes_->asked().size(), 1u);

@@ -11,16 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include "forms/frm_img_new.h"
 #include "loopback_https_server.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/widgets/frm_enviar.h"
+#include "messaging/widgets/frm_img_new.h"
 #include "messaging_test_support.h"
+#include "platform/report/impresion_qt.h"
 #include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
@@ -261,6 +263,62 @@ TEST_F(FrmEnviarImagenesTest, BudgetLinkPublishedRecordedAndMadeTheMessage)
             .hasMatch())
         << m.toStdString();
     EXPECT_EQ(m.count(QStringLiteral("<a href='")), 1);
+}
+
+TEST_F(FrmEnviarImagenesTest, BudgetPrintedWhenTheCallerHasNoDocument)
+{
+    // The budget's report files, beside the program as the build leaves them.
+    for (const char* f : {"PR.RPT", "OT.RPT", "FC.RPT"})
+        QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/") + QLatin1String(f),
+                    programa_.file(QString::fromLatin1(f)));
+    exec(
+        QStringLiteral("INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER) VALUES "
+                       "('PR', 'PRESUPUESTO', 'VENTAS', '')"));
+    exec(
+        QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, NOMBRE, FECHA, IMPORTE) VALUES "
+                       "('PR', '000100000009X', 'Cliente Presupuestado', '2025-06-30 00:00:00', 1500)"));
+    exec(QStringLiteral(
+        "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
+        "IMPORTE, TOTAL) VALUES ('PR', '000100000009X', 'A1', 'Pintura latex 20 l', 'UN', 2, 750, "
+        "1500)"));
+    setConfig(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("SI"));
+    setConfig(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("1"));
+    platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),
+                                 QStringLiteral("docs.ejemplo.test"));
+    report::InstalarImpresion([] { return &gDB->Cnn(); });
+    gImpresion->pPathSistema = programa_.path() + u'/';
+    form().TC = QStringLiteral("PR");
+    form().IdComprobante = QStringLiteral("000100000009X");
+    form().Cuenta = QStringLiteral("C1");
+    QString suc = QStringLiteral("0001"), nro = QStringLiteral("00000009"), letra = QStringLiteral("X");
+    QString archivo, adjunto;
+    form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
+    gImpresion.Release();
+    gImpresion.setFactory({});
+    report::SetConnectionProvider({});
+
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    // The HTML rendering was made in the send folder and deleted at the end; the attachment is
+    // the budget's PDF, published and made the message's link.
+    EXPECT_TRUE(archivo.endsWith(QStringLiteral("/C1.htm"))) << archivo.toStdString();
+    EXPECT_TRUE(archivo.contains(QStringLiteral("/E-MAILS/ENVIOS/")));
+    EXPECT_FALSE(QFile::exists(archivo));
+    EXPECT_TRUE(adjunto.endsWith(QStringLiteral("/C11.PDF"))) << adjunto.toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {adjunto, QStringLiteral("-")});
+    texto.waitForFinished(30000);
+    const QString pdf = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("PRESUPUESTO"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Pintura latex 20 l")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Cliente Presupuestado")));
+    EXPECT_EQ(form().txtAttach()->text(), adjunto);
+    EXPECT_TRUE(
+        form().Texto(3).contains(QStringLiteral("LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI")));
+    const auto p = server_->peticiones().mid(antes_);
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0].ruta,
+              QStringLiteral(
+                  "/uploadvb6.aspx?ruta_destino=%2FClientes%2FC0042%2FPRESUPUESTOS%2F000100000009X.PDF"));
 }
 
 TEST_F(FrmEnviarImagenesTest, BudgetThatCannotBeUploadedLeavesTheMessage)

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QDate>
+#include <QStringList>
+
+#include <sqlite3.h>
 
 #include "platform/sqlite/sql_dialect.h"
 #include "platform/sqlite/sqlite_extensions.h"
@@ -91,39 +96,125 @@ TEST_P(SqlServerFunctions, GiveSqlServerResults)
         << GetParam().expression;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, SqlServerFunctions,
-    ::testing::Values(
-        FunctionCase{"len('abc  ')", "3"}, FunctionCase{"len('  ab')", "4"}, FunctionCase{"len('')", "0"},
-        FunctionCase{"len(NULL)", "NULL"}, FunctionCase{"len('año')", "3"},
-        FunctionCase{"rtrim(ltrim('  a b  '))", "a b"}, FunctionCase{"substring('abcdef', 2, 3)", "bcd"},
-        FunctionCase{"charindex('b', 'abc')", "2"}, FunctionCase{"charindex('X', 'abc')", "0"},
-        FunctionCase{"charindex('B', 'abcb', 3)", "4"}, FunctionCase{"charindex(NULL, 'abc')", "NULL"},
-        FunctionCase{"mssql_left('abcdef', 2)", "ab"}, FunctionCase{"mssql_right('abcdef', 2)", "ef"},
-        FunctionCase{"mssql_left('ab', 5)", "ab"}, FunctionCase{"mssql_left(NULL, 1)", "NULL"},
-        FunctionCase{"isnumeric('12.5'), isnumeric(' 3 '), isnumeric('abc'), isnumeric(7)", "1|1|0|1"},
-        FunctionCase{"FN_SOLO_FECHA('2024-03-15 18:30:00')", "2024-03-15 00:00:00"},
-        FunctionCase{"FN_SOLO_FECHA('15/03/2024 10:00')", "2024-03-15 00:00:00"},
-        FunctionCase{"FN_SOLO_FECHA(NULL)", "NULL"},
-        FunctionCase{"year('2024-03-15 18:30:00'), month('2024-03-15 18:30:00'), day('2024-03-15 18:30:00')",
-                     "2024|3|15"},
-        FunctionCase{"datediff('day', '2024-03-15 23:59:00', '2024-03-16 00:01:00')", "1"},
-        FunctionCase{"datediff('dd', '2024-03-16', '2024-03-15')", "-1"},
-        FunctionCase{"datediff('month', '2024-01-31', '2024-02-01')", "1"},
-        FunctionCase{"datediff('year', '2023-12-31 23:59:59', '2024-01-01')", "1"},
-        FunctionCase{"datediff('hour', '2024-03-15 10:59:00', '2024-03-15 11:00:00')", "1"},
-        FunctionCase{"datediff('minute', '2024-03-15 10:59:59', '2024-03-15 11:00:00')", "1"},
-        FunctionCase{"datediff('week', '2024-03-16', '2024-03-17')", "1"},  // Saturday to Sunday
-        FunctionCase{"datediff('day', '01/03/2024', '31/03/2024')", "30"},
-        FunctionCase{"dateadd('day', 1, '2024-02-28 10:00:00')", "2024-02-29 10:00:00"},
-        FunctionCase{"dateadd('month', 1, '2024-01-31')", "2024-02-29 00:00:00"},
-        FunctionCase{"dateadd('yy', -1, '2024-02-29')", "2023-02-28 00:00:00"},
-        FunctionCase{"datepart('dw', '2024-03-17')", "1"},
-        FunctionCase{"convert('NVARCHAR', '2024-03-05 10:00:00', 103)", "05/03/2024"},
-        FunctionCase{"convert('VARCHAR(8)', '2024-03-05 10:00:00', 112)", "20240305"},
-        FunctionCase{"convert('VARCHAR(3)', 'abcdef')", "abc"}, FunctionCase{"convert('INT', '12')", "12"},
-        FunctionCase{"convert('NVARCHAR', 15)", "15"},
-        FunctionCase{"convert('DATETIME', '05/03/2024')", "2024-03-05 00:00:00"}));
+const FunctionCase kFunctionCases[] = {
+    FunctionCase{"len('abc  ')", "3"},
+    FunctionCase{"len('  ab')", "4"},
+    FunctionCase{"len('')", "0"},
+    FunctionCase{"len(NULL)", "NULL"},
+    FunctionCase{"len('año')", "3"},
+    FunctionCase{"rtrim(ltrim('  a b  '))", "a b"},
+    FunctionCase{"substring('abcdef', 2, 3)", "bcd"},
+    FunctionCase{"charindex('b', 'abc')", "2"},
+    FunctionCase{"charindex('X', 'abc')", "0"},
+    FunctionCase{"charindex('B', 'abcb', 3)", "4"},
+    FunctionCase{"charindex(NULL, 'abc')", "NULL"},
+    FunctionCase{"mssql_left('abcdef', 2)", "ab"},
+    FunctionCase{"mssql_right('abcdef', 2)", "ef"},
+    FunctionCase{"mssql_left('ab', 5)", "ab"},
+    FunctionCase{"mssql_left(NULL, 1)", "NULL"},
+    FunctionCase{"isnumeric('12.5'), isnumeric(' 3 '), isnumeric('abc'), isnumeric(7)", "1|1|0|1"},
+    FunctionCase{"FN_SOLO_FECHA('2024-03-15 18:30:00')", "2024-03-15 00:00:00"},
+    FunctionCase{"FN_SOLO_FECHA('15/03/2024 10:00')", "2024-03-15 00:00:00"},
+    FunctionCase{"FN_SOLO_FECHA(NULL)", "NULL"},
+    FunctionCase{"year('2024-03-15 18:30:00'), month('2024-03-15 18:30:00'), day('2024-03-15 18:30:00')",
+                 "2024|3|15"},
+    FunctionCase{"datediff('day', '2024-03-15 23:59:00', '2024-03-16 00:01:00')", "1"},
+    FunctionCase{"datediff('dd', '2024-03-16', '2024-03-15')", "-1"},
+    FunctionCase{"datediff('month', '2024-01-31', '2024-02-01')", "1"},
+    FunctionCase{"datediff('year', '2023-12-31 23:59:59', '2024-01-01')", "1"},
+    FunctionCase{"datediff('hour', '2024-03-15 10:59:00', '2024-03-15 11:00:00')", "1"},
+    FunctionCase{"datediff('minute', '2024-03-15 10:59:59', '2024-03-15 11:00:00')", "1"},
+    FunctionCase{"datediff('week', '2024-03-16', '2024-03-17')", "1"},  // Saturday to Sunday
+    FunctionCase{"datediff('day', '01/03/2024', '31/03/2024')", "30"},
+    FunctionCase{"dateadd('day', 1, '2024-02-28 10:00:00')", "2024-02-29 10:00:00"},
+    FunctionCase{"dateadd('month', 1, '2024-01-31')", "2024-02-29 00:00:00"},
+    FunctionCase{"dateadd('yy', -1, '2024-02-29')", "2023-02-28 00:00:00"},
+    FunctionCase{"datepart('dw', '2024-03-17')", "1"},
+    FunctionCase{"convert('NVARCHAR', '2024-03-05 10:00:00', 103)", "05/03/2024"},
+    FunctionCase{"convert('VARCHAR(8)', '2024-03-05 10:00:00', 112)", "20240305"},
+    FunctionCase{"convert('VARCHAR(3)', 'abcdef')", "abc"},
+    FunctionCase{"convert('INT', '12')", "12"},
+    FunctionCase{"convert('NVARCHAR', 15)", "15"},
+    FunctionCase{"convert('DATETIME', '05/03/2024')", "2024-03-05 00:00:00"}};
+
+INSTANTIATE_TEST_SUITE_P(Calls, SqlServerFunctions, ::testing::ValuesIn(kFunctionCases));
+
+// ---- the loadable extension --------------------------------------------------------------------
+
+// A connection of the plain engine, as the sqlite3 shell has it, with the extension loaded.
+class LoadedExtension {
+public:
+    LoadedExtension()
+    {
+        if (sqlite3_open(":memory:", &db_) != SQLITE_OK) return;
+        sqlite3_enable_load_extension(db_, 1);
+        char* error = nullptr;
+        loaded_ = sqlite3_load_extension(db_, SQLSERVER_EXTENSION, nullptr, &error) == SQLITE_OK;
+        if (error) error_ = error;
+        sqlite3_free(error);
+    }
+    ~LoadedExtension() { sqlite3_close(db_); }
+    bool loaded() const { return loaded_; }
+    std::string error() const { return error_; }
+    // Rows joined by ";", columns by "|", NULL as "NULL"; the engine's message on failure.
+    QString Rows(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return QStringLiteral("ERROR: ") + QString::fromUtf8(sqlite3_errmsg(db_));
+        QStringList rows;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QStringList cols;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                cols << (sqlite3_column_type(st, i) == SQLITE_NULL
+                             ? QStringLiteral("NULL")
+                             : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            rows << cols.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return QStringLiteral("ERROR: ") + QString::fromUtf8(sqlite3_errmsg(db_));
+        return rows.join(QLatin1Char(';'));
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool loaded_ = false;
+    std::string error_;
+};
+
+class ExtensionFunctions : public ::testing::TestWithParam<FunctionCase> {};
+
+// The extension is built from the same files as the program's registration: the same answers.
+TEST_P(ExtensionFunctions, GiveTheProgramsResults)
+{
+    LoadedExtension e;
+    ASSERT_TRUE(e.loaded()) << e.error();
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT ") + QString::fromUtf8(GetParam().expression)),
+              QString::fromUtf8(GetParam().expected))
+        << GetParam().expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ExtensionFunctions, ::testing::ValuesIn(kFunctionCases));
+
+TEST(ExtensionCollation, KeysOrderAndLikeAsInTheProgram)
+{
+    LoadedExtension e;
+    ASSERT_TRUE(e.loaded()) << e.error();
+    e.Rows(QStringLiteral("CREATE TABLE K (CLAVE TEXT COLLATE SQLSERVER UNIQUE)"));
+    e.Rows(QStringLiteral("INSERT INTO K VALUES ('EMAIL_DE'), ('o'), ('Ñu'), ('nz')"));
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT CLAVE FROM K WHERE CLAVE = 'email_de   '")),
+              QStringLiteral("EMAIL_DE"));
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT CLAVE FROM K ORDER BY CLAVE")),
+              QStringLiteral("EMAIL_DE;nz;Ñu;o"));
+    EXPECT_TRUE(
+        e.Rows(QStringLiteral("INSERT INTO K VALUES ('email_de ')")).startsWith(QLatin1String("ERROR: ")));
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT 'ÑANDÚ' LIKE 'ñan%', 'camion' LIKE 'camión'")),
+              QStringLiteral("1|0"));
+    EXPECT_EQ(
+        e.Rows(QStringLiteral("SELECT 'José' = 'JOSE' COLLATE SQLSERVER_AI, 'a' = 'A' COLLATE SQLSERVER_CS")),
+        QStringLiteral("1|0"));
+}
 
 TEST(SqlServerFunctionsNow, GetdateIsTheLocalNowAsStored)
 {

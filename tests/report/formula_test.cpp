@@ -192,7 +192,7 @@ TEST(FormulaAssignment, ValuesBetweenQuotesStayData)
     }
     // Anything that is not "Name = value" is an error.
     EXPECT_FALSE(ParseAssignment(QStringLiteral("sin igual")).error.isEmpty());
-    EXPECT_FALSE(ParseAssignment(QStringLiteral("Mal nombre = 'x'")).error.isEmpty());
+    EXPECT_FALSE(ParseAssignment(QStringLiteral("Mal;nombre = 'x'")).error.isEmpty());
     EXPECT_FALSE(ParseAssignment(QStringLiteral("Grupo = {V.F")).error.isEmpty());
     const FormulaAssignment field = ParseAssignment(QStringLiteral("Encabezado = {V_MV_Cpte.Fecha}"));
     ASSERT_TRUE(field.error.isEmpty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_template.h"
 #include "platform/runtime/text_codec.h"
@@ -18,7 +20,7 @@ TEST(ReportTemplate, TheDefaultLetterReads)
     ASSERT_TRUE(ParseTemplate(report_testing::ReadRepoFile(QStringLiteral("RP_CartaCtaCte.RPT")), &t, &error))
         << error.toStdString();
     EXPECT_EQ(t.source, QStringLiteral("AUX_MAYORES"));
-    EXPECT_EQ(t.group, QStringLiteral("Cuenta"));
+    EXPECT_EQ(t.group.field, QStringLiteral("Cuenta"));
     EXPECT_NEAR(t.paper.width(), 210, 0.5);
     EXPECT_NEAR(t.paper.height(), 297, 0.5);
     EXPECT_TRUE(t.formulas.count(QStringLiteral("encabezado")));
@@ -80,6 +82,24 @@ TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
         EXPECT_FALSE(ParseTemplate(QByteArray(c.text), &t, &error));
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
     }
+}
+
+TEST(ReportTemplate, EveryReportFileOfTheProgramReads)
+{
+    int count = 0;
+    const QString folder = QStringLiteral(SALDOS_SOURCE_DIR "/reports");
+    for (QDirIterator it(folder, {QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        SCOPED_TRACE(file.toStdString());
+        Template t;
+        QString error;
+        EXPECT_TRUE(LoadTemplate(file, &t, &error)) << error.toStdString();
+        EXPECT_FALSE(t.source.isEmpty());
+        ++count;
+    }
+    EXPECT_GE(count, 40);
 }
 
 TEST(ReportTemplate, FormulaCheckOfTheVoucherPrinting)

@@ -9,14 +9,24 @@ bool RecordingImpresion::ImprimirReporte(const QString& reporte, const QStringLi
                                          const QString& formula5, const QString& subreporte1,
                                          const QString& subreporte2, const QString& subreporte3)
 {
-    impresiones.push_back({reporte,
-                           formulas,
-                           formulaSeleccion,
-                           conexion,
-                           {formula1, formula2, formula3, formula4, formula5},
-                           {subreporte1, subreporte2, subreporte3},
-                           Destino,
-                           propiedades_});
+    impresiones.push_back(
+        {reporte,
+         formulas,
+         formulaSeleccion,
+         conexion,
+         {formula1, formula2, formula3, formula4, formula5},
+         {subreporte1, subreporte2, subreporte3},
+         Destino,
+         propiedades_,
+         Formulas,
+         NombreImpresora + QLatin1Char('|') + DriverImpresora + QLatin1Char('|') + PuertoImpresora});
+    if (fallarPrimeras > 0) {
+        --fallarPrimeras;
+        UltimoError = VbError{482, QStringLiteral("No hay una impresora disponible ") + NombreImpresora,
+                              QStringLiteral("ImpresionReportes"), 0, QString()};
+        return false;
+    }
+    UltimoError = VbError{};
     return resultado;
 }
 

@@ -20,6 +20,8 @@ struct ImpresionCall {
     QStringList subreportes;    // the three subreport names
     int destino = 0;
     QVariantMap propiedades;  // PrintFileName, PrintFileType ... at the time of the print
+    QStringList lista;        // the component's formula list at the time of the print
+    QString impresora;        // the printer settings: name, driver and port, joined by "|"
 };
 
 class RecordingImpresion : public ImpresionReportes {
@@ -35,7 +37,8 @@ public:
     std::vector<ImpresionCall> impresiones;
     std::vector<int> completadas;
     std::vector<std::pair<QString, QVariant>> propiedadesAsignadas;
-    bool resultado = true;  // what ImprimirReporte answers
+    bool resultado = true;   // what ImprimirReporte answers
+    int fallarPrimeras = 0;  // that many prints fail first, as with a printer that is not there
 };
 
 }  // namespace testing_support

@@ -34,6 +34,7 @@
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
 #include "forms/dll_texto.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
@@ -355,7 +356,7 @@ void RP_SaldosClientes::CargarClientes()
             DibujarProgreso(picProgress[0], total > 0 ? double(n) * 100.0 / double(total) : 0.0, kAzul,
                             QString());
             QCoreApplication::processEvents();
-            return !Cancelar;
+            return !Cancelar && !platform::EndRequested();
         },
         [this](balances::FilaCliente&& fila) { modelo->Agregar(std::move(fila)); });
     if (r != balances::ResultadoCarga::SinFilas) {

@@ -34,6 +34,7 @@
 #include "platform/ado/ado.h"
 #include "platform/report/exportar_reporte.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/impresion.h"
@@ -272,7 +273,7 @@ void RP_SaldosClientes::Aceptar()
         ++hechos;
         DibujarProgreso(picProgress[0], hechos * 100.0 / total, kAzul, QString());
         QCoreApplication::processEvents();
-        if (Cancelar) return;
+        if (Cancelar || platform::EndRequested()) return;
 
         const QString codigo = vb::Trim(fila.clave().mid(1));
         QString archivoWeb, adjunto;
@@ -472,7 +473,7 @@ void RP_SaldosClientes::CmdMensaje_Click()
         ++hechos;
         DibujarProgreso(picProgress[1], hechos * 100.0 / total, kAzul, QString());
         QCoreApplication::processEvents();
-        if (Cancelar) return;
+        if (Cancelar || platform::EndRequested()) return;
         const QString codigo = vb::Trim(fila.clave().mid(1));
         if (!EnviarMensajeCliente(fila, codigo,
                                   balances::MensajeNotificacion(Campo(QStringLiteral("MENSAJEVARIOS")), fila),

@@ -22,9 +22,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/error_reporter.h"
 #include "ftp/widgets/frm_msg.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -176,7 +176,7 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
     // load
     mFTP = new cFTP(this);
     mFTP->ErrorDialog = [](const VbError& error, const QString& routine) {
-        return MostrarError(error, -1, routine);
+        return platform::ShowErrorBox(error, -1, routine);
     };
     {
         auto s = Ajustes();

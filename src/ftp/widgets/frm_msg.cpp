@@ -50,7 +50,12 @@ FrmMsg::FrmMsg(QWidget* parent) : QWidget(parent)
     layout->addWidget(Label1);
     layout->addWidget(pb);
     resize(420, 120);
-    AplicarSkin(this, true);
+    // The workstation's skin, and its font on the two lines (the window has no box, list or
+    // button for the flat look to change). The FTP program opens no database: the INI section is
+    // the workstation's own.
+    const platform::AparienciaPuesto apariencia = platform::LeerAparienciaPuesto(QString());
+    platform::AplicarHojaDeSkin(this, apariencia.estilo);
+    for (QLabel* linea : {lbllinea1, Label1}) platform::AplicarFuentePuesto(linea, apariencia);
 }
 
 FrmNotificacionRecepcioon::FrmNotificacionRecepcioon(QWidget* parent) : QWidget(parent)
@@ -76,10 +81,10 @@ FrmNotificacionRecepcioon::FrmNotificacionRecepcioon(QWidget* parent) : QWidget(
 
 void FrmNotificacionRecepcioon::CargarSkin(QWidget* Formulario)
 {
-    const qint16 estilo = LeerAparienciaPuesto().estilo;
-    skin_ = SkinParaEstilo(estilo);
+    const qint16 estilo = platform::LeerAparienciaPuesto(QString()).estilo;
+    skin_ = platform::SkinParaEstilo(estilo);
     // The skin files are not shipped; a missing form keeps its plain look.
-    if (Formulario) Formulario->setStyleSheet(HojaDeEstilo(estilo, Formulario->objectName()));
+    if (Formulario) Formulario->setStyleSheet(platform::HojaDeEstilo(estilo, Formulario->objectName()));
 }
 
 FrmMsg& FrmMsgForm()

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "forms/aplicar_skin.h"
+#include "platform/widgets/skin.h"
 
 class QLabel;
 class QProgressBar;
@@ -30,7 +30,7 @@ public:
     // "qv215tz.ini", 4 when missing). Without the skin files the style sheet stands in.
     void CargarSkin(QWidget* Formulario);
     // The skin the last CargarSkin chose.
-    const SkinDeEstilo& SkinCargado() const { return skin_; }
+    const platform::SkinDeEstilo& SkinCargado() const { return skin_; }
 
     QLabel* LblTitulo;
     QLabel* LblInfo;
@@ -38,7 +38,7 @@ public:
     QProgressBar* pb;
 
 private:
-    SkinDeEstilo skin_;
+    platform::SkinDeEstilo skin_;
 };
 
 // The shared instances, created hidden on first use.

@@ -16,11 +16,11 @@
 
 #include "core/file_helpers.h"
 #include "db/db_dll.h"
-#include "forms/frm_img_new.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/rt_img_thumbs.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging/widgets/frm_enviar_controles.h"
+#include "messaging/widgets/frm_img_new.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"

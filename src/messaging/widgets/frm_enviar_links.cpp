@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 
 #include "messaging/adjunto_web.h"
+#include "messaging/presupuesto.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging/widgets/frm_enviar_controles.h"
 #include "platform/runtime/message_box.h"
@@ -17,17 +18,13 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool Cam
         ObtenerLink(true);
         return;
     }
-    Q_UNUSED(Suc);
-    Q_UNUSED(Nro);
-    Q_UNUSED(Letra);
     FrmEnviarControles& c = Cargar();
     const qint32 idContacto = ObtenerIdContacto(Texto(1));
-    if (Archivo.isEmpty()) {
-        // The budget is printed by the suite's voucher printing, which this program does not hold.
-        platform::MsgBox(QStringLiteral("No se puede imprimir el presupuesto desde este programa."),
-                         vb::vbCritical, QStringLiteral("Aviso"));
+    // Without a budget document of the caller's, the budget is printed here; a budget that did
+    // not print has been told and is not published.
+    if (Archivo.isEmpty() &&
+        !ImprimirPresupuesto(TC, IdComprobante, Cuenta, Suc, Nro, Letra, Archivo, ArchivoAdjunto))
         return;
-    }
     if (adjunto_web::HostDocumentos().isEmpty()) {
         if (!pSilencioso)
             platform::MsgBox(adjunto_web::kNoConfigurado, vb::vbInformation, QStringLiteral("Aviso"));

@@ -47,8 +47,9 @@ bool Tokenize(const QString& s, std::vector<Token>& out, QString* error)
             } else {
                 t.type = Token::Type::Field;
             }
+            // Names may hold blanks: "{MV_ASIENTOS.NUMERO ASIENTO}", "{@Condicion IVA}".
             for (QChar ch : inner) {
-                if (!IsNameChar(ch) && ch != u'.') {
+                if (!IsNameChar(ch) && ch != u'.' && ch != u' ') {
                     *error = QStringLiteral("nombre no valido: {%1}").arg(s.mid(i + 1, close - i - 1));
                     return false;
                 }
@@ -337,6 +338,8 @@ private:
                 e->kind = Expr::Kind::Field;
                 e->table = tok.text.left(dot).trimmed();
                 e->name = tok.text.mid(dot + 1).trimmed();
+                if (e->table.isEmpty() || e->name.isEmpty())
+                    return fail(QStringLiteral("se esperaba {TABLA.CAMPO} en lugar de {%1}").arg(tok.text));
                 return e;
             }
             case Token::Type::Formula: {
@@ -368,13 +371,30 @@ private:
                 static const QStringList functions = {
                     QStringLiteral("isnull"),   QStringLiteral("date"),      QStringLiteral("datetime"),
                     QStringLiteral("trim"),     QStringLiteral("trimleft"),  QStringLiteral("trimright"),
-                    QStringLiteral("tonumber"), QStringLiteral("uppercase"), QStringLiteral("lowercase")};
+                    QStringLiteral("tonumber"), QStringLiteral("uppercase"), QStringLiteral("lowercase"),
+                    QStringLiteral("left"),     QStringLiteral("right"),     QStringLiteral("mid"),
+                    QStringLiteral("iif")};
                 if (!functions.contains(word))
                     return fail(QStringLiteral("palabra desconocida '%1'").arg(tok.text));
                 ++pos_;
                 std::vector<ExprPtr> args = parseArgs();
                 if (!error_.isEmpty()) return nullptr;
                 if (word == u"date" || word == u"datetime") return makeDate(word, args);
+                // Left(texto, n), Right(texto, n), Mid(texto, desde[, n]), IIf(condicion, si, no).
+                if (word == u"left" || word == u"right") {
+                    if (args.size() != 2)
+                        return fail(QStringLiteral("%1 lleva dos argumentos").arg(tok.text));
+                    return make(Expr::Kind::Call, args, word);
+                }
+                if (word == u"mid") {
+                    if (args.size() != 2 && args.size() != 3)
+                        return fail(QStringLiteral("Mid lleva dos o tres argumentos"));
+                    return make(Expr::Kind::Call, args, word);
+                }
+                if (word == u"iif") {
+                    if (args.size() != 3) return fail(QStringLiteral("IIf lleva tres argumentos"));
+                    return make(Expr::Kind::Call, args, word);
+                }
                 if (args.size() != 1) return fail(QStringLiteral("%1 lleva un argumento").arg(tok.text));
                 if (word == u"isnull") return make(Expr::Kind::IsNull, args);
                 return make(Expr::Kind::Call, args, word);
@@ -486,10 +506,48 @@ private:
         }
         return it->second;
     }
+    // The field as the statement names it, or its value bound when it belongs to no table of
+    // the query and the caller knows it from outside.
+    QString column(const Expr& e)
+    {
+        const QString* alias = nullptr;
+        const std::map<QString, QString>* columns = nullptr;
+        QString table;
+        if (e.table.compare(c_.table, Qt::CaseInsensitive) == 0) {
+            alias = &c_.alias;
+            columns = &c_.columns;
+            table = c_.table;
+        }
+        for (const SqlTable& j : c_.joins) {
+            if (columns || e.table.compare(j.name, Qt::CaseInsensitive) != 0) continue;
+            alias = &j.alias;
+            columns = &j.columns;
+            table = j.name;
+        }
+        if (!columns) {
+            QVariant v;
+            if (c_.outer && c_.outer(e.table, e.name, &v)) {
+                values.push_back(v);
+                return QStringLiteral("?");
+            }
+            return fail(QStringLiteral("el campo {%1.%2} no es de %3").arg(e.table, e.name, c_.table));
+        }
+        auto it = columns->find(e.name.toLower());
+        if (it == columns->end()) return fail(QStringLiteral("%1 no tiene el campo %2").arg(table, e.name));
+        return (alias->isEmpty() ? QString() : *alias + u'.') + u'[' + it->second + u']';
+    }
+    // Whether the field is one of the query's own (a value from outside counts as a constant).
+    bool ownField(const Expr& e) const
+    {
+        if (e.table.compare(c_.table, Qt::CaseInsensitive) == 0) return true;
+        for (const SqlTable& j : c_.joins)
+            if (e.table.compare(j.name, Qt::CaseInsensitive) == 0) return true;
+        return !c_.outer;
+    }
     bool holdsField(const Expr& e, int depth)
     {
         if (depth > 32) return false;
-        if (e.kind == Expr::Kind::Field) return true;
+        if (e.kind == Expr::Kind::Field) return ownField(e);
         if (e.kind == Expr::Kind::Formula) {
             auto it = c_.formulas.find(e.name.toLower());
             // An unknown formula is reported where its value is asked for.
@@ -505,15 +563,8 @@ private:
         if (!error.isEmpty()) return {};
         if (depth > 32) return fail(QStringLiteral("formulas que se nombran a si mismas"));
         switch (e.kind) {
-            case Expr::Kind::Field: {
-                if (e.table.compare(c_.table, Qt::CaseInsensitive) != 0)
-                    return fail(
-                        QStringLiteral("el campo {%1.%2} no es de %3").arg(e.table, e.name, c_.table));
-                auto it = c_.columns.find(e.name.toLower());
-                if (it == c_.columns.end())
-                    return fail(QStringLiteral("%1 no tiene el campo %2").arg(c_.table, e.name));
-                return u'[' + it->second + u']';
-            }
+            case Expr::Kind::Field:
+                return column(e);
             case Expr::Kind::Formula: {
                 const ExprPtr f = formula(e.name);
                 return f ? u'(' + value(*f, depth + 1) + u')' : QString();
@@ -540,7 +591,24 @@ private:
                 return u'(' + left + u' ' + op + u' ' + right + u')';
             }
             case Expr::Kind::Call: {
+                if (e.name == u"iif") {
+                    const QString cond = build(*e.args[0], depth);
+                    const QString yes = value(*e.args[1], depth);
+                    const QString no = value(*e.args[2], depth);
+                    return QStringLiteral("(CASE WHEN ") + cond + QStringLiteral(" THEN ") + yes +
+                           QStringLiteral(" ELSE ") + no + QStringLiteral(" END)");
+                }
+                // Right has no form common to the engines; it serves the report's texts only.
+                if (e.name == u"right")
+                    return fail(QStringLiteral("Right no se puede usar en una seleccion"));
                 const QString inner = value(*e.args[0], depth);
+                if (e.name == u"left" || e.name == u"mid") {
+                    const QString from = e.name == u"left" ? QStringLiteral("1") : value(*e.args[1], depth);
+                    const ExprPtr& count =
+                        e.name == u"left" ? e.args[1] : (e.args.size() > 2 ? e.args[2] : nullptr);
+                    return QStringLiteral("SUBSTRING(") + inner + u',' + from + u',' +
+                           (count ? value(*count, depth) : QStringLiteral("8000")) + u')';
+                }
                 if (e.name == u"trim") return QStringLiteral("LTRIM(RTRIM(") + inner + QStringLiteral("))");
                 if (e.name == u"trimleft") return QStringLiteral("LTRIM(") + inner + u')';
                 if (e.name == u"trimright") return QStringLiteral("RTRIM(") + inner + u')';
@@ -555,43 +623,6 @@ private:
     }
     const SqlContext& c_;
 };
-
-// ---- evaluation ----
-
-// Booleans count as numbers here: a condition's value takes part in sums and comparisons.
-bool IsNumber(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Bool || vb::IsNumberType(v);
-}
-
-QDateTime AsDate(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-    QString s = v.toString().trimmed();
-    s.replace(u'T', u' ');
-    QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid()) d = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return d;
-}
-
-int CompareValues(const QVariant& a, const QVariant& b)
-{
-    if (IsNumber(a) || IsNumber(b)) {
-        bool okA = false, okB = false;
-        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-        if (okA && okB) return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
-        const QDateTime x = AsDate(a), y = AsDate(b);
-        if (x.isValid() && y.isValid()) return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    // As the database compares texts: case and trailing blanks ignored.
-    QString x = a.toString(), y = b.toString();
-    while (x.endsWith(u' ')) x.chop(1);
-    while (y.endsWith(u' ')) y.chop(1);
-    return x.compare(y, Qt::CaseInsensitive);
-}
 
 }  // namespace
 
@@ -622,7 +653,7 @@ FormulaAssignment ParseAssignment(const QString& text)
         return a;
     }
     a.name = text.left(eq).trimmed();
-    static const QRegularExpression nameRx(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression nameRx(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*$"));
     if (!nameRx.match(a.name).hasMatch()) {
         a.error = QStringLiteral("nombre de formula no valido \"%1\"").arg(a.name);
         return a;
@@ -665,93 +696,11 @@ SqlFilter ToSql(const ExprPtr& selection, const SqlContext& context)
     return f;
 }
 
-bool IsTrue(const QVariant& value)
+void ForEachField(const Expr& expr, const std::function<void(const QString&, const QString&)>& visit)
 {
-    if (!value.isValid() || value.isNull()) return false;
-    if (IsNumber(value)) return value.toDouble() != 0;
-    const QString s = value.toString().trimmed();
-    return !s.isEmpty() && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && s != u"0";
-}
-
-QVariant Evaluate(const Expr& e, const EvalContext& c, QString* error)
-{
-    auto fail = [&](const QString& m) {
-        if (error && error->isEmpty()) *error = m;
-        return QVariant();
-    };
-    switch (e.kind) {
-        case Expr::Kind::Text:
-        case Expr::Kind::Number:
-        case Expr::Kind::Date:
-        case Expr::Kind::Bool:
-            return e.value;
-        case Expr::Kind::Field: {
-            bool known = false;
-            QVariant v = c.field ? c.field(e.table, e.name, &known) : QVariant();
-            if (!known) return fail(QStringLiteral("campo desconocido {%1.%2}").arg(e.table, e.name));
-            return v;
-        }
-        case Expr::Kind::Formula: {
-            bool known = false;
-            QVariant v = c.formula ? c.formula(e.name, &known) : QVariant();
-            if (!known) return fail(QStringLiteral("formula desconocida {@%1}").arg(e.name));
-            return v;
-        }
-        case Expr::Kind::And:
-            return IsTrue(Evaluate(*e.args[0], c, error)) && IsTrue(Evaluate(*e.args[1], c, error));
-        case Expr::Kind::Or:
-            return IsTrue(Evaluate(*e.args[0], c, error)) || IsTrue(Evaluate(*e.args[1], c, error));
-        case Expr::Kind::Not:
-            return !IsTrue(Evaluate(*e.args[0], c, error));
-        case Expr::Kind::IsNull: {
-            const QVariant v = Evaluate(*e.args[0], c, error);
-            return v.isNull() || !v.isValid();
-        }
-        case Expr::Kind::Compare: {
-            const QVariant a = Evaluate(*e.args[0], c, error), b = Evaluate(*e.args[1], c, error);
-            if (a.isNull() || b.isNull()) return false;
-            const int r = CompareValues(a, b);
-            if (e.name == u"=") return r == 0;
-            if (e.name == u"<>") return r != 0;
-            if (e.name == u"<") return r < 0;
-            if (e.name == u"<=") return r <= 0;
-            if (e.name == u">") return r > 0;
-            return r >= 0;
-        }
-        case Expr::Kind::Like: {
-            const QString v = Evaluate(*e.args[0], c, error).toString();
-            const QString pattern = Evaluate(*e.args[1], c, error).toString();
-            const QRegularExpression rx(QRegularExpression::wildcardToRegularExpression(
-                                            pattern, QRegularExpression::UnanchoredWildcardConversion)
-                                            .prepend(u'^')
-                                            .append(u'$'),
-                                        QRegularExpression::CaseInsensitiveOption);
-            return rx.match(v).hasMatch();
-        }
-        case Expr::Kind::Arith: {
-            const QVariant a = Evaluate(*e.args[0], c, error), b = Evaluate(*e.args[1], c, error);
-            if (e.name == u"&" || (e.name == u"+" && !IsNumber(a) && !IsNumber(b)))
-                return QString(a.toString() + b.toString());
-            const double x = a.toDouble(), y = b.toDouble();
-            if (e.name == u"+") return x + y;
-            if (e.name == u"-") return x - y;
-            if (e.name == u"*") return x * y;
-            return y == 0 ? QVariant(0.0) : QVariant(x / y);
-        }
-        case Expr::Kind::Call: {
-            const QVariant a = Evaluate(*e.args[0], c, error);
-            const QString s = a.toString();
-            if (e.name == u"trim") return s.trimmed();
-            if (e.name == u"trimleft")
-                return s.mid(s.size() -
-                             QString(s).remove(QRegularExpression(QStringLiteral("^\\s+"))).size());
-            if (e.name == u"trimright") return QString(s).remove(QRegularExpression(QStringLiteral("\\s+$")));
-            if (e.name == u"uppercase") return s.toUpper();
-            if (e.name == u"lowercase") return s.toLower();
-            return s.trimmed().toDouble();
-        }
-    }
-    return {};
+    if (expr.kind == Expr::Kind::Field) visit(expr.table, expr.name);
+    for (const ExprPtr& a : expr.args)
+        if (a) ForEachField(*a, visit);
 }
 
 }  // namespace report

@@ -52,9 +52,10 @@ struct FormulaResult {
 // Parses a formula; an empty or blank text gives no tree and no error.
 FormulaResult ParseFormula(const QString& text);
 
-// "Nombre = valor" as callers assign named formulas. A value written between single quotes is
-// taken as the text between the first and the last quote, whatever it holds (a quote or a
-// brace typed by the user stays data); any other value is parsed as a formula.
+// "Nombre = valor" as callers assign named formulas. The name may hold blanks ("Condicion IVA").
+// A value written between single quotes is taken as the text between the first and the last
+// quote, whatever it holds (a quote or a brace typed by the user stays data); any other value is
+// parsed as a formula.
 struct FormulaAssignment {
     QString name;
     ExprPtr expr;
@@ -62,12 +63,24 @@ struct FormulaAssignment {
 };
 FormulaAssignment ParseAssignment(const QString& text);
 
+// A table of the query besides the source: a joined table, known by the name formulas use.
+struct SqlTable {
+    QString name;                        // as formulas write it ({NAME.FIELD}), any case
+    QString alias;                       // how the statement qualifies its columns
+    std::map<QString, QString> columns;  // lower-case name -> name as the database has it
+};
+
 // What the WHERE builder needs to know of the data source.
 struct SqlContext {
     QString table;                        // the report's source table or view
+    QString alias;                        // qualifies the source's columns; empty: unqualified
     std::map<QString, QString> columns;   // lower-case name -> name as the database has it
+    std::vector<SqlTable> joins;          // the tables joined to the source
     std::map<QString, ExprPtr> formulas;  // lower-case name -> the template's formula
     bool sqliteDates = true;              // dates bound as ISO text (embedded engine)
+    // A field of no table of the query: the value it has outside (a subreport's link reads the
+    // main report's row); false when the field is not known there either.
+    std::function<bool(const QString& table, const QString& field, QVariant* value)> outer;
 };
 
 struct SqlFilter {
@@ -77,9 +90,14 @@ struct SqlFilter {
     bool ok() const { return error.isEmpty(); }
 };
 
-// The selection as a WHERE text over `context.table` with every constant bound. Fields of other
-// tables, unknown columns or formulas, and comparisons that hold no field at all are errors.
+// The selection as a WHERE text over `context.table` and its joins with every constant bound (a
+// field answered by `outer` is bound as a constant too). Fields of other tables, unknown columns
+// or formulas, and comparisons that hold no field at all are errors.
 SqlFilter ToSql(const ExprPtr& selection, const SqlContext& context);
+
+// Calls `visit` for every {TABLE.FIELD} of the formula (formulas it names are not followed).
+void ForEachField(const Expr& expr,
+                  const std::function<void(const QString& table, const QString& field)>& visit);
 
 // Evaluation of a formula for one row. `field` answers a {TABLE.FIELD} (invalid QVariant when
 // the name is unknown, a null one for Null); `formula` answers {@NAME}.

@@ -79,17 +79,37 @@ bool TemplateFromBytes(const QByteArray& bytes, const QString& path, Template* o
         *error = QStringLiteral("%1 es un documento ya impreso, no un reporte").arg(path);
         return false;
     }
+    // A base ("Base=FC.RPT") lies beside the report that names it.
+    const QString folder = QFileInfo(path).absolutePath();
+    const BaseLoader loadBase = [&folder](const QString& name, QByteArray* baseBytes, QString* why) {
+        QFile f(ImpresionReportes::BuscarReporte(folder, name));
+        if (!f.open(QIODevice::ReadOnly)) {
+            *why = QStringLiteral("no se encontró el reporte base %1").arg(name);
+            return false;
+        }
+        *baseBytes = f.readAll();
+        return true;
+    };
     QString why;
-    if (!ParseTemplate(bytes, out, &why)) {
+    if (!ParseTemplate(bytes, out, &why, loadBase)) {
         *error = QStringLiteral("El reporte %1 no se puede leer: %2").arg(QFileInfo(path).fileName(), why);
         return false;
     }
-    out->folder = QFileInfo(path).absolutePath();
+    out->folder = folder;
     return true;
 }
 
 bool RenderFile(const QString& path, const QString& selection, const QStringList& formulas, Document* out,
                 QString* error, const Template* preloaded)
+{
+    RenderRequest req;
+    req.selection = selection;
+    req.formulas = formulas;
+    return RenderFile(path, std::move(req), out, error, preloaded);
+}
+
+bool RenderFile(const QString& path, RenderRequest req, Document* out, QString* error,
+                const Template* preloaded)
 {
     Template local;
     if (!preloaded) {
@@ -101,29 +121,21 @@ bool RenderFile(const QString& path, const QString& selection, const QStringList
         *error = QStringLiteral("No hay una conexión abierta con la base de datos");
         return false;
     }
-    RenderRequest req;
-    req.selection = selection;
-    req.formulas = formulas;
+    const QString folder = preloaded->folder;
+    req.loadSubreport = [folder](const QString& name, Template* sub, QString* why) {
+        const QString file = ImpresionReportes::BuscarReporte(folder, name);
+        if (!QFileInfo(file).isFile()) {
+            *why = QStringLiteral("no se encontró el reporte %1").arg(name);
+            return false;
+        }
+        return LoadTemplate(file, sub, why);
+    };
     QString why;
     if (!RenderReport(*preloaded, cnn->database(), req, out, &why)) {
         *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
         return false;
     }
     return true;
-}
-
-QString ImpresionQt::ResolverReporte(const QString& reporte) const
-{
-    QString path = reporte.trimmed();
-    path.replace(u'\\', u'/');
-    if (QFileInfo(path).isAbsolute()) {
-        const QFileInfo fi(path);
-        return platform::FindFileIgnoringCase(fi.absolutePath(), fi.fileName());
-    }
-    QString folder = pPathSistema.trimmed();
-    folder.replace(u'\\', u'/');
-    if (folder.isEmpty()) folder = platform::ProgramFolder();
-    return platform::FindFileIgnoringCase(QDir::cleanPath(folder), path);
 }
 
 bool ImpresionQt::fail(qint64 number, const QString& description)
@@ -137,7 +149,8 @@ bool ImpresionQt::fail(qint64 number, const QString& description)
 bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& formulas,
                                   const QString& formulaSeleccion, const QString&, const QString& formula1,
                                   const QString& formula2, const QString& formula3, const QString& formula4,
-                                  const QString& formula5, const QString&, const QString&, const QString&)
+                                  const QString& formula5, const QString& subreporte1,
+                                  const QString& subreporte2, const QString& subreporte3)
 {
     UltimoError = VbError{};
     last_.reset();
@@ -159,12 +172,26 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
         cached.size = info.size();
     }
 
-    QStringList all = formulas;
+    // The second list holds sort fields ("+{T.F}") and formulas ("Nombre = valor") alike.
+    RenderRequest req;
+    req.selection = formulaSeleccion;
+    req.formulas = Formulas;
+    for (const QString& entry : formulas) {
+        const QString e = entry.trimmed();
+        if (e.isEmpty()) continue;
+        OrderDef order;
+        if ((e.startsWith(u'+') || e.startsWith(u'-') || e.startsWith(u'{')) && ParseOrder(e, &order))
+            req.order.push_back(order);
+        else
+            req.formulas << entry;
+    }
     for (const QString* f : {&formula1, &formula2, &formula3, &formula4, &formula5})
-        if (!f->trimmed().isEmpty()) all << *f;
+        if (!f->trimmed().isEmpty()) req.formulas << *f;
+    for (const QString* s : {&subreporte1, &subreporte2, &subreporte3})
+        if (!s->trimmed().isEmpty()) req.subreports << s->trimmed();
     auto doc = std::make_shared<Document>();
     QString why;
-    if (!RenderFile(path, formulaSeleccion, all, doc.get(), &why, &cached.tpl)) return fail(5, why);
+    if (!RenderFile(path, std::move(req), doc.get(), &why, &cached.tpl)) return fail(5, why);
     last_ = doc;
 
     switch (Destino) {
@@ -182,24 +209,45 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
             if (!PaintDocument(*doc, printer, &why)) return fail(482, why);
             return true;
         }
-        case DestinoArchivo: {
-            // The system writes its paths with "\\"; here that is the folder separator too.
-            const QString file =
-                QString(Propiedad(QStringLiteral("PrintFileName")).toString()).replace(u'\\', u'/');
-            bool ok = false;
-            const int type = Propiedad(QStringLiteral("PrintFileType")).toInt(&ok);
-            if (!ok) return fail(5, QStringLiteral("falta el tipo de archivo (PrintFileType)"));
-            if (!WriteReportFile(*doc, file, type, &why)) return fail(75, why);
-            return true;
-        }
+        case DestinoArchivo:
+            return toFile(doc);
         default:
             return fail(5, QStringLiteral("destino de impresión no disponible: %1").arg(Destino));
     }
 }
 
+bool ImpresionQt::toFile(const std::shared_ptr<Document>& doc)
+{
+    // The system writes its paths with "\\"; here that is the folder separator too.
+    const QString file = QString(Propiedad(QStringLiteral("PrintFileName")).toString()).replace(u'\\', u'/');
+    bool ok = false;
+    const int type = Propiedad(QStringLiteral("PrintFileType")).toInt(&ok);
+    if (!ok) return fail(5, QStringLiteral("falta el tipo de archivo (PrintFileType)"));
+    std::shared_ptr<Document> whole = doc;
+    if (fileDoc_ && file == file_ && type == fileType_) {
+        // A further copy of the same print: its pages follow the ones already in the file.
+        whole = std::make_shared<Document>(*fileDoc_);
+        const int offset = int(whole->images.size());
+        whole->images.insert(whole->images.end(), doc->images.begin(), doc->images.end());
+        for (Page page : doc->pages) {
+            for (Element& e : page.elements)
+                if (e.image >= 0) e.image += offset;
+            whole->pages.push_back(std::move(page));
+        }
+    }
+    QString why;
+    if (!WriteReportFile(*whole, file, type, &why)) return fail(75, why);
+    file_ = file;
+    fileType_ = type;
+    fileDoc_ = whole;
+    return true;
+}
+
 void ImpresionQt::CompletarImpresion(int)
 {
     last_.reset();
+    fileDoc_.reset();
+    file_.clear();
 }
 
 bool ImpresionQt::VerificarFormulas(const QStringList& formulas)

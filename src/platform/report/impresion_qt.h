@@ -14,6 +14,7 @@
 #include <QDateTime>
 
 #include "platform/report/report_document.h"
+#include "platform/report/report_layout.h"
 #include "platform/report/report_template.h"
 #include "platform/suite/impresion.h"
 
@@ -44,9 +45,12 @@ bool LoadTemplate(const QString& path, Template* out, QString* error);
 // The same for a report file's contents already read from `path`.
 bool TemplateFromBytes(const QByteArray& bytes, const QString& path, Template* out, QString* error);
 
-// Renders a report file over the current connection.
+// Renders a report file over the current connection. `request` carries the formulas, sort
+// fields and subreports; its subreport loader is set here (subreports lie beside the report).
 bool RenderFile(const QString& path, const QString& selection, const QStringList& formulas, Document* out,
                 QString* error, const Template* preloaded = nullptr);
+bool RenderFile(const QString& path, RenderRequest request, Document* out, QString* error,
+                const Template* preloaded = nullptr);
 
 class ImpresionQt : public ImpresionReportes {
 public:
@@ -58,16 +62,14 @@ public:
                          const QString& subreporte3 = QString()) override;
     // True when every formula assignment ("Nombre = valor") can be read.
     bool VerificarFormulas(const QStringList& formulas) override;
-    // Lets go of the last printed document; the templates read stay cached for the next print.
+    // Lets go of the last printed document and of the file being written; the templates read
+    // stay cached for the next print.
     void CompletarImpresion(int n) override;
     std::shared_ptr<const Document> UltimoDocumento() const { return last_; }
 
-    // The report path as printed: a bare name is looked for in pPathSistema (or the program
-    // folder), without regard to case.
-    QString ResolverReporte(const QString& reporte) const;
-
 private:
     bool fail(qint64 number, const QString& description);
+    bool toFile(const std::shared_ptr<Document>& doc);
     struct Cached {
         QDateTime modified;
         qint64 size = -1;
@@ -75,6 +77,10 @@ private:
     };
     std::map<QString, Cached> templates_;
     std::shared_ptr<const Document> last_;
+    // The file printed to since the last closing call, and all it holds.
+    QString file_;
+    int fileType_ = 0;
+    std::shared_ptr<Document> fileDoc_;
 };
 
 }  // namespace report

@@ -1,18 +1,22 @@
 #include "platform/report/report_layout.h"
 
+#include <algorithm>
+#include <set>
+
 #include <QBuffer>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/report/report_query.h"
+#include "platform/report/report_values.h"
+#include "platform/report/rtf_text.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/program_locale.h"
 #include "platform/runtime/vb_runtime.h"
@@ -22,168 +26,50 @@ namespace report {
 namespace {
 
 constexpr double kDpi = 300.0;
+constexpr int kMaxSubreportDepth = 4;
 const QChar kTotalPages(0xE000);  // stands for the page count until the last page is known
-
-// Names of the tables and columns of one database, read once: the checks run for every letter.
-struct Catalogue {
-    std::map<QString, QString> tables;                      // lower -> as stored
-    std::map<QString, std::map<QString, QString>> columns;  // lower table -> lower col -> col
-};
-
-Catalogue& CatalogueOf(QSqlDatabase& db)
-{
-    static QHash<QString, Catalogue> cache;
-    const QString key = db.connectionName() + u'\n' + db.databaseName();
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        Catalogue c;
-        for (const QString& name : db.tables(QSql::AllTables)) c.tables[name.toLower()] = name;
-        it = cache.insert(key, c);
-    }
-    return *it;
-}
-
-// The table's name as the database has it and its columns; false when there is no such table.
-bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::map<QString, QString>* cols)
-{
-    Catalogue& c = CatalogueOf(db);
-    auto t = c.tables.find(table.trimmed().toLower());
-    if (t == c.tables.end()) {
-        // A table made after the first look: read the list again once.
-        c.tables.clear();
-        for (const QString& name : db.tables(QSql::AllTables)) c.tables[name.toLower()] = name;
-        t = c.tables.find(table.trimmed().toLower());
-        if (t == c.tables.end()) return false;
-    }
-    *actual = t->second;
-    auto& known = c.columns[t->first];
-    if (known.empty()) {
-        const QSqlRecord rec = db.record(t->second);
-        for (int i = 0; i < rec.count(); ++i) known[rec.fieldName(i).toLower()] = rec.fieldName(i);
-    }
-    *cols = known;
-    return !known.empty();
-}
 
 QString Quote(const QString& name)
 {
     return u'[' + name + u']';
 }
 
-QDate IsoDate(const QVariant& v)
+bool SameName(const QString& a, const QString& b)
 {
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.typeId() != QMetaType::QString) return {};
-    static const QRegularExpression rx(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
-    const auto m = rx.match(v.toString().trimmed());
-    if (!m.hasMatch()) return {};
-    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-}
-
-QString FormatValue(const QVariant& v, ItemDef::Format format)
-{
-    if (v.isNull() || !v.isValid()) return {};
-    const QLocale locale = platform::ProgramLocale();
-    switch (format) {
-        case ItemDef::Format::Plain:
-            return v.toString();
-        case ItemDef::Format::Amount: {
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            return ok ? locale.toString(d, 'f', 2) : v.toString();
-        }
-        case ItemDef::Format::Date: {
-            const QDate d = IsoDate(v);
-            return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
-        }
-        case ItemDef::Format::Auto:
-            break;
-    }
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return locale.toString(v.toDouble(), 'f', 2);
-    if (const QDate d = IsoDate(v); d.isValid()) return d.toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("Si") : QStringLiteral("No");
-    return v.toString();
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 class Layout {
 public:
-    Layout(const Template& t, QSqlDatabase& db) : t_(t), db_(db), metricsImage_(1, 1, QImage::Format_RGB32)
+    struct Filled;
+    // A subreport's bands, laid out from a point of the band that holds it.
+    struct Sub {
+        QPointF offset;
+        std::vector<Filled> strip;
+    };
+    struct Filled {
+        std::vector<Element> elements;
+        double height = 0;
+        std::vector<Sub> subs;
+    };
+
+    Layout(const Template& t, QSqlDatabase& db, const RenderRequest& request, Pictures& pictures, int depth)
+        : t_(t),
+          db_(db),
+          request_(request),
+          pictures_(pictures),
+          doc_(*pictures.doc),
+          depth_(depth),
+          metricsImage_(1, 1, QImage::Format_RGB32)
     {
         metricsImage_.setDotsPerMeterX(int(kDpi / 0.0254));
         metricsImage_.setDotsPerMeterY(int(kDpi / 0.0254));
     }
 
-    bool run(const RenderRequest& request, Document* out, QString* error)
+    // The main report: every band on pages.
+    bool run(QString* error)
     {
-        if (!TableColumns(db_, t_.source, &source_, &columns_))
-            return fail(error, QStringLiteral("no existe la tabla o vista %1").arg(t_.source));
-        formulas_ = t_.formulas;
-        for (const QString& text : request.formulas) {
-            if (text.trimmed().isEmpty()) continue;
-            FormulaAssignment a = ParseAssignment(text);
-            if (!a.error.isEmpty()) return fail(error, a.error);
-            formulas_[a.name.toLower()] = a.expr;
-        }
-        FormulaResult sel = ParseFormula(request.selection);
-        if (!sel.ok()) return fail(error, QStringLiteral("formula de seleccion: ") + sel.error);
-        SqlContext sc;
-        sc.table = source_;
-        sc.columns = columns_;
-        sc.formulas = formulas_;
-        sc.sqliteDates = db_.driverName() == u"QSQLITE";
-        SqlFilter filter = ToSql(sel.expr, sc);
-        if (!filter.ok()) return fail(error, QStringLiteral("formula de seleccion: ") + filter.error);
-
-        QString sql = QStringLiteral("SELECT * FROM ") + Quote(source_);
-        if (!filter.where.isEmpty()) sql += QStringLiteral(" WHERE ") + filter.where;
-        QStringList order;
-        for (const QString& f : t_.order) {
-            auto it = columns_.find(f.toLower());
-            if (it == columns_.end())
-                return fail(error, QStringLiteral("Orden: %1 no tiene el campo %2").arg(source_, f));
-            order << Quote(it->second);
-        }
-        if (!t_.group.isEmpty()) {
-            auto it = columns_.find(t_.group.toLower());
-            if (it == columns_.end())
-                return fail(error, QStringLiteral("Grupo: %1 no tiene el campo %2").arg(source_, t_.group));
-            groupColumn_ = -2;  // resolved from the result's record
-            order.prepend(Quote(it->second));
-        }
-        if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-        QSqlQuery q(db_);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) return fail(error, q.lastError().text());
-        for (const QVariant& v : filter.values) q.addBindValue(v);
-        if (!q.exec()) return fail(error, q.lastError().text());
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) index_[rec.fieldName(i).toLower()] = i;
-        if (groupColumn_ == -2) groupColumn_ = index_.value(t_.group.toLower(), -1);
-        while (q.next()) {
-            std::vector<QVariant> row(std::size_t(rec.count()));
-            for (int i = 0; i < rec.count(); ++i) row[std::size_t(i)] = q.value(i);
-            rows_.push_back(std::move(row));
-        }
-        for (const LookupDef& l : t_.lookups) {
-            Lookup lk;
-            lk.def = &l;
-            std::map<QString, QString> cols;
-            if (!TableColumns(db_, l.table, &lk.table, &cols))
-                return fail(
-                    error, QStringLiteral("[Tabla %1]: no existe la tabla o vista %2").arg(l.alias, l.table));
-            auto it = cols.find(l.key.toLower());
-            if (it == cols.end())
-                return fail(
-                    error,
-                    QStringLiteral("[Tabla %1]: %2 no tiene el campo %3").arg(l.alias, l.table, l.key));
-            lk.key = it->second;
-            lookups_[l.alias.toLower()] = lk;
-        }
-
-        preloadConfiguration();
+        if (!prepareRun(error)) return false;
         doc_.title = t_.title;
         doc_.paper = t_.paper;
         build();
@@ -191,9 +77,20 @@ public:
         const QString pages = QString::number(doc_.pages.size());
         for (Page& p : doc_.pages)
             for (Element& e : p.elements) e.text.replace(kTotalPages, pages);
-        *out = std::move(doc_);
         return true;
     }
+
+    // A subreport: its bands one after the other, for the page layout of the report holding it.
+    bool runStrip(std::vector<Filled>* strip, QString* error)
+    {
+        strip_ = strip;
+        if (!prepareRun(error)) return false;
+        build();
+        if (!error_.isEmpty()) return fail(error, error_);
+        return true;
+    }
+
+    std::function<bool(const QString& table, const QString& field, QVariant* value)> outer;
 
 private:
     struct Lookup {
@@ -213,25 +110,83 @@ private:
         return false;
     }
 
+    bool prepareRun(QString* error)
+    {
+        formulas_ = t_.formulas;
+        for (const QString& text : request_.formulas) {
+            if (text.trimmed().isEmpty()) continue;
+            FormulaAssignment a = ParseAssignment(text);
+            if (!a.error.isEmpty()) return fail(error, a.error);
+            formulas_[a.name.toLower()] = a.expr;
+        }
+        QueryRequest q;
+        q.formulas = formulas_;
+        q.outer = outer;
+        if (strip_) {
+            q.selection = selection_;
+        } else {
+            FormulaResult sel = ParseFormula(request_.selection);
+            if (!sel.ok()) return fail(error, QStringLiteral("formula de seleccion: ") + sel.error);
+            q.selection = sel.expr;
+            q.order = request_.order;
+        }
+        QString why;
+        if (!query_.run(t_, db_, q, &why)) return fail(error, why);
+        if (!t_.group.field.isEmpty()) {
+            groupColumn_ = query_.column(t_.group);
+            if (groupColumn_ < 0)
+                return fail(error, QStringLiteral("Grupo: no existe el campo %1").arg(t_.group.field));
+        }
+        if (!t_.kindField.field.isEmpty()) {
+            kindColumn_ = query_.column(t_.kindField);
+            if (kindColumn_ < 0)
+                return fail(error,
+                            QStringLiteral("Secciones: no existe el campo %1").arg(t_.kindField.field));
+        }
+        for (const LookupDef& l : t_.lookups) {
+            Lookup lk;
+            lk.def = &l;
+            std::map<QString, QString> cols;
+            if (!TableColumns(db_, l.table, &lk.table, &cols))
+                return fail(
+                    error, QStringLiteral("[Tabla %1]: no existe la tabla o vista %2").arg(l.alias, l.table));
+            auto it = cols.find(l.key.toLower());
+            if (it == cols.end())
+                return fail(
+                    error,
+                    QStringLiteral("[Tabla %1]: %2 no tiene el campo %3").arg(l.alias, l.table, l.key));
+            lk.key = it->second;
+            lookups_[l.alias.toLower()] = lk;
+        }
+        preloadConfiguration();
+        return true;
+    }
+
     // ---- values ----
 
     QVariant field(const Ctx& c, const QString& table, const QString& name, bool* known)
     {
         *known = false;
-        if (table.compare(source_, Qt::CaseInsensitive) == 0 ||
-            table.compare(t_.source, Qt::CaseInsensitive) == 0) {
-            auto it = index_.find(name.toLower());
-            if (it == index_.end()) return {};
+        if (const int i = query_.column(table, name); i >= 0) {
             *known = true;
             if (!c.row) return QVariant(QMetaType(QMetaType::QString));
-            return (*c.row)[std::size_t(*it)];
+            return (*c.row)[std::size_t(i)];
         }
+        if (query_.isSource(table)) return {};
         if (table.compare(QLatin1String("Configuracion"), Qt::CaseInsensitive) == 0) {
             *known = true;
             return configuration(name);
         }
         auto lk = lookups_.find(table.toLower());
-        if (lk == lookups_.end()) return {};
+        if (lk == lookups_.end()) {
+            // A subreport shows the values of the row that holds it.
+            QVariant v;
+            if (outer && outer(table, name, &v)) {
+                *known = true;
+                return v;
+            }
+            return {};
+        }
         const QSqlRecord rec = lookupRow(lk->second, c);
         const int i = rec.indexOf(name);
         if (i < 0 && !rec.isEmpty()) return {};
@@ -270,19 +225,34 @@ private:
         return rec;
     }
 
-    // The configuration values the bands name, read in one statement rather than one per field.
+    std::vector<const BandDef*> allBands() const
+    {
+        std::vector<const BandDef*> bands = {&t_.pageHeader,  &t_.reportHeader, &t_.groupHeader, &t_.detail,
+                                             &t_.groupFooter, &t_.reportFooter, &t_.pageFooter};
+        for (const KindBand& k : t_.kindDetails) bands.push_back(&k.band);
+        return bands;
+    }
+
+    // The configuration values the bands name, read in one statement rather than one per field;
+    // and the columns the bands add up.
     void preloadConfiguration()
     {
         static const QRegularExpression rx(QStringLiteral("\\{\\s*Configuracion\\.([A-Za-z0-9_]+)\\s*\\}"),
                                            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression sumRx(QStringLiteral("\\{\\s*Suma\\(([^)]*)\\)\\s*\\}"),
+                                              QRegularExpression::CaseInsensitiveOption);
         QStringList keys;
-        for (const BandDef* band : {&t_.pageHeader, &t_.reportHeader, &t_.groupHeader, &t_.detail,
-                                    &t_.groupFooter, &t_.reportFooter, &t_.pageFooter})
-            for (const ItemDef& item : band->items)
+        for (const BandDef* band : allBands())
+            for (const ItemDef& item : band->items) {
                 for (auto it = rx.globalMatch(item.content); it.hasNext();) {
                     const QString key = it.next().captured(1).toLower();
                     if (!keys.contains(key)) keys << key;
                 }
+                for (auto it = sumRx.globalMatch(item.content); it.hasNext();) {
+                    const int col = sumIndex(it.next().captured(1), true);
+                    if (col >= 0 && col < query_.columnCount()) sumColumns_.insert(col);
+                }
+            }
         if (keys.isEmpty()) return;
         QSqlQuery q(db_);
         q.setForwardOnly(true);
@@ -296,6 +266,26 @@ private:
         for (const QString& k : keys) config_.insert(k, QString());
         while (q.next())
             config_.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().trimmed());
+    }
+
+    // Where the sums of a Suma(...) are kept: a column of the query, or after the columns, a
+    // formula ({@Nombre}) added up row by row; -1 when it names neither.
+    int sumIndex(QString ref, bool add = false)
+    {
+        ref = ref.trimmed();
+        if (ref.startsWith(u'{') && ref.endsWith(u'}')) ref = ref.mid(1, ref.size() - 2).trimmed();
+        if (ref.startsWith(u'@')) {
+            const QString name = ref.mid(1).trimmed().toLower();
+            if (formulas_.find(name) == formulas_.end()) return -1;
+            auto it = std::find(sumFormulas_.begin(), sumFormulas_.end(), name);
+            if (it == sumFormulas_.end()) {
+                if (!add) return -1;
+                it = sumFormulas_.insert(sumFormulas_.end(), name);
+            }
+            return query_.columnCount() + int(it - sumFormulas_.begin());
+        }
+        const int dot = int(ref.indexOf(u'.'));
+        return dot > 0 ? query_.column(ref.left(dot), ref.mid(dot + 1)) : -1;
     }
 
     QVariant configuration(const QString& key)
@@ -322,14 +312,14 @@ private:
             auto it = formulas_.find(name.toLower());
             *known = it != formulas_.end() && it->second;
             if (!*known) return {};
-            if (++depth_ > 32) {
-                --depth_;
+            if (++depth_formulas_ > 32) {
+                --depth_formulas_;
                 setError(QStringLiteral("formulas que se nombran a si mismas"));
                 return {};
             }
             QString err;
             QVariant v = Evaluate(*it->second, evalContext(c), &err);
-            --depth_;
+            --depth_formulas_;
             if (!err.isEmpty()) setError(QStringLiteral("{@%1}: %2").arg(name, err));
             return v;
         };
@@ -391,14 +381,12 @@ private:
             QVariant v;
             if (word.startsWith(QLatin1String("suma(")) && word.endsWith(u')')) {
                 const QString ref = inner.mid(5, inner.size() - 6).trimmed();
-                const int dot = int(ref.indexOf(u'.'));
-                auto it = index_.find(ref.mid(dot + 1).toLower());
-                if (dot <= 0 || it == index_.end() ||
-                    ref.left(dot).compare(source_, Qt::CaseInsensitive) != 0) {
+                const int col = sumIndex(ref);
+                if (col < 0) {
                     setError(QStringLiteral("Suma de un campo desconocido: %1").arg(ref));
                     continue;
                 }
-                v = c.sums ? (*c.sums)[std::size_t(*it)].toDouble() : 0.0;
+                v = c.sums ? (*c.sums)[std::size_t(col)].toDouble() : 0.0;
                 if (item.format == ItemDef::Format::Auto) {
                     lastText = FormatValue(v, ItemDef::Format::Amount);
                     out += lastText;
@@ -455,38 +443,76 @@ private:
         return r.height() / px;
     }
 
-    int imageIndex(const QString& file)
+    int imageOf(const ItemDef& item, const Ctx& c)
     {
-        auto it = images_.find(file);
-        if (it != images_.end()) return *it;
-        int index = -1;
-        QString path = file;
-        if (QFileInfo(path).isRelative()) path = t_.folder + u'/' + file;
-        QImage img(path);
-        if (!img.isNull()) {
-            QByteArray png;
-            QBuffer buf(&png);
-            buf.open(QIODevice::WriteOnly);
-            img.save(&buf, "PNG");
-            doc_.images.push_back(png);
-            index = int(doc_.images.size()) - 1;
+        if (!item.imageField) {
+            QString path = item.content;
+            if (QFileInfo(path).isRelative()) path = t_.folder + u'/' + item.content;
+            return pictures_.file(path);
         }
-        images_.insert(file, index);
-        return index;
+        QString err;
+        const QVariant v = Evaluate(*item.imageField, evalContext(c), &err);
+        if (!err.isEmpty()) {
+            setError(err);
+            return -1;
+        }
+        return v.isNull() ? -1 : pictures_.blob(v.toByteArray());
+    }
+
+    // ---- subreports ----
+
+    bool wanted(const QString& name) const
+    {
+        for (const QString& s : request_.subreports)
+            if (SameName(s, name)) return true;
+        return false;
+    }
+
+    void subreport(const ItemDef& item, const Ctx& c, Filled& f)
+    {
+        if (!wanted(item.content)) return;
+        if (depth_ >= kMaxSubreportDepth) {
+            setError(QStringLiteral("subreportes anidados en demasiados niveles"));
+            return;
+        }
+        auto cached = subTemplates_.find(item.content.toLower());
+        if (cached == subTemplates_.end()) {
+            Template sub;
+            QString why;
+            if (!request_.loadSubreport || !request_.loadSubreport(item.content, &sub, &why)) {
+                setError(QStringLiteral("subreporte %1: %2").arg(item.content, why));
+                return;
+            }
+            cached = subTemplates_.emplace(item.content.toLower(), std::move(sub)).first;
+        }
+        Layout inner(cached->second, db_, request_, pictures_, depth_ + 1);
+        inner.selection_ = item.link;
+        inner.outer = [this, c](const QString& table, const QString& name, QVariant* value) {
+            bool known = false;
+            *value = field(c, table, name, &known);
+            return known;
+        };
+        Sub s;
+        s.offset = item.rect.topLeft();
+        QString why;
+        if (!inner.runStrip(&s.strip, &why)) {
+            setError(QStringLiteral("subreporte %1: %2").arg(item.content, why));
+            return;
+        }
+        f.subs.push_back(std::move(s));
     }
 
     // ---- bands ----
-
-    struct Filled {
-        std::vector<Element> elements;
-        double height = 0;
-    };
 
     Filled prepare(const BandDef& band, const Ctx& c)
     {
         Filled f;
         f.height = band.height;
         for (const ItemDef& item : band.items) {
+            if (item.kind == ItemDef::Kind::Subreport) {
+                subreport(item, c, f);
+                continue;
+            }
             Element e;
             e.type = item.type;
             e.rect = item.rect;
@@ -499,10 +525,11 @@ private:
             e.fill = item.fill;
             e.pen = item.pen;
             if (item.type == Element::Type::Image) {
-                e.image = imageIndex(item.content);
-                if (e.image < 0) continue;  // a missing logo leaves its place empty
+                e.image = imageOf(item, c);
+                if (e.image < 0) continue;  // a missing picture leaves its place empty
             } else if (item.type == Element::Type::Text) {
                 e.text = fill(item, c, &e.numeric, &e.number);
+                if (item.rtf) e.text = RtfToText(e.text);
                 if (item.grows) {
                     e.wrap = true;
                     const double h = std::max(item.rect.height(), textHeight(item, e.text));
@@ -515,11 +542,11 @@ private:
         return f;
     }
 
-    void put(const Filled& f, double y)
+    void put(const std::vector<Element>& elements, double dx, double y)
     {
         Page& p = doc_.pages.back();
-        for (Element e : f.elements) {
-            e.rect.translate(t_.margins.left(), y);
+        for (Element e : elements) {
+            e.rect.translate(t_.margins.left() + dx, y);
             p.elements.push_back(e);
         }
     }
@@ -535,12 +562,12 @@ private:
         y_ = t_.margins.top();
         if (t_.pageHeader.present) {
             const Filled f = prepare(t_.pageHeader, c);
-            put(f, y_);
+            put(f.elements, 0, y_);
             y_ += f.height;
         }
         if (repeatGroupHeader && t_.groupHeader.present && t_.groupHeader.repeat) {
             const Filled f = prepare(t_.groupHeader, groupStart_);
-            put(f, y_);
+            put(f.elements, 0, y_);
             y_ += f.height;
         }
         bodyTop_ = y_;
@@ -550,82 +577,141 @@ private:
     {
         if (!t_.pageFooter.present) return;
         const Filled f = prepare(t_.pageFooter, c);
-        put(f, t_.paper.height() - t_.margins.bottom() - t_.pageFooter.height);
+        put(f.elements, 0, t_.paper.height() - t_.margins.bottom() - t_.pageFooter.height);
+    }
+
+    void newPage(const Ctx& c, bool inGroup)
+    {
+        finishPage(c);
+        startPage(c, inGroup);
+    }
+
+    // Puts a filled band on the page, and the subreports it holds after it, starting a new page
+    // where one does not fit.
+    void placeFilled(const Filled& f, double dx, const Ctx& c, bool inGroup, bool atBottom)
+    {
+        const bool overflows = y_ + f.height > contentBottom() + 0.01 && y_ > bodyTop_ + 0.01;
+        if (overflows) newPage(c, inGroup);
+        if (atBottom) y_ = std::max(y_, contentBottom() - f.height);
+        const double top = y_;
+        const std::size_t page = doc_.pages.size();
+        put(f.elements, dx, top);
+        y_ = top + f.height;
+        bool first = true;
+        for (const Sub& s : f.subs) {
+            if (doc_.pages.size() == page) y_ = first ? top + s.offset.y() : std::max(y_, top + s.offset.y());
+            first = false;
+            for (const Filled& g : s.strip) placeFilled(g, dx + s.offset.x(), c, inGroup, false);
+        }
+        if (doc_.pages.size() == page) y_ = std::max(y_, top + f.height);
     }
 
     void place(const BandDef& band, const Ctx& c, bool inGroup, const std::vector<Element>& under = {})
     {
         if (!band.present) return;
         Filled f = prepare(band, c);
-        if (y_ + f.height > contentBottom() + 0.01 && y_ > bodyTop_ + 0.01) {
-            finishPage(c);
-            startPage(c, inGroup);
-        }
         if (!under.empty()) f.elements.insert(f.elements.begin(), under.begin(), under.end());
-        put(f, y_);
-        y_ += f.height;
+        if (strip_)
+            strip_->push_back(std::move(f));
+        else
+            placeFilled(f, 0, c, inGroup, band.atBottom);
+    }
+
+    // The detail bands of a row: those of its kind, else the plain [Detalle].
+    std::vector<const BandDef*> detailsOf(const std::vector<QVariant>& row) const
+    {
+        std::vector<const BandDef*> bands;
+        if (kindColumn_ >= 0) {
+            const QString kind = row[std::size_t(kindColumn_)].toString().trimmed();
+            for (const KindBand& k : t_.kindDetails)
+                if (k.kind.compare(kind, Qt::CaseInsensitive) == 0) bands.push_back(&k.band);
+        }
+        if (bands.empty() && t_.detail.present) bands.push_back(&t_.detail);
+        return bands;
+    }
+
+    bool holds(const BandDef& band, const Ctx& rc)
+    {
+        if (!band.condition) return true;
+        QString err;
+        const bool ok = IsTrue(Evaluate(*band.condition, evalContext(rc), &err));
+        if (!err.isEmpty()) setError(QStringLiteral("[Detalle] Condicion: ") + err);
+        return ok;
     }
 
     void build()
     {
-        const std::size_t ncol = index_.size();
+        auto& rows = query_.rows();
+        const std::size_t ncol = std::size_t(query_.columnCount()) + sumFormulas_.size();
         std::vector<Currency> reportSums(ncol), groupSums(ncol);
-        const std::vector<QVariant>* first = rows_.empty() ? nullptr : &rows_.front();
+        const std::vector<QVariant>* first = rows.empty() ? nullptr : &rows.front();
         Ctx c{first, &reportSums};
-        startPage(c, false);
+        if (!strip_) startPage(c, false);
         place(t_.reportHeader, c, false);
         const bool grouped = groupColumn_ >= 0 && (t_.groupHeader.present || t_.groupFooter.present);
         int shown = 0;
-        for (std::size_t i = 0; i < rows_.size() && error_.isEmpty(); ++i) {
-            const auto& row = rows_[i];
-            const bool opens = grouped && (i == 0 || CompareKey(rows_[i - 1], row) != 0);
+        for (std::size_t i = 0; i < rows.size() && error_.isEmpty(); ++i) {
+            const auto& row = rows[i];
+            const bool opens = grouped && (i == 0 || CompareKey(rows[i - 1], row) != 0);
             if (opens) {
                 std::fill(groupSums.begin(), groupSums.end(), Currency());
                 groupStart_ = Ctx{&row, &groupSums};
                 place(t_.groupHeader, groupStart_, false);
             }
             Ctx rc{&row, &reportSums};
-            bool print = true;
-            if (t_.detail.condition) {
-                QString err;
-                print = IsTrue(Evaluate(*t_.detail.condition, evalContext(rc), &err));
-                if (!err.isEmpty()) setError(QStringLiteral("[Detalle] Condicion: ") + err);
-            }
-            if (print) {
-                for (std::size_t k = 0; k < ncol; ++k) {
-                    bool ok = false;
-                    const double d = row[k].toDouble(&ok);
-                    if (ok && vb::IsNumberType(row[k])) {
-                        reportSums[k] += Currency::fromDouble(d);
-                        groupSums[k] += Currency::fromDouble(d);
+            bool counted = false;
+            for (const BandDef* band : detailsOf(row)) {
+                if (!holds(*band, rc)) continue;
+                if (!counted) {
+                    for (int k : sumColumns_) {
+                        const QVariant& v = row[std::size_t(k)];
+                        bool ok = false;
+                        const double d = v.toDouble(&ok);
+                        if (ok && vb::IsNumberType(v)) {
+                            reportSums[std::size_t(k)] += Currency::fromDouble(d);
+                            groupSums[std::size_t(k)] += Currency::fromDouble(d);
+                        }
                     }
+                    for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
+                        QString err;
+                        const QVariant v = Evaluate(*formulas_[sumFormulas_[k]], evalContext(rc), &err);
+                        if (!err.isEmpty())
+                            setError(QStringLiteral("Suma({@%1}): %2").arg(sumFormulas_[k], err));
+                        const std::size_t at = std::size_t(query_.columnCount()) + k;
+                        bool ok = false;
+                        const double d = v.toDouble(&ok);
+                        if (!ok || v.isNull()) continue;
+                        reportSums[at] += Currency::fromDouble(d);
+                        groupSums[at] += Currency::fromDouble(d);
+                    }
+                    counted = true;
                 }
                 std::vector<Element> under;
-                if (t_.detail.zebra.isValid() && (shown % 2) == 1) {
-                    Element band;
-                    band.type = Element::Type::Box;
-                    band.fill = t_.detail.zebra;
-                    band.pen = 0;
-                    band.rect = QRectF(0, 0, t_.paper.width() - t_.margins.left() - t_.margins.right(),
-                                       t_.detail.height);
-                    under.push_back(band);
+                if (band->zebra.isValid() && (shown % 2) == 1) {
+                    Element shade;
+                    shade.type = Element::Type::Box;
+                    shade.fill = band->zebra;
+                    shade.pen = 0;
+                    shade.rect =
+                        QRectF(0, 0, t_.paper.width() - t_.margins.left() - t_.margins.right(), band->height);
+                    under.push_back(shade);
                 }
-                place(t_.detail, rc, grouped, under);
-                ++shown;
+                place(*band, rc, grouped, under);
             }
-            const bool closes = grouped && (i + 1 == rows_.size() || CompareKey(row, rows_[i + 1]) != 0);
+            if (counted) ++shown;
+            const bool closes = grouped && (i + 1 == rows.size() || CompareKey(row, rows[i + 1]) != 0);
             if (closes) {
                 place(t_.groupFooter, Ctx{&row, &groupSums}, false);
-                if (t_.groupFooter.newPage && i + 1 < rows_.size()) {
+                if (!strip_ && t_.groupFooter.newPage && i + 1 < rows.size()) {
                     finishPage(rc);
-                    startPage(Ctx{&rows_[i + 1], &reportSums}, false);
+                    startPage(Ctx{&rows[i + 1], &reportSums}, false);
                 }
             }
         }
-        const std::vector<QVariant>* last = rows_.empty() ? nullptr : &rows_.back();
+        const std::vector<QVariant>* last = rows.empty() ? nullptr : &rows.back();
         Ctx end{last, &reportSums};
         place(t_.reportFooter, end, false);
-        finishPage(end);
+        if (!strip_) finishPage(end);
     }
 
     int CompareKey(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const
@@ -636,22 +722,27 @@ private:
 
     const Template& t_;
     QSqlDatabase& db_;
+    const RenderRequest& request_;
+    Pictures& pictures_;
+    Document& doc_;
+    const int depth_;
     QImage metricsImage_;
-    QString source_;
-    std::map<QString, QString> columns_;
+    ReportQuery query_;
+    ExprPtr selection_;                     // a subreport's link
+    std::vector<Filled>* strip_ = nullptr;  // a subreport collects its bands here
     std::map<QString, ExprPtr> formulas_;
-    QHash<QString, int> index_;
-    std::vector<std::vector<QVariant>> rows_;
     std::map<QString, Lookup> lookups_;
+    std::map<QString, Template> subTemplates_;
     QHash<QString, QVariant> config_;
-    QHash<QString, int> images_;
     QHash<QString, ExprPtr> parsed_;
+    std::set<int> sumColumns_;
+    std::vector<QString> sumFormulas_;  // lower-case names of the formulas added up
     int groupColumn_ = -1;
+    int kindColumn_ = -1;
     Ctx groupStart_;
-    Document doc_;
     double y_ = 0;
     double bodyTop_ = 0;
-    int depth_ = 0;
+    int depth_formulas_ = 0;
     QString error_;
 };
 
@@ -664,8 +755,13 @@ bool RenderReport(const Template& t, QSqlDatabase& db, const RenderRequest& requ
         if (error) *error = QStringLiteral("no hay una conexion abierta con la base de datos");
         return false;
     }
-    Layout layout(t, db);
-    return layout.run(request, out, error);
+    Document doc;
+    Pictures pictures;
+    pictures.doc = &doc;
+    Layout layout(t, db, request, pictures, 0);
+    if (!layout.run(error)) return false;
+    *out = std::move(doc);
+    return true;
 }
 
 }  // namespace report

@@ -1,8 +1,11 @@
 #include "platform/runtime/app_info.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace platform {
 namespace {
@@ -66,6 +69,34 @@ void SetCommandLineText(const QString& text)
     commandLine() = text;
 }
 
+namespace {
+
+// A folder's entries, read again only when the folder changed: the voucher printing looks for
+// several report names in the program folder for every voucher. A folder changed within the last
+// two seconds is always read: its time stamp may not yet tell a further change.
+QStringList Entries(const QString& folder)
+{
+    struct Listing {
+        QDateTime modified;
+        QStringList entries;
+    };
+    static QMutex mutex;
+    static QHash<QString, Listing> cache;
+    const QDateTime modified = QFileInfo(folder).lastModified();
+    const QMutexLocker lock(&mutex);
+    auto it = cache.find(folder);
+    if (it != cache.end() && modified.isValid() && it->modified == modified) return it->entries;
+    Listing l{modified, QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)};
+    if (cache.size() > 64) cache.clear();
+    if (modified.isValid() && modified.msecsTo(QDateTime::currentDateTime()) > 2000)
+        cache.insert(folder, l);
+    else
+        cache.remove(folder);
+    return l.entries;
+}
+
+}  // namespace
+
 QString FindFileIgnoringCase(const QString& folder, const QString& name)
 {
     QString current = folder;
@@ -78,9 +109,7 @@ QString FindFileIgnoringCase(const QString& folder, const QString& name)
         if (QFileInfo::exists(current + QLatin1Char('/') + part)) {
             match = part;
         } else {
-            const QStringList entries =
-                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-            for (const QString& entry : entries) {
+            for (const QString& entry : Entries(current)) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     match = entry;
                     break;

@@ -7,7 +7,10 @@
 #include <QStandardPaths>
 
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/file_open.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/text_codec.h"
+#include "platform/runtime/vb_runtime.h"
 
 namespace platform {
 
@@ -67,6 +70,38 @@ QString ReportErrorLine(const QString& line)
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
     return written;
+}
+
+QString TemporaryErrorLogFolder()
+{
+    QString folder = qEnvironmentVariable("TEMP").isEmpty() ? QString() : qEnvironmentVariable("TMP");
+    folder = vb::Trim(folder);
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath();
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    }
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+int ShowErrorBox(const VbError& error, int buttons, const QString& routine)
+{
+    const QString path = TemporaryErrorLogFolder() + QStringLiteral("KQERR.LOG");
+    {
+        QFile log(path);
+        if (OpenWithoutFollowingLinks(log, QIODevice::Append)) log.close();
+    }
+    const QString message = QStringLiteral("Ha ocurrido el Siguiente Error (") +
+                            vb::Trim(QString::number(error.Number)) + QStringLiteral(") ") +
+                            vb::Trim(error.Description);
+    const QString routinePart = routine.isEmpty() ? QString() : QStringLiteral(" - ") + routine;
+    const QString title = error.Source + routinePart + QStringLiteral(" Aviso al operador!!! - 2 ");
+    const int style = buttons < 0 ? vb::vbAbortRetryIgnore + vb::vbCritical : buttons;
+    if (error.Number == 0) return 0;
+
+    const int answer = MsgBox(message, style, title);
+    AppendErrorLog(path, FormatErrorLogLine(QDateTime::currentDateTime(), routine, message, answer));
+    return answer;
 }
 
 }  // namespace platform

@@ -102,8 +102,11 @@ using Tokens = std::vector<Token>;
 
 // The tokens refer to the characters of `text` without copying them (a statement has dozens of
 // tokens and is translated tens of thousands of times): `text` must outlive them, or Own() them.
+// A temporary is refused, const or not: without QStringBuilder `a + b` is a const QString
+// temporary, which would bind to `const QString&` and leave the tokens pointing into freed text.
 Tokens Tokenize(const QString& text);
 Tokens Tokenize(QString&& text) = delete;
+Tokens Tokenize(const QString&& text) = delete;
 // Gives every token a copy of its characters, for tokens of a text that is about to go.
 void Own(Tokens& tokens);
 QString Join(const Tokens& tokens, size_t from = 0, size_t to = static_cast<size_t>(-1));

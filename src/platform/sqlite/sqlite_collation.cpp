@@ -8,7 +8,7 @@
 #include <QChar>
 #include <QString>
 
-#include <sqlite3.h>
+#include "platform/sqlite/sqlite_api.h"
 
 namespace sqlite_ext {
 

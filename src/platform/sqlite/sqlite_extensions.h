@@ -25,13 +25,9 @@ namespace sqlite_ext {
 // The engine's own handle under an open QSQLITE connection; nullptr for any other connection.
 sqlite3* NativeHandle(const QSqlDatabase& db);
 
-// Registers collation and functions on the connection's sqlite3 handle. False when the
-// connection is not an open QSQLITE one. Functions: getdate(), len(x), charindex(f, s[, start]),
-// mssql_left(s, n), mssql_right(s, n), isnumeric(x), FN_SOLO_FECHA(d), year(d),
-// month(d), day(d), datediff('unit', a, b), dateadd('unit', n, d), datepart('unit', d),
-// convert('type', x[, style]) (ltrim, rtrim, substring are SQLite's own; SQLite parses
-// ISNULL as an operator, so the translation writes IFNULL). Dates in and out are
-// the ISO text 'YYYY-MM-DD HH:MM:SS'; dd/mm/yyyy is read too.
+// Registers the collations and functions (sqlite_sqlserver.h) on the connection's sqlite3
+// handle. False when the connection is not an open QSQLITE one. ltrim, rtrim and substring are
+// SQLite's own; SQLite parses ISNULL as an operator, so the translation writes IFNULL.
 bool Register(QSqlDatabase& db);
 
 // A stored procedure: receives the open connection and its arguments as texts (quotes removed)

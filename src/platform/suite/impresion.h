@@ -39,9 +39,16 @@ public:
     // that cannot be written.
     VbError UltimoError;
 
-    // Prints the report. formulas holds assignments such as "Encabezado = 'x'"; the connection
-    // text is the program's ODBC text; formula texts and subreport names not needed stay empty.
-    // True when the print went out.
+    // The formula list the voucher printing hands over (AsignarFormulas): every later print
+    // carries it, before its own formulas, until the list is replaced.
+    QStringList Formulas;
+
+    // Prints the report. formulas holds assignments such as "Encabezado = 'x'" and sort fields
+    // such as "+{AUX_MV_CPTE.ID}" (ascending; "-" descending), which come before the report's own
+    // order; the connection text is the program's ODBC text; formula texts and subreport names
+    // not needed stay empty. Only the subreports named here print. Prints to the same file
+    // between two closing calls (CompletarImpresion) add their pages to it: a voucher printed to
+    // a file in three copies is one file of three copies. True when the print went out.
     virtual bool ImprimirReporte(const QString& reporte, const QStringList& formulas,
                                  const QString& formulaSeleccion, const QString& conexion,
                                  const QString& formula1 = QString(), const QString& formula2 = QString(),
@@ -54,8 +61,23 @@ public:
     // "PrintFileName" (the output file's path) and "PrintFileType" (7, 31, 25, 15 or 22).
     virtual void AsignarPropiedad(const QString& nombre, const QVariant& valor);
     QVariant Propiedad(const QString& nombre) const;
+    // The report path as printed: a bare name is looked for in pPathSistema (or the program
+    // folder), without regard to case and with ".rpt" when the name has no extension.
+    QString ResolverReporte(const QString& reporte) const;
+    // Whether the report file a print of `reporte` reads is there (an empty name is not).
+    bool ExisteReporte(const QString& reporte) const;
+    // A report file's path in `folder` by its name, as ResolverReporte finds it.
+    static QString BuscarReporte(const QString& folder, const QString& name);
+
     // Hands the voucher printing's formulas to a check; true when they are acceptable.
     virtual bool VerificarFormulas(const QStringList& formulas);
+    // Keeps `formulas` as the list every later print carries (n: the caller's code, 0); false
+    // when one of them cannot be read (it is kept all the same, and the print says why).
+    virtual bool AsignarFormulas(const QStringList& formulas, int n);
+
+    // A value as a text of a formula: between single quotes, a quote inside doubled, so that
+    // whatever the value holds stays data ("O'Brien" -> 'O''Brien').
+    static QString TextoFormula(const QString& valor);
 
 protected:
     QVariantMap propiedades_;

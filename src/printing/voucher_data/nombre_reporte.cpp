@@ -34,12 +34,16 @@ QString CarpetaPrograma()
 }
 
 // The file as it is on disk: the same folder, the entry whose name matches without regard to
-// case; the path unchanged when there is none.
+// case; the path unchanged when there is none. A folder written without its root (a report
+// folder configured as "efactura") lies in the program folder.
 QString Resolver(const QString& ruta)
 {
     QString limpia = ruta;
     limpia.remove(QLatin1Char('"'));
     limpia.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!limpia.isEmpty() && QFileInfo(limpia).isRelative() &&
+        !(limpia.size() > 1 && limpia.at(1) == QLatin1Char(':')))
+        limpia = platform::ProgramFolder() + QLatin1Char('/') + limpia;
     const int barra = int(limpia.lastIndexOf(QLatin1Char('/')));
     if (barra < 0 || barra == limpia.size() - 1) return limpia;
     return platform::FindFileIgnoringCase(limpia.left(barra), limpia.mid(barra + 1));

@@ -252,9 +252,21 @@ std::vector<QByteArray> PiezasComanda(const RegistroComandera& comandera, const 
     return piezas;
 }
 
-void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const QString& Destino, bool Cocina,
+bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const QString& Destino, bool Cocina,
                         bool Barra)
 {
+    // Whether every step went through: a step whose error was ignored leaves the ticket short.
+    bool completo = true;
+    auto Paso = [&completo](const std::function<VbError()>& paso) {
+        bool fallo = false;
+        const Curso curso = ::ModImprimeEnComandera::Paso([&] {
+            const VbError error = paso();
+            fallo = error.isError();
+            return error;
+        });
+        if (fallo) completo = false;
+        return curso;
+    };
     const QString nombre =
         vb::Trim(QString(Destino).remove(QStringLiteral("Comandera :"), Qt::CaseInsensitive));
     bool encontrada = false;
@@ -264,11 +276,14 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
             QStringLiteral(
                 "No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"),
             vb::vbCritical, QStringLiteral("Aviso al operador!!! - 7"));
-        return;
+        return false;
     }
     const RegistroComandera comandera = gComandera;
     MSComm& puerto = gFrmMvVentas->MSComm1;
-    auto terminar = [&] { puerto.setPortOpen(false); };
+    auto terminar = [&] {
+        puerto.setPortOpen(false);
+        return false;
+    };
 
     const Curso numero = Paso([&] {
         const QString texto = RegistroComandera::SinRelleno(comandera.Puerto)
@@ -292,7 +307,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
             CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
             platform::FormatErrorLogLine(QDateTime::currentDateTime(), QLatin1String(kRutina),
                                          mensaje + QStringLiteral(" - ") + error.Description, respuesta));
-        return;
+        return false;
     }
 
     DatosComanda datos;
@@ -313,7 +328,8 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
     for (const QByteArray& pieza : PiezasComanda(comandera, datos, items, Cocina, Barra)) {
         if (Paso([&] { return puerto.Output(pieza); }) == Curso::Termina) return terminar();
     }
-    terminar();
+    puerto.setPortOpen(false);
+    return completo;
 }
 
 void SetRelojComanda(std::function<QDateTime()> reloj)

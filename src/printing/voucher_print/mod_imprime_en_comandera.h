@@ -60,8 +60,9 @@ std::vector<QByteArray> PiezasComanda(const RegistroComandera& comandera, const 
 
 // Prints voucher `TC` `IdComprobante` on the ticket printer named in `Destino` ("Comandera :"
 // and the printer name). Errors are shown here (the printer's own messages, MostrarError with
-// Retry/Ignore/Abort); the port is closed whatever way the ticket ends.
-void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const QString& Destino, bool Cocina,
+// Retry/Ignore/Abort); the port is closed whatever way the ticket ends. True when the whole ticket
+// went out.
+bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const QString& Destino, bool Cocina,
                         bool Barra);
 
 // The clock of the ticket's date and time; an empty function restores the system clock.

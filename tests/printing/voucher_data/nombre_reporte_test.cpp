@@ -161,6 +161,31 @@ TEST_F(ReporteTest, ElectronicFormsByDateFolderAndMachine)
     EXPECT_TRUE(mensajes().isEmpty());
 }
 
+TEST_F(ReporteTest, AFolderWrittenWithoutItsRootLiesInTheProgramFolder)
+{
+    QDir().mkpath(p(QStringLiteral("efactura")));
+    QDir().mkpath(p(QStringLiteral("Formularios")));
+    testing_support::WriteFile(p(QStringLiteral("efactura/eFC-B.RPT")), "x");
+    testing_support::WriteFile(p(QStringLiteral("Formularios/RM-R.rpt")), "x");
+    crear(QStringLiteral("FC-B.rpt"));
+    exec(
+        QStringLiteral("INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE, Fecha_CPTE) VALUES "
+                       "('FC', '000900000001B', '1', '2024-01-01 00:00:00')"));
+    voucher(QStringLiteral("RM"), QStringLiteral("000900000002R"), QStringLiteral("2024-01-01"),
+            QStringLiteral("0"), QStringLiteral(", UNEGOCIO"), QStringLiteral(", '   9'"));
+    exec(QStringLiteral(
+        "INSERT INTO TA_UNIDADNEGOCIO (CODIGO, PDV, ruta_reporte) VALUES ('   9', '0008', 'Formularios')"));
+    setConfig(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), QStringLiteral("efactura"));
+    QString r;
+    auto a = archivos(QStringLiteral("FC-B"), QStringLiteral("000900000001B"), &r);
+    EXPECT_EQ(r, p(QStringLiteral("efactura/eFC-B.RPT")));
+    EXPECT_EQ(a[1], r);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'\n').toStdString();
+    // The unit's folder of the delivery notes of letter R, likewise.
+    a = archivos(QStringLiteral("RM-R"), QStringLiteral("000900000002R"), &r);
+    EXPECT_EQ(a[0], p(QStringLiteral("Formularios/RM-R.rpt")));
+}
+
 TEST_F(ReporteTest, DeliveryNotesOfLetterRTakeTheUnitsForm)
 {
     const QString unidad = dir_.filePath(QStringLiteral("un2"));

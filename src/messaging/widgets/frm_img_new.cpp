@@ -1,6 +1,6 @@
 // The picture viewer.
 
-#include "forms/frm_img_new.h"
+#include "messaging/widgets/frm_img_new.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,13 +1,16 @@
 // The picture viewer: the proportional fit, the drawn rectangle, real picture files loaded by
 // path relative to the program folder, and the absolute-path rule.
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
-#include "forms/frm_img_new.h"
-#include "forms_test_support.h"
 #include "messaging/rt_img_thumbs.h"
+#include "messaging/widgets/frm_img_new.h"
 #include "platform/runtime/app_info.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -1,0 +1,69 @@
+#include "messaging/presupuesto.h"
+
+#include <QDateTime>
+
+#include "core/config_store.h"
+#include "core/error_reporter.h"
+#include "messaging/carpeta_envios.h"
+#include "platform/report/exportar_reporte.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/suite/impresion.h"
+#include "printing/voucher_data/voucher_data.h"
+#include "printing/voucher_print/imprimir_comprobante.h"
+
+namespace {
+
+constexpr int kTipoHtml = 22;
+constexpr int kTipoPdf = 31;
+
+// One print of the budget into the file the print component names, to destination `destino`.
+bool Imprimir(const QString& TC, const QString& IdComprobante, qint16 destino)
+{
+    QStringList orden{QString()}, formulas{QString()};
+    QString seleccion;
+    bool esAsiento = false;
+    return ModGlobal::ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), vb::Trim(TC), orden,
+                                          seleccion, formulas, destino, false, QString(), QString(),
+                                          esAsiento, true);
+}
+
+}  // namespace
+
+bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const QString& Cuenta,
+                         const QString& Suc, const QString& Nro, const QString& Letra, QString& Archivo,
+                         QString& ArchivoAdjunto)
+{
+    QString error;
+    const QString carpeta =
+        envios::CrearCarpetaEnvios(CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+    if (carpeta.isEmpty()) {
+        platform::MsgBox(error, vb::vbCritical, QStringLiteral("Aviso"));
+        return false;
+    }
+    // The account names files of the folder, never another folder.
+    QString cuenta = Cuenta;
+    cuenta.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    ImpresionReportes& imp = *gImpresion;
+    Archivo = carpeta + QLatin1Char('/') + cuenta + QStringLiteral(".htm");
+    imp.AsignarPropiedad(QStringLiteral("PrintFileName"), Archivo);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), QString::number(kTipoHtml));
+    imp.Destino = ImpresionReportes::DestinoArchivo;
+    QString tipo = TC;
+    ModGlobal::GeneraAuxiliarComprobantes(tipo, Suc, Nro, Letra, QStringLiteral("0"), 3, QString(), QString(),
+                                          QString(), QString(), QString(), QString(), QString(), false);
+    bool ok = Imprimir(TC, IdComprobante, ImpresionReportes::DestinoArchivo);
+
+    const envios::FormatoAdjunto formato =
+        envios::FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), 0);
+    ArchivoAdjunto = envios::NombreAdjunto(carpeta, cuenta, formato.extension);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoAdjunto);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), formato.tipo);
+    ok = Imprimir(TC, IdComprobante, qint16(imp.Destino)) && ok;
+    if (formato.exportarPdf) {
+        const QString pdf = envios::NombreAdjunto(carpeta, cuenta, formato.extensionPdf);
+        ok = ExportarArchivo(ArchivoAdjunto, pdf, kTipoPdf) && ok;
+        ArchivoAdjunto = pdf;
+    }
+    return ok;
+}

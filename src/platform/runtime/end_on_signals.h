@@ -1,0 +1,17 @@
+#pragma once
+// SIGTERM and SIGINT end the program in order instead of killing it. The signal handler only
+// records the request and writes a byte to a pipe; the event loop reads the pipe and leaves every
+// running event loop (modal ones too), so the program goes on along its normal ending path: its
+// windows unload, the private temporary folder and the lock file go, and the exit status is the
+// program's own. A long piece of work that runs outside the event loop stops at its next step by
+// asking EndRequested(). A second signal ends the process at once (the default action comes back
+// with the first).
+
+namespace platform {
+
+// Installs the handlers; call once, after the application object exists.
+void EndInOrderOnSignals();
+// Whether SIGTERM or SIGINT has asked the program to end.
+bool EndRequested();
+
+}  // namespace platform

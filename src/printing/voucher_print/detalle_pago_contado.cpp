@@ -1,0 +1,127 @@
+// The footer of a cash invoice: how the receipt applied to it paid it.
+#include "core/config_store.h"
+#include "db/db_dll.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
+#include "printing/voucher_data/voucher_data.h"
+#include "printing/voucher_print/formulas_comprobante.h"
+#include "printing/voucher_print/imprimir_reporte.h"
+
+namespace ModGlobal {
+
+using detail::Texto;
+
+namespace {
+
+// One means of payment: its running total and the account that names it.
+struct Medio {
+    Currency total;
+    QString descripcion;
+    QString primera;  // the first account description that was not empty
+    QString generica;
+
+    void Linea(const QString& cuenta, const Currency& importe, bool debe)
+    {
+        if (primera.isEmpty() && !cuenta.isEmpty()) primera = cuenta;
+        descripcion = cuenta.compare(primera, Qt::CaseInsensitive) == 0 ? cuenta : generica;
+        total += debe ? importe : -importe;
+    }
+};
+
+// An amount as the footer writes it: nothing for 0, else the plain number with only the
+// decimals it needs ("1500", "1500,5").
+QString Importe(const Currency& valor)
+{
+    if (valor == Currency()) return QString();
+    return valor.toPlainString().replace(QLatin1Char('.'), SeparadorDecimal());
+}
+
+}  // namespace
+
+void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currency& Efectivo,
+                        Currency& Tarjeta, QString& DescEfectivo, QString& DescTarjeta, QString& DescOtros,
+                        Currency& Otros, QString& DescCheque, Currency& Cheque)
+{
+    Efectivo = Tarjeta = Otros = Cheque = Currency();
+    DescEfectivo.clear();
+    DescTarjeta.clear();
+    DescOtros.clear();
+    DescCheque.clear();
+    const QString recibo = TC.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CBFP")
+                                                                                     : QStringLiteral("CBCT");
+    const QString q = DB_Dll::SQLValue(recibo);
+    ado::Recordset aplicacion;
+    gDB->AbrirRecordset(
+        QStringLiteral("select * from mv_aplicacion where (tc = ") + q +
+            QStringLiteral(" ) and sucursal_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(0, 4)) +
+            QStringLiteral(" and numero_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(4, 8)) +
+            QStringLiteral(" and letra_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(12, 1)),
+        aplicacion);
+    if (aplicacion.State() != ado::adStateOpen || aplicacion.Eof()) {
+        gDB->CierraRecordset(aplicacion);
+        return;
+    }
+    const QString sucursal = Texto(aplicacion.Value(QStringLiteral("Sucursal")));
+    const QString numero = Texto(aplicacion.Value(QStringLiteral("Numero")));
+    const QString letra = Texto(aplicacion.Value(QStringLiteral("Letra")));
+    gDB->CierraRecordset(aplicacion);
+
+    ado::Recordset lineas;
+    gDB->AbrirRecordset(
+        QStringLiteral(
+            "Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN "
+            "ma_cuentas on cuenta = codigo where tc = ") +
+            q + QStringLiteral(" and sucursal = ") + DB_Dll::SQLValue(sucursal) +
+            QStringLiteral(" and numero = ") + DB_Dll::SQLValue(numero) + QStringLiteral(" and letra = ") +
+            DB_Dll::SQLValue(letra) + QStringLiteral("  and not MedioDePago is null"),
+        lineas);
+    Medio efectivo{{}, {}, {}, QStringLiteral("EFECTIVO")};
+    Medio tarjeta{{}, {}, {}, QStringLiteral("TARJETA")};
+    Medio cheque{{}, {}, {}, QStringLiteral("CHEQUE")};
+    Medio otros{{}, {}, {}, QStringLiteral("OTROS")};
+    for (; lineas.State() == ado::adStateOpen && !lineas.Eof(); lineas.MoveNext()) {
+        const QString medio = vb::Trim(Texto(lineas.Value(QStringLiteral("mediodepago"))));
+        Medio& m = medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0   ? efectivo
+                   : medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0 ? tarjeta
+                   : medio.compare(QLatin1String("CH"), Qt::CaseInsensitive) == 0 ? cheque
+                                                                                  : otros;
+        // A Null account name reads as empty, like a blank one.
+        m.Linea(Texto(lineas.Value(QStringLiteral("DESCRIPCION"))),
+                Currency::fromDouble(lineas.Value(QStringLiteral("importe")).toDouble()),
+                Texto(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
+    }
+    gDB->CierraRecordset(lineas);
+    Efectivo = efectivo.total;
+    Tarjeta = tarjeta.total;
+    Otros = otros.total;
+    Cheque = cheque.total;
+    DescEfectivo = efectivo.descripcion;
+    DescTarjeta = tarjeta.descripcion;
+    DescOtros = otros.descripcion;
+    DescCheque = cheque.descripcion;
+}
+
+QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante)
+{
+    Currency efectivo, tarjeta, otros, cheque;
+    QString dEfectivo, dTarjeta, dOtros, dCheque;
+    DetallePagoContado(TC, IdComprobante, efectivo, tarjeta, dEfectivo, dTarjeta, dOtros, otros, dCheque,
+                       cheque);
+    QString prefijo = QStringLiteral("Su pago: ");
+    if (QString(vb::Trim(dEfectivo) + vb::Trim(dTarjeta) + vb::Trim(dOtros) + vb::Trim(dCheque)).isEmpty())
+        prefijo.clear();
+    QString leyenda = vb::Trim(Cfg(QStringLiteral("LEYENDACOMPROBANTES")));
+    if (!leyenda.isEmpty()) {
+        if (efectivo + tarjeta + otros + cheque != Currency())
+            leyenda = QString(22, QLatin1Char(' ')) + QStringLiteral("-> (") + leyenda + QStringLiteral(")");
+        else
+            prefijo.clear();
+    }
+    return QStringLiteral("PieDePagina = '") + prefijo + dEfectivo + QStringLiteral(" ") + Importe(efectivo) +
+           QStringLiteral(" ") + dTarjeta + QStringLiteral(" ") + Importe(tarjeta) + QStringLiteral(" ") +
+           dOtros + QStringLiteral(" ") + Importe(otros) + dCheque + QStringLiteral(" ") + Importe(cheque) +
+           leyenda + QStringLiteral("'");
+}
+
+}  // namespace ModGlobal

@@ -1,0 +1,336 @@
+// What the voucher reports ask of the report engine, on small tables of a real database: a query
+// over joined tables with the selection on any of them, detail bands by row kind, pictures kept
+// in fields, subreports by name, report files built on a base, footers at the foot of the page,
+// names with blanks, the caller's sort fields, and the copies of one print to one file.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "platform/report/impresion_qt.h"
+#include "platform/report/report_template.h"
+#include "platform/report/rtf_text.h"
+#include "report_fixture.h"
+#include "support/test_support.h"
+
+using namespace report;
+using namespace report_testing;
+
+namespace {
+
+QByteArray Png(const QColor& color)
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+// The texts of each page, in the order they were laid out, joined by "|".
+QStringList PageTexts(const Document& doc)
+{
+    QStringList pages;
+    for (const Page& p : doc.pages) {
+        QStringList texts;
+        for (const Element& e : p.elements)
+            if (e.type == Element::Type::Text && !e.text.trimmed().isEmpty()) texts << e.text.trimmed();
+        pages << texts.join(u'|');
+    }
+    return pages;
+}
+
+class Engine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new ReportDatabase();
+        ASSERT_TRUE(db->ok());
+        QSqlQuery q(db->cnn().database());
+        const QStringList ddl = {
+            QStringLiteral(
+                "CREATE TABLE CAB (TC TEXT, NRO TEXT, NOMBRE TEXT, LOGO BLOB, [NUMERO ASIENTO] INTEGER)"),
+            QStringLiteral(
+                "CREATE TABLE LIN (ID INTEGER PRIMARY KEY, TC TEXT, NRO TEXT, TIPO TEXT, TEXTO TEXT, "
+                "IMPORTE REAL)"),
+            QStringLiteral("CREATE TABLE OBS (ID INTEGER PRIMARY KEY, TC TEXT, NRO TEXT, TEXTO TEXT)"),
+            QStringLiteral(
+                "INSERT INTO CAB (TC, NRO, NOMBRE, [NUMERO ASIENTO]) VALUES ('FC', '1', 'O''Brien', 7), "
+                "('FC', '2', 'Perez', 8), ('NC', '1', 'Gomez', 9)"),
+            QStringLiteral("INSERT INTO LIN (TC, NRO, TIPO, TEXTO, IMPORTE) VALUES "
+                           "('FC', '1', '', 'cabecera', NULL), ('FC', '1', 'M', 'Insumos', NULL), "
+                           "('FC', '1', 'IN', 'tornillo', 10), ('FC', '1', 'IN', 'tuerca', 5.5), "
+                           "('FC', '1', 'XX', 'lote L1', NULL), ('FC', '2', 'IN', 'arandela', 99), "
+                           "('NC', '1', 'IN', 'devolucion', 7)"),
+            QStringLiteral("INSERT INTO OBS (TC, NRO, TEXTO) VALUES ('FC', '1', 'entregar por la tarde'), "
+                           "('FC', '2', 'no es de esta factura'), ('FC', '1', 'llamar antes')"),
+        };
+        for (const QString& s : ddl)
+            ASSERT_TRUE(q.exec(s)) << s.toStdString() << q.lastError().text().toStdString();
+        QSqlQuery logo(db->cnn().database());
+        logo.prepare(QStringLiteral("UPDATE CAB SET LOGO = ? WHERE NRO = '1' AND TC = 'FC'"));
+        logo.addBindValue(Png(Qt::red));
+        ASSERT_TRUE(logo.exec());
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        SetConnectionProvider([] { return &db->cnn(); });
+        imp.pPathSistema = program.path() + u'/';
+        imp.Destino = ImpresionReportes::DestinoPantalla;
+    }
+    void TearDown() override { SetConnectionProvider({}); }
+
+    void report(const QString& name, const QString& text)
+    {
+        testing_support::WriteFile(program.file(name), text.toUtf8());
+    }
+    // Prints on the window destination (nothing is shown: no preview is installed) and gives
+    // the document, or an empty one with the error in `why`.
+    Document print(const QString& name, const QString& selection, const QStringList& second = {},
+                   const QStringList& subreports = {})
+    {
+        const bool ok = imp.ImprimirReporte(name, second, selection, QString(), QString(), QString(),
+                                            QString(), QString(), QString(), subreports.value(0),
+                                            subreports.value(1), subreports.value(2));
+        why = imp.UltimoError.Description;
+        return ok && imp.UltimoDocumento() ? *imp.UltimoDocumento() : Document();
+    }
+
+    static inline ReportDatabase* db = nullptr;
+    testing_support::ProgramFolderScope program;
+    ImpresionQt imp;
+    QString why;
+};
+
+const char* kVoucher = R"(
+[Reporte]
+Origen=LIN
+Orden=ID
+Secciones=TIPO
+[Union CAB]
+Tipo=Interna
+Enlace={CAB.TC} = {LIN.TC} AND {CAB.NRO} = {LIN.NRO}
+[Formulas]
+Condicion IVA='sin condicion'
+[Encabezado de pagina]
+Alto=10
+Texto=0,0,100,5 | | Cliente: {CAB.NOMBRE} {@Condicion IVA} {CAB.NUMERO ASIENTO}
+[Detalle M]
+Alto=6
+Texto=0,0,100,5 | negrita | == {LIN.TEXTO} ==
+[Detalle IN]
+Alto=5
+Texto=0,0,100,5 | | item {LIN.TEXTO} {LIN.IMPORTE}
+[Detalle IN]
+Alto=5
+Condicion={LIN.IMPORTE} > 6
+Texto=0,0,100,5 | | caro {LIN.TEXTO}
+[Detalle]
+Alto=5
+Texto=0,0,100,5 | | otro {LIN.TIPO}:{LIN.TEXTO}
+[Pie de reporte]
+Alto=5
+Texto=0,0,100,5 | | total {Suma(LIN.IMPORTE)}
+)";
+
+TEST_F(Engine, SelectionOverJoinedTablesAndBandsByRowKind)
+{
+    report(QStringLiteral("V.RPT"), QString::fromLatin1(kVoucher));
+    const QString fc1 = QStringLiteral("{CAB.TC} = 'FC' AND {CAB.NOMBRE} = 'O''Brien' AND {Lin.NRO} = '1'");
+    Document doc = print(QStringLiteral("V"), fc1, {QStringLiteral("Condicion IVA= 'IVA:Responsable'")});
+    ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+    // Rows of their own kind print their bands (both IN bands where the condition holds); kinds
+    // without a band of their own print [Detalle]; the sum counts each printed row once.
+    EXPECT_EQ(PageTexts(doc).join(u'#').toStdString(),
+              "Cliente: O'Brien IVA:Responsable 7|otro :cabecera|== Insumos ==|item tornillo 10,00|"
+              "caro tornillo|item tuerca 5,50|otro XX:lote L1|total 15,50");
+
+    // The caller's sort field comes before the report's own order.
+    doc = print(QStringLiteral("V"), fc1, {QStringLiteral("-{LIN.ID}")});
+    EXPECT_TRUE(PageTexts(doc).value(0).contains(QStringLiteral("item tuerca 5,50|item tornillo 10,00")))
+        << PageTexts(doc).value(0).toStdString();
+
+    // A value is data whatever it holds; a name the query does not have is refused, never read
+    // as "every row".
+    doc = print(QStringLiteral("V"), QStringLiteral("{CAB.NOMBRE} = 'x'' OR ''1''=''1'"));
+    ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+    EXPECT_FALSE(PageTexts(doc)[0].contains(QStringLiteral("item"))) << PageTexts(doc)[0].toStdString();
+    EXPECT_TRUE(PageTexts(doc)[0].endsWith(QStringLiteral("|total 0,00")));
+    for (const QString& bad : {QStringLiteral("{OBS.TC} = 'FC'"), QStringLiteral("{CAB.NOEXISTE} = 1")}) {
+        EXPECT_TRUE(print(QStringLiteral("V"), bad).pages.empty()) << bad.toStdString();
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+TEST_F(Engine, PicturesComeFromFieldsAndSubreportsPrintOnlyWhenNamed)
+{
+    report(QStringLiteral("CON_OBS.RPT"), QStringLiteral(R"(
+[Reporte]
+Origen=CAB
+Orden=NRO
+[Detalle]
+Alto=20
+Texto=0,0,80,5 | | Factura {CAB.NRO}
+Imagen=100,0,10,10 | | {CAB.LOGO}
+Subreporte=5,6,80,5 | | Observaciones | {OBS.TC} = {CAB.TC} AND {OBS.NRO} = {CAB.NRO}
+)"));
+    report(QStringLiteral("observaciones.rpt"), QStringLiteral(R"(
+[Reporte]
+Origen=OBS
+Orden=ID
+[Detalle]
+Alto=5
+Texto=0,0,80,5 | | - {OBS.TEXTO} ({CAB.NOMBRE})
+)"));
+    Document doc = print(QStringLiteral("CON_OBS"), QStringLiteral("{CAB.TC} = 'FC'"), {},
+                         {QStringLiteral("OBSERVACIONES")});
+    ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+    EXPECT_EQ(PageTexts(doc).value(0).toStdString(),
+              "Factura 1|- entregar por la tarde (O'Brien)|- llamar antes (O'Brien)|Factura 2|"
+              "- no es de esta factura (Perez)");
+    // The picture kept in the first voucher's field, stored once as it was (a PNG); the second
+    // voucher has none and leaves its place empty.
+    ASSERT_EQ(doc.images.size(), 1u);
+    EXPECT_EQ(doc.images[0], Png(Qt::red));
+    int pictures = 0;
+    for (const Element& e : doc.pages[0].elements) pictures += e.type == Element::Type::Image;
+    EXPECT_EQ(pictures, 1);
+
+    // Not named by the print: the subreport is left out.
+    doc = print(QStringLiteral("CON_OBS"), QStringLiteral("{CAB.TC} = 'FC'"));
+    EXPECT_EQ(PageTexts(doc).value(0).toStdString(), "Factura 1|Factura 2");
+    // Named but missing, or with a link the subreport cannot read: the print fails and says why.
+    report(QStringLiteral("observaciones.rpt"),
+           QStringLiteral("[Reporte]\nOrigen=OBS\n[Detalle]\nAlto=5\nTexto=0,0,8,5 | | {OBS.NADA}\n"));
+    EXPECT_TRUE(
+        print(QStringLiteral("CON_OBS"), QString(), {}, {QStringLiteral("Observaciones")}).pages.empty());
+    EXPECT_TRUE(why.contains(QStringLiteral("Observaciones"))) << why.toStdString();
+}
+
+TEST_F(Engine, AReportOnABaseReplacesOnlyWhatItWrites)
+{
+    report(QStringLiteral("BASE.RPT"), QString::fromLatin1(kVoucher));
+    report(QStringLiteral("HIJO.RPT"), QStringLiteral(R"(
+; Everything of the base, but the items and the report footer.
+[Reporte]
+Base=base.rpt
+Titulo=Hijo
+[Detalle IN]
+Alto=5
+Texto=0,0,100,5 | | linea {LIN.TEXTO}
+[Pie de reporte]
+Alto=20
+Al pie=Si
+Texto=0,0,100,5 | | fin
+)"));
+    Document doc = print(QStringLiteral("HIJO.RPT"), QStringLiteral("{CAB.TC} = 'FC' AND {LIN.NRO} = '1'"));
+    ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+    EXPECT_EQ(doc.title, QStringLiteral("Hijo"));
+    EXPECT_EQ(PageTexts(doc).value(0).toStdString(),
+              "Cliente: O'Brien sin condicion 7|otro :cabecera|== Insumos ==|linea tornillo|linea tuerca|"
+              "otro XX:lote L1|fin");
+    // The footer stands at the foot of the page's body (A4, 15 mm margins, 20 mm band).
+    for (const Element& e : doc.pages[0].elements) {
+        if (e.text == u"fin") {
+            EXPECT_NEAR(e.rect.top(), 297 - 15 - 20, 0.01);
+        }
+    }
+
+    struct Case {
+        const char* file;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"[Reporte]\nBase=NOESTA.RPT\n", "NOESTA.RPT"},
+        {"[Reporte]\nBase=ciclo.rpt\n", "demasiados reportes base"},
+        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nOrigen=CAB\n", "necesita su Enlace"},
+        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nTipo=Cruzada\n", "Interna o Izquierda"},
+        {"[Reporte]\nOrigen=LIN\nOrden=+{LIN.ID}, -{\n", "campo de orden no valido"},
+        {"[Reporte]\nOrigen=LIN\n[Detalle]\nSubreporte=0,0,1,1 | | X | {A.B} =\n", "vinculo del subreporte"},
+        {"[Reporte]\nOrigen=LIN\n[Detalle]\nImagen=0,0,1,1 | | {LIN.X} + 1\n", "se esperaba un archivo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        report(QStringLiteral("CICLO.RPT"), QString::fromLatin1(c.file));
+        EXPECT_TRUE(print(QStringLiteral("CICLO.RPT"), QString()).pages.empty());
+        EXPECT_TRUE(why.contains(QLatin1String(c.error))) << why.toStdString();
+    }
+}
+
+TEST_F(Engine, TextFunctionsConditionalValuesAndSumsOfFormulas)
+{
+    report(QStringLiteral("G.RPT"), QStringLiteral(R"(
+[Reporte]
+Origen=LIN
+Orden=ID
+[Formulas]
+Corto=Left({LIN.TEXTO}, 3) & '|' & Mid({LIN.TEXTO}, 2, 3) & '|' & Right({LIN.TEXTO}, 2) & '|' & Mid({LIN.TEXTO}, 5)
+Caro=IIf({LIN.IMPORTE} > 6, {LIN.IMPORTE}, '')
+[Detalle]
+Alto=5
+Condicion=NOT IsNull({LIN.IMPORTE})
+Texto=0,0,100,5 | | {@Corto} [{@Caro}]
+[Pie de reporte]
+Alto=5
+Texto=0,0,100,5 | | caros {Suma(@Caro)} todos {Suma(LIN.IMPORTE)}
+)"));
+    // The selection may cut a field too: Mid and Left reach the database as SUBSTRING.
+    const Document doc = print(
+        QStringLiteral("G"), QStringLiteral("Mid({LIN.TEXTO}, 2, 2) = 'or' OR Left({LIN.TEXTO}, 3) = 'ara'"));
+    ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+    EXPECT_EQ(PageTexts(doc)[0].toStdString(),
+              "tor|orn|lo|illo [10,00]|ara|ran|la|dela [99,00]|caros 109,00 todos 109,00");
+    EXPECT_TRUE(print(QStringLiteral("G"), QStringLiteral("Right({LIN.TEXTO}, 2) = 'ca'")).pages.empty());
+    EXPECT_TRUE(why.contains(QStringLiteral("Right"))) << why.toStdString();
+}
+
+TEST(RtfText, FormattedTextsPrintAsTheirPlainText)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("{\\rtf1\\ansi Revisión de frenos}"), QStringLiteral("Revisión de frenos")},
+        {QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                        "\\f0\\fs20 Cambio de \\b aceite\\b0\\par Filtro\\'e1 \\{x\\}\\par}"),
+         QStringLiteral("Cambio de aceite\nFiltroá {x}")},
+        {QStringLiteral("{\\rtf1 a\\u241?o}"), QStringLiteral("año")},
+        {QStringLiteral("{\\rtf1 {\\*\\generator Riched20;}texto}"), QStringLiteral("texto")},
+        {QStringLiteral("sin formato {\\b}"), QStringLiteral("sin formato {\\b}")},
+    };
+    for (const auto& [rtf, text] : cases) EXPECT_EQ(RtfToText(rtf), text) << rtf.toStdString();
+}
+
+TEST_F(Engine, CopiesPrintedToOneFileUntilTheClosingCall)
+{
+    report(QStringLiteral("V.RPT"), QString::fromLatin1(kVoucher));
+    const QString pdf = program.file(QStringLiteral("copias.pdf"));
+    imp.Destino = ImpresionReportes::DestinoArchivo;
+    imp.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), 31);
+    // The component's formula list goes with every print; each print's own formulas come after.
+    imp.AsignarFormulas({QStringLiteral("Condicion IVA = 'lista'"), QString()}, 0);
+    const QString sel = QStringLiteral("{CAB.TC} = 'NC'");
+    for (const char* copia : {"ORIGINAL", "DUPLICADO", "TRIPLICADO"})
+        ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("V"), {}, sel, QString(),
+                                        QStringLiteral("Condicion IVA = '%1'").arg(QLatin1String(copia))))
+            << imp.UltimoError.Description.toStdString();
+    QStringList pages = PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Gomez ORIGINAL")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Gomez TRIPLICADO")));
+    imp.CompletarImpresion(30);
+    ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("V"), {}, sel, QString()));
+    pages = PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Gomez lista")));
+}
+
+}  // namespace
