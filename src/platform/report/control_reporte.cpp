@@ -106,12 +106,18 @@ VbError ControlReporte::Ejecutar()
     if (!QFileInfo(archivo).isFile())
         return Falla(53, QStringLiteral("No se encontró el reporte %1").arg(ReportFileName));
 
-    QStringList formulas;
+    RenderRequest req;
+    req.selection = SelectionFormula;
     for (const QString& f : formulas_)
-        if (!f.trimmed().isEmpty()) formulas << f;
+        if (!f.trimmed().isEmpty()) req.formulas << f;
+    for (const QString& campo : sortFields_) {
+        OrderDef orden;
+        if (!campo.trimmed().isEmpty() && ParseOrder(campo.trimmed(), &orden)) req.order.push_back(orden);
+    }
+    req.subreports = subreports_;
     auto doc = std::make_shared<Document>();
     QString why;
-    if (!RenderFile(archivo, SelectionFormula, formulas, doc.get(), &why)) return Falla(5, why);
+    if (!RenderFile(archivo, std::move(req), doc.get(), &why)) return Falla(5, why);
     last_ = doc;
 
     switch (Destination) {
