@@ -167,7 +167,7 @@ bool WriteVoucherReport(QSqlDatabase& db, const DemoOptions& options, QString* e
         const QString tc = QString::fromLatin1(t.tc);
         int numero = 0;
         for (int k = 0; k < 20; ++k) {
-            numero += (k == 4 || k == 11) ? 3 : 1;  // numbers 5, 6, 13 and 14 are missing
+            numero += (k == 4 || k == 11) ? 3 : 1;  // numbers 5, 6, 14 and 15 are missing
             const Cliente& c = clientes[size_t(k * 7) % clientes.size()];
             const QDate fecha = options.baseDate.addDays(-5 * k);
             const bool finalizada = k % 3 == 0;
