@@ -123,7 +123,7 @@ VbError ControlReporte::Ejecutar()
     switch (Destination) {
         case DestinoPantalla:
             // An unattended run shows nothing, as the print component does.
-            MostrarEnPantalla(doc);
+            MostrarEnPantalla(doc, WindowState == 2);
             return {};
         case DestinoImpresora: {
             const Impresora& impresora = ImpresoraActual();

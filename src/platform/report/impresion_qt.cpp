@@ -27,6 +27,12 @@ PreviewHook& Preview()
     return hook;
 }
 
+PreviewWindowHook& PreviewWindow()
+{
+    static PreviewWindowHook hook;
+    return hook;
+}
+
 }  // namespace
 
 bool Desatendido()
@@ -47,11 +53,22 @@ ado::Connection* CurrentConnection()
 void SetPreviewHook(PreviewHook hook)
 {
     Preview() = std::move(hook);
+    PreviewWindow() = {};
 }
 
-bool MostrarEnPantalla(std::shared_ptr<const Document> doc)
+void SetPreviewWindowHook(PreviewWindowHook hook)
 {
-    if (Desatendido() || !Preview()) return false;
+    PreviewWindow() = std::move(hook);
+}
+
+bool MostrarEnPantalla(std::shared_ptr<const Document> doc, bool maximizada)
+{
+    if (Desatendido()) return false;
+    if (PreviewWindow()) {
+        PreviewWindow()(std::move(doc), maximizada);
+        return true;
+    }
+    if (!Preview()) return false;
     Preview()(std::move(doc));
     return true;
 }
