@@ -175,10 +175,11 @@ TEST_F(Engine, SelectionOverJoinedTablesAndBandsByRowKind)
 // A table only the selection reads chooses rows of the source without repeating them.
 TEST_F(Engine, TablesOnlyTheSelectionReadsPrintEachRowOnce)
 {
-    report(QStringLiteral("CABS.RPT"), QStringLiteral("[Reporte]\nOrigen=CAB\nOrden=TC,NRO\n"
-                                                       "[Union LIN]\nTipo=Existe\n"
-                                                       "Enlace={LIN.TC} = {CAB.TC} AND {LIN.NRO} = {CAB.NRO}\n"
-                                                       "[Detalle]\nAlto=5\nTexto=0,0,100,5 | | {CAB.TC}{CAB.NRO}\n"));
+    report(QStringLiteral("CABS.RPT"),
+           QStringLiteral("[Reporte]\nOrigen=CAB\nOrden=TC,NRO\n"
+                          "[Union LIN]\nTipo=Existe\n"
+                          "Enlace={LIN.TC} = {CAB.TC} AND {LIN.NRO} = {CAB.NRO}\n"
+                          "[Detalle]\nAlto=5\nTexto=0,0,100,5 | | {CAB.TC}{CAB.NRO}\n"));
     const struct {
         const char* seleccion;
         const char* filas;
@@ -197,8 +198,8 @@ TEST_F(Engine, TablesOnlyTheSelectionReadsPrintEachRowOnce)
     }
     // Its fields are not read for the texts.
     report(QStringLiteral("CABS2.RPT"), QStringLiteral("[Reporte]\nOrigen=CAB\n[Union LIN]\nTipo=Existe\n"
-                                                        "Enlace={LIN.TC} = {CAB.TC}\n[Detalle]\nAlto=5\n"
-                                                        "Texto=0,0,100,5 | | {LIN.TEXTO}\n"));
+                                                       "Enlace={LIN.TC} = {CAB.TC}\n[Detalle]\nAlto=5\n"
+                                                       "Texto=0,0,100,5 | | {LIN.TEXTO}\n"));
     EXPECT_TRUE(print(QStringLiteral("CABS2"), QString()).pages.empty());
 }
 

@@ -386,7 +386,8 @@ TEST(Etapa2Motor, EveryPlanParses)
                 e.unidadDestino = QStringLiteral("2");
                 e.formulaEstados = QStringLiteral("ESTADOS = 'Pendiente,Anulada'");
                 e.puesto = QStringLiteral("PC1|OPERADOR");
-                const PlanImpresion p = ImprimirSeleccionEtapa2(Etapa1(QLatin1String(modo), tipo, casillas % 5), e);
+                const PlanImpresion p =
+                    ImprimirSeleccionEtapa2(Etapa1(QLatin1String(modo), tipo, casillas % 5), e);
                 const report::FormulaResult f = report::ParseFormula(p.Formula);
                 EXPECT_TRUE(f.ok()) << p.Formula.toStdString() << ": " << f.error.toStdString();
                 QStringList formulas = p.formulas;

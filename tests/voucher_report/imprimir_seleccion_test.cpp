@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileInfo>
 
 #include "core/command_line.h"
 #include "core/iniciar_aplicacion.h"
@@ -29,7 +28,8 @@ QStringList Textos(const report::Document& doc)
     QStringList textos;
     for (const report::Page& p : doc.pages)
         for (const report::Element& e : p.elements)
-            if (e.type == report::Element::Type::Text && !e.text.trimmed().isEmpty()) textos << e.text.trimmed();
+            if (e.type == report::Element::Type::Text && !e.text.trimmed().isEmpty())
+                textos << e.text.trimmed();
     return textos;
 }
 
@@ -39,7 +39,8 @@ protected:
     {
         // The program folder holds the report files, as the build puts them beside the program.
         const QDir fuentes(QStringLiteral(SALDOS_SOURCE_DIR "/reports"));
-        for (const QString& f : fuentes.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files))
+        for (const QString& f :
+             fuentes.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files))
             QFile::copy(fuentes.filePath(f), carpeta_.file(f));
     }
     void SetUp() override
@@ -50,7 +51,8 @@ protected:
         gCadenaODBC = QStringLiteral("DSN=DEMO; UID=ADMIN; PWD=secreto");
         report::InstalarImpresion([] { return gDB->gCnn.get(); });
         gImpresion->pPathSistema = carpeta_.path() + u'/';
-        report::SetPreviewHook([this](std::shared_ptr<const report::Document> doc) { vistas_.push_back(doc); });
+        report::SetPreviewHook(
+            [this](std::shared_ptr<const report::Document> doc) { vistas_.push_back(doc); });
     }
     void TearDown() override
     {
@@ -116,8 +118,14 @@ TEST_F(ImprimirTest, EveryReportOfTheChoicePrintsOnTheDemo)
         {"NP", kSeguimientoResumido},
         {"RM", kConsolidadoArticulos},
         {"NP", kConsolidadoArticulos},
-        {"RM", kConsolidadoArticulos, [](EstadoImpresion& e) { e.casillas = {1, 0, 0}; }},
-        {"RM", kConsolidadoCuentaArticulo, [](EstadoImpresion& e) { e.casillas = {0, 1, 0}; }},
+        {"RM", kConsolidadoArticulos,
+         [](EstadoImpresion& e) {
+             e.casillas = {1, 0, 0};
+         }},
+        {"RM", kConsolidadoCuentaArticulo,
+         [](EstadoImpresion& e) {
+             e.casillas = {0, 1, 0};
+         }},
         {"RM", kConsolidadoCuentaArticulo},
         {"OT", kMantenimientos},
         {"PR", kSaldosMotivo},
@@ -147,9 +155,10 @@ TEST_F(ImprimirTest, EveryReportOfTheChoicePrintsOnTheDemo)
 TEST_F(ImprimirTest, SummaryListsTheChosenVouchersOnce)
 {
     // Two lines of one article in a work order: the order prints once when that article is asked.
-    exec(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, CANTIDAD, TOTAL) "
-                        "SELECT TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, 1, 10 FROM MV_CPTEINSUMOS "
-                        "WHERE TC = 'OT' AND IDCOMPROBANTE = '000100000001X'"));
+    exec(QStringLiteral(
+        "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, CANTIDAD, TOTAL) "
+        "SELECT TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, 1, 10 FROM MV_CPTEINSUMOS "
+        "WHERE TC = 'OT' AND IDCOMPROBANTE = '000100000001X'"));
     const QString articulo =
         rows(QStringLiteral("SELECT IDARTICULO FROM MV_CPTEINSUMOS WHERE TC = 'OT' AND IDCOMPROBANTE = "
                             "'000100000001X' LIMIT 1"));
@@ -162,25 +171,30 @@ TEST_F(ImprimirTest, SummaryListsTheChosenVouchersOnce)
     const QString esperadas =
         rows(QStringLiteral("SELECT COUNT(DISTINCT IDCOMPROBANTE) FROM MV_CPTEINSUMOS WHERE TC = 'OT' AND "
                             "IDARTICULO = '") +
-             articulo + QStringLiteral("' AND IDCOMPROBANTE IN (SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = 'OT' "
-                                       "AND Anulada = 0)"));
-    EXPECT_TRUE(textos.contains(QStringLiteral("Comprobantes: ") + esperadas)) << textos.join(u'|').toStdString();
+             articulo +
+             QStringLiteral("' AND IDCOMPROBANTE IN (SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = 'OT' "
+                            "AND Anulada = 0)"));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Comprobantes: ") + esperadas))
+        << textos.join(u'|').toStdString();
     EXPECT_TRUE(r.plan.Formula.contains(QStringLiteral("{v_mv_cpteinsumos.idarticulo}")));
 }
 
 TEST_F(ImprimirTest, GapReportPrintsOnlyThisWorkstationsRows)
 {
-    exec(QStringLiteral("INSERT INTO AUX_MAYORES (USUARIO, Cuenta, NroComprobanteBancario, AP_SUCURSAL) VALUES "
-                        "('PC2|OTRO', 'C1', 'AJENO-DE-OTRO-PUESTO', '0003')"));
+    exec(QStringLiteral(
+        "INSERT INTO AUX_MAYORES (USUARIO, Cuenta, NroComprobanteBancario, AP_SUCURSAL) VALUES "
+        "('PC2|OTRO', 'C1', 'AJENO-DE-OTRO-PUESTO', '0003')"));
     const ResultadoImpresion r = ImprimirSeleccion(Pedido(QStringLiteral("RM"), kControlHuecos), rutinas_);
     ASSERT_TRUE(r.impreso);
     ASSERT_EQ(vistas_.size(), 1u);
     const QStringList textos = Textos(*vistas_[0]);
     EXPECT_FALSE(textos.join(u'|').contains(QStringLiteral("AJENO")));
     // The demo's delivery notes of branch 0003 miss the numbers 5, 6, 14 and 15.
-    EXPECT_TRUE(textos.contains(QStringLiteral("000300000005R-000300000006R ***"))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("000300000005R-000300000006R ***")))
+        << textos.join(u'|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("000300000014R-000300000015R ***")));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = 'PC2|OTRO'")), QStringLiteral("1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = 'PC2|OTRO'")),
+              QStringLiteral("1"));
 }
 
 TEST_F(ImprimirTest, MessageGetsTheFileThePrintWrote)

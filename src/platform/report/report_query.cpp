@@ -153,8 +153,8 @@ bool ReportQuery::run(const Template& t, QSqlDatabase& db, const QueryRequest& r
     // A row of the source is chosen when some row of those tables (or none, when they have no
     // row for it) makes the selection hold: the selection moves into that subquery.
     if (!existe.isEmpty() && !filter.where.isEmpty()) {
-        filter.where = QStringLiteral("EXISTS (SELECT 1 FROM (SELECT 1) tx") + existe + QStringLiteral(" WHERE ") +
-                       filter.where + u')';
+        filter.where = QStringLiteral("EXISTS (SELECT 1 FROM (SELECT 1) tx") + existe +
+                       QStringLiteral(" WHERE ") + filter.where + u')';
         values += valoresExiste;
     }
     values += filter.values;
