@@ -11,7 +11,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst tdsodbc libsqliteodbc
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-aiosmtpd python3-pyftpdlib openssl
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-lato
   poppler-utils unrtf
   zbar-tools unzip
   clang libclang-rt-14-dev clang-format

@@ -1,10 +1,11 @@
 // What the voucher report window reads in the demo: voucher states (one without a
 // description), sale reasons, article categories, branch offices of two customers, the
 // several-currencies setting, and twenty vouchers of each of its kinds (work orders, order
-// notes, quotes and delivery notes) with their dates, states, technicians, reasons and units.
-// The numbers of each kind leave gaps for the numbering control. The vouchers carry no ledger
-// entry, are not pending delivery notes and take no debit or credit side, so every balance of
-// the demo stays as it was.
+// notes, quotes and delivery notes) with their dates, states, technicians, reasons and units,
+// an item line each, and the work orders' task lines and state history. The numbers of each
+// kind leave gaps for the numbering control. The vouchers carry no ledger entry, are not
+// pending delivery notes and take no debit or credit side, so every balance of the demo stays
+// as it was.
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -71,6 +72,56 @@ void Sucursales(QSqlDatabase& db, RowSink& sink, const std::vector<Cliente>& cli
     }
 }
 
+// An item line of every voucher; a task line and the state history of every work order.
+class Detalle {
+public:
+    Detalle(QSqlDatabase& db, RowSink& sink)
+        : sink_(sink),
+          items_(db, QStringLiteral("MV_CPTEINSUMOS"),
+                 {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("IDARTICULO"),
+                  QStringLiteral("DESCRIPCION"), QStringLiteral("IdUnidad"), QStringLiteral("CANTIDAD"),
+                  QStringLiteral("IMPORTE"), QStringLiteral("IMPORTE_S_IVA"), QStringLiteral("AlicIVA"),
+                  QStringLiteral("TOTAL")}),
+          tareas_(db, QStringLiteral("MV_CPTETAREAS"),
+                  {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("IDTAREA"),
+                   QStringLiteral("Descripcion"), QStringLiteral("Horas"), QStringLiteral("ValorHora"),
+                   QStringLiteral("Total"), QStringLiteral("FechaEstFin"), QStringLiteral("FechaRealFin"),
+                   QStringLiteral("IdTecnico")}),
+          estados_(db, QStringLiteral("MV_CPTE_ESTADOS"),
+                   {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("FECHA"),
+                    QStringLiteral("IDESTADO")})
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM MA_ARTICULOS ORDER BY IDARTICULO"));
+        while (q.next()) articulos_.push_back({q.value(0).toString(), q.value(1).toString()});
+    }
+
+    void Put(const QString& tc, const QString& id, int k, const QDate& fecha, bool finalizada)
+    {
+        if (!articulos_.empty()) {
+            const auto& [codigo, nombre] = articulos_[size_t(k) % articulos_.size()];
+            const int cantidad = 1 + k % 4;
+            const int precio = 250 + 50 * (k % 5);
+            sink_.Put(items_, {tc, id, codigo, nombre, QStringLiteral("UN"), cantidad, precio,
+                               precio * 100 / 121, 21, cantidad * precio});
+        }
+        if (tc != QLatin1String("OT")) return;
+        const QDate fin = fecha.addDays(10);
+        sink_.Put(tareas_, {tc, id, QStringLiteral("T%1").arg(1 + k % 3), QStringLiteral("Revision y ajuste"),
+                            60 + 15 * (k % 4), 1000, 1000 + 250 * (k % 4), IsoDate(fin),
+                            finalizada ? QVariant(IsoDate(fecha.addDays(4))) : QVariant(), Code4(1 + k % 2)});
+        // Received, then in process, then (for the finished ones) done.
+        sink_.Put(estados_, {tc, id, IsoDate(fecha), Code4(1)});
+        if (k % 2 == 0 || finalizada) sink_.Put(estados_, {tc, id, IsoDate(fecha.addDays(2)), Code4(2)});
+        if (finalizada) sink_.Put(estados_, {tc, id, IsoDate(fecha.addDays(4)), Code4(3)});
+    }
+
+private:
+    RowSink& sink_;
+    RowWriter items_, tareas_, estados_;
+    std::vector<std::pair<QString, QString>> articulos_;
+};
+
 }  // namespace
 
 bool WriteVoucherReport(QSqlDatabase& db, const DemoOptions& options, QString* error)
@@ -111,11 +162,12 @@ bool WriteVoucherReport(QSqlDatabase& db, const DemoOptions& options, QString* e
         const char* sucursal;
         const char* letra;
     } tipos[] = {{"OT", "0001", "X"}, {"NP", "0001", "X"}, {"PR", "0001", "X"}, {"RM", "0003", "R"}};
+    Detalle detalle(db, sink);
     for (const auto& t : tipos) {
         const QString tc = QString::fromLatin1(t.tc);
         int numero = 0;
         for (int k = 0; k < 20; ++k) {
-            numero += (k == 4 || k == 11) ? 3 : 1;  // numbers 5, 6, 13 and 14 are missing
+            numero += (k == 4 || k == 11) ? 3 : 1;  // numbers 5, 6, 14 and 15 are missing
             const Cliente& c = clientes[size_t(k * 7) % clientes.size()];
             const QDate fecha = options.baseDate.addDays(-5 * k);
             const bool finalizada = k % 3 == 0;
@@ -147,6 +199,7 @@ bool WriteVoucherReport(QSqlDatabase& db, const DemoOptions& options, QString* e
                                        k % 4 == 0 ? 1 : 0,
                                        k % 3 == 1 ? QVariant(UnitCode(2)) : nada};
             sink.Put(cpte, fila);
+            detalle.Put(tc, id, k, fecha, finalizada);
         }
     }
     QSqlQuery q(db);

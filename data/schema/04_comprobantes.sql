@@ -46,9 +46,11 @@ CREATE TABLE MV_CPTE (
 CREATE UNIQUE INDEX UX_MV_CPTE ON MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO);
 CREATE INDEX IX_MV_CPTE_CUENTA ON MV_CPTE (CUENTA, FECHA);
 
--- Sales-side and purchase-side vouchers, as the programs name them.
+-- Sales-side and purchase-side vouchers, as the programs name them. Payment orders are listed on
+-- the sales side too: the voucher report lists them with the other vouchers it reports on.
 CREATE VIEW V_MV_CPTE AS
-    SELECT m.* FROM MV_CPTE m INNER JOIN TA_CPTE t ON t.CODIGO = m.TC WHERE t.SISTEMA <> 'COMPRAS';
+    SELECT m.* FROM MV_CPTE m INNER JOIN TA_CPTE t ON t.CODIGO = m.TC
+    WHERE t.SISTEMA <> 'COMPRAS' OR m.TC = 'OPG';
 CREATE VIEW C_MV_CPTE AS
     SELECT m.* FROM MV_CPTE m INNER JOIN TA_CPTE t ON t.CODIGO = m.TC WHERE t.SISTEMA = 'COMPRAS';
 

@@ -1,7 +1,8 @@
 -- What the voucher report window reads and its selection formulas name: the voucher states,
--- the sale reasons and article categories of its filters, and the columns of work orders,
--- quotes and delivery notes (estimated start and finish, finish, technician, sale reason,
--- approval, loan, advance, destination business unit).
+-- the sale reasons and article categories of its filters, the columns of work orders, quotes
+-- and delivery notes (estimated start and finish, finish, technician, sale reason, approval,
+-- loan, advance, destination business unit), the task lines' finish and technician, and the
+-- state history of work orders with the latest state of each.
 
 CREATE TABLE TA_STATUS (
     CODIGOESTADO VARCHAR(4)  COLLATE SQLSERVER NOT NULL PRIMARY KEY CHECK (length(CODIGOESTADO) <= 4),
@@ -31,3 +32,26 @@ ALTER TABLE MV_CPTE ADD COLUMN Aprobado BIT NOT NULL DEFAULT 0;
 ALTER TABLE MV_CPTE ADD COLUMN EnComodato BIT NOT NULL DEFAULT 0;
 ALTER TABLE MV_CPTE ADD COLUMN Anticipo INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE MV_CPTE ADD COLUMN UNEGOCIO_DESTINO VARCHAR(4) COLLATE SQLSERVER;
+
+-- The planned and real finish of each task line, and its technician (the task detail report).
+ALTER TABLE MV_CPTETAREAS ADD COLUMN FechaEstFin DATETIME;
+ALTER TABLE MV_CPTETAREAS ADD COLUMN FechaRealFin DATETIME;
+ALTER TABLE MV_CPTETAREAS ADD COLUMN IdTecnico VARCHAR(4) COLLATE SQLSERVER;
+
+-- The states a voucher (a work order) goes through, by date, and the latest state of each.
+CREATE TABLE MV_CPTE_ESTADOS (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC            VARCHAR(4)   COLLATE SQLSERVER NOT NULL,
+    IDCOMPROBANTE VARCHAR(13)  COLLATE SQLSERVER NOT NULL,
+    IDCOMPLEMENTO INTEGER NOT NULL DEFAULT 0,
+    FECHA         DATETIME NOT NULL,
+    IDESTADO      VARCHAR(4)   COLLATE SQLSERVER NOT NULL CHECK (length(IDESTADO) <= 4),
+    Observacion   VARCHAR(255) COLLATE SQLSERVER
+);
+CREATE INDEX IX_MV_CPTE_ESTADOS ON MV_CPTE_ESTADOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA);
+CREATE VIEW vt_ultimo_estado_ot AS
+    SELECT e.TC, e.IDCOMPROBANTE, e.IDCOMPLEMENTO, e.IDESTADO, e.FECHA, s.Descripcion
+    FROM MV_CPTE_ESTADOS e LEFT JOIN TA_STATUS s ON s.CODIGOESTADO = e.IDESTADO
+    WHERE e.ID = (SELECT u.ID FROM MV_CPTE_ESTADOS u
+                  WHERE u.TC = e.TC AND u.IDCOMPROBANTE = e.IDCOMPROBANTE AND u.IDCOMPLEMENTO = e.IDCOMPLEMENTO
+                  ORDER BY u.FECHA DESC, u.ID DESC LIMIT 1);

@@ -11,11 +11,14 @@
 #include "db/widgets/frm_reconectar.h"
 #include "forms/dll_display.h"
 #include "lookup/widgets/lib_frm_cons3.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/report/widgets/report_dialogs.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/program_locale.h"
 #include "platform/widgets/date_picker.h"
 #include "platform/widgets/interactive_message_box.h"
+#include "voucher_report/rutinas_reporte.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
 int main(int argc, char** argv)
@@ -34,6 +37,12 @@ int main(int argc, char** argv)
     InstalarDialogoAcceso();
     InstalarVentanaReconexion();
     InstalarVentanasConsulta();
+    // Reports print from the program's open connection; the window's prints show in the preview
+    // and ask for the printer in the print dialog.
+    report::InstalarImpresion([] { return gDB->gCnn.get(); });
+    report::InstalarVistaPrevia();
+    voucher_report::RutinasReporte::SetFabricaDialogo(
+        [] { return std::make_unique<report::DialogoImpresoraQt>(); });
 
     // The start-up connects and logs in, or ends the program.
     QString conexion;

@@ -1,6 +1,7 @@
 #include "commandbar/command_bar.h"
 
 #include <QDebug>
+#include <QFontDatabase>
 
 #include "commandbar/command_bar_icons.h"
 #include "commandbar/mod_util_net_bar.h"
@@ -665,11 +666,17 @@ int CommandBar::ConfiguredStyle() const
 void CommandBar::LoadCaptionFont()
 {
     // The configured name first; the usual workstation fonts are not installed on every machine,
-    // so narrow sans-serif faces follow, which keep the captions at about the width the cells
-    // were sized for.
+    // so sans-serif faces of about their width follow (those this machine has), and each
+    // relayout draws the captions in the first of them that keeps them whole.
     const QString name = ModUtilNetBar::NombreFuenteTitulos();
-    captionFont_.setFamilies({name, QStringLiteral("Lato"), QStringLiteral("Liberation Sans"),
-                              QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    captionFaces_ = QStringList{name};
+    for (const char* face :
+         {"Lato", "DejaVu Sans Condensed", "Liberation Sans", "Noto Sans", "DejaVu Sans"}) {
+        const QString f = QString::fromLatin1(face);
+        if (!captionFaces_.contains(f, Qt::CaseInsensitive) && QFontDatabase::hasFamily(f))
+            captionFaces_ << f;
+    }
+    captionFont_ = QFont(name);
     update();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -350,6 +351,15 @@ public:
     {
         return lastLayout_;
     }
+    // The face the captions are drawn in, and the faces it was chosen from, preferred first.
+    QString CaptionFace() const
+    {
+        return captionFont_.family();
+    }
+    const QStringList& CaptionFaces() const
+    {
+        return captionFaces_;
+    }
     QString ResolveImageFolder() const;
     QString CurrentImageFile(int slot) const;
     ItemLook LookOf(int slot) const;
@@ -473,6 +483,10 @@ protected:
     int ConfiguredStyle() const;
     void LoadCaptionFont();
     double CaptionPointSize(int slot) const;
+    // The caption font of the item: the face chosen at the last relayout, at the item's size.
+    QFont CaptionFont(int slot) const;
+    // Picks, of the candidate faces, the one that keeps the placed items' captions whole.
+    void ChooseCaptionFaceFor(double captionWidth);
 
     // TBarRep's extra flags (stored only).
     bool mensajesVisible_ = false;
@@ -522,6 +536,7 @@ private:
     int relayoutCount_ = 0;
     BarLayout lastLayout_;
     QFont captionFont_;
+    QStringList captionFaces_;
     VbError lastError_;
 };
 

@@ -78,11 +78,17 @@ BarLayout ComputeBarLayout(const BarLayoutInput& in)
     return out;
 }
 
-QString FitCaption(const QString& text, double maxWidth, const TextWidthFn& textWidth)
+QString CleanCaption(const QString& text)
 {
     QString s = vb::Trim(text);
     s.replace(QChar(13), QChar(' '));
     s.replace(QChar(10), QChar(' '));
+    return s;
+}
+
+QString FitCaption(const QString& text, double maxWidth, const TextWidthFn& textWidth)
+{
+    const QString s = CleanCaption(text);
     if (s.isEmpty()) return QString();
     if (textWidth(s) <= maxWidth) return s;
     for (int n = int(s.size()); n >= 1; --n) {
@@ -92,6 +98,31 @@ QString FitCaption(const QString& text, double maxWidth, const TextWidthFn& text
     return QStringLiteral("...");
 }
 
+int ChooseCaptionFace(int faceCount, const std::vector<CaptionToFit>& captions, double maxWidth,
+                      const FaceTextWidthFn& textWidth)
+{
+    int best = 0;
+    int bestWhole = -1;
+    for (int face = 0; face < faceCount; ++face) {
+        int whole = 0;
+        for (const CaptionToFit& c : captions) {
+            const QString s = CleanCaption(c.text);
+            whole += (s.isEmpty() || textWidth(face, c.pointSize, s) <= maxWidth) ? 1 : 0;
+        }
+        if (whole > bestWhole) {
+            best = face;
+            bestWhole = whole;
+        }
+        if (whole == int(captions.size())) break;
+    }
+    return best;
+}
+
+double CaptionTextWidth(double cellWidth)
+{
+    return cellWidth - 20;
+}
+
 ItemLayout ComputeItemLayout(const ItemLayoutInput& in)
 {
     ItemLayout out;
@@ -99,8 +130,7 @@ ItemLayout ComputeItemLayout(const ItemLayoutInput& in)
     double ch = in.agHeight + 45;
     if (ch < 400) ch = 400;
     out.caption = RectT{c.left, in.utilNet ? c.bottom() + 10 : c.bottom() - 12, c.width, ch};
-    const double maxWidth = out.caption.width - 20;
-    out.captionText = FitCaption(in.caption, maxWidth, in.textWidth);
+    out.captionText = FitCaption(in.caption, CaptionTextWidth(out.caption.width), in.textWidth);
     out.captionText.replace(QChar(' '), QChar(160));
     out.captionVisible = in.showCaptions;
     out.bar = RectT{c.left - 80, c.top, 60, out.caption.bottom() - c.top};

@@ -90,9 +90,27 @@ struct ItemLayout {
 };
 
 ItemLayout ComputeItemLayout(const ItemLayoutInput& in);
+// The width a caption may take under a cell: its label is as wide as the cell, less 20 twips.
+double CaptionTextWidth(double cellWidth);
 
+// The caption as the bar shows it: blanks trimmed at both ends, each line break a blank.
+QString CleanCaption(const QString& text);
 // The caption cleaned of line breaks and shortened with "..." to the width.
 QString FitCaption(const QString& text, double maxWidth, const TextWidthFn& textWidth);
+
+// The face the bar's captions are drawn in. The cells were sized for the workstation's face, and
+// the stand-in for a face this machine lacks may be much wider: the captions the forms give
+// ("Consultar", "Impresora", "Whatsapp") would then lose their ends to "...". Of the candidate
+// faces, in order of preference, the first in which every caption fits the width whole; when
+// none keeps them all, the first of those that keep the most.
+struct CaptionToFit {
+    QString text;
+    double pointSize = 9;
+};
+// Width in twips of a text in candidate face `face` at the point size.
+using FaceTextWidthFn = std::function<double(int face, double pointSize, const QString& text)>;
+int ChooseCaptionFace(int faceCount, const std::vector<CaptionToFit>& captions, double maxWidth,
+                      const FaceTextWidthFn& textWidth);
 
 // Shrink-only fit of a w x h pixel image into a box (the icon render's PNG path).
 struct IconFit {

@@ -71,6 +71,8 @@ void CommandBar::Relayout()
         in.items.push_back({slots_[size_t(i)].mKey, slots_[size_t(i)].mVisible});
     lastLayout_ = ComputeBarLayout(in);
     for (auto& s : slots_) s.placed = false;
+    if (!lastLayout_.placed.empty())
+        ChooseCaptionFaceFor(CaptionTextWidth(lastLayout_.placed.front().cell.width));
     for (const auto& placed : lastLayout_.placed) {
         ItemSlot& s = slots_[size_t(placed.slot)];
         s.placed = true;
@@ -95,12 +97,34 @@ double CommandBar::TextWidthTwips(const QFont& font, const QString& text) const
     return QFontMetricsF(font).horizontalAdvance(text) * kTwipsPerPixelX;
 }
 
+QFont CommandBar::CaptionFont(int slot) const
+{
+    QFont font = captionFont_;
+    font.setPointSizeF(CaptionPointSize(slot));
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+void CommandBar::ChooseCaptionFaceFor(double captionWidth)
+{
+    std::vector<CaptionToFit> captions;
+    for (const auto& placed : lastLayout_.placed)
+        captions.push_back({slots_[size_t(placed.slot)].mCaption, CaptionPointSize(placed.slot)});
+    const int face = ChooseCaptionFace(int(captionFaces_.size()), captions, captionWidth,
+                                       [this](int f, double pointSize, const QString& text) {
+                                           QFont font(captionFaces_[f]);
+                                           font.setPointSizeF(pointSize);
+                                           return TextWidthTwips(font, text);
+                                       });
+    if (face < captionFaces_.size()) captionFont_ = QFont(captionFaces_[face]);
+}
+
 void CommandBar::LayoutItem(int slot)
 {
     if (slot < 0 || slot >= mCount_ || !slots_[size_t(slot)].placed) return;
     ItemSlot& s = slots_[size_t(slot)];
-    QFont font = captionFont_;
-    font.setPointSizeF(CaptionPointSize(slot));
+    const QFont font = CaptionFont(slot);
     ItemLayoutInput in;
     in.utilNet = utilNet();
     in.cell = s.geo.icon;
@@ -282,10 +306,7 @@ void CommandBar::paintEvent(QPaintEvent*)
         }
 
         if (s.geo.captionVisible) {
-            QFont font = captionFont_;
-            font.setPointSizeF(CaptionPointSize(i));
-            font.setBold(false);
-            font.setItalic(false);
+            const QFont font = CaptionFont(i);
             p.fillRect(ToPixels(s.geo.caption), ToQColor(look.back));
             p.setFont(font);
             p.setPen(ToQColor(look.captionColor));

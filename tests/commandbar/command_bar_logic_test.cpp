@@ -243,6 +243,34 @@ TEST(CommandBarLayout, FitCaption)
             << c.text;
 }
 
+TEST(CommandBarLayout, CaptionFaceKeepsTheCaptionsWhole)
+{
+    // Three candidate faces, preferred first, each character as wide as given (twips at 9
+    // points, growing with the size); a caption may take 820 twips, as under an 840-twip cell.
+    const double perChar[] = {100, 90, 80};
+    const FaceTextWidthFn width = [&](int face, double pointSize, const QString& s) {
+        return perChar[face] * pointSize / 9 * double(s.size());
+    };
+    const struct {
+        const char* why;
+        std::vector<CaptionToFit> captions;
+        int face;
+    } cases[] = {
+        {"the preferred face keeps them whole", {{"Pantalla", 9}, {"Cerrar", 9}}, 0},
+        {"the first face that keeps them all", {{"Pantalla", 9}, {"Consultar", 9}}, 1},
+        {"an item without picture has larger captions", {{"Consultar", 9}, {"Whatsapp", 11}}, 2},
+        {"none keeps them all: the first of those that keep the most",
+         {{"Unidad de Negocio", 9}, {"Consultar", 9}, {"Cerrar", 9}},
+         1},
+        {"measured as drawn, without the blanks around", {{"  Pantalla  ", 9}, {"Consultar", 9}}, 1},
+        {"blank captions fit anywhere", {{"   ", 9}, {"Consultar", 9}}, 1},
+        {"no captions", {}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseCaptionFace(3, c.captions, CaptionTextWidth(840), width), c.face) << c.why;
+    EXPECT_EQ(ChooseCaptionFace(1, {{"Consultar", 9}}, 820, width), 0) << "a single face is the face";
+}
+
 TEST(CommandBarLayout, ItemSubLayout)
 {
     ItemLayoutInput in;

@@ -172,6 +172,37 @@ TEST_F(Engine, SelectionOverJoinedTablesAndBandsByRowKind)
     }
 }
 
+// A table only the selection reads chooses rows of the source without repeating them.
+TEST_F(Engine, TablesOnlyTheSelectionReadsPrintEachRowOnce)
+{
+    report(QStringLiteral("CABS.RPT"),
+           QStringLiteral("[Reporte]\nOrigen=CAB\nOrden=TC,NRO\n"
+                          "[Union LIN]\nTipo=Existe\n"
+                          "Enlace={LIN.TC} = {CAB.TC} AND {LIN.NRO} = {CAB.NRO}\n"
+                          "[Detalle]\nAlto=5\nTexto=0,0,100,5 | | {CAB.TC}{CAB.NRO}\n"));
+    const struct {
+        const char* seleccion;
+        const char* filas;
+    } casos[] = {
+        {"", "FC1|FC2|NC1"},
+        {"{LIN.TIPO} = 'IN'", "FC1|FC2|NC1"},  // two item lines of FC1, one row
+        {"{LIN.TEXTO} = 'tuerca' AND {CAB.TC} = 'FC'", "FC1"},
+        {"{CAB.TC} = 'FC' AND ({LIN.IMPORTE} > 50 OR {LIN.TEXTO} LIKE 'tor*')", "FC1|FC2"},
+        {"{LIN.TEXTO} = 'nada'", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.seleccion);
+        const Document doc = print(QStringLiteral("CABS"), QLatin1String(c.seleccion));
+        ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+        EXPECT_EQ(PageTexts(doc).value(0), QLatin1String(c.filas));
+    }
+    // Its fields are not read for the texts.
+    report(QStringLiteral("CABS2.RPT"), QStringLiteral("[Reporte]\nOrigen=CAB\n[Union LIN]\nTipo=Existe\n"
+                                                       "Enlace={LIN.TC} = {CAB.TC}\n[Detalle]\nAlto=5\n"
+                                                       "Texto=0,0,100,5 | | {LIN.TEXTO}\n"));
+    EXPECT_TRUE(print(QStringLiteral("CABS2"), QString()).pages.empty());
+}
+
 TEST_F(Engine, PicturesComeFromFieldsAndSubreportsPrintOnlyWhenNamed)
 {
     report(QStringLiteral("CON_OBS.RPT"), QStringLiteral(R"(
@@ -254,7 +285,7 @@ Texto=0,0,100,5 | | fin
         {"[Reporte]\nBase=NOESTA.RPT\n", "NOESTA.RPT"},
         {"[Reporte]\nBase=ciclo.rpt\n", "demasiados reportes base"},
         {"[Reporte]\nOrigen=LIN\n[Union CAB]\nOrigen=CAB\n", "necesita su Enlace"},
-        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nTipo=Cruzada\n", "Interna o Izquierda"},
+        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nTipo=Cruzada\n", "Interna, Izquierda o Existe"},
         {"[Reporte]\nOrigen=LIN\nOrden=+{LIN.ID}, -{\n", "campo de orden no valido"},
         {"[Reporte]\nOrigen=LIN\n[Detalle]\nSubreporte=0,0,1,1 | | X | {A.B} =\n", "vinculo del subreporte"},
         {"[Reporte]\nOrigen=LIN\n[Detalle]\nImagen=0,0,1,1 | | {LIN.X} + 1\n", "se esperaba un archivo"},

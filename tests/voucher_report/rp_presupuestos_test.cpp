@@ -477,7 +477,7 @@ TEST_F(VentanaTest, PrintCommandBuildsTheSelectionOrRefusesIt)
     v->CmbMoneda->setCurrentIndex(1);
     v->TBarRep1_ItemClick(QStringLiteral("Pantalla"));
     EXPECT_EQ(gImpresion->Destino, ImpresionReportes::DestinoPantalla);
-    const SeleccionReporte& s = v->UltimaSeleccion;
+    const SeleccionReporte& s = v->UltimaImpresion().seleccion;
     EXPECT_EQ(s.Formula, QStringLiteral(" {V_MV_CPTE.TC} = 'OT' AND {V_MV_CPTE.Cuenta} >= 'C0001'  AND "
                                         "{V_MV_CPTE.Cuenta} <= 'C0009' "));
     EXPECT_EQ(s.Orden[0], QStringLiteral("+{V_MV_Cpte.IdComprobante}"));
@@ -492,7 +492,7 @@ TEST_F(VentanaTest, PrintCommandBuildsTheSelectionOrRefusesIt)
     ASSERT_EQ(boxes_->asked().size(), 1u);
     EXPECT_EQ(boxes_->asked()[0].prompt,
               QStringLiteral("Fecha Desde Incorrecta , Campo : {V_MV_CPTE.FechaEstInicio}"));
-    EXPECT_EQ(v->UltimaSeleccion.Mensaje, boxes_->asked()[0].prompt);
+    EXPECT_EQ(v->UltimaImpresion().mensaje, boxes_->asked()[0].prompt);
 
     // "Mensaje" names a new report file for the message's attachment.
     v->TBarRep1_ItemClick(QStringLiteral("Mensaje"));

@@ -27,6 +27,12 @@ PreviewHook& Preview()
     return hook;
 }
 
+PreviewWindowHook& PreviewWindow()
+{
+    static PreviewWindowHook hook;
+    return hook;
+}
+
 }  // namespace
 
 bool Desatendido()
@@ -47,6 +53,24 @@ ado::Connection* CurrentConnection()
 void SetPreviewHook(PreviewHook hook)
 {
     Preview() = std::move(hook);
+    PreviewWindow() = {};
+}
+
+void SetPreviewWindowHook(PreviewWindowHook hook)
+{
+    PreviewWindow() = std::move(hook);
+}
+
+bool MostrarEnPantalla(std::shared_ptr<const Document> doc, bool maximizada)
+{
+    if (Desatendido()) return false;
+    if (PreviewWindow()) {
+        PreviewWindow()(std::move(doc), maximizada);
+        return true;
+    }
+    if (!Preview()) return false;
+    Preview()(std::move(doc));
+    return true;
 }
 
 void InstalarImpresion(ConnectionProvider provider)

@@ -31,6 +31,13 @@ using PreviewHook = std::function<void(std::shared_ptr<const Document>)>;
 void SetConnectionProvider(ConnectionProvider provider);
 ado::Connection* CurrentConnection();
 void SetPreviewHook(PreviewHook hook);
+// The preview window that can also open maximized (a report control asks for it); installed by
+// the widgets library after SetPreviewHook, which drops it.
+using PreviewWindowHook = std::function<void(std::shared_ptr<const Document>, bool maximized)>;
+void SetPreviewWindowHook(PreviewWindowHook hook);
+// Shows a printed document in the print preview, maximized when asked and the preview can; false
+// when none can open (no preview installed, or an unattended run).
+bool MostrarEnPantalla(std::shared_ptr<const Document> doc, bool maximizada = false);
 // True in an unattended run (the unattended message-box answerer is installed): no window of the
 // print component may open then.
 bool Desatendido();

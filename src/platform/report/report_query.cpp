@@ -114,6 +114,9 @@ bool ReportQuery::run(const Template& t, QSqlDatabase& db, const QueryRequest& r
     // selection's, in the order of the statement.
     QString from = Quote(source_) + QStringLiteral(" t0");
     QVariantList values;
+    // The tables only the selection reads: joined in a subquery of their own (below).
+    QString existe;
+    QVariantList valoresExiste;
     for (std::size_t i = 0; i < t.joins.size(); ++i) {
         const JoinDef& j = t.joins[i];
         SqlTable table;
@@ -131,16 +134,28 @@ bool ReportQuery::run(const Template& t, QSqlDatabase& db, const QueryRequest& r
                          .arg(j.alias, on.ok() ? QStringLiteral("falta el enlace") : on.error);
             return false;
         }
-        from += (j.inner ? QStringLiteral(" INNER JOIN ") : QStringLiteral(" LEFT JOIN ")) + Quote(actual) +
-                u' ' + table.alias + QStringLiteral(" ON ") + on.where;
+        const QString union_ = Quote(actual) + u' ' + table.alias + QStringLiteral(" ON ") + on.where;
+        if (j.existe) {
+            existe += QStringLiteral(" LEFT JOIN ") + union_;
+            valoresExiste += on.values;
+            continue;
+        }
+        from += (j.inner ? QStringLiteral(" INNER JOIN ") : QStringLiteral(" LEFT JOIN ")) + union_;
         values += on.values;
         tables_.push_back(table);
     }
 
-    const SqlFilter filter = ToSql(request.selection, sc);
+    SqlFilter filter = ToSql(request.selection, sc);
     if (!filter.ok()) {
         *error = QStringLiteral("formula de seleccion: ") + filter.error;
         return false;
+    }
+    // A row of the source is chosen when some row of those tables (or none, when they have no
+    // row for it) makes the selection hold: the selection moves into that subquery.
+    if (!existe.isEmpty() && !filter.where.isEmpty()) {
+        filter.where = QStringLiteral("EXISTS (SELECT 1 FROM (SELECT 1) tx") + existe +
+                       QStringLiteral(" WHERE ") + filter.where + u')';
+        values += valoresExiste;
     }
     values += filter.values;
 

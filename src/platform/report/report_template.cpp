@@ -317,9 +317,10 @@ private:
                 join_->link = r.expr;
             } else if (k == u"tipo") {
                 const QString v = Plain(value);
-                if (v != u"interna" && v != u"izquierda")
-                    return fail(why, QStringLiteral("Tipo es Interna o Izquierda"));
+                if (v != u"interna" && v != u"izquierda" && v != u"existe")
+                    return fail(why, QStringLiteral("Tipo es Interna, Izquierda o Existe"));
                 join_->inner = v == u"interna";
+                join_->existe = v == u"existe";
             } else {
                 return fail(why, QStringLiteral("clave desconocida \"%1\"").arg(key));
             }

@@ -71,6 +71,9 @@ struct JoinDef {
     QString table;
     ExprPtr link;  // the join condition, fields of the source (or earlier joins) and of this table
     bool inner = false;
+    // Read only by the selection, to choose the rows of the source that have a matching row in
+    // the table; its rows are not read, so each row of the source prints once.
+    bool existe = false;
 };
 
 // A sort field: a column of the source ("ID") or of a joined table ("V_MV_CPTE.FECHA").

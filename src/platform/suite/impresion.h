@@ -104,6 +104,7 @@ public:
     int Copias = 1;
     int DesdePagina = 0;
     int HastaPagina = 0;
+    QString Impresora;  // the printer chosen; empty: the default one
     virtual void Mostrar();
 };
 

@@ -317,37 +317,6 @@ void Rp_Presupuestos::TBarRep1_ItemClick(const QString& BTag)
     }
 }
 
-void Rp_Presupuestos::ImprimirSeleccion()
-{
-    VaciaPorGrupo();
-    UltimaSeleccion = ImprimirSeleccionEtapa1(Valores());
-    // A bound that cannot be read would have widened the list to every voucher of the mode.
-    if (!UltimaSeleccion.Mensaje.isEmpty()) {
-        platform::MsgBox(UltimaSeleccion.Mensaje, vb::vbInformation, QStringLiteral("Aviso al operador"));
-        return;
-    }
-    // The per-mode clauses, the report's choice and the print follow from these values.
-}
-
-ValoresVentana Rp_Presupuestos::Valores() const
-{
-    ValoresVentana v;
-    v.tcoReporte = TcoReporte;
-    v.campo = [this](const QString& dataField) { return Campo(dataField); };
-    for (int i = 0; i < kTiposReporte && v.tipo < 0; ++i)
-        if (OptTipo[size_t(i)]->isChecked()) v.tipo = i;
-    for (int i = 0; i < kOpcionesOrden && v.orden < 0; ++i)
-        if (OptOrden[size_t(i)]->isChecked()) v.orden = i;
-    for (int i = 0; i < lvwDepositos->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = lvwDepositos->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked) v.depositos << item->text(0);
-    }
-    v.moneda = CmbMoneda->currentText();
-    v.usaMultiplesMonedas = gUsaMultiplesMonedas;
-    LeerDatosEmpresa(v);
-    return v;
-}
-
 QString Rp_Presupuestos::FormulaEstados() const
 {
     std::vector<bool> marcados;

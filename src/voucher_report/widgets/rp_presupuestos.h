@@ -16,6 +16,9 @@
 #include <QString>
 
 #include "forms/dll_texto.h"
+#include "voucher_report/eleccion_reporte.h"
+#include "voucher_report/imprimir_seleccion.h"
+#include "voucher_report/rutinas_reporte.h"
 #include "voucher_report/seleccion_reporte.h"
 
 class BusquedaCodigo;
@@ -47,8 +50,6 @@ public:
     qint16 CampoActual = 0;
     bool ErrorValidacion = false;
     QString FechaElegida;
-    // The first stage of the last print command (its formula, sort and heading formulas).
-    voucher_report::SeleccionReporte UltimaSeleccion;
 
     // ---- routines ----
     // Empties the fields the gap control does not use, when that kind is chosen.
@@ -60,10 +61,25 @@ public:
     void TBarRep1_ItemClick(const QString& BTag);
     // The window's view of a key before its controls (VB key codes); true when it took the key.
     bool Form_KeyDown(int KeyCode, int Shift);
-    // The print command. Refused with the row builder's message when a bound cannot be read.
+    // The print command: the selection, the report of the mode and kind printed where the
+    // command bar said, and for "MENSAJE" the message form with the printed file. Refused with
+    // the row builder's message when a bound cannot be read. A click while it runs is ignored.
     void ImprimirSeleccion();
-    // What the print command reads of the window.
+    // What the print command reads of the window: the first stage's values, the second's.
     voucher_report::ValoresVentana Valores() const;
+    voucher_report::EstadoImpresion Estado() const;
+    // This workstation's numbering-gap rows for the mode within the voucher dates.
+    bool GeneraAuxiliarMvCpte();
+    // The report routines of the window's report control.
+    void Reporte(const QString& NombreRep, const QStringList& Orden, const QString& Formula,
+                 const QString& gConnString,
+                 const voucher_report::RutinasReporte::Titulos& TituloParametro = {},
+                 const QString& SR1 = QString(), const QString& SR2 = QString(),
+                 const QString& SR3 = QString());
+    void OtrasFormulas(const QStringList& Formulas, qint16 PosInicial = 0);
+    voucher_report::RutinasReporte& Rutinas() { return rutinas_; }
+    // The outcome of the last print command.
+    const voucher_report::ResultadoImpresion& UltimaImpresion() const { return ultimaImpresion_; }
     QString FormulaEstados() const;
     void MarcarUnidadesNegocio(bool Marcar);
     void MarcarDepositos(bool Marcar);
@@ -140,6 +156,12 @@ private:
     void BusquedaCodigo1_CodigoSeleccionado();
     void MostrarCampos(const char* desde, const char* hasta, bool mostrar);
 
+    // The message step of "MENSAJE": the message form with the printed file.
+    void EnviarMensaje(const QString& adjunto, const QString& asunto);
+
+    voucher_report::RutinasReporte rutinas_;
+    voucher_report::ResultadoImpresion ultimaImpresion_;
+    bool imprimiendo_ = false;
     std::map<int, QLineEdit*> campos_;
     MatrizControles matriz_;
     bool descargado_ = false;

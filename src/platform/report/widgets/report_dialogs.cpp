@@ -11,7 +11,7 @@
 
 namespace report {
 
-QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc)
+QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc, bool maximizada)
 {
     auto* printer = new QPrinter(QPrinter::HighResolution);
     printer->setFullPage(true);
@@ -26,13 +26,19 @@ QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc)
     });
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     dialog->resize(900, 1000);
-    dialog->show();
+    if (maximizada)
+        dialog->showMaximized();
+    else
+        dialog->show();
     return dialog;
 }
 
 void InstalarVistaPrevia()
 {
     SetPreviewHook([](std::shared_ptr<const Document> doc) { MostrarVistaPrevia(std::move(doc)); });
+    SetPreviewWindowHook([](std::shared_ptr<const Document> doc, bool maximizada) {
+        MostrarVistaPrevia(std::move(doc), maximizada);
+    });
 }
 
 QString FiltroQt(const QString& filtro)
@@ -83,6 +89,7 @@ void DialogoImpresoraQt::Mostrar()
     Cancelado = dialog.exec() != QDialog::Accepted;
     if (Cancelado) return;
     Copias = printer_->copyCount();
+    Impresora = printer_->printerName();
     DesdePagina = printer_->fromPage();
     HastaPagina = printer_->toPage();
 }

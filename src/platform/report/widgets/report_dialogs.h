@@ -16,7 +16,7 @@ namespace report {
 
 // Shows the document in a print preview window of its own (modeless, deleted on close) and
 // gives the window back.
-QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc);
+QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc, bool maximizada = false);
 // Makes the window destination show the preview (interactive runs call it at start).
 void InstalarVistaPrevia();
 

@@ -1,0 +1,154 @@
+// The voucher report window's print as a user meets it, on the offscreen platform over a small
+// demo company with the program folder's report files: "Pantalla" opens the print preview (a
+// screenshot of it is kept in the temporary folder's "rp_presupuestos"), "Mensaje" hands the
+// printed list to the message form as a PDF with the window's caption as subject.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/cargar_configuracion.h"
+#include "core/command_line.h"
+#include "core/iniciar_aplicacion.h"
+#include "messaging/widgets/frm_enviar.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/report/widgets/report_dialogs.h"
+#include "platform/suite/impresion.h"
+#include "support/demo_db_test.h"
+#include "support/test_support.h"
+#include "voucher_report/destino_impresion.h"
+#include "voucher_report/modos_reporte.h"
+#include "voucher_report/widgets/rp_presupuestos.h"
+
+using namespace voucher_report;
+
+namespace {
+
+QPrintPreviewDialog* VistaPrevia()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+class ImpresionVentanaTest : public testing_support::SmallDemoDbTest {
+protected:
+    void SetUp() override
+    {
+        SmallDemoDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        const QDir fuentes(QStringLiteral(SALDOS_SOURCE_DIR "/reports"));
+        for (const QString& f :
+             fuentes.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files))
+            QFile::copy(fuentes.filePath(f), programa_.file(f));
+        gPuesto = QStringLiteral("PC1|OPERADOR");
+        gCadenaODBC = QStringLiteral("DSN=DEMO; UID=ADMIN; PWD=secreto");
+        gUsaMultiplesMonedas = true;
+        report::InstalarImpresion([] { return gDB->gCnn.get(); });
+        report::InstalarVistaPrevia();
+        gImpresion->pPathSistema = programa_.path() + u'/';
+    }
+    void TearDown() override
+    {
+        if (QPrintPreviewDialog* d = VistaPrevia()) d->close();
+        report::SetPreviewHook({});
+        gFrmEnviar.Release();
+        gImpresion.Release();
+        gImpresion.setFactory({});
+        report::SetConnectionProvider({});
+        gArchivoAdjunto.clear();
+        gParametroAdicional.clear();
+        SmallDemoDbTest::TearDown();
+    }
+    std::unique_ptr<Rp_Presupuestos> Abrir(const QString& modo)
+    {
+        gParametroAdicional = modo;
+        auto v = std::make_unique<Rp_Presupuestos>();
+        v->Form_Load();
+        v->show();
+        return v;
+    }
+
+    testing_support::ProgramFolderScope programa_;
+};
+
+TEST_F(ImpresionVentanaTest, ScreenOpensThePreviewOfTheChosenReport)
+{
+    auto v = Abrir(QStringLiteral("RM"));
+    v->OptTipo[kControlHuecos]->setChecked(true);
+    v->setCampo(QStringLiteral("Fecha_desde"), QStringLiteral("01/01/2020"));
+    v->TBarRep1_ItemClick(QStringLiteral("PANTALLA"));
+    EXPECT_TRUE(boxes_->asked().empty()) << boxes_->asked().front().prompt.toStdString();
+    ASSERT_TRUE(v->UltimaImpresion().impreso);
+    EXPECT_EQ(v->UltimaImpresion().plan.reporte, QStringLiteral("mv_pr4"));
+    QPrintPreviewDialog* vista = VistaPrevia();
+    ASSERT_NE(vista, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(vista));
+    EXPECT_EQ(vista->windowTitle(), QStringLiteral("Control de huecos"));
+    const QString carpeta = QDir::tempPath() + QStringLiteral("/rp_presupuestos");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(vista->grab().save(carpeta + QStringLiteral("/vista_previa_huecos.png")));
+    vista->close();
+
+    // The summary of work orders goes through the window's report control, maximized.
+    auto ot = Abrir(QStringLiteral("OT"));
+    ot->TBarRep1_ItemClick(QStringLiteral("Pantalla"));
+    EXPECT_TRUE(ot->UltimaImpresion().impreso);
+    EXPECT_EQ(ot->Rutinas().CrystalReport1.WindowState, 2);
+    vista = VistaPrevia();
+    ASSERT_NE(vista, nullptr);
+    EXPECT_TRUE(vista->isMaximized());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(vista));
+    EXPECT_TRUE(vista->grab().save(carpeta + QStringLiteral("/vista_previa_ot.png")));
+}
+
+TEST_F(ImpresionVentanaTest, MessageGetsThePrintedListAsAPdf)
+{
+    auto v = Abrir(QStringLiteral("PR"));
+    v->OptOrden[1]->setChecked(true);
+    QString adjunto, asunto, adjuntoPedido;
+    // The message form is modal: it is read and closed once it shows.
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (!gFrmEnviar.exists() || !gFrmEnviar->Cargado() || !gFrmEnviar->Ventana()->isVisible()) return;
+        espera.stop();
+        FrmEnviar& f = *gFrmEnviar;
+        adjunto = f.txtAttach()->text();
+        adjuntoPedido = f.archAdjunto;
+        asunto = f.Texto(QStringLiteral("Asunto"));
+        EXPECT_TRUE(f.MostrarAntes);
+        f.Ventana()->close();
+    });
+    espera.start(20);
+    v->TBarRep1_ItemClick(QStringLiteral("Mensaje"));
+    EXPECT_FALSE(espera.isActive());
+    EXPECT_EQ(asunto, QStringLiteral("Reporte de Presupuestos"));
+    EXPECT_TRUE(adjunto.endsWith(QStringLiteral(".PDF"), Qt::CaseInsensitive)) << adjunto.toStdString();
+    EXPECT_EQ(adjuntoPedido, adjunto);
+    EXPECT_TRUE(gArchivoAdjunto.endsWith(QStringLiteral(".RPT")));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), adjunto, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString pdf = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("DISTRIBUIDORA DEMO S.A."))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Presupuestos")));
+    // Quotes without an advance, not annulled, by number.
+    const QString primera =
+        rows(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = 'PR' AND Anticipo = 0 "
+                            "AND Anulada = 0 ORDER BY IDCOMPROBANTE LIMIT 1"));
+    EXPECT_TRUE(pdf.contains(primera.left(4) + u'-' + primera.mid(4, 8))) << primera.toStdString();
+    const QString anticipo =
+        rows(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = 'PR' AND Anticipo = 1 LIMIT 1"));
+    EXPECT_FALSE(pdf.contains(anticipo.left(4) + u'-' + anticipo.mid(4, 8) + u' ')) << anticipo.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Comprobantes: ")));
+}
+
+}  // namespace
