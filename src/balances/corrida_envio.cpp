@@ -77,11 +77,6 @@ Salida Trampa(const QString& rutina, const std::function<void()>& paso)
     }
 }
 
-bool EsSi(const QString& valor)
-{
-    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-}
-
 void Avisar(const EventosCorrida& ev, const QString& texto)
 {
     if (ev.aviso)
@@ -245,7 +240,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             return true;
         },
         [&] {
-            soloMensaje = envioPorMail && EsSi(Cfg(QStringLiteral("EMAIL_SoloMensaje")));
+            soloMensaje = envioPorMail && EsSI(Cfg(QStringLiteral("EMAIL_SoloMensaje")));
             return true;
         },
         [&] {

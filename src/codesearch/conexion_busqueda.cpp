@@ -5,6 +5,7 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace codesearch {
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int kRetry = vb::vbRetry;
 constexpr int kIgnore = vb::vbIgnore;
-
-QString TextoCampo(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return QString();
-    return vb::CStr(v);
-}
 
 const QString kErrorAlta =
     QStringLiteral("ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.");

@@ -7,6 +7,7 @@
 
 #include "db/db_dll.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace codesearch {
 
@@ -15,12 +16,6 @@ namespace {
 QString Literal(const QString& s)
 {
     return DB_Dll::SQLValue(s);
-}
-
-QString TextoCampo(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return QString();
-    return vb::CStr(v);
 }
 
 }  // namespace

@@ -18,11 +18,6 @@ bool EsGrupoDatos(const QString& grupo)
     return grupo.compare(QLatin1String(kGrupoDatos), Qt::CaseInsensitive) == 0;
 }
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
-
 // The two date-range keys are read with the whole statement in capitals, as the suite does.
 QString AjustarFechas(const QString& claveRecortada, const QString& sql)
 {
@@ -67,8 +62,8 @@ bool LeerFila(DB_Dll& db, const QString& sql, const QString& rutina, bool reinte
     }
     if (!rs.Eof()) {
         hayFila = true;
-        valor = Texto(rs.Fields(campoValor).Value());
-        if (aux) *aux = Texto(rs.Fields(campoAux).Value());
+        valor = TextoCampo(rs.Fields(campoValor).Value());
+        if (aux) *aux = TextoCampo(rs.Fields(campoAux).Value());
     }
     db.CierraRecordset(rs);
     return true;
@@ -217,13 +212,13 @@ bool ExisteCuenta(QString& codigo, std::unique_ptr<ado::Recordset>* rs, bool sol
     bool existe = false;
     if (buscar(porCodigoOpcional ? "CodigoOpcional" : "Codigo")) {
         existe = true;
-        codigo = Texto(propio->Fields(codigoDeFila).Value());
+        codigo = TextoCampo(propio->Fields(codigoDeFila).Value());
     } else if (porCodigoOpcional) {
         existe = buscar("Codigo");
     } else if (buscar("CodigoOpcional")) {
         existe = true;
         porCodigoOpcional = true;
-        codigo = Texto(propio->Fields(codigoDeFila).Value());
+        codigo = TextoCampo(propio->Fields(codigoDeFila).Value());
     }
     if (rs) *rs = std::move(propio);
     return existe;

@@ -9,10 +9,6 @@ QString gCondicionIvaTexto;
 qint16 gCondicionIva = 0;
 
 namespace {
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
 }  // namespace
 
 bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QString& cuit,
@@ -24,8 +20,8 @@ bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QStr
         if (gDB->ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"),
                                gUtilidades->AjustarCodigo(unidadNegocio, 4), QStringLiteral("codigo"), &rs, 8,
                                QString(), true)) {
-            razonSocial = Texto(rs.Fields(QStringLiteral("razon_social")).Value());
-            cuit = Texto(rs.Fields(QStringLiteral("Cuit")).Value());
+            razonSocial = TextoCampo(rs.Fields(QStringLiteral("razon_social")).Value());
+            cuit = TextoCampo(rs.Fields(QStringLiteral("Cuit")).Value());
             if (!cuit.isEmpty()) {
                 const QString unidad = vb::Trim(unidadNegocio);
                 inicioActividades = vb::Trim(Cfg(QStringLiteral("INICIO_ACTIVIDADES_UN_") + unidad));
@@ -40,7 +36,7 @@ bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QStr
                 condicionIva.clear();
                 domicilio.clear();
             }
-            puntoDeVenta = vb::Trim(Texto(rs.Fields(QStringLiteral("PDV")).Value()));
+            puntoDeVenta = vb::Trim(TextoCampo(rs.Fields(QStringLiteral("PDV")).Value()));
         }
         gDB->CierraRecordset(rs);
     }

@@ -33,11 +33,6 @@ qint16 Sumar16(qint16 a, qint64 b)
     return qint16(r);
 }
 
-QString TextoCampo(const ado::Recordset& rs, const QString& campo)
-{
-    return vb::CStr(gUtilidades->ValorCampo(rs.Value(campo)));
-}
-
 bool Abrir(const QString& sql, ado::Recordset& rs)
 {
     gDB->AbrirRecordset(sql, rs);
@@ -260,9 +255,10 @@ bool GeneradorMayores::DemorasCobranzas()
         if (t != Trampa::Hecho) return true;
         while (!rs.Eof()) {
             filas.push_back({rs.Value(QStringLiteral("ID")).toLongLong(),
-                             TextoCampo(rs, QStringLiteral("TC")), TextoCampo(rs, QStringLiteral("Sucursal")),
-                             TextoCampo(rs, QStringLiteral("Numero")),
-                             TextoCampo(rs, QStringLiteral("Letra"))});
+                             TextoCampo(rs.Value(QStringLiteral("TC"))),
+                             TextoCampo(rs.Value(QStringLiteral("Sucursal"))),
+                             TextoCampo(rs.Value(QStringLiteral("Numero"))),
+                             TextoCampo(rs.Value(QStringLiteral("Letra")))});
             rs.MoveNext();
         }
         rs.Close();
@@ -292,16 +288,16 @@ qint16 DetalleVencimientosCpte(QString& TC, QString& Sucursal, QString& Numero, 
     ado::Recordset aplicaciones;
     if (Abrir(SentenciaAplicaciones(TC, Sucursal, Numero, Letra), aplicaciones)) {
         while (!aplicaciones.Eof()) {
-            const QString tco = TextoCampo(aplicaciones, QStringLiteral("Tco_Origen"));
-            const QString sucursal = TextoCampo(aplicaciones, QStringLiteral("Sucursal_Origen"));
-            const QString numero = TextoCampo(aplicaciones, QStringLiteral("Numero_Origen"));
-            const QString letra = TextoCampo(aplicaciones, QStringLiteral("Letra_Origen"));
-            const QString cuenta = TextoCampo(aplicaciones, QStringLiteral("Cuenta"));
+            const QString tco = TextoCampo(aplicaciones.Value(QStringLiteral("Tco_Origen")));
+            const QString sucursal = TextoCampo(aplicaciones.Value(QStringLiteral("Sucursal_Origen")));
+            const QString numero = TextoCampo(aplicaciones.Value(QStringLiteral("Numero_Origen")));
+            const QString letra = TextoCampo(aplicaciones.Value(QStringLiteral("Letra_Origen")));
+            const QString cuenta = TextoCampo(aplicaciones.Value(QStringLiteral("Cuenta")));
             ado::Recordset aplicado;
             if (Abrir(SentenciaAsientosAplicado(tco, sucursal, numero, letra, cuenta), aplicado) &&
                 !aplicado.Eof()) {
                 cantidad = Sumar16(cantidad, 1);
-                const QString vencimiento = TextoCampo(aplicado, QStringLiteral("vencimiento"));
+                const QString vencimiento = TextoCampo(aplicado.Value(QStringLiteral("vencimiento")));
                 double promedio = 0;
                 double renglones = 0;
                 // Every settled voucher is measured against the same receipt rows: read them once.
@@ -314,7 +310,7 @@ qint16 DetalleVencimientosCpte(QString& TC, QString& Sucursal, QString& Numero, 
                 const QString redondeado = vb::CStr(QVariant(vb::Round(promedio, 1)));
                 DetalleAplicaciones +=
                     tco + QLatin1Char(' ') + sucursal + numero + letra + QStringLiteral(" Imp: $") +
-                    TextoCampo(aplicado, QStringLiteral("CabImporte")) + QStringLiteral(" Vto: ") +
+                    TextoCampo(aplicado.Value(QStringLiteral("CabImporte"))) + QStringLiteral(" Vto: ") +
                     vencimiento + QStringLiteral(" dias: ") + redondeado + QStringLiteral("\r\n");
                 DetalleDias =
                     DetalleDias.isEmpty() ? redondeado : DetalleDias + QStringLiteral(" | ") + redondeado;

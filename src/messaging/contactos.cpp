@@ -11,11 +11,6 @@
 
 namespace {
 
-QString Nz(const ado::Recordset& rs, const QString& campo)
-{
-    return gUtilidades->ValorCampo(rs.Value(campo)).toString();
-}
-
 // "email = 'a' or email = 'b'" over the non-empty addresses, each once.
 QString CondicionEmail(const QStringList& direcciones)
 {
@@ -164,9 +159,9 @@ ContactoMostrado BuscarContacto(const QString& para)
     }
     if (!rs.Eof()) {
         c.estado = ContactoMostrado::Estado::Encontrado;
-        c.Nombre = Nz(rs, QStringLiteral("Nombre_y_Apellido"));
-        c.Cargo = Nz(rs, QStringLiteral("Cargo"));
-        c.Telefono = Nz(rs, QStringLiteral("Telefono"));
+        c.Nombre = TextoCampo(rs.Value(QStringLiteral("Nombre_y_Apellido")));
+        c.Cargo = TextoCampo(rs.Value(QStringLiteral("Cargo")));
+        c.Telefono = TextoCampo(rs.Value(QStringLiteral("Telefono")));
     }
     gDB->CierraRecordset(rs);
     return c;

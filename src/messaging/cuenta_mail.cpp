@@ -39,9 +39,7 @@ void CargarCuentaMail(CuentaMail& c)
 
     ado::Recordset rs;
     if (gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("nombre"), &rs)) {
-        const auto valor = [&rs](const char* campo) {
-            return gUtilidades->ValorCampo(rs.Value(QLatin1String(campo))).toString();
-        };
+        const auto valor = [&rs](const char* campo) { return TextoCampo(rs.Value(QLatin1String(campo))); };
         c.TipoServidor = valor("eMail_Server");
         c.UsuarioMail = valor("email_usuario");
         c.ClaveMail = valor("email_Password");

@@ -13,11 +13,6 @@
 
 namespace {
 
-QString Nz(const ado::Recordset& rs, const QString& campo)
-{
-    return gUtilidades->ValorCampo(rs.Value(campo)).toString();
-}
-
 // The date and time as the workstation shows a date-time value.
 QString TextoFechaHora(const QVariant& valor)
 {
@@ -56,13 +51,15 @@ QString UltimoMailEnviado(const QString& TC, const QString& IdComprobante, const
         const QString s = kSeparadorUltimoMail;
         const QString fecha = TextoFechaHora(rs.Value(QStringLiteral("fechahora")));
         if (nivelCuenta)
-            resultado = fecha + s + Nz(rs, QStringLiteral("para")) + s + QStringLiteral(" ") +
-                        Nz(rs, QStringLiteral("de")) + s + Nz(rs, QStringLiteral("Asunto")) + s +
-                        Nz(rs, QStringLiteral("status"));
+            resultado = fecha + s + TextoCampo(rs.Value(QStringLiteral("para"))) + s + QStringLiteral(" ") +
+                        TextoCampo(rs.Value(QStringLiteral("de"))) + s +
+                        TextoCampo(rs.Value(QStringLiteral("Asunto"))) + s +
+                        TextoCampo(rs.Value(QStringLiteral("status")));
         else
-            resultado = Nz(rs, QStringLiteral("status")) + s + fecha + s + Nz(rs, QStringLiteral("para")) +
-                        s + QStringLiteral(" ") + Nz(rs, QStringLiteral("de")) + s +
-                        Nz(rs, QStringLiteral("Asunto"));
+            resultado = TextoCampo(rs.Value(QStringLiteral("status"))) + s + fecha + s +
+                        TextoCampo(rs.Value(QStringLiteral("para"))) + s + QStringLiteral(" ") +
+                        TextoCampo(rs.Value(QStringLiteral("de"))) + s +
+                        TextoCampo(rs.Value(QStringLiteral("Asunto")));
     }
     gDB->CierraRecordset(rs);
     return resultado;
@@ -162,7 +159,8 @@ void GenerarHojaEstilo(const QString& carpeta)
                 completo = false;
                 break;
             }
-            lineas << QStringLiteral(".TableRowClasificacion") + vb::Trim(Nz(rs, QStringLiteral("Codigo"))) +
+            lineas << QStringLiteral(".TableRowClasificacion") +
+                          vb::Trim(TextoCampo(rs.Value(QStringLiteral("Codigo")))) +
                           QStringLiteral("{ background: ") + *html +
                           QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
         }
@@ -217,7 +215,7 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
     QString lista;
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString email = Nz(rs, QStringLiteral("EMail"));
+            const QString email = TextoCampo(rs.Value(QStringLiteral("EMail")));
             bool toma = false;
             if (gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
                 toma = bandera(rs, QStringLiteral("MAILPGCB"));

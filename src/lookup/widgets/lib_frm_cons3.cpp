@@ -37,15 +37,6 @@
 
 namespace {
 
-int Px(double twips)
-{
-    return vb::TwipsToPixels(twips);
-}
-double Tw(int pixels)
-{
-    return vb::PixelsToTwips(pixels);
-}
-
 bool EsNumerico(int tipo)
 {
     return tipo == ado::adCurrency || tipo == ado::adNumeric || tipo == ado::adInteger;
@@ -69,11 +60,6 @@ public:
 
 constexpr int kRolMarca = Qt::UserRole + 1;  // the mark of a row without check box
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
-
 // A colour number as the suite stores it (red in the low byte); nothing for a blank value.
 std::optional<QColor> Color(const QVariant& v)
 {
@@ -89,26 +75,26 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Consulta..."));
     setObjectName(QStringLiteral("Lib_FrmCons3"));
-    resize(Px(7260), Px(6255));
+    resize(vb::TwipsToPixels(7260), vb::TwipsToPixels(6255));
 
     Label1 = new QLabel(QStringLiteral("CONSULTA"), this);
-    Label1->setGeometry(0, 0, Px(7215), Px(375));
+    Label1->setGeometry(0, 0, vb::TwipsToPixels(7215), vb::TwipsToPixels(375));
     CmdNuevo = new QPushButton(QStringLiteral("N&uevo"), this);
-    CmdNuevo->setGeometry(0, 0, Px(1095), Px(375));
+    CmdNuevo->setGeometry(0, 0, vb::TwipsToPixels(1095), vb::TwipsToPixels(375));
     CmdTodos = new QPushButton(QStringLiteral("&Marcar"), this);
-    CmdTodos->setGeometry(Px(1080), 0, Px(1095), Px(375));
+    CmdTodos->setGeometry(vb::TwipsToPixels(1080), 0, vb::TwipsToPixels(1095), vb::TwipsToPixels(375));
     CmdConfigurar = new QPushButton(QStringLiteral("Co&nfigurar"), this);
-    CmdConfigurar->setGeometry(Px(2160), 0, Px(1095), Px(375));
+    CmdConfigurar->setGeometry(vb::TwipsToPixels(2160), 0, vb::TwipsToPixels(1095), vb::TwipsToPixels(375));
     Label1->lower();
 
     picFields = new QWidget(this);
     picFields->setObjectName(QStringLiteral("picFields"));
-    picFields->setGeometry(0, Px(360), Px(7200), Px(4695));
-    CajaBusqueda(0)->setGeometry(0, 0, Px(1815), Px(315));
+    picFields->setGeometry(0, vb::TwipsToPixels(360), vb::TwipsToPixels(7200), vb::TwipsToPixels(4695));
+    CajaBusqueda(0)->setGeometry(0, 0, vb::TwipsToPixels(1815), vb::TwipsToPixels(315));
 
     ListView1 = new QTreeWidget(picFields);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setGeometry(0, Px(360), Px(7335), Px(4335));
+    ListView1->setGeometry(0, vb::TwipsToPixels(360), vb::TwipsToPixels(7335), vb::TwipsToPixels(4335));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setAllColumnsShowFocus(true);
@@ -121,19 +107,23 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { Aceptar(); });
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
-    HScroll1->setGeometry(0, Px(5160), Px(7215), Px(255));
+    HScroll1->setGeometry(0, vb::TwipsToPixels(5160), vb::TwipsToPixels(7215), vb::TwipsToPixels(255));
     connect(HScroll1, &QScrollBar::valueChanged, this,
-            [this](int v) { picFields->move(-Px(v), picFields->y()); });
+            [this](int v) { picFields->move(-vb::TwipsToPixels(v), picFields->y()); });
 
     Frame1 = new QFrame(this);
-    Frame1->setGeometry(Px(120), Px(5400), Px(7200), Px(735));
+    Frame1->setGeometry(vb::TwipsToPixels(120), vb::TwipsToPixels(5400), vb::TwipsToPixels(7200),
+                        vb::TwipsToPixels(735));
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setGeometry(Px(323), Px(120), Px(1695), Px(495));
+    CmdAceptar->setGeometry(vb::TwipsToPixels(323), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                            vb::TwipsToPixels(495));
     CmdAceptar->setDefault(true);
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    cmdCancelar->setGeometry(Px(2760), Px(120), Px(1695), Px(495));
+    cmdCancelar->setGeometry(vb::TwipsToPixels(2760), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                             vb::TwipsToPixels(495));
     CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setGeometry(Px(5160), Px(120), Px(1695), Px(495));
+    CmdNueva->setGeometry(vb::TwipsToPixels(5160), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                          vb::TwipsToPixels(495));
     for (QPushButton* b : {CmdNuevo, CmdTodos, CmdConfigurar, cmdCancelar, CmdNueva})
         b->setAutoDefault(false);
 
@@ -292,7 +282,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
     for (; !rs.Eof(); rs.MoveNext()) {
         QString clave;
         if (conImagen) {
-            const QString id = vb::Trim(Texto(rs.Value(QStringLiteral("IdArticulo"))));
+            const QString id = vb::Trim(TextoCampo(rs.Value(QStringLiteral("IdArticulo"))));
             if (id.isEmpty()) continue;
             clave = (QStringLiteral("ART_") + id).toUpper();
             const QString archivo = gUtilidades->AgregarBarra(platform::ProgramFolder()) + rutaImagenes +
@@ -310,8 +300,8 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         }
         std::optional<QColor> color;
         if (EsConsultaArticulos && hayStock) {
-            const double pp = vb::Val(Texto(rs.Value(QStringLiteral("PUNTOPEDIDO"))));
-            const double s = vb::Val(Texto(rs.Value(QStringLiteral("Stock"))));
+            const double pp = vb::Val(TextoCampo(rs.Value(QStringLiteral("PUNTOPEDIDO"))));
+            const double s = vb::Val(TextoCampo(rs.Value(QStringLiteral("Stock"))));
             QVariant nivel;
             if (pp == 0 && s > 0)
                 nivel = StkNivel1;
@@ -327,7 +317,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         if (conImagen && ImageArticulos.contains(clave)) item->setIcon(0, ImageArticulos.value(clave));
         for (int c = 0; c < hastaColumna; ++c) {
             const ado::Field& campo = rs.Fields(campos[c]);
-            const QString valor = Texto(campo.Value());
+            const QString valor = TextoCampo(campo.Value());
             QString texto;
             if (EsNumerico(campo.Type) || Igual(campo.Name, QStringLiteral("idPlanillaMatanza")))
                 texto = gUtilidades->CompletarTexto(valor, 12);
@@ -346,7 +336,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         if (colorear && color && hastaColumna > 1) item->setForeground(0, *color);
         if (CheckBoxes) {
             const QString devuelto =
-                campoDevuelto >= 0 ? vb::Trim(Texto(rs.Fields(campoDevuelto).Value())) : QString();
+                campoDevuelto >= 0 ? vb::Trim(TextoCampo(rs.Fields(campoDevuelto).Value())) : QString();
             const bool marcada = !ValoresDefault.isEmpty() && !devuelto.isEmpty() &&
                                  ValoresDefault.contains(devuelto, Qt::CaseInsensitive);
             item->setCheckState(0, marcada ? Qt::Checked : Qt::Unchecked);
@@ -376,9 +366,10 @@ void Lib_FrmCons3::LeerAnchosColumnas()
     if (Igual(TablaConsulta, QStringLiteral("Stk_ma_articulos")))
         TablaConsulta = QStringLiteral("VT_MA_ARTICULOS");
     AplicarAnchos(ruta, TablaConsulta, ListView1->columnCount(), [this](int i, double twips) {
-        ListView1->setColumnWidth(i, Px(twips));
+        ListView1->setColumnWidth(i, vb::TwipsToPixels(twips));
         QComboBox* caja = CajaBusqueda(i);
-        caja->setGeometry(ListView1->header()->sectionPosition(i), caja->y(), Px(twips), caja->height());
+        caja->setGeometry(ListView1->header()->sectionPosition(i), caja->y(), vb::TwipsToPixels(twips),
+                          caja->height());
     });
 }
 
@@ -386,7 +377,8 @@ void Lib_FrmCons3::GrabarAnchosColumnas()
 {
     if (!GrabarCfg) return;
     std::vector<double> anchos;
-    for (int c = 0; c < ListView1->columnCount(); ++c) anchos.push_back(Tw(ListView1->columnWidth(c)));
+    for (int c = 0; c < ListView1->columnCount(); ++c)
+        anchos.push_back(vb::PixelsToTwips(ListView1->columnWidth(c)));
     QString error;
     if (!EscribirLineaAnchos(RutaArchivoAnchos(), TablaConsulta, TextoAnchos(anchos), &error))
         platform::MsgBox(error, vb::vbCritical, QStringLiteral("Aviso al Operador"));
@@ -399,20 +391,20 @@ void Lib_FrmCons3::CalcularAncho()
     for (int i = 0; i < n; ++i) {
         QComboBox* caja = CajaBusqueda(i);
         const int ancho = ListView1->columnWidth(i);
-        caja->setGeometry(ListView1->header()->sectionPosition(i), 0, std::max(0, ancho - Px(50)),
-                          caja->height());
-        w += Tw(ancho);
+        caja->setGeometry(ListView1->header()->sectionPosition(i), 0,
+                          std::max(0, ancho - vb::TwipsToPixels(50)), caja->height());
+        w += vb::PixelsToTwips(ancho);
     }
-    ListView1->resize(Px(w + 360), ListView1->height());
+    ListView1->resize(vb::TwipsToPixels(w + 360), ListView1->height());
     const double anchoPic = std::round(w) + 360;
-    picFields->resize(Px(anchoPic), picFields->height());
-    HScroll1->resize(Px(w), HScroll1->height());
+    picFields->resize(vb::TwipsToPixels(anchoPic), picFields->height());
+    HScroll1->resize(vb::TwipsToPixels(w), HScroll1->height());
     HScroll1->setMaximum(anchoPic > 32700 ? 32700 : static_cast<int>(std::round((anchoPic + 480) * 0.6)));
-    const double pantalla = Tw(screen() ? screen()->availableGeometry().width() : 1920);
-    const double listaTw = Tw(ListView1->width());
+    const double pantalla = vb::PixelsToTwips(screen() ? screen()->availableGeometry().width() : 1920);
+    const double listaTw = vb::PixelsToTwips(ListView1->width());
     const double anchoVentana = listaTw + 360 < pantalla ? listaTw + 280 : pantalla - 480;
     ajustando_ = true;
-    resize(Px(anchoVentana), height());
+    resize(vb::TwipsToPixels(anchoVentana), height());
     ajustando_ = false;
     Form_Resize();
 }
@@ -442,25 +434,30 @@ void Lib_FrmCons3::Form_Resize()
     AplicarEstadoVentana();
     // The suite measured the window's outer size; the frame and title bar are taken as the
     // suite's usual 75 by 400 twips.
-    const double H = Tw(height()) + 400;
-    const double W = Tw(width()) + 75;
-    const double frame = Tw(Frame1->height());
+    const double H = vb::PixelsToTwips(height()) + 400;
+    const double W = vb::PixelsToTwips(width()) + 75;
+    const double frame = vb::PixelsToTwips(Frame1->height());
     const double picAlto = std::max(0.0, H - frame - 480);
-    picFields->resize(std::max(0, Px(W - 120)), Px(picAlto));
-    ListView1->setGeometry(ListView1->x(), ListView1->y(), std::max(0, picFields->width() - Px(20)),
-                           std::max(0, Px(picAlto - frame - 600)));
-    Frame1->setGeometry(0, Px(H - frame - 520), Px(W), Frame1->height());
-    HScroll1->setGeometry(0, std::max(0, Px(picAlto) - HScroll1->height() - Px(120)) + picFields->y(),
-                          std::max(0, Px(W - 120)), HScroll1->height());
-    CmdAceptar->move(Px(100), CmdAceptar->y());
+    picFields->resize(std::max(0, vb::TwipsToPixels(W - 120)), vb::TwipsToPixels(picAlto));
+    ListView1->setGeometry(ListView1->x(), ListView1->y(),
+                           std::max(0, picFields->width() - vb::TwipsToPixels(20)),
+                           std::max(0, vb::TwipsToPixels(picAlto - frame - 600)));
+    Frame1->setGeometry(0, vb::TwipsToPixels(H - frame - 520), vb::TwipsToPixels(W), Frame1->height());
+    HScroll1->setGeometry(
+        0,
+        std::max(0, vb::TwipsToPixels(picAlto) - HScroll1->height() - vb::TwipsToPixels(120)) +
+            picFields->y(),
+        std::max(0, vb::TwipsToPixels(W - 120)), HScroll1->height());
+    CmdAceptar->move(vb::TwipsToPixels(100), CmdAceptar->y());
     cmdCancelar->move((Frame1->width() - cmdCancelar->width()) / 2, cmdCancelar->y());
-    CmdNueva->move(Frame1->width() - (cmdCancelar->width() + Px(150)), CmdNueva->y());
+    CmdNueva->move(Frame1->width() - (cmdCancelar->width() + vb::TwipsToPixels(150)), CmdNueva->y());
     if (CmdNueva->isHidden()) {
-        if (CmdAceptar->width() + cmdCancelar->width() + Px(400) > Frame1->width()) {
+        if (CmdAceptar->width() + cmdCancelar->width() + vb::TwipsToPixels(400) > Frame1->width()) {
             CmdAceptar->resize(CmdAceptar->width() / 2, CmdAceptar->height());
             cmdCancelar->resize(CmdAceptar->width(), cmdCancelar->height());
-            CmdAceptar->move(Px(100), CmdAceptar->y());
-            cmdCancelar->move(Frame1->width() - (cmdCancelar->width() + Px(150)), cmdCancelar->y());
+            CmdAceptar->move(vb::TwipsToPixels(100), CmdAceptar->y());
+            cmdCancelar->move(Frame1->width() - (cmdCancelar->width() + vb::TwipsToPixels(150)),
+                              cmdCancelar->y());
             CmdNueva->move(cmdCancelar->x(), CmdNueva->y());
         } else {
             cmdCancelar->move(CmdNueva->x(), cmdCancelar->y());

@@ -41,14 +41,10 @@ constexpr int kTopMensaje = 240;  // top of the body inside its frame
 constexpr int kAltoMensajeConVista = 1260;
 constexpr int kAltoMensajeSinVista = 5460;
 
-int Px(int twips)
-{
-    return vb::TwipsToPixels(twips);
-}
-
 void Ubicar(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    w->setGeometry(vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
+                   vb::TwipsToPixels(height));
 }
 
 template <class T>
@@ -104,7 +100,7 @@ QLabel* Imagen(QWidget* padre, const char* nombre, const QString& texto, const Q
     l->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; border-radius: %2px; }")
             .arg(color.name())
-            .arg(Px(210)));
+            .arg(vb::TwipsToPixels(210)));
     return l;
 }
 
@@ -176,7 +172,7 @@ void FrmEnviar::ConstruirVentana()
     c.ventana = v;
     v->setObjectName(QStringLiteral("FrmEnviar"));
     v->setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
-    v->setFixedSize(Px(kAnchoForm), Px(kAltoForm));
+    v->setFixedSize(vb::TwipsToPixels(kAnchoForm), vb::TwipsToPixels(kAltoForm));
     v->setAttribute(Qt::WA_DeleteOnClose, false);
 
     c.UtilNet1 = new UtilNet(v);

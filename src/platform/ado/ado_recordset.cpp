@@ -69,6 +69,11 @@ bool StartStatement(Connection& c, VbError& recordsetError)
 
 }  // namespace
 
+Error RecordsetError(qint64 number)
+{
+    return detail::AdoError(number, kRecordsetSource);
+}
+
 // ---- Field ----
 
 QVariant Field::Value() const

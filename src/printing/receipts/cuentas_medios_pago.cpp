@@ -14,15 +14,9 @@ bool Iguales(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A field as the checks read it: Null as an empty text, blanks kept.
-QString Campo(ado::Recordset& rs, const QString& nombre)
-{
-    return vb::CStr(gUtilidades->ValorCampo(rs.Value(nombre)));
-}
-
 QString CampoRecortado(ado::Recordset& rs, const QString& nombre)
 {
-    return vb::Trim(Campo(rs, nombre));
+    return vb::Trim(TextoCampo(rs.Value(nombre)));
 }
 
 bool BuscarCuenta(const QString& columna, const QString& codigo, ado::Recordset& rs)
@@ -198,7 +192,7 @@ bool EsCuentaDC(const QString& CodigoOpcional, QString& Codigo, const QString& I
     Q_UNUSED(Ignorado);
     return ChequeoBancario(
         CodigoOpcional, Codigo, Descripcion, true, [](ado::Recordset& rs, bool porOpcional) {
-            const QString medio = porOpcional ? Campo(rs, QStringLiteral("MedioDePago"))
+            const QString medio = porOpcional ? TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
                                               : CampoRecortado(rs, QStringLiteral("MedioDePago"));
             return Iguales(medio, QStringLiteral("DC"));
         });
@@ -209,7 +203,7 @@ bool EsCuentaDB(const QString& CodigoOpcional, QString& Codigo, const QString& I
     Q_UNUSED(Ignorado);
     return ChequeoBancario(
         CodigoOpcional, Codigo, Descripcion, false, [](ado::Recordset& rs, bool porOpcional) {
-            const QString medio = porOpcional ? Campo(rs, QStringLiteral("MedioDePago"))
+            const QString medio = porOpcional ? TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
                                               : CampoRecortado(rs, QStringLiteral("MedioDePago"));
             return Iguales(medio, QStringLiteral("DB"));
         });

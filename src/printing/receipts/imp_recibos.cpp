@@ -56,12 +56,6 @@ VbError ErrorObjetoCerrado()
     return ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
 }
 
-// A field as text, Null as "".
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
-
 // A date field in the system's date form (dd/mm/yyyy).
 QString TextoFecha(const QVariant& v)
 {
@@ -193,7 +187,7 @@ VbError Generador::LadoIzquierdo(Fila& fila)
     const QString sucursal = vb::CStr(aplicados_.Value(QStringLiteral("SUCURSAL_ORIGEN")));
     const QString numero = vb::CStr(aplicados_.Value(QStringLiteral("NUMERO_ORIGEN")));
     const QString letra = vb::CStr(aplicados_.Value(QStringLiteral("LETRA_ORIGEN")));
-    const QString importe = Texto(aplicados_.Value(QStringLiteral("IMPORTE")));
+    const QString importe = TextoCampo(aplicados_.Value(QStringLiteral("IMPORTE")));
     if (aplicados_.LastError.isError()) return aplicados_.LastError;
     fila[2] = QString(tipo + QStringLiteral("-") + sucursal + numero + letra);
 
@@ -228,7 +222,7 @@ VbError Generador::LadoIzquierdo(Fila& fila)
         }
         if (hallada) {
             fila[1] = TextoFecha(rs->Value(QStringLiteral("FECHA")));
-            fila[9] = ImporteFila(Texto(rs->Value(QStringLiteral("IMPORTE"))));
+            fila[9] = ImporteFila(TextoCampo(rs->Value(QStringLiteral("IMPORTE"))));
         }
     } else {
         VbError error = primeraFila(QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = ") +
@@ -238,7 +232,7 @@ VbError Generador::LadoIzquierdo(Fila& fila)
         if (error.isError()) return error;
         if (hallada) {
             fila[1] = TextoFecha(rs->Value(QStringLiteral("FECHA")));
-            fila[9] = ImporteFila(Texto(rs->Value(QStringLiteral("IMPORTE"))));
+            fila[9] = ImporteFila(TextoCampo(rs->Value(QStringLiteral("IMPORTE"))));
         } else {
             error = primeraFila(
                 QStringLiteral("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = ") +
@@ -251,7 +245,7 @@ VbError Generador::LadoIzquierdo(Fila& fila)
             if (hallada) {
                 const QVariant subdiario = rs->Value(QStringLiteral("FECHASUBDIARIO"));
                 fila[1] = TextoFecha(EsNulo(subdiario) ? rs->Value(QStringLiteral("FECHA")) : subdiario);
-                fila[9] = ImporteFila(Texto(rs->Value(QStringLiteral("CABIMPORTE"))));
+                fila[9] = ImporteFila(TextoCampo(rs->Value(QStringLiteral("CABIMPORTE"))));
             }
         }
     }
@@ -273,7 +267,7 @@ VbError Generador::FormatoEfectivo(Fila& fila, const QString& descripcion)
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
     const QVariant moneda = lineas_.Value(QStringLiteral("Moneda"));
     const QVariant cotizacion = gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("Cotizacion")));
-    const QString lado = Texto(lineas_.Value(QStringLiteral("Debe-Haber")));
+    const QString lado = TextoCampo(lineas_.Value(QStringLiteral("Debe-Haber")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     if (EsNulo(importe) || EsNulo(moneda)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
     const Currency monto = Numero(vb::CStr(importe));
@@ -302,9 +296,9 @@ VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
 {
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
     const QVariant propio = gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("ChPropio")));
-    const QString numero = Texto(lineas_.Value(QStringLiteral("NROCOMPROBANTEBANCARIO")));
-    const QString librador = vb::Trim(Texto(lineas_.Value(QStringLiteral("tj_observaciones"))));
-    const QString banco = Texto(lineas_.Value(QStringLiteral("IdBanco")));
+    const QString numero = TextoCampo(lineas_.Value(QStringLiteral("NROCOMPROBANTEBANCARIO")));
+    const QString librador = vb::Trim(TextoCampo(lineas_.Value(QStringLiteral("tj_observaciones"))));
+    const QString banco = TextoCampo(lineas_.Value(QStringLiteral("IdBanco")));
     const QVariant vencimiento = lineas_.Value(QStringLiteral("vencimiento"));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     if (EsNulo(importe)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
@@ -331,9 +325,9 @@ VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
 VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
 {
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
-    const QString cupon = Texto(lineas_.Value(QStringLiteral("TJ_NroCupon")));
+    const QString cupon = TextoCampo(lineas_.Value(QStringLiteral("TJ_NroCupon")));
     const QVariant socio = lineas_.Value(QStringLiteral("TJ_NroSocio"));
-    const QString cuotas = Texto(lineas_.Value(QStringLiteral("TJ_cuotas")));
+    const QString cuotas = TextoCampo(lineas_.Value(QStringLiteral("TJ_cuotas")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     if (EsNulo(importe)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
     fila[4] = descripcion + QStringLiteral("(Propio)");
@@ -352,12 +346,12 @@ VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
 VbError Generador::LineaActual(Fila& fila, bool& sinClase)
 {
     sinClase = false;
-    const QString cuentaLinea = Texto(lineas_.Value(QStringLiteral("Cuenta")));
-    const QString detalle = Texto(lineas_.Value(QStringLiteral("Detalle")));
-    const QString importe = Texto(lineas_.Value(QStringLiteral("Importe")));
+    const QString cuentaLinea = TextoCampo(lineas_.Value(QStringLiteral("Cuenta")));
+    const QString detalle = TextoCampo(lineas_.Value(QStringLiteral("Detalle")));
+    const QString importe = TextoCampo(lineas_.Value(QStringLiteral("Importe")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     const QString cuentaAplicado = aplicados_.State() == ado::adStateOpen && !aplicados_.Eof()
-                                       ? Texto(aplicados_.Value(QStringLiteral("CUENTA")))
+                                       ? TextoCampo(aplicados_.Value(QStringLiteral("CUENTA")))
                                        : QString();
 
     // A line on the party's own account never prints as a payment means.
@@ -491,7 +485,7 @@ bool Generador::OtrosDocumentos()
             fila[6] = tipo + QStringLiteral(" ") + comprobante;
             fila[8] = ImporteFila(vb::CStr(importe));
             fila[10] = kMonedaLocal;
-            totales_.mediosPago += Numero(Texto(importe));
+            totales_.mediosPago += Numero(TextoCampo(importe));
             return GuardarFila(fila);
         });
         if (!seguir) return false;
@@ -566,7 +560,7 @@ bool Generador::RespaldoRetenciones()
         });
     };
     auto monto = [](ado::Recordset& rs, const char* campo) {
-        return Numero(Texto(rs.Value(QLatin1String(campo))));
+        return Numero(TextoCampo(rs.Value(QLatin1String(campo))));
     };
     if (totales_.retGanancias + totales_.retIVA + totales_.retIIBB + totales_.descuentos == Currency() &&
         cantidadLineas_ == 0) {

@@ -40,16 +40,6 @@ bool EsUnoDe(const QString& valor, std::initializer_list<const char*> lista)
     return false;
 }
 
-bool EsSi(const QString& valor)
-{
-    return Iguales(valor, QStringLiteral("SI"));
-}
-
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
-
 // A type code fitted to four characters: cut, never filled, so that "OT" stays "OT".
 QString Ajustar4(const QString& tc)
 {
@@ -215,8 +205,8 @@ QString Constructor::Donde() const
 QString Constructor::LogoFormulario(const QString& tcPasado, const QString& listaId)
 {
     auto regla = [](const char* clave) {
-        if (!EsSi(vb::Trim(Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
-        return EsSi(vb::Trim(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
+        if (!EsSI(vb::Trim(Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
+        return EsSI(vb::Trim(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
                                                                                  : QStringLiteral("CE");
     };
     const QString tc = vb::Trim(tcPasado);
@@ -229,7 +219,7 @@ QString Constructor::LogoFormulario(const QString& tcPasado, const QString& list
                    QStringLiteral("Logo")) ||
             rs.Eof())
             return QStringLiteral("NO");
-        const QString primero = vb::Trim(Texto(rs.Value(QStringLiteral("TC"))));
+        const QString primero = vb::Trim(TextoCampo(rs.Value(QStringLiteral("TC"))));
         if (EsUnoDe(primero, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
         if (EsUnoDe(primero, {"FP", "NCFP"})) return regla("PrintLogo_Proforma");
         return QStringLiteral("NO");
@@ -273,8 +263,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                                   const QString& numHasta, const QString& letHasta, const QString& compHasta,
                                   const QString& listaId, const QString& listaIdComprobante, bool acumular)
 {
-    entregadoMostrador_ = EsSi(Cfg(QStringLiteral("entregado_mostrador")));
-    ocultarHorasOT_ = EsSi(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
+    entregadoMostrador_ = EsSI(Cfg(QStringLiteral("entregado_mostrador")));
+    ocultarHorasOT_ = EsSI(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
     QStringList descartados;
     const QString ids = vb::Trim(listaId).isEmpty() ? QString() : ListaNumeros(listaId, descartados);
     logo_ = LogoFormulario(TC, ids);
@@ -319,7 +309,7 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
     if (abierta) {
         while (!cpte_.Eof()) {
             // Each voucher keeps its own type, also when a list selects vouchers of several.
-            tc_ = todo ? Ajustar4(Texto(cpte_.Value(QStringLiteral("TC")))) : TC;
+            tc_ = todo ? Ajustar4(TextoCampo(cpte_.Value(QStringLiteral("TC")))) : TC;
             Comprobante();
             if (!cpte_.MoveNext()) break;
         }
@@ -331,32 +321,32 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
 
 void Constructor::Comprobante()
 {
-    id_ = vb::Trim(Texto(cpte_.Value(QStringLiteral("IdComprobante"))));
+    id_ = vb::Trim(TextoCampo(cpte_.Value(QStringLiteral("IdComprobante"))));
     sucursal_ = id_.mid(0, 4);
     numero_ = id_.mid(4, 8);
     letra_ = id_.mid(12, 1);
-    complemento_ = Entero(Texto(cpte_.Value(QStringLiteral("IdComplemento"))));
+    complemento_ = Entero(TextoCampo(cpte_.Value(QStringLiteral("IdComplemento"))));
     filtro_ = QStringLiteral(" WHERE TC = ") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_) +
               QStringLiteral(" AND IDCOMPLEMENTO = ") + QString::number(complemento_);
 
     cae_.clear();
     if (EsUnoDe(tc_, {"FC", "NC", "ND"}))
-        cae_ = Texto(gDB->DatosTabla(
+        cae_ = TextoCampo(gDB->DatosTabla(
             QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id_, QStringLiteral("CAE"),
             QStringLiteral("IDCOMPROBANTE"), 8,
             QStringLiteral(" TC=") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE=") + Q(id_)));
-    const qint64 afip = Entero(Texto(cpte_.Value(QStringLiteral("CodCpteAfip"))));
+    const qint64 afip = Entero(TextoCampo(cpte_.Value(QStringLiteral("CodCpteAfip"))));
     facturaCredito_ =
         (afip >= 201 && afip <= 203) || (afip >= 206 && afip <= 208) || (afip >= 211 && afip <= 213);
 
-    moneda_ = Texto(cpte_.Value(QStringLiteral("Moneda")));
+    moneda_ = TextoCampo(cpte_.Value(QStringLiteral("Moneda")));
     if (vb::Trim(moneda_).isEmpty()) moneda_ = QStringLiteral("1");
     extranjera_ = gUtilidades->TextoANumero(moneda_) > Currency::fromInt(1);
-    const QString importe = Texto(cpte_.Value(QStringLiteral("Importe")));
+    const QString importe = TextoCampo(cpte_.Value(QStringLiteral("Importe")));
     if (extranjera_) {
         const QString palabra =
-            Texto(gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
-                                  QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
+            TextoCampo(gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
+                                       QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
         letras_ = NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
     } else {
         letras_ = NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
@@ -366,7 +356,7 @@ void Constructor::Comprobante()
     GenerarDatosQR();
     Tareas();
     Insumos();
-    if (Iguales(tc_, QStringLiteral("RM")) && EsSi(Cfg(QStringLiteral("RETAIL")))) PendientesNP();
+    if (Iguales(tc_, QStringLiteral("RM")) && EsSI(Cfg(QStringLiteral("RETAIL")))) PendientesNP();
     Observaciones();
     if (idTarea_.isEmpty()) PieDePagina();
     TextosDelComprobante();
@@ -379,7 +369,8 @@ void Constructor::Encabezado()
                    QStringLiteral(" AND Tipo_Obs = 'EN' "),
                rs, QStringLiteral("Encabezado")))
         return;
-    const QString texto = rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
+    const QString texto =
+        rs.Eof() ? QStringLiteral(".") : TextoCampo(rs.Value(QStringLiteral("Observacion")));
     std::vector<CampoValor> campos;
     Claves(campos, QString());
     Par(campos, "Encabezado", Q(texto));
@@ -396,7 +387,7 @@ void Constructor::PieDePagina()
         return;
     std::vector<CampoValor> campos;
     Claves(campos, QString());
-    Par(campos, "PieDePagina", Q(Texto(rs.Value(QStringLiteral("Observacion")))));
+    Par(campos, "PieDePagina", Q(TextoCampo(rs.Value(QStringLiteral("Observacion")))));
     Insertar(campos, QStringLiteral("Pie de pagina"));
 }
 
@@ -429,12 +420,12 @@ void Constructor::TextosDelComprobante()
                       QStringLiteral(" AND Tipo_Obs = 'EN' "),
                   rs, QStringLiteral("Encabezado"))) {
             const QString texto =
-                rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
+                rs.Eof() ? QStringLiteral(".") : TextoCampo(rs.Value(QStringLiteral("Observacion")));
             Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado=") + Q(texto) + Donde(),
                 QStringLiteral("Encabezado"));
         }
     }
-    const QString unidad = Texto(cpte_.Value(QStringLiteral("UNegocio")));
+    const QString unidad = TextoCampo(cpte_.Value(QStringLiteral("UNegocio")));
     if (unidad.isEmpty()) return;
     const QString forma =
         vb::Left(vb::Trim(CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
@@ -461,7 +452,7 @@ void Constructor::GenerarDatosQR()
         v << qint32(Entero(sucursal_));
         v << qint32(Stuff10::TipoCpteAfip(tc_, letra_, facturaCredito_));
         v << qint32(Entero(numero_));
-        v << FmtNroAS400(Texto(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
+        v << FmtNroAS400(TextoCampo(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
         QString moneda = vb::Trim(moneda_);
         if (moneda.isEmpty() || moneda == QStringLiteral("0")) moneda = QStringLiteral("1");
         QVariant cotizacion = qint16(1);
@@ -481,15 +472,15 @@ void Constructor::GenerarDatosQR()
                     !rs.Eof()) {
                     const QString columna = QStringLiteral("MONEDA") + moneda;
                     if (rs.HasField(columna))
-                        cotizacion = FmtNroAS400(Texto(rs.Value(columna)), 13, 6);
+                        cotizacion = FmtNroAS400(TextoCampo(rs.Value(columna)), 13, 6);
                     else
                         Problema(paso, QStringLiteral("sin columna de cotizacion ") + columna);
                 }
             }
         }
         v << codigoMoneda << cotizacion;
-        v << qint16(Stuff10::TipoDocAfip(Texto(cpte_.Value(QStringLiteral("documentotipo")))));
-        v << gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
+        v << qint16(Stuff10::TipoDocAfip(TextoCampo(cpte_.Value(QStringLiteral("documentotipo")))));
+        v << gUtilidades->QuitarCaracteres(TextoCampo(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
                                            QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/"));
         v << QStringLiteral("A") << cae_;
         resultado = qr.GenerarImagen(v);
@@ -572,18 +563,18 @@ void Constructor::Tareas()
     if (!rs.Eof()) {
         IniciarSeccion();
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString tarea = vb::Trim(Texto(rs.Value(QStringLiteral("IDTAREA"))));
+            const QString tarea = vb::Trim(TextoCampo(rs.Value(QStringLiteral("IDTAREA"))));
             std::vector<CampoValor> campos;
             Claves(campos, QStringLiteral("TA"));
             Par(campos, "Columna1", Q(tarea));
-            Par(campos, "Columna2", Q(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))))));
+            Par(campos, "Columna2", Q(vb::Trim(TextoCampo(rs.Value(QStringLiteral("Descripcion"))))));
             Par(campos, "Columna3", Q(QStringLiteral(" ")));
             Par(campos, "Columna4", Q(horas(rs.Value(QStringLiteral("Horas")), tarea)));
-            Par(campos, "Columna5", Q(Monto(Texto(rs.Value(QStringLiteral("ValorHora"))))));
-            Par(campos, "Columna6", Q(Monto(Texto(rs.Value(QStringLiteral("Total"))))));
-            Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("valorHora_S_Iva"))))));
+            Par(campos, "Columna5", Q(Monto(TextoCampo(rs.Value(QStringLiteral("ValorHora"))))));
+            Par(campos, "Columna6", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Total"))))));
+            Par(campos, "Columna7", Q(Monto(TextoCampo(rs.Value(QStringLiteral("valorHora_S_Iva"))))));
             if (!Insertar(campos, paso)) continue;
-            QString adicional = Texto(rs.Value(QStringLiteral("descripcionadicional")));
+            QString adicional = TextoCampo(rs.Value(QStringLiteral("descripcionadicional")));
             const QString recortada = vb::Trim(adicional);
             if (!recortada.contains(QStringLiteral("{\\rtf1\\ansi"), Qt::CaseInsensitive) &&
                 !recortada.contains(QStringLiteral("{\\rtf1\\fbidis"), Qt::CaseInsensitive))
@@ -608,9 +599,9 @@ void Constructor::Tareas()
         return;
     IniciarSeccion();
     for (; !diarios.Eof(); diarios.MoveNext()) {
-        const QString tarea = vb::Trim(Texto(diarios.Value(QStringLiteral("IDTAREA"))));
-        const QString descripcion = vb::Trim(Texto(diarios.Value(QStringLiteral("Descripcion"))));
-        const QString observacion = Texto(diarios.Value(QStringLiteral("Observaciones")));
+        const QString tarea = vb::Trim(TextoCampo(diarios.Value(QStringLiteral("IDTAREA"))));
+        const QString descripcion = vb::Trim(TextoCampo(diarios.Value(QStringLiteral("Descripcion"))));
+        const QString observacion = TextoCampo(diarios.Value(QStringLiteral("Observaciones")));
         const QString texto =
             TextoLimpio(vb::Trim(observacion)).isEmpty()
                 ? descripcion
@@ -632,19 +623,19 @@ void Constructor::Tareas()
 
 void Constructor::ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs)
 {
-    Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
-    Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
+    Par(campos, "Columna10", Q(TextoCampo(rs.Value(QStringLiteral("PorcDto")))));
+    Par(campos, "Columna11", Q(TextoCampo(rs.Value(QStringLiteral("Impuestos")))));
     Par(campos, "Columna12",
-        Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
-    Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
-    Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
-    Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
+        Q(gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
+    Par(campos, "Columna13", Q(TextoCampo(rs.Value(QStringLiteral("CantidadUd")))));
+    Par(campos, "Columna14", Q(TextoCampo(rs.Value(QStringLiteral("IdUnidadBase")))));
+    Par(campos, "Columna15", Q(TextoCampo(rs.Value(QStringLiteral("Equiv_UDBase")))));
 }
 
 void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9)
 {
-    const QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
-    const QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
+    const QString lote = TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
+    const QString serie = TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
     const QString elegidos = Cuenta_Series_Lotes(lote, serie);
     textoLote_ = elegidos;
     QString lotesLinea = elegidos;
@@ -660,9 +651,9 @@ void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QStri
                   d, QStringLiteral("Lotes")) &&
             !d.Eof()) {
             textoLote_ = vb::Trim(textoLote_);
-            const QString controlado = vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))));
+            const QString controlado = vb::Trim(TextoCampo(d.Value(QStringLiteral("ControladoPor"))));
             if (!controlado.isEmpty()) textoLote_ = vb::Trim(textoLote_) + QStringLiteral(" /") + controlado;
-            const QString descripcion = vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
+            const QString descripcion = vb::Trim(TextoCampo(d.Value(QStringLiteral("Descripcion"))));
             if (!descripcion.isEmpty())
                 textoLote_ = vb::Trim(textoLote_) + QStringLiteral("/Orig.") + FechaComoTexto(descripcion);
         }
@@ -686,8 +677,9 @@ void Constructor::FilaDespacho()
         d.Eof())
         return;
     const QString texto = textoLote_ + QStringLiteral(" - ") +
-                          FechaComoTexto(vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))))) +
-                          QStringLiteral(" Orig.") + vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
+                          FechaComoTexto(vb::Trim(TextoCampo(d.Value(QStringLiteral("ControladoPor"))))) +
+                          QStringLiteral(" Orig.") +
+                          vb::Trim(TextoCampo(d.Value(QStringLiteral("Descripcion"))));
     const QString complemento = Q(QString::number(complemento_));
     Sql(QStringLiteral(
             "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where "
@@ -729,25 +721,26 @@ void Constructor::Insumos()
                       : QStringLiteral("Insumos - Materiales Utilizados - Productos");
         IniciarSeccion();
     }
-    const QString condicionIva = vb::Trim(Texto(cpte_.Value(QStringLiteral("CondicionIva"))));
+    const QString condicionIva = vb::Trim(TextoCampo(cpte_.Value(QStringLiteral("CondicionIva"))));
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
-        const QString descripcion = vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))));
+        const QString articulo = TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
+        const QString descripcion = vb::Trim(TextoCampo(rs.Value(QStringLiteral("Descripcion"))));
         QString texto = descripcion;
         const QVariant entregado = rs.Value(QStringLiteral("EntregadoMOstrador"));
-        if (entregadoMostrador_ && gUtilidades->TextoANumero(Texto(entregado)) > Currency())
+        if (entregadoMostrador_ && gUtilidades->TextoANumero(TextoCampo(entregado)) > Currency())
             texto += QStringLiteral(" *** ENTREGADO : ") +
                      DB_Dll::SQLValue(gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
                      QStringLiteral(" ***");
 
-        const QString tcLinea = Texto(rs.Value(QStringLiteral("TC")));
-        const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
-        const Currency importe = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
-        const Currency sinIva = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
-        const Currency alicuota = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
-        const Currency total = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
+        const QString tcLinea = TextoCampo(rs.Value(QStringLiteral("TC")));
+        const QString idLinea = TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
+        const Currency importe = gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("Importe"))));
+        const Currency sinIva =
+            gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))));
+        const Currency alicuota = gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("AlicIVA"))));
+        const Currency total = gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("Total"))));
         const bool conIva = importe == sinIva && alicuota > Currency();
-        const bool proforma = EsSi(Cfg(QStringLiteral("RobaIvaProforma"))) &&
+        const bool proforma = EsSI(Cfg(QStringLiteral("RobaIvaProforma"))) &&
                               EsUnoDe(tcLinea, {"FP", "NCFP"}) && condicionIva == QStringLiteral("1") &&
                               conIva;
         const bool facturaB = EsUnoDe(tcLinea, {"FC", "NC"}) &&
@@ -761,8 +754,8 @@ void Constructor::Insumos()
             totalTexto =
                 Monto(vb::CStr(QVariant((total + Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
         } else {
-            precio = Monto(Texto(rs.Value(QStringLiteral("Importe"))));
-            totalTexto = Monto(Texto(rs.Value(QStringLiteral("Total"))));
+            precio = Monto(TextoCampo(rs.Value(QStringLiteral("Importe"))));
+            totalTexto = Monto(TextoCampo(rs.Value(QStringLiteral("Total"))));
         }
 
         QString columna8, columna9;
@@ -772,11 +765,11 @@ void Constructor::Insumos()
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2", Q(SinComillas(texto)));
-        Par(campos, "Columna3", Q(Texto(rs.Value(QStringLiteral("IdUnidad")))));
-        Par(campos, "Columna4", Q(Texto(rs.Value(QStringLiteral("Cantidad")))));
+        Par(campos, "Columna3", Q(TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
+        Par(campos, "Columna4", Q(TextoCampo(rs.Value(QStringLiteral("Cantidad")))));
         Par(campos, "Columna5", Q(precio));
         Par(campos, "Columna6", Q(totalTexto));
-        Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna7", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(columna8));
         Par(campos, "Columna9", Q(columna9));
         ColumnasDeLinea(campos, rs);
@@ -784,7 +777,7 @@ void Constructor::Insumos()
             DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
                              QStringLiteral("@")));
         if (gMaderera) {
-            Par(campos, "COLUMNA16", Q(Texto(rs.Value(QStringLiteral("Ud_Pr")))));
+            Par(campos, "COLUMNA16", Q(TextoCampo(rs.Value(QStringLiteral("Ud_Pr")))));
             Par(campos, "COLUMNA17",
                 DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
                                  QStringLiteral("@")));
@@ -794,9 +787,9 @@ void Constructor::Insumos()
                                  QStringLiteral("@")));
             Par(campos, "Columna16", Q(vb::Left(SinComillas(descripcion), 50)));
             Par(campos, "PiedePagina",
-                Q(vb::Trim(Texto(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                 QStringLiteral("CodigoArtProveedor"),
-                                                 QStringLiteral("idarticulo"))))));
+                Q(vb::Trim(TextoCampo(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
+                                                      QStringLiteral("CodigoArtProveedor"),
+                                                      QStringLiteral("idarticulo"))))));
         }
         QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
         ArmarCamposValores(sentencia, campos, true);
@@ -818,7 +811,7 @@ void Constructor::PendientesNP()
 {
     const QVariant origen = cpte_.Value(QStringLiteral("ComprobanteOrigen"));
     if (!origen.isValid() || origen.isNull()) return;
-    if (!Iguales(Texto(cpte_.Value(QStringLiteral("TcOrigen"))), QStringLiteral("NP"))) return;
+    if (!Iguales(TextoCampo(cpte_.Value(QStringLiteral("TcOrigen"))), QStringLiteral("NP"))) return;
     const QString paso = QStringLiteral("Pendientes");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE =") +
@@ -829,26 +822,27 @@ void Constructor::PendientesNP()
     titulo_ = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
     IniciarSeccion();
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
-        const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
+        const QString idLinea = TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
+        const QString articulo = TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
         if (!gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
                                 QStringLiteral("TC"), nullptr, 8,
                                 QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
                                     QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
             continue;
-        QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
-        QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
+        QString lote = TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
+        QString serie = TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
         lote.remove(QLatin1Char('|'));
         serie.remove(QLatin1Char('|'));
         std::vector<CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
-        Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion")))))));
-        Par(campos, "Columna3", Q(Texto(rs.Value(QStringLiteral("IdUnidad")))));
+        Par(campos, "Columna2",
+            Q(SinComillas(vb::Trim(TextoCampo(rs.Value(QStringLiteral("Descripcion")))))));
+        Par(campos, "Columna3", Q(TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
         Par(campos, "Columna4", Q(QStringLiteral("0")));
-        Par(campos, "Columna5", Q(Monto(Texto(rs.Value(QStringLiteral("Importe"))))));
-        Par(campos, "Columna6", Q(Monto(Texto(rs.Value(QStringLiteral("Total"))))));
-        Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna5", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Importe"))))));
+        Par(campos, "Columna6", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Total"))))));
+        Par(campos, "Columna7", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(vb::Trim(TextoLimpio(lote))));
         Par(campos, "Columna9", Q(TextoLimpio(serie)));
         ColumnasDeLinea(campos, rs);
@@ -864,7 +858,7 @@ void Constructor::PendientesNP()
 void Constructor::Observaciones()
 {
     if (!idTarea_.isEmpty()) return;
-    const bool sinCeros = EsSi(Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
+    const bool sinCeros = EsSI(Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
     const QString paso = QStringLiteral("Observaciones");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
@@ -875,17 +869,18 @@ void Constructor::Observaciones()
     titulo_ = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
     IniciarSeccion();
     auto monto = [&](const QVariant& v) {
-        const QString texto = Texto(v);
+        const QString texto = TextoCampo(v);
         if (sinCeros && gUtilidades->TextoANumero(texto) == Currency()) return Q(QString());
         return Q(Monto(texto));
     };
     for (; !rs.Eof(); rs.MoveNext()) {
-        const bool letraA = vb::Right(Texto(rs.Value(QStringLiteral("IdComprobante"))), 1)
+        const bool letraA = vb::Right(TextoCampo(rs.Value(QStringLiteral("IdComprobante"))), 1)
                                 .compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0;
         std::vector<CampoValor> campos;
         Claves(campos, QStringLiteral("OC"));
         Par(campos, "Columna1", Q(QString()));
-        Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Observacion")))))));
+        Par(campos, "Columna2",
+            Q(SinComillas(vb::Trim(TextoCampo(rs.Value(QStringLiteral("Observacion")))))));
         Par(campos, "Columna3", Q(QStringLiteral("0")));
         Par(campos, "Columna4", Q(QStringLiteral("0")));
         Par(campos, "Columna5", Q(QStringLiteral("0")));

@@ -23,11 +23,6 @@ bool Iguales(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(gUtilidades->ValorCampo(v));
-}
-
 QString CarpetaPrograma()
 {
     return gUtilidades->AgregarBarra(platform::ProgramFolder());
@@ -65,8 +60,8 @@ QString FormaPorDefecto(const QString& nombre)
     if (largo == 5 && nombre.at(3) == QLatin1Char('-')) prefijo = 3;
     if (largo == 6 && nombre.at(4) == QLatin1Char('-')) prefijo = 4;
     auto compras = [&](const QString& codigo) {
-        const QString sistema = Texto(gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), codigo,
-                                                      QStringLiteral("SISTEMA"), QStringLiteral("Codigo")));
+        const QString sistema = TextoCampo(gDB->DatosTabla(
+            QStringLiteral("V_TA_CPTE"), codigo, QStringLiteral("SISTEMA"), QStringLiteral("Codigo")));
         return Iguales(vb::Trim(sistema), QStringLiteral("Compras"))
                    ? carpeta + QStringLiteral("CpteCompras.RPT")
                    : QString();
@@ -158,18 +153,18 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
     bool primeraConArreglo = false;
     ado::Recordset rs;
     if (buscar(Nombre, rs)) {
-        resultado = check(Texto(rs.Value(QStringLiteral("Archivo"))));
+        resultado = check(TextoCampo(rs.Value(QStringLiteral("Archivo"))));
         if (Archivos) {
             primeraConArreglo = true;
             for (int i = 0; i < 4; ++i)
-                (*Archivos)[i] = check(Texto(rs.Value(QString::fromLatin1(columnas[i]))));
+                (*Archivos)[i] = check(TextoCampo(rs.Value(QString::fromLatin1(columnas[i]))));
         }
     } else if (buscar(nombreBase, rs)) {
-        resultado = check(Texto(rs.Value(QStringLiteral("Archivo"))));
+        resultado = check(TextoCampo(rs.Value(QStringLiteral("Archivo"))));
         if (Archivos) {
-            (*Archivos)[0] = check(Texto(rs.Value(QStringLiteral("Archivo"))));
+            (*Archivos)[0] = check(TextoCampo(rs.Value(QStringLiteral("Archivo"))));
             for (int i = 1; i < 4; ++i) {
-                const QString archivo = Texto(rs.Value(QString::fromLatin1(columnas[i])));
+                const QString archivo = TextoCampo(rs.Value(QString::fromLatin1(columnas[i])));
                 (*Archivos)[i] = archivo.isEmpty() ? (*Archivos)[i - 1] : check(archivo);
             }
         }
@@ -182,10 +177,10 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
                     "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
                 otro);
             if (otro.State() == ado::adStateOpen && !otro.Eof()) {
-                resultado = check(Texto(otro.Value(QStringLiteral("Archivo"))));
+                resultado = check(TextoCampo(otro.Value(QStringLiteral("Archivo"))));
                 if (Archivos) {
                     for (int i = 0; i < 4; ++i)
-                        (*Archivos)[i] = check(Texto(otro.Value(QString::fromLatin1(columnas[i]))));
+                        (*Archivos)[i] = check(TextoCampo(otro.Value(QString::fromLatin1(columnas[i]))));
                     liqOpg = true;
                 }
             }
@@ -200,7 +195,7 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
 
     if (Iguales(vb::Trim(tipo), QStringLiteral("RM")) &&
         vb::Right(IdComprobante, 1).compare(QStringLiteral("R"), Qt::CaseInsensitive) == 0) {
-        const QString unidad = Texto(
+        const QString unidad = TextoCampo(
             gDB->DatosTabla(QStringLiteral("V_MV_CPTE"), IdComprobante, QStringLiteral("UNEGOCIO"),
                             QStringLiteral("IDCOMPROBANTE"), 8,
                             QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + DB_Dll::SQLValue(IdComprobante)));
@@ -211,7 +206,7 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
                                 un);
             const bool hallada = un.State() == ado::adStateOpen && !un.Eof();
             const QString ruta =
-                hallada ? vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte")))) : QString();
+                hallada ? vb::Trim(TextoCampo(un.Value(QStringLiteral("ruta_reporte")))) : QString();
             if (!ruta.isEmpty()) {
                 const QString archivo = gUtilidades->AgregarBarra(ruta) + QStringLiteral("RM-R.rpt");
                 if (HayArchivo(archivo) && Archivos)
@@ -251,8 +246,8 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
             if (un.State() != ado::adStateOpen || un.Eof()) {
                 if (!primeraConArreglo) carpeta = configurada();
             } else {
-                const QString usa = vb::Trim(Texto(un.Value(QStringLiteral("usaefc"))));
-                const QString ruta = vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte"))));
+                const QString usa = vb::Trim(TextoCampo(un.Value(QStringLiteral("usaefc"))));
+                const QString ruta = vb::Trim(TextoCampo(un.Value(QStringLiteral("ruta_reporte"))));
                 const bool usaEfc = usa == QStringLiteral("1") || Iguales(usa, QStringLiteral("true")) ||
                                     Iguales(usa, QStringLiteral("Verdadero"));
                 carpeta = usaEfc && !ruta.isEmpty() ? ruta : configurada();

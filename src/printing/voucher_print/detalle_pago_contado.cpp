@@ -10,8 +10,6 @@
 
 namespace ModGlobal {
 
-using detail::Texto;
-
 namespace {
 
 // One means of payment: its running total and the account that names it.
@@ -62,9 +60,9 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currenc
         gDB->CierraRecordset(aplicacion);
         return;
     }
-    const QString sucursal = Texto(aplicacion.Value(QStringLiteral("Sucursal")));
-    const QString numero = Texto(aplicacion.Value(QStringLiteral("Numero")));
-    const QString letra = Texto(aplicacion.Value(QStringLiteral("Letra")));
+    const QString sucursal = TextoCampo(aplicacion.Value(QStringLiteral("Sucursal")));
+    const QString numero = TextoCampo(aplicacion.Value(QStringLiteral("Numero")));
+    const QString letra = TextoCampo(aplicacion.Value(QStringLiteral("Letra")));
     gDB->CierraRecordset(aplicacion);
 
     ado::Recordset lineas;
@@ -81,15 +79,15 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currenc
     Medio cheque{{}, {}, {}, QStringLiteral("CHEQUE")};
     Medio otros{{}, {}, {}, QStringLiteral("OTROS")};
     for (; lineas.State() == ado::adStateOpen && !lineas.Eof(); lineas.MoveNext()) {
-        const QString medio = vb::Trim(Texto(lineas.Value(QStringLiteral("mediodepago"))));
+        const QString medio = vb::Trim(TextoCampo(lineas.Value(QStringLiteral("mediodepago"))));
         Medio& m = medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0   ? efectivo
                    : medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0 ? tarjeta
                    : medio.compare(QLatin1String("CH"), Qt::CaseInsensitive) == 0 ? cheque
                                                                                   : otros;
         // A Null account name reads as empty, like a blank one.
-        m.Linea(Texto(lineas.Value(QStringLiteral("DESCRIPCION"))),
+        m.Linea(TextoCampo(lineas.Value(QStringLiteral("DESCRIPCION"))),
                 Currency::fromDouble(lineas.Value(QStringLiteral("importe")).toDouble()),
-                Texto(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
+                TextoCampo(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
     }
     gDB->CierraRecordset(lineas);
     Efectivo = efectivo.total;

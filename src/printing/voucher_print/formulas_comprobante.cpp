@@ -12,7 +12,6 @@
 namespace ModGlobal {
 
 using detail::Igual;
-using detail::Texto;
 
 namespace {
 
@@ -43,7 +42,8 @@ bool DatosEmpresaComprobante(const QString& TC, const QString& IdComprobante, Da
                                 DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
                                 DB_Dll::SQLValue(IdComprobante),
                             rs);
-        if (rs.State() == ado::adStateOpen && !rs.Eof()) unidad = Texto(rs.Value(QStringLiteral("UNegocio")));
+        if (rs.State() == ado::adStateOpen && !rs.Eof())
+            unidad = TextoCampo(rs.Value(QStringLiteral("UNegocio")));
         gDB->CierraRecordset(rs);
     }
     QString puntoDeVenta, domicilio;
@@ -83,8 +83,8 @@ QStringList ListaFormulas(const QString& TC, const QString& Reporte, const QStri
                                            QStringLiteral("RMC"), QStringLiteral("STK5CLIENTE")});
     if (!EsStock && !Igual(TC, QStringLiteral("IR")) && !Igual(TC, QStringLiteral("T3")) && !sinImpuestos) {
         const QString condicion =
-            vb::Trim(Texto(gDB->DatosTabla(QStringLiteral("TA_CONDIVA"), Datos.CondicionIva,
-                                           QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"))));
+            vb::Trim(TextoCampo(gDB->DatosTabla(QStringLiteral("TA_CONDIVA"), Datos.CondicionIva,
+                                                QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"))));
         AgregarFormula(lista, QStringLiteral("Condicion IVA= 'IVA:") + condicion + QStringLiteral("'"));
         AgregarFormula(lista, QStringLiteral("CUIT= 'CUIT:") + Datos.Cuit + QStringLiteral("'"));
     }

@@ -10,8 +10,6 @@
 
 namespace ModGlobal {
 
-using detail::Texto;
-
 namespace {
 
 QString T(const QString& valor)
@@ -29,7 +27,7 @@ detail::Resultado Asiento(const QString& TC, const QString& Sucursal, const QStr
                           const QString& Letra, const QString& MesOperativo, const QString& NumeroAsiento,
                           const QVariant& Periodo, bool ConCentroCosto, bool Pantalla, bool Ochenta)
 {
-    const QString periodo = vb::Trim(Texto(Periodo));
+    const QString periodo = vb::Trim(TextoCampo(Periodo));
     const QString cpte = QStringLiteral("{MV_ASIENTOS.TC} = ") + T(vb::Trim(TC)) +
                          QStringLiteral(" AND {MV_ASIENTOS.SUCURSAL} = ") + T(vb::Trim(Sucursal)) +
                          QStringLiteral(" AND {MV_ASIENTOS.NUMERO} = ") + T(vb::Trim(Numero)) +
@@ -92,8 +90,8 @@ bool ImprimirAsientoCpte(const QString& TC, const QString& IdComprobante, const 
     bool todos = true;
     for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
         const detail::Resultado r = Asiento(
-            TC, sucursal, numero, letra, Texto(rs.Value(QStringLiteral("MES_OPERATIVO"))),
-            Texto(rs.Value(QStringLiteral("NUMERO ASIENTO"))),
+            TC, sucursal, numero, letra, TextoCampo(rs.Value(QStringLiteral("MES_OPERATIVO"))),
+            TextoCampo(rs.Value(QStringLiteral("NUMERO ASIENTO"))),
             gUtilidades->ValorCampo(rs.Value(QStringLiteral("PERIODO"))), ConCentroCosto, true, false);
         if (r == detail::Resultado::Impreso) {
             ++impresos;

@@ -58,7 +58,6 @@ namespace {
 
 using detail::Igual;
 using detail::Resultado;
-using detail::Texto;
 
 bool EsUnoDe(const QString& valor, const QStringList& lista)
 {
@@ -217,7 +216,7 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
     gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"),
                         cfg);
     for (; cfg.State() == ado::adStateOpen && !cfg.Eof() && !abandonado_; cfg.MoveNext()) {
-        const QString aux = vb::Trim(Texto(cfg.Value(QStringLiteral("ValorAux"))));
+        const QString aux = vb::Trim(TextoCampo(cfg.Value(QStringLiteral("ValorAux"))));
         const int barra = int(aux.indexOf(QLatin1Char('|')));
         if (aux.isEmpty() || barra < 0) continue;
         const QStringList rubros = Codigos(aux.left(barra));
@@ -250,12 +249,12 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
             items);
         QStringList articulos;
         for (; items.State() == ado::adStateOpen && !items.Eof(); items.MoveNext()) {
-            const QString a = vb::Trim(Texto(items.Value(QStringLiteral("IdArticulo"))));
+            const QString a = vb::Trim(TextoCampo(items.Value(QStringLiteral("IdArticulo"))));
             if (!articulos.contains(a)) articulos << a;
         }
         gDB->CierraRecordset(items);
         if (articulos.isEmpty()) continue;
-        AplicarImpresora(Texto(cfg.Value(QStringLiteral("Valor"))));
+        AplicarImpresora(TextoCampo(cfg.Value(QStringLiteral("Valor"))));
         // The item rows of those articles: they carry the article's code in Columna1.
         QStringList condiciones;
         for (const QString& a : articulos)

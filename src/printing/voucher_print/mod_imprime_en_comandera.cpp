@@ -42,11 +42,6 @@ Currency Importe(const QVariant& campo)
     return gUtilidades->TextoANumero(vb::CStr(gUtilidades->ValorCampo(campo)));
 }
 
-QString Texto(const QVariant& campo)
-{
-    return gUtilidades->ValorCampo(campo).toString();
-}
-
 QString CfgDatos(const char* clave)
 {
     QString auxiliar;
@@ -145,24 +140,24 @@ bool LeerComprobante(const QString& TC, const QString& IdComprobante, DatosComan
 
     datos.TC = TC;
     datos.IdComprobante = IdComprobante;
-    datos.Mesa = vb::Trim(Texto(cpte.Value(QStringLiteral("transporte"))));
-    datos.Cliente = vb::Trim(Texto(cpte.Value(QStringLiteral("Nombre"))));
+    datos.Mesa = vb::Trim(TextoCampo(cpte.Value(QStringLiteral("transporte"))));
+    datos.Cliente = vb::Trim(TextoCampo(cpte.Value(QStringLiteral("Nombre"))));
     datos.Importe = Importe(cpte.Value(QStringLiteral("Importe")));
-    const QString vendedor = vb::Trim(Texto(cpte.Value(QStringLiteral("IdVendedor"))));
+    const QString vendedor = vb::Trim(TextoCampo(cpte.Value(QStringLiteral("IdVendedor"))));
     const QVariant mozo =
         gDB->DatosTabla(QStringLiteral("V_TA_VENDEDORES"), vendedor, QStringLiteral("NOMBRE"),
                         QStringLiteral("IdVendedor"), 8, QString(), true, false);
-    datos.Mozo = vb::Trim(vb::Left(Texto(mozo), 15));
+    datos.Mozo = vb::Trim(vb::Left(TextoCampo(mozo), 15));
 
     if (rsItems.State() == ado::adStateOpen) {
         for (; !rsItems.Eof(); rsItems.MoveNext()) {
             ItemComanda item;
-            item.Descripcion = Texto(rsItems.Value(QStringLiteral("Descripcion")));
+            item.Descripcion = TextoCampo(rsItems.Value(QStringLiteral("Descripcion")));
             item.Precio = Importe(rsItems.Value(QStringLiteral("Importe")));
             item.Cantidad = Importe(rsItems.Value(QStringLiteral("Cantidad")));
             item.Cantidadpreparada = Importe(rsItems.Value(QStringLiteral("Cantidadpreparada")));
             item.CantidadAFacturar = Importe(rsItems.Value(QStringLiteral("CANTIDADAFACTURAR")));
-            item.Talle = Texto(rsItems.Value(QStringLiteral("talledefault")));
+            item.Talle = TextoCampo(rsItems.Value(QStringLiteral("talledefault")));
             item.Pesable = Importe(rsItems.Value(QStringLiteral("pesable"))) != Currency();
             items.push_back(item);
         }

@@ -30,13 +30,6 @@ namespace {
 
 constexpr int kAltoCampo = 18;
 
-// A rectangle of the design, in twips.
-QRect Twips(int left, int top, int width, int height)
-{
-    return {vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
-            vb::TwipsToPixels(height)};
-}
-
 QGroupBox* Marco(QWidget* parent, const QString& nombre, const QString& caption, const QRect& lugar)
 {
     auto* g = new QGroupBox(caption, parent);
@@ -128,7 +121,7 @@ void Rp_Presupuestos::ConstruirControles()
     TBarRep1->setIconSize(630);
     TBarRep1->setImpresoraCheckable(false);
     TBarRep1->setCompartirCheckable(false);
-    TBarRep1->setGeometry(Twips(-120, 0, 10455, 855));
+    TBarRep1->setGeometry(vb::TwipsToPixels(-120, 0, 10455, 855));
     TBarRep1->RefreshIcons();
 
     ConstruirFiltros(central);
@@ -137,7 +130,7 @@ void Rp_Presupuestos::ConstruirControles()
 
     BusquedaCodigo1 = new BusquedaCodigo(central);
     BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
-    BusquedaCodigo1->setGeometry(Twips(7560, 1800, 1095, 1335));
+    BusquedaCodigo1->setGeometry(vb::TwipsToPixels(7560, 1800, 1095, 1335));
     BusquedaCodigo1->hide();
 
     auto* barra = new QStatusBar(this);
@@ -153,8 +146,8 @@ void Rp_Presupuestos::ConstruirControles()
 
 void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
 {
-    FrmFechas =
-        Marco(central, QStringLiteral("FrmFechas"), QStringLiteral("Fechas"), Twips(0, 885, 4815, 1365));
+    FrmFechas = Marco(central, QStringLiteral("FrmFechas"), QStringLiteral("Fechas"),
+                      vb::TwipsToPixels(0, 885, 4815, 1365));
     auto* l = Rejilla(FrmFechas);
     const char* filas[][3] = {{"Fecha Comprobante:", "Fecha_desde", "Fecha_Hasta"},
                               {"Fecha Vencimiento", "Vto_desde", "Vto_Hasta"},
@@ -199,30 +192,31 @@ void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
         }
     };
     FrmCuenta = Marco(central, QStringLiteral("FrmCuenta"), QString::fromUtf8("Código de Cuenta"),
-                      Twips(0, 2280, 4815, 540));
+                      vb::TwipsToPixels(0, 2280, 4815, 540));
     fila(FrmCuenta, {{"Cliente_desde", 0}, {"Suc_Desde", 2}}, {{"Cliente_Hasta", 0}, {"Suc_Hasta", 2}});
     FrmTipo = Marco(central, QStringLiteral("FrmTipo"), QString::fromUtf8("Nº de Comprobante"),
-                    Twips(0, 2835, 4815, 555));
+                    vb::TwipsToPixels(0, 2835, 4815, 555));
     forms::SetArrayIndex(FrmTipo, 0);
     fila(FrmTipo, {{"Sucursal_desde", 4}, {"Nro_desde", 8}, {"Letra_Desde", 1}},
          {{"Sucursal_Hasta", 4}, {"Nro_Hasta", 8}, {"Letra_Hasta", 1}});
-    FrmMotivo =
-        Marco(central, QStringLiteral("FrmMotivo"), QStringLiteral("Motivo "), Twips(0, 3420, 4815, 540));
+    FrmMotivo = Marco(central, QStringLiteral("FrmMotivo"), QStringLiteral("Motivo "),
+                      vb::TwipsToPixels(0, 3420, 4815, 540));
     fila(FrmMotivo, {{"Motivo_desde", 0}}, {{"Motivo_Hasta", 0}});
     frmFiltroTecnico = Marco(central, QStringLiteral("frmFiltroTecnico"), QString::fromUtf8("Técnico "),
-                             Twips(0, 3960, 4815, 615));
+                             vb::TwipsToPixels(0, 3960, 4815, 615));
     fila(frmFiltroTecnico, {{"Tecnico_desde", 0}}, {{"Tecnico_hasta", 0}});
     frmFiltroTecnico->hide();
-    FrmZona = Marco(central, QStringLiteral("FrmZona"), QStringLiteral("Zona"), Twips(0, 4560, 2655, 615));
+    FrmZona = Marco(central, QStringLiteral("FrmZona"), QStringLiteral("Zona"),
+                    vb::TwipsToPixels(0, 4560, 2655, 615));
     fila(FrmZona, {{"Zona", 0}}, {});
     FrmArticulo = Marco(central, QStringLiteral("FrmArticulo"), QStringLiteral("Articulo Buscado"),
-                        Twips(2640, 4560, 2175, 615));
+                        vb::TwipsToPixels(2640, 4560, 2175, 615));
     fila(FrmArticulo, {{"Articulo", 0}}, {});
     FrmVendedores = Marco(central, QStringLiteral("FrmVendedores"), QStringLiteral(" Vendedor "),
-                          Twips(0, 5175, 4815, 615));
+                          vb::TwipsToPixels(0, 5175, 4815, 615));
     fila(FrmVendedores, {{"Vdor_desde", 0}}, {{"Vdor_hasta", 0}});
-    frmRubros =
-        Marco(central, QStringLiteral("frmRubros"), QStringLiteral("  Rubros"), Twips(0, 5775, 4815, 615));
+    frmRubros = Marco(central, QStringLiteral("frmRubros"), QStringLiteral("  Rubros"),
+                      vb::TwipsToPixels(0, 5775, 4815, 615));
     fila(frmRubros, {{"Rubro_desde", 0}}, {{"Rubro_hasta", 0}});
 }
 
@@ -230,11 +224,11 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
 {
     CmbMoneda = new QComboBox(central);
     CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
-    CmbMoneda->setGeometry(Twips(4920, 480, 2535, 315));
+    CmbMoneda->setGeometry(vb::TwipsToPixels(4920, 480, 2535, 315));
     CmbMoneda->installEventFilter(this);
 
     FrmTipoReporte = Marco(central, QStringLiteral("FrmTipoReporte"), QStringLiteral("Tipo  de Reporte"),
-                           Twips(4920, 840, 2655, 3720));
+                           vb::TwipsToPixels(4920, 840, 2655, 3720));
     auto* v = new QVBoxLayout(FrmTipoReporte);
     v->setContentsMargins(6, 2, 4, 2);
     v->setSpacing(0);
@@ -256,8 +250,8 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
     v->addWidget(chkSinValor);
     v->addStretch(1);
 
-    FrmEstado =
-        Marco(central, QStringLiteral("FrmEstado"), QStringLiteral("Estado"), Twips(4920, 4560, 2535, 1875));
+    FrmEstado = Marco(central, QStringLiteral("FrmEstado"), QStringLiteral("Estado"),
+                      vb::TwipsToPixels(4920, 4560, 2535, 1875));
     auto* e = new QVBoxLayout(FrmEstado);
     e->setContentsMargins(6, 2, 4, 2);
     e->setSpacing(0);
@@ -279,7 +273,7 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
     e->addStretch(1);
 
     FrmOrden = Marco(central, QStringLiteral("FrmOrden"), QStringLiteral("Ordenar - Agrupar"),
-                     Twips(0, 6480, 10095, 615));
+                     vb::TwipsToPixels(0, 6480, 10095, 615));
     auto* o = new QHBoxLayout(FrmOrden);
     o->setContentsMargins(6, 1, 6, 2);
     o->setSpacing(14);
@@ -310,13 +304,14 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
 void Rp_Presupuestos::ConstruirListas(QWidget* central)
 {
     frmUnegocioDestino = Marco(central, QStringLiteral("frmUnegocioDestino"),
-                               QStringLiteral("U. Negocio Destino"), Twips(7560, 240, 2655, 615));
+                               QStringLiteral("U. Negocio Destino"), vb::TwipsToPixels(7560, 240, 2655, 615));
     auto* d = new QHBoxLayout(frmUnegocioDestino);
     d->setContentsMargins(4, 1, 4, 2);
     d->addWidget(NuevoCampo(frmUnegocioDestino, "UnidadNegocio_destino"));
 
-    frmUnidadesNegocio = Marco(central, QStringLiteral("frmUnidadesNegocio"),
-                               QStringLiteral("Unid. Negocio origen"), Twips(7560, 840, 2655, 1815));
+    frmUnidadesNegocio =
+        Marco(central, QStringLiteral("frmUnidadesNegocio"), QStringLiteral("Unid. Negocio origen"),
+              vb::TwipsToPixels(7560, 840, 2655, 1815));
     LstUNeg = new QListWidget(frmUnidadesNegocio);
     LstUNeg->setObjectName(QStringLiteral("LstUNeg"));
     cmdTodo = BotonMarca(frmUnidadesNegocio, "cmdTodo", "+", "Seleccionar Todo");
@@ -324,7 +319,7 @@ void Rp_Presupuestos::ConstruirListas(QWidget* central)
     ListaConBotones(frmUnidadesNegocio, LstUNeg, cmdTodo, cmdNada);
 
     FrmDepositos = Marco(central, QStringLiteral("FrmDepositos"), QStringLiteral("Depositos"),
-                         Twips(7560, 2640, 2655, 2175));
+                         vb::TwipsToPixels(7560, 2640, 2655, 2175));
     lvwDepositos = new QTreeWidget(FrmDepositos);
     lvwDepositos->setObjectName(QStringLiteral("lvwDepositos"));
     lvwDepositos->setRootIsDecorated(false);
@@ -334,7 +329,7 @@ void Rp_Presupuestos::ConstruirListas(QWidget* central)
     ListaConBotones(FrmDepositos, lvwDepositos, CmdMadDep, CmdMenosDep);
 
     FrmEstados = Marco(central, QStringLiteral("FrmEstados"), QStringLiteral("Estados del Comprobante"),
-                       Twips(7560, 4800, 2655, 1695));
+                       vb::TwipsToPixels(7560, 4800, 2655, 1695));
     lstStatus = new QListWidget(FrmEstados);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
     Command2 = BotonMarca(FrmEstados, "Command2", "+", "Seleccionar Todo");
