@@ -18,6 +18,7 @@
 #include "demo_data.h"
 #include "demo_schema.h"
 #include "platform/runtime/terminator.h"
+#include "support/demo_db_test.h"
 #include "support/programa_desatendido.h"
 
 namespace {
@@ -26,12 +27,8 @@ class FinPorSenalTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        plantilla_ = new QTemporaryDir;
-        demo::DemoOptions opciones;
-        opciones.customers = 20;
-        opciones.vouchers = 200;
-        QString error;
-        construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), opciones, &error);
+        // One small demo company for the whole suite; each test works on a copy.
+        plantilla_ = new testing_support::DemoTemplate(testing_support::SmallDemoOptions(20, 200));
     }
     static void TearDownTestSuite()
     {
@@ -41,8 +38,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(construida_);
-        testing_support::PrepararCarpeta(*plantilla_, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
+        ASSERT_TRUE(plantilla_->ok) << plantilla_->error.toStdString();
+        testing_support::PrepararCarpeta(plantilla_->dir, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
         QDir().mkpath(temporal());
     }
     void TearDown() override
@@ -131,14 +128,10 @@ protected:
         return proceso_.exitStatus() == QProcess::NormalExit ? proceso_.exitCode() : -1;
     }
 
-    static QTemporaryDir* plantilla_;
-    static bool construida_;
+    static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
     QProcess proceso_;
 };
-
-QTemporaryDir* FinPorSenalTest::plantilla_ = nullptr;
-bool FinPorSenalTest::construida_ = false;
 
 TEST_F(FinPorSenalTest, AnOpenSessionClosesAsItsWindowDoes)
 {

@@ -31,6 +31,7 @@
 #include "platform/report/impresion_qt.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/recording_impresion.h"
 #include "support/test_support.h"
@@ -39,28 +40,27 @@ using namespace balances;
 
 namespace {
 
-class CorridaVentanaTest : public balances_test::DemoDbTest {
+class CorridaVentanaTest : public LoopbackServerTest<LoopbackSmtpServer, balances_test::DemoDbTest> {
 protected:
     static void SetUpTestSuite()
     {
         DemoDbTest::SetUpTestSuite();
-        server_ = new LoopbackSmtpServer;
+        StartServer();
     }
     static void TearDownTestSuite()
     {
-        delete server_;
-        server_ = nullptr;
+        StopServer();
         DemoDbTest::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        DemoDbTest::SetUp();
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         // A window unloaded by an earlier test asked the (not running) main loop to end, which
         // would end every modal loop at once: one turn of the main loop clears that.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
         gFrmEnviar.Release();
         entorno_.Preparar(dir_, *server_, [this](const QString& sql) { exec(sql); });
         temporal_ = entorno_.temporal;
@@ -148,7 +148,6 @@ protected:
         QString adjunto;
     };
 
-    static LoopbackSmtpServer* server_;
     balances_test::EntornoCorrida entorno_;
     testing_support::ProgramFolderScope& programa_ = entorno_.programa;
     QString temporal_;
@@ -160,8 +159,6 @@ protected:
     QDialog* ultimo_ = nullptr;
     std::vector<Forma> formas_;
 };
-
-LoopbackSmtpServer* CorridaVentanaTest::server_ = nullptr;
 
 QString Pregunta()
 {
