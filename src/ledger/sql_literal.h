@@ -5,17 +5,9 @@
 #include <QString>
 #include <QVariant>
 
-#include "db/db_dll.h"
-
 namespace ledger {
 
-inline QString Q(const QVariant& value)
-{
-    return DB_Dll::SQLValue(value);
-}
-inline QString Q(const QString& value)
-{
-    return DB_Dll::SQLValue(QVariant(value));
-}
+QString Q(const QVariant& value);
+QString Q(const QString& value);
 
 }  // namespace ledger
