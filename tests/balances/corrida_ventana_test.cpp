@@ -209,7 +209,7 @@ TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun
     // The message form as the user sees it, saved for a person to look at.
     guion({[](FrmEnviar& f) {
                QApplication::processEvents();
-               f.Ventana()->grab().save(QDir::temp().filePath(QStringLiteral("balances_letter_message.png")));
+               testing_support::SaveScreenshot(*f.Ventana(), QStringLiteral("balances_letter_message"));
                f.cmdSend()->click();
            },
            [](FrmEnviar& f) { f.cmdExit()->click(); }});
@@ -217,7 +217,7 @@ TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun
     v.TBarRep1_ItemClick(tag);
     v.show();
     QApplication::processEvents();
-    v.grab().save(QDir::temp().filePath(QStringLiteral("balances_letter_run.png")));
+    testing_support::SaveScreenshot(v, QStringLiteral("balances_letter_run"));
 
     ASSERT_EQ(formas_.size(), 2u);  // the third customer is never reached
     EXPECT_TRUE(formas_[0].mostrarAntes);

@@ -93,9 +93,9 @@ TEST_F(ImpresionVentanaTest, ScreenOpensThePreviewOfTheChosenReport)
     ASSERT_NE(vista, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(vista));
     EXPECT_EQ(vista->windowTitle(), QStringLiteral("Control de huecos"));
-    const QString carpeta = QDir::tempPath() + QStringLiteral("/rp_presupuestos");
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(vista->grab().save(carpeta + QStringLiteral("/vista_previa_huecos.png")));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*vista, QStringLiteral("rp_presupuestos_vista_previa_huecos"))
+            .isEmpty());
     vista->close();
 
     // The summary of work orders goes through the window's report control, maximized.
@@ -107,7 +107,8 @@ TEST_F(ImpresionVentanaTest, ScreenOpensThePreviewOfTheChosenReport)
     ASSERT_NE(vista, nullptr);
     EXPECT_TRUE(vista->isMaximized());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(vista));
-    EXPECT_TRUE(vista->grab().save(carpeta + QStringLiteral("/vista_previa_ot.png")));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*vista, QStringLiteral("rp_presupuestos_vista_previa_ot")).isEmpty());
 }
 
 TEST_F(ImpresionVentanaTest, MessageGetsThePrintedListAsAPdf)
