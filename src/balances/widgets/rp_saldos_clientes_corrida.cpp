@@ -35,7 +35,6 @@ namespace {
 
 constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
 constexpr int kAltoCuerpoTwips = 5460;
-constexpr int kTwipsPorPixel = 15;
 
 // A check box's value as the system reads it: 1 checked, 2 greyed.
 int ValorVb(const QCheckBox* caja)
@@ -169,7 +168,7 @@ std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const bal
     f.archAdjunto = m.adjunto;
     f.Ventana()->setWindowTitle(m.fila.columnas[balances::kColRazonSocial]);
     if (QWidget* cuerpoBox = f.txtfields(3))
-        cuerpoBox->resize(cuerpoBox->width(), kAltoCuerpoTwips / kTwipsPorPixel);
+        cuerpoBox->resize(cuerpoBox->width(), vb::TwipsToPixels(kAltoCuerpoTwips));
     if (!m.codigo.isEmpty()) {
         const QVariant fax = gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),
                                              QStringLiteral("Codigo"), 8, QString(), true, false);

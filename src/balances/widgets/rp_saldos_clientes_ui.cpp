@@ -24,11 +24,10 @@
 #include "commandbar/tbar_rep.h"
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/widget_builder.h"
 
 namespace {
-
-constexpr int kTwipsPorPixel = 15;
 
 // The frame that explains the placeholders of a message.
 QGroupBox* Variables(const QString& nombre, QWidget* parent)
@@ -121,7 +120,7 @@ void RP_SaldosClientes::ConstruirControles()
     TBarRep1->setActiveBarColor(0xD4D4D4);
     TBarRep1->setImpresoraCheckable(false);
     TBarRep1->setCompartirCheckable(false);
-    TBarRep1->setFixedHeight(855 / kTwipsPorPixel);
+    TBarRep1->setFixedHeight(vb::TwipsToPixels(855));
     // The pictures of the program folder's image folder.
     TBarRep1->RefreshIcons();
     v->addWidget(TBarRep1);
@@ -139,7 +138,7 @@ void RP_SaldosClientes::ConstruirControles()
     setStatusBar(barra);
     forms::CrearPanelesBarraEstado(barra, forms::PanelesVentanaPrincipal());
 
-    resize(15945 / kTwipsPorPixel, 8625 / kTwipsPorPixel + menuBar()->sizeHint().height() + 24);
+    resize(vb::TwipsToPixels(15945), vb::TwipsToPixels(8625) + menuBar()->sizeHint().height() + 24);
 }
 
 QWidget* RP_SaldosClientes::ConstruirSeleccion()
