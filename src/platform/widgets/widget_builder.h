@@ -12,10 +12,10 @@
 namespace platform {
 
 struct ControlSpec {
-    QString name;            // object name
-    QString text;            // caption: the text, or a group box's title (null: none)
-    QString tip;             // tool tip
-    QRect place;             // geometry in pixels (null: left to a layout)
+    QString name{};          // object name
+    QString text{};          // caption: the text, or a group box's title (null: none)
+    QString tip{};           // tool tip
+    QRect place{};           // geometry in pixels (null: left to a layout)
     bool checked = false;    // a check box or option button starts checked
     bool wordWrap = false;   // a label breaks its text into lines
     bool plainText = false;  // a label shows its text as it is, never as rich text
