@@ -22,6 +22,8 @@
 #include "db/db_dll.h"
 #include "forms/control_types.h"
 
+using namespace db;
+
 using bench::Clock;
 using bench::Mediana;
 using bench::Ms;

@@ -16,6 +16,9 @@
 #include "platform/ado/ado.h"
 #include "printing/voucher_data/voucher_data.h"
 
+using namespace core;
+using namespace db;
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

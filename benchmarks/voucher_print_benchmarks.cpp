@@ -26,6 +26,10 @@
 #include "printing/voucher_data/voucher_data.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

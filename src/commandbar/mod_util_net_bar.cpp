@@ -19,17 +19,17 @@ const QString kIni = QStringLiteral("qv215tz.ini");
 bool gComponentsUnavailable = false;
 
 // The module's own components, created on first use and kept until the program ends.
-LectorIni* OwnLectorIni()
+platform::LectorIni* OwnLectorIni()
 {
     if (gComponentsUnavailable) return nullptr;
-    static auto reader = std::make_unique<LectorIni>();
+    static auto reader = std::make_unique<platform::LectorIni>();
     return reader.get();
 }
 
-InfoEquipo* OwnInfoEquipo()
+platform::InfoEquipo* OwnInfoEquipo()
 {
     if (gComponentsUnavailable) return nullptr;
-    static auto workstation = std::make_unique<InfoEquipo>();
+    static auto workstation = std::make_unique<platform::InfoEquipo>();
     return workstation.get();
 }
 
@@ -75,7 +75,7 @@ QString LeerIni(const QString& file, const QString& section, const QString& key,
 {
     const QString path = RutaIni(file);
     if (path.isEmpty()) return defaultValue;
-    const QString value = LeerPerfilPrivado(section, key, QString(), path);
+    const QString value = platform::LeerPerfilPrivado(section, key, QString(), path);
     return value.isEmpty() ? defaultValue : value.left(1023);
 }
 
@@ -199,8 +199,8 @@ int EstiloConfigurado(const QString& user, const QString& database)
     QString value;
     if (!section.isEmpty()) value = vb::Trim(LeerIni(kIni, section, QStringLiteral("Styles"), QString()));
     if (value.isEmpty()) {
-        LectorIni* reader = OwnLectorIni();
-        InfoEquipo* workstation = OwnInfoEquipo();
+        platform::LectorIni* reader = OwnLectorIni();
+        platform::InfoEquipo* workstation = OwnInfoEquipo();
         if (reader && workstation) {
             value = reader->Leer(kIni, workstation->Identidad().toUpper() + QStringLiteral("Styles"),
                                  QStringLiteral("Styles"), QStringLiteral("0"));

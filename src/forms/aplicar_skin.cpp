@@ -40,7 +40,8 @@ void Repulir(QWidget* w)
 
 void AplicarFuente(QWidget* control, const QString& tipo, const platform::AparienciaPuesto& ap)
 {
-    if (gUtilidades->EstaEnLista(tipo, TiposConFuente())) platform::AplicarFuentePuesto(control, ap);
+    if (platform::gUtilidades->EstaEnLista(tipo, TiposConFuente()))
+        platform::AplicarFuentePuesto(control, ap);
 }
 
 // The flat look: the VB properties are kept on the control and the style sheet draws them.
@@ -83,7 +84,7 @@ qint16 TemaDeEstilo(qint16 estilo)
 void AplicarSkin(QWidget* form, bool flat)
 {
     if (!form) return;
-    const platform::AparienciaPuesto ap = platform::LeerAparienciaPuesto(gDB->gDBName);
+    const platform::AparienciaPuesto ap = platform::LeerAparienciaPuesto(db::gDB->gDBName);
     gEstiloSkin = ap.estilo;
     platform::AplicarHojaDeSkin(form, ap.estilo);
     const qint16 paleta = TemaDeEstilo(ap.estilo);
@@ -122,7 +123,7 @@ void AsignarIcono(QWidget* form)
         QObject* bar = form->findChild<QObject*>(QString::fromLatin1(nombre));
         if (!bar) continue;
         const int i = bar->metaObject()->indexOfProperty("StyleBar");
-        if (i >= 0) bar->metaObject()->property(i).write(bar, gFlatToolbars);
+        if (i >= 0) bar->metaObject()->property(i).write(bar, core::gFlatToolbars);
     }
     vb::DoEvents();
 }

@@ -42,7 +42,7 @@ private:
     std::unique_ptr<Lbf_CtrlDisplay> form_;
 };
 
-extern OnFirstUse<Dll_Display> gCartel;
+extern platform::OnFirstUse<Dll_Display> gCartel;
 
 // Lets the application core reach the form services' shared objects: the start-up shows gCartel,
 // the log-in dialog takes the skin, the end of the session releases gCartel and gTexto. The program's main

@@ -21,7 +21,9 @@
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
+namespace platform {
 class UtilidadesSuite;
+}
 namespace ado {
 class Connection;
 class Recordset;
@@ -86,16 +88,16 @@ public:
 private:
     // One synthesized key press (down and up) to the focused control.
     void EnviarTecla(quint8 key);
-    UtilidadesSuite& Utilidades();
+    platform::UtilidadesSuite& Utilidades();
 
-    std::unique_ptr<UtilidadesSuite> utilidades_;
+    std::unique_ptr<platform::UtilidadesSuite> utilidades_;
     QString campo_;       // field name of the element being filled
     qint16 indice_ = 0;   // element index shared by ClsAsignarDatos, ClsTabindex and ClsID
     qint16 indice2_ = 0;  // element index of ClsLimitaTextos
 };
 
 // The program's one instance, created by the first form that needs it.
-extern OnFirstUse<Dll_Texto> gTexto;
+extern platform::OnFirstUse<Dll_Texto> gTexto;
 
 namespace forms {
 

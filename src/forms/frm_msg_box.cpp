@@ -14,7 +14,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/center_on_screen.h"
 
-OnFirstUse<FrmMsgBox> gFrmMsgBox;
+platform::OnFirstUse<FrmMsgBox> gFrmMsgBox;
 
 FrmMsgBox::FrmMsgBox(QWidget* parent) : QDialog(parent)
 {

@@ -55,4 +55,4 @@ private:
 };
 
 // The form's default instance, shared by every caller and released after each notice.
-extern OnFirstUse<FrmMsgBox> gFrmMsgBox;
+extern platform::OnFirstUse<FrmMsgBox> gFrmMsgBox;

@@ -714,7 +714,7 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
     // Errors of the local file go to the common error dialog: Retry repeats the step, Ignore
     // goes on, anything else ends the download.
     auto ask = [this](const QString& description) {
-        VbError error;
+        vb::VbError error;
         error.Number = 75;  // path/file access error
         error.Description = description;
         error.Source = QStringLiteral("cFTP");

@@ -66,7 +66,7 @@ QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QStri
     c.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     QString e = extension;
     e.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return gUtilidades->AgregarBarra(carpeta) + c + QStringLiteral("1.") + e;
+    return platform::gUtilidades->AgregarBarra(carpeta) + c + QStringLiteral("1.") + e;
 }
 
 QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error)

@@ -32,6 +32,6 @@ struct Caja {
     QString texto;
 };
 // The box an error of the send shows, by its number.
-Caja CajaDeError(const VbError& error);
+Caja CajaDeError(const vb::VbError& error);
 
 }  // namespace envio_correo

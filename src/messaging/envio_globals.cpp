@@ -9,7 +9,7 @@ QStringList gValoresConsulta{QString()};
 
 bool EnvioDesatendido()
 {
-    if (vb::Trim(gParametroAdicional) == QLatin1String("1")) return true;
+    if (vb::Trim(core::gParametroAdicional) == QLatin1String("1")) return true;
     return dynamic_cast<platform::UnattendedAnswerer*>(&platform::CurrentMessageBoxAnswerer()) != nullptr;
 }
 

@@ -121,7 +121,7 @@ private:
     }
     // An error the component or the Outlook road raised: the box of its number, one failure row
     // for the customer whose mail did not go; the form stays open.
-    ResultadoEnvio ErrorDeEnvio(const VbError& error)
+    ResultadoEnvio ErrorDeEnvio(const vb::VbError& error)
     {
         const envio_correo::Caja caja = envio_correo::CajaDeError(error);
         Caja(caja.texto, vb::vbCritical, caja.titulo);
@@ -133,9 +133,9 @@ private:
     ResultadoEnvio Cierre()
     {
         if (m_.MostrarAntes) {
-            if (!vb::Trim(m_.De).isEmpty() && vb::Trim(Cfg(QStringLiteral("email_de"))).isEmpty())
-                GrabaCfg(QStringLiteral("email_de"), m_.De, QString(), false, QLatin1String(kGrupoDatos),
-                         true, false);
+            if (!vb::Trim(m_.De).isEmpty() && vb::Trim(core::Cfg(QStringLiteral("email_de"))).isEmpty())
+                core::GrabaCfg(QStringLiteral("email_de"), m_.De, QString(), false,
+                               QLatin1String(core::kGrupoDatos), true, false);
         }
         return r_;
     }
@@ -154,15 +154,16 @@ ResultadoEnvio EnviadorMensajes::Envio::Correo()
                          QStringLiteral("Aviso al operador!"));
         return Detenido(QStringLiteral("Debe informar el asunto del mensaje"), ResultadoEnvio::Campo::Asunto);
     }
-    GrabaCfg(ClaveUltimoMensaje(), QString(), m_.Mensaje, false, QLatin1String(kGrupoDatos), true, false);
+    core::GrabaCfg(ClaveUltimoMensaje(), QString(), m_.Mensaje, false, QLatin1String(core::kGrupoDatos), true,
+                   false);
     QString email, cuenta, nombre;
     GrabarContacto(m_.Para, m_.contacto, email, cuenta, nombre);
     if (e_.antesDeEnviar) e_.antesDeEnviar();
 
     const envio_correo::Servidor servidor =
         envio_correo::ServidorYPuerto(m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
-                                      vb::Trim(Cfg(QStringLiteral("email_puerto"))));
-    if (EsSIRecortado(Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
+                                      vb::Trim(core::Cfg(QStringLiteral("email_puerto"))));
+    if (core::EsSIRecortado(core::Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
     return Componente(servidor);
 }
 
@@ -183,13 +184,13 @@ ResultadoEnvio EnviadorMensajes::Envio::Outlook()
         if (!m_.Silencioso && !EnvioDesatendido() && e_.avisoTemporal)
             e_.avisoTemporal(aviso, vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"), 5);
     };
-    a.DialogoError = [](const VbError& err) {
-        return gUtilidades->DialogoError(err, -1, QStringLiteral("EnviarDesdeOutLook"));
+    a.DialogoError = [](const vb::VbError& err) {
+        return platform::gUtilidades->DialogoError(err, -1, QStringLiteral("EnviarDesdeOutLook"));
     };
     // The routine's own error dialog ends the send without a row: no answer ever came.
     r_.fin = ResultadoEnvio::Fin::Fallido;
     r_.motivo = QStringLiteral("El programa de envio por Outlook no informo el resultado");
-    const VbError error = outlook::EnviarDesdeOutLook(om, a);
+    const vb::VbError error = outlook::EnviarDesdeOutLook(om, a);
     if (error.isError()) return ErrorDeEnvio(error);
     return Cierre();
 }
@@ -202,8 +203,8 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
         Registrar(true, kCuentaNoConfigurada);
         return Detenido(kCuentaNoConfigurada);
     }
-    if (!e_.mail_) e_.mail_ = std::make_unique<PyEmail>();
-    PyEmail& mail = *e_.mail_;
+    if (!e_.mail_) e_.mail_ = std::make_unique<mail::PyEmail>();
+    mail::PyEmail& mail = *e_.mail_;
     if (!mail.Conectar(servidor.nombre, m_.cuenta.UsuarioMail, m_.cuenta.ClaveMail, servidor.puerto)) {
         if (mail.Err().isError()) return ErrorDeEnvio(mail.Err());
         const QString motivo =
@@ -221,7 +222,7 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
             QStringLiteral("No se ha podido crear el correo con los parametros indicados, verifiquelo y "
                            "vuelva a intentarlo"));
 
-    const QString emailDe = vb::Trim(Cfg(QStringLiteral("email_de")));
+    const QString emailDe = vb::Trim(core::Cfg(QStringLiteral("email_de")));
     if (m_.De.contains(QLatin1Char('@'))) {
         mail.Remitente(m_.cuenta.UsuarioMail);
         mail.ResponderA(m_.De);
@@ -251,8 +252,8 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
     QString texto = LineasCrLf(m_.Mensaje);
     const QString textoPlano = texto;
     const QString html = envio_correo::SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
-    mail.MensajeTexto(gUtilidades->NormalizarTexto(textoPlano));
-    mail.MensajeHTML(gUtilidades->NormalizarTexto(html));
+    mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
+    mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));
 
     const QString adjuntos = m_.Adjuntos;
     if (!vb::Trim(adjuntos).isEmpty()) {

@@ -36,7 +36,7 @@ bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const 
 {
     QString error;
     const QString carpeta =
-        envios::CrearCarpetaEnvios(CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+        envios::CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
     if (carpeta.isEmpty()) {
         platform::MsgBox(error, vb::vbCritical, QStringLiteral("Aviso"));
         return false;
@@ -44,25 +44,25 @@ bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const 
     // The account names files of the folder, never another folder.
     QString cuenta = Cuenta;
     cuenta.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    ImpresionReportes& imp = *gImpresion;
+    platform::ImpresionReportes& imp = *platform::gImpresion;
     Archivo = carpeta + QLatin1Char('/') + cuenta + QStringLiteral(".htm");
     imp.AsignarPropiedad(QStringLiteral("PrintFileName"), Archivo);
     imp.AsignarPropiedad(QStringLiteral("PrintFileType"), QString::number(kTipoHtml));
-    imp.Destino = ImpresionReportes::DestinoArchivo;
+    imp.Destino = platform::ImpresionReportes::DestinoArchivo;
     QString tipo = TC;
     ModGlobal::GeneraAuxiliarComprobantes(tipo, Suc, Nro, Letra, QStringLiteral("0"), 3, QString(), QString(),
                                           QString(), QString(), QString(), QString(), QString(), false);
-    bool ok = Imprimir(TC, IdComprobante, ImpresionReportes::DestinoArchivo);
+    bool ok = Imprimir(TC, IdComprobante, platform::ImpresionReportes::DestinoArchivo);
 
     const envios::FormatoAdjunto formato =
-        envios::FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), 0);
+        envios::FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), 0);
     ArchivoAdjunto = envios::NombreAdjunto(carpeta, cuenta, formato.extension);
     imp.AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoAdjunto);
     imp.AsignarPropiedad(QStringLiteral("PrintFileType"), formato.tipo);
     ok = Imprimir(TC, IdComprobante, qint16(imp.Destino)) && ok;
     if (formato.exportarPdf) {
         const QString pdf = envios::NombreAdjunto(carpeta, cuenta, formato.extensionPdf);
-        ok = ExportarArchivo(ArchivoAdjunto, pdf, kTipoPdf) && ok;
+        ok = report::ExportarArchivo(ArchivoAdjunto, pdf, kTipoPdf) && ok;
         ArchivoAdjunto = pdf;
     }
     return ok;

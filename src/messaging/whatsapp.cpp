@@ -29,7 +29,7 @@ std::optional<QString> NumeroParaEnvio(const QString& numero)
 {
     QString n = numero;
     n.remove(QLatin1Char(' ')).remove(QLatin1Char('-')).remove(QLatin1Char('/')).remove(QLatin1Char('+'));
-    n = gUtilidades->NormalizarTexto(n);
+    n = platform::gUtilidades->NormalizarTexto(n);
     n.remove(QLatin1Char(' '));
     if (n.isEmpty()) return std::nullopt;
     for (const QChar ch : n)
@@ -50,7 +50,7 @@ QString DireccionEnvio(const QString& numero, const QString& texto)
 bool AbrirDireccion(const QString& direccion)
 {
     if (Abridor()) return Abridor()(direccion);
-    return gInfoEquipo->AbrirArchivo(0, QStringLiteral("open"), direccion, QString(), QString(), 1);
+    return platform::gInfoEquipo->AbrirArchivo(0, QStringLiteral("open"), direccion, QString(), QString(), 1);
 }
 
 void SetAbridorParaPruebas(std::function<bool(const QString&)> abridor)

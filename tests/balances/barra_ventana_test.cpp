@@ -9,6 +9,8 @@
 #include "core/command_line.h"
 #include "support/command_bar_checks.h"
 
+using namespace core;
+
 namespace {
 
 class BarraVentanaTest : public balances_test::DemoDbTest {

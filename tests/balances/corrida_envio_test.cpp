@@ -31,6 +31,9 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace db;
+
 using namespace balances;
 
 namespace {

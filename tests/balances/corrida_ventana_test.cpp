@@ -35,6 +35,9 @@
 #include "support/recording_impresion.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace platform;
+
 using namespace balances;
 
 namespace {

@@ -33,6 +33,10 @@
 #include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace lookup;
+using namespace platform;
+
 using namespace balances;
 
 namespace {

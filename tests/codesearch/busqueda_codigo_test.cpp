@@ -14,6 +14,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace db;
+
 using codesearch_test::DemoBusquedaTest;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "commandbar/util_net.h"
 #include "support/test_support.h"
 
+using namespace vb;
+
 using namespace commandbar;
 
 namespace {

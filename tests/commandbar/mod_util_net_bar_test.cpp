@@ -9,6 +9,8 @@
 #include "platform/suite/info_equipo.h"
 #include "support/test_support.h"
 
+using namespace platform;
+
 using namespace ModUtilNetBar;
 using bar_test::EnvScope;
 

@@ -20,6 +20,10 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/widgets/skin.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+
 namespace {
 
 using forms_test::AddTextField;

@@ -14,6 +14,9 @@
 #include "forms_test_support.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace core;
+using namespace db;
+
 namespace {
 
 using forms_test::AddTextField;

@@ -10,6 +10,8 @@
 #include "forms/dll_display.h"
 #include "forms/lbf_ctrl_display.h"
 
+using namespace core;
+
 namespace {
 
 class DllDisplayTest : public ::testing::Test {

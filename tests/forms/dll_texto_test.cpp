@@ -9,6 +9,8 @@
 
 #include "forms_test_support.h"
 
+using namespace db;
+
 namespace {
 
 using forms_test::AddTextField;

@@ -15,6 +15,8 @@
 #include "platform/runtime/message_box.h"
 #include "support/test_support.h"
 
+using namespace vb;
+
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 

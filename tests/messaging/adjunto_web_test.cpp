@@ -17,6 +17,9 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace db;
+
 namespace {
 
 using adjunto_web::Plan;

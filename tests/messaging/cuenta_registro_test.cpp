@@ -7,6 +7,10 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/suite/info_equipo.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+
 using messaging_test::DemoDbTest;
 using messaging_test::MensajeriaDbTest;
 

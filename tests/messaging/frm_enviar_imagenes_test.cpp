@@ -27,6 +27,9 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace db;
+using namespace platform;
+
 using messaging_test::MensajeriaDbTest;
 
 namespace {

@@ -26,6 +26,9 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace core;
+using namespace lookup;
+
 using messaging_test::MensajeriaDbTest;
 
 namespace {

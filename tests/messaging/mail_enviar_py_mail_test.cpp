@@ -14,6 +14,8 @@
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
 
+using namespace db;
+
 using messaging_test::MensajeriaDbTest;
 
 namespace {

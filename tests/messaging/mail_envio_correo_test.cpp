@@ -7,6 +7,9 @@
 #include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 
+using namespace mail;
+using namespace vb;
+
 namespace {
 
 TEST(EnvioCorreo, ServerAndPortByAccountType)

@@ -21,7 +21,7 @@ protected:
     {
         ResetEnvioGlobalsForTests();
         core_test::CoreDbTest::SetUp();
-        gUsuarioLogeado = QStringLiteral("ADMIN");
+        core::gUsuarioLogeado = QStringLiteral("ADMIN");
     }
     void TearDown() override
     {
@@ -45,7 +45,7 @@ protected:
         ResetEnvioGlobalsForTests();
         SmallDemoDbTest::SetUp();
         if (HasFatalFailure()) return;
-        gUsuarioLogeado = QStringLiteral("ADMIN");
+        core::gUsuarioLogeado = QStringLiteral("ADMIN");
     }
     void TearDown() override
     {

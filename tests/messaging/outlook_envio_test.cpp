@@ -14,6 +14,9 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace vb;
+
 namespace {
 
 using testing_support::ReadFile;

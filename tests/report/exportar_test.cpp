@@ -14,6 +14,8 @@
 
 using namespace report;
 
+using namespace report;
+
 namespace {
 
 class Export : public ::testing::Test {

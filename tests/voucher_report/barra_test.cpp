@@ -9,6 +9,8 @@
 #include "support/demo_db_test.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
+using namespace core;
+
 namespace {
 
 class BarraTest : public testing_support::SmallDemoDbTest {

@@ -10,6 +10,8 @@
 #include "support/demo_db_test.h"
 #include "voucher_report/campos_filtro.h"
 
+using namespace db;
+
 using namespace voucher_report;
 
 namespace {

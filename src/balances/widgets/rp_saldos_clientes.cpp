@@ -86,11 +86,11 @@ bool Paso(const QString& rutina, const std::function<void()>& paso)
             paso();
             return true;
         } catch (const std::exception& e) {
-            VbError err;
+            vb::VbError err;
             err.Number = 5;
             err.Description = QString::fromUtf8(e.what());
             err.Source = QStringLiteral("RP_SaldosClientes");
-            const int respuesta = gUtilidades->DialogoError(err, -1, rutina);
+            const int respuesta = platform::gUtilidades->DialogoError(err, -1, rutina);
             if (respuesta == 4) continue;
             return respuesta == 5;
         }
@@ -172,16 +172,16 @@ bool RP_SaldosClientes::Form_Load()
             AsignarIcono(this);
             CargarBarraEstado(statusBar(), QString());
         },
-        [this] { Desatendido = vb::Trim(gParametroAdicional) == QLatin1String("1"); },
-        [this] { gUtilidades->PrepararForm(this, 0); },
+        [this] { Desatendido = vb::Trim(core::gParametroAdicional) == QLatin1String("1"); },
+        [this] { platform::gUtilidades->PrepararForm(this, 0); },
         [this] { Encolumnar(); },
         [this] {
             FechaDesdeInicial.clear();
-            FechaHastaInicial = FechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
+            FechaHastaInicial = db::FechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
             setCampo(QStringLiteral("Fecha_Desde"), FechaDesdeInicial);
             setCampo(QStringLiteral("Fecha_Hasta"), FechaHastaInicial);
         },
-        [this] { gUtilidades->CargarEstadoForm(this, gDB->gDBName); },
+        [this] { platform::gUtilidades->CargarEstadoForm(this, db::gDB->gDBName); },
         [this] { CargarPlantillas(); },
         [this] { SSTab1->setCurrentIndex(0); },
     };
@@ -216,10 +216,10 @@ void RP_SaldosClientes::Form_Unload()
 {
     if (descargado_) return;
     descargado_ = true;
-    gUtilidades->GuardarEstadoForm(this, gDB->gDBName);
+    platform::gUtilidades->GuardarEstadoForm(this, db::gDB->gDBName);
     GrabarConfig();
     hide();
-    FinalizarAplicacion();
+    core::FinalizarAplicacion();
     QCoreApplication::exit(0);
 }
 
@@ -329,8 +329,8 @@ void RP_SaldosClientes::CargarClientes()
     Encolumnar();
     balances::OpcionesCarga o;
     o.desatendido = Desatendido;
-    o.unidadUsuario = gUnidadNegocio;
-    o.fechaServidor = FechaServidor();
+    o.unidadUsuario = core::gUnidadNegocio;
+    o.fechaServidor = db::FechaServidor();
     const balances::ResultadoCarga r = balances::CargarFilasClientes(
         f, o,
         [this](qint64 n, qint64 total) {

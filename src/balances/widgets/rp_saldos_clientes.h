@@ -20,7 +20,9 @@
 
 class BusquedaCodigo;
 class CuadroProgreso;
+namespace platform {
 class DialogoArchivos;
+}
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -84,7 +86,7 @@ public:
     // The code search box the form services laid over the fields, or nullptr.
     BusquedaCodigo* BusquedaCodigo1() const;
     // How the file pickers' dialog is made (tests install a scripted one); empty: the Qt dialog.
-    using FabricaDialogoArchivos = std::function<std::shared_ptr<DialogoArchivos>()>;
+    using FabricaDialogoArchivos = std::function<std::shared_ptr<platform::DialogoArchivos>()>;
     static void SetFabricaDialogoArchivos(FabricaDialogoArchivos fabrica);
 
     // ---- state of the form ----
@@ -178,11 +180,12 @@ private:
     void AjustarColumnas();
     void PrepararFiltros();
     void CampoEnfocado(int index);
-    DialogoArchivos& Dialogo();
+    platform::DialogoArchivos& Dialogo();
     QString TextoFilaSeleccionada() const;
 
     std::map<int, QWidget*> campos_;
-    std::shared_ptr<DialogoArchivos> dialogoArchivos_;  // the file pickers' dialog, made on first use
+    std::shared_ptr<platform::DialogoArchivos>
+        dialogoArchivos_;  // the file pickers' dialog, made on first use
     bool cargando_ = false;
     bool descargado_ = false;
     int tabAnterior_ = 0;

@@ -67,20 +67,21 @@ void RP_SaldosClientes::TBarRep1_ItemClick(QString& BTag)
     EnvioPorMail = false;
     const QString t = BTag.toUpper();
     if (t == QLatin1String("MENSAJE")) {
-        gImpresion->Destino = ImpresionReportes::DestinoArchivo;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
         QString extension = QStringLiteral(".RPT");
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoTemporal(QString(), extension));
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
+                                               core::ArchivoTemporal(QString(), extension));
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
         EnvioPorMail = true;
         if (SSTab1->currentIndex() == 2)
             CmdMensaje_Click();
         else
             Aceptar();
     } else if (t == QLatin1String("PANTALLA")) {
-        gImpresion->Destino = ImpresionReportes::DestinoPantalla;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoPantalla;
         Aceptar();
     } else if (t == QLatin1String("IMPRESORA")) {
-        gImpresion->Destino = ImpresionReportes::DestinoImpresora;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoImpresora;
         Aceptar();
     } else if (t == QLatin1String("CONSULTAR")) {
         CmdConsultar();
@@ -120,7 +121,7 @@ void RP_SaldosClientes::Aceptar()
     picProgress[0]->Cls();
     balances::OpcionesCorrida o;
     o.destino = EnvioPorMail ? balances::DestinoCarta::Mensaje
-                : gImpresion->Destino == ImpresionReportes::DestinoImpresora
+                : platform::gImpresion->Destino == platform::ImpresionReportes::DestinoImpresora
                     ? balances::DestinoCarta::Impresora
                     : balances::DestinoCarta::Pantalla;
     o.desatendido = Desatendido;
@@ -171,9 +172,10 @@ std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const bal
     if (QWidget* cuerpoBox = f.txtfields(3))
         cuerpoBox->resize(cuerpoBox->width(), kAltoCuerpoTwips / kTwipsPorPixel);
     if (!m.codigo.isEmpty()) {
-        const QVariant fax = gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),
-                                             QStringLiteral("Codigo"), 8, QString(), true, false);
-        f.txtParaWhatsapp()->setText(vb::CStr(gUtilidades->ValorCampo(fax)));
+        const QVariant fax =
+            db::gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),
+                                QStringLiteral("Codigo"), 8, QString(), true, false);
+        f.txtParaWhatsapp()->setText(vb::CStr(platform::gUtilidades->ValorCampo(fax)));
         f.LblMailWSapp()->setText(f.txtParaWhatsapp()->text());
     }
     f.ChkAutomatico()->setChecked(false);
@@ -188,7 +190,7 @@ std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const bal
 
 QString RP_SaldosClientes::UltimoEvento()
 {
-    return balances::UltimoEvento(gUnidadNegocio);
+    return balances::UltimoEvento(core::gUnidadNegocio);
 }
 
 void RP_SaldosClientes::AgendaCliente(const QString& clave)

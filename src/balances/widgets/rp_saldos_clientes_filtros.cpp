@@ -151,21 +151,21 @@ void RP_SaldosClientes::CmdConsultar()
     if (!campo) return;
     const QString tag = forms::Tag(campo);
     if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
-        PonerTextoCampo(campo, gUtilidades->ElegirFecha());
+        PonerTextoCampo(campo, platform::gUtilidades->ElegirFecha());
     } else if (tag.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0) {
         if (forms::DataField(campo).compare(QLatin1String("CLIENTES"), Qt::CaseInsensitive) == 0) {
             ConsultarClientes(IndiceActivo);
         } else {
-            gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
-            gConsultas->ConsultaSearch(QStringLiteral("VT_CLIENTES"));
-            const QString v = gConsultas->ValorDevuelto.toString();
+            lookup::gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
+            lookup::gConsultas->ConsultaSearch(QStringLiteral("VT_CLIENTES"));
+            const QString v = lookup::gConsultas->ValorDevuelto.toString();
             if (!v.isEmpty()) PonerTextoCampo(campo, v);
         }
     } else if (tag.compare(QLatin1String("V_TA_VENDEDORES"), Qt::CaseInsensitive) == 0) {
-        gConsultas->CampoDevuelto = QStringLiteral("IDVENDEDOR");
-        gConsultas->ConsultaSearch(
+        lookup::gConsultas->CampoDevuelto = QStringLiteral("IDVENDEDOR");
+        lookup::gConsultas->ConsultaSearch(
             QStringLiteral("SELECT IDVENDEDOR,NOMBRE FROM V_TA_VENDEDORES ORDER BY IDVENDEDOR"));
-        const QString v = gConsultas->ValorDevuelto.toString();
+        const QString v = lookup::gConsultas->ValorDevuelto.toString();
         if (!v.isEmpty()) PonerTextoCampo(campo, v);
     }
 }
@@ -180,18 +180,18 @@ void RP_SaldosClientes::ConsultarClientes(int lIndex)
         mantener = platform::MsgBox(QString::fromUtf8("¿Desea mantener los contactos?"),
                                     vb::vbYesNo | vb::vbInformation,
                                     QStringLiteral("Aviso al operador")) == vb::vbYes;
-    gConsultas->Checks = true;
-    gConsultas->CampoDevuelto = QStringLiteral("Codigo");
-    gConsultas->ConsultaSearch(QStringLiteral("Select * from VT_CLIENTES "));
+    lookup::gConsultas->Checks = true;
+    lookup::gConsultas->CampoDevuelto = QStringLiteral("Codigo");
+    lookup::gConsultas->ConsultaSearch(QStringLiteral("Select * from VT_CLIENTES "));
     QString lista;
-    if (gConsultas->Valores && !gConsultas->Valores->isEmpty()) {
-        balances::gSeleccion = *gConsultas->Valores;
-        lista = gConsultas->Valores->join(QLatin1Char(','));
+    if (lookup::gConsultas->Valores && !lookup::gConsultas->Valores->isEmpty()) {
+        balances::gSeleccion = *lookup::gConsultas->Valores;
+        lista = lookup::gConsultas->Valores->join(QLatin1Char(','));
     }
     PonerTextoCampo(campo, mantener ? anterior + QStringLiteral(", ") + lista : lista);
 }
 
-DialogoArchivos& RP_SaldosClientes::Dialogo()
+platform::DialogoArchivos& RP_SaldosClientes::Dialogo()
 {
     if (!dialogoArchivos_) {
         if (Fabrica())
@@ -204,19 +204,19 @@ DialogoArchivos& RP_SaldosClientes::Dialogo()
 
 void RP_SaldosClientes::CmdBusca_Click()
 {
-    DialogoArchivos& d = Dialogo();
+    platform::DialogoArchivos& d = Dialogo();
     d.Filter = QStringLiteral("Todos los archivos|*.rpt");
     d.DialogTitle = QStringLiteral("Buscar Archivos");
     d.Flags = 1;
     d.CancelError = true;
     d.ShowOpen();
     // The letter run looks the report up in the program folder under this name.
-    TxtReporte->setText(gUtilidades->DividirRuta(d.FileName).archivo);
+    TxtReporte->setText(platform::gUtilidades->DividirRuta(d.FileName).archivo);
 }
 
 void RP_SaldosClientes::CmdBusca2_Click()
 {
-    DialogoArchivos& d = Dialogo();
+    platform::DialogoArchivos& d = Dialogo();
     d.Filter = QStringLiteral("Todos los archivos|*.*");
     d.DialogTitle = QStringLiteral("Buscar Archivos");
     d.Flags = 1;
@@ -240,7 +240,7 @@ void RP_SaldosClientes::cmdAccesoCobranzas_Click()
     QString parametro =
         QStringLiteral(" ;@Cliente=") + vb::Trim(TextoFilaSeleccionada()) + QStringLiteral("|;");
     qint32 resultado = 0;
-    MenuExes(programa, parametro, resultado);
+    core::MenuExes(programa, parametro, resultado);
 }
 
 void RP_SaldosClientes::CmdVerCuenta_Click()
@@ -251,7 +251,7 @@ void RP_SaldosClientes::CmdVerCuenta_Click()
     // blanks whole.
     QString parametro = QLatin1Char(' ') + TextoFilaSeleccionada();
     qint32 resultado = 0;
-    MenuExes(programa, parametro, resultado);
+    core::MenuExes(programa, parametro, resultado);
 }
 
 void RP_SaldosClientes::CmdTarea_Click()

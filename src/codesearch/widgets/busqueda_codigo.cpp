@@ -251,7 +251,7 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB)
     if (r.restriccionVendedor && !vb::Trim(Usuario).isEmpty()) {
         if (!conexion_.ConexionAbierta()) AbrirConexion();
         if (const auto vendedor = conexion_.VendedorDeUsuario(Usuario))
-            estado_.FiltroAdicional += QStringLiteral(" and IDVENDEDOR = ") + DB_Dll::SQLValue(*vendedor);
+            estado_.FiltroAdicional += QStringLiteral(" and IDVENDEDOR = ") + db::DB_Dll::SQLValue(*vendedor);
     }
     // A tag whose names could not stand in a statement searches nothing.
     if (resultado && !r.fecha && !codesearch::NombresValidos(estado_)) resultado = false;

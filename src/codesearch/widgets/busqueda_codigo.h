@@ -63,7 +63,7 @@ public:
     void Busqueda();
     void ObtieneCodigo(bool DesdeTxt = false);
     // The box's own error box (no log line).
-    static qint16 TratamientoErrores(const VbError& CodErr, std::optional<int> Botones = std::nullopt,
+    static qint16 TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones = std::nullopt,
                                      const QString& Rutina = QString())
     {
         return qint16(codesearch::TratamientoErrores(CodErr, Botones, Rutina));

@@ -149,7 +149,7 @@ protected:
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat()) return false;
             activo_ = t;
-            caja_->setGConnString(gDB->gConnString);
+            caja_->setGConnString(db::gDB->gConnString);
             caja_->Buscar = t->text();
             Rt_BusquedaCodigo::UbicarBusqueda(caja_, t, qint16(Rt_BusquedaCodigo::CodigoTecla(k)),
                                               QStringLiteral("0"));

@@ -175,7 +175,7 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
 
     // load
     mFTP = new cFTP(this);
-    mFTP->ErrorDialog = [](const VbError& error, const QString& routine) {
+    mFTP->ErrorDialog = [](const vb::VbError& error, const QString& routine) {
         return platform::ShowErrorBox(error, -1, routine);
     };
     {

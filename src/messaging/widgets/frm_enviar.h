@@ -221,4 +221,4 @@ private:
 };
 
 // The form's one instance; never released during the run.
-extern OnFirstUse<FrmEnviar> gFrmEnviar;
+extern platform::OnFirstUse<FrmEnviar> gFrmEnviar;

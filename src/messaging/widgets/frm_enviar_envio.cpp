@@ -57,7 +57,7 @@ MensajeEnvio FrmEnviar::MensajeDelFormulario()
 bool FrmEnviar::EnviarPyMail()
 {
     const MensajeEnvio m = MensajeDelFormulario();
-    cuenta_.PuertoSmtp = vb::Trim(Cfg(QStringLiteral("email_puerto")));
+    cuenta_.PuertoSmtp = vb::Trim(core::Cfg(QStringLiteral("email_puerto")));
     EnviadorMensajes enviador;
     enviador.avisoTemporal = [](const QString& texto, int estilo, const QString& titulo, int segundos) {
         MensajeTemporalIcono(texto, estilo, titulo, segundos);

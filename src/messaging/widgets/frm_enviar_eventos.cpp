@@ -233,7 +233,7 @@ void FrmEnviar::cmdConsultarContacto_Click()
     const std::optional<QStringList> valores =
         consulta(QStringLiteral(
                      "select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos where cuenta=") +
-                     DB_Dll::SQLValue(Cuenta) + QStringLiteral(" order by nombre_y_apellido "),
+                     db::DB_Dll::SQLValue(Cuenta) + QStringLiteral(" order by nombre_y_apellido "),
                  {QStringLiteral("celular"), QStringLiteral("telefono")}, false);
     if (!c_) return;
     // A lookup left without a choice empties the number.
@@ -359,7 +359,7 @@ void FrmEnviar::VerificarContacto()
             PonerCue(c.TxtTelefono, kCueTelefono);
             break;
     }
-    if (vb::Trim(gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0) {
+    if (vb::Trim(core::gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0) {
         setTexto(2, kAsuntoPrueba);
         setTexto(3, MensajePrueba());
     }

@@ -55,12 +55,12 @@ void FrmImgNew::Form_Load()
             imagen_ = img;
             break;
         }
-        VbError e;
+        vb::VbError e;
         const bool falta = lector.error() == QImageReader::FileNotFoundError;
         e.Number = falta ? 53 : 481;
         e.Description = falta ? QStringLiteral("File not found") : QStringLiteral("Invalid picture");
         e.Source = QStringLiteral("FrmImgNew");
-        if (MostrarError(e, -1, QStringLiteral("Load")) == 4) repetir = true;
+        if (core::MostrarError(e, -1, QStringLiteral("Load")) == 4) repetir = true;
     }
     Escalar_Imagen();
 }

@@ -36,7 +36,7 @@ QString PickDate()
 
 void InstallDatePicker()
 {
-    SetDatePicker(&PickDate);
+    platform::SetDatePicker(&PickDate);
 }
 
 }  // namespace platform

@@ -25,7 +25,7 @@ const char* const kClaves[13] = {"ver",       "fecha",      "cuit",   "ptoVta", 
 
 QString PyQR::crearArchivo()
 {
-    archivo_ = QDir(CarpetaTemporalPrivada())
+    archivo_ = QDir(core::CarpetaTemporalPrivada())
                    .filePath(QStringLiteral("qr_") + QUuid::createUuid().toString(QUuid::Id128) +
                              QStringLiteral(".png"));
     return archivo_;

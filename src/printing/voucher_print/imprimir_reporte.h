@@ -20,7 +20,7 @@ enum class Resultado { Impreso, Fallido, Abandonado };
 // A field's value as text (a Null field reads as empty).
 inline QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // Voucher types, settings and destinations compare without regard to case.

@@ -132,10 +132,10 @@ void Rp_Presupuestos::Form_Load()
 {
     CargarBarraEstado(statusBar(), QString());
     // The command bar's colours: the workstation's style in the suite's INI file, plus one.
-    const QString seccion = gInfoEquipo->Identidad().toUpper() + QLatin1Char('_') + gDB->gDBName.toUpper() +
-                            QStringLiteral("Styles");
-    const double estilo = vb::Val(gLectorIni->Leer(QStringLiteral("qv215tz.ini"), seccion,
-                                                   QStringLiteral("Styles"), QStringLiteral("4"))) +
+    const QString seccion = platform::gInfoEquipo->Identidad().toUpper() + QLatin1Char('_') +
+                            db::gDB->gDBName.toUpper() + QStringLiteral("Styles");
+    const double estilo = vb::Val(platform::gLectorIni->Leer(QStringLiteral("qv215tz.ini"), seccion,
+                                                             QStringLiteral("Styles"), QStringLiteral("4"))) +
                           1;
     if (estilo >= -32768 && estilo <= 32767) TBarRep1->setEstilo(int(vb::Round(estilo)));
     AplicarSkin(this, true);
@@ -147,9 +147,9 @@ void Rp_Presupuestos::Form_Load()
                                                 "padding: 0px 2px; }\n"));
     AjustarAnchoFechas();
     BusquedaCodigo1->hide();
-    gUtilidades->PrepararForm(this, 0);
+    platform::gUtilidades->PrepararForm(this, 0);
     AsignarIcono(this);
-    TcoReporte = vb::Trim(gParametroAdicional);
+    TcoReporte = vb::Trim(core::gParametroAdicional);
     TBarRep1->setConsultaEnabled(false);
     AplicarDisenoBase();
     AplicarModo();
@@ -249,7 +249,7 @@ void Rp_Presupuestos::OptTipo_Click(int Index)
     if (elegido(kControlHuecos)) VaciaPorGrupo();
     // The currency combo belongs to the quotes' summary, and only with several currencies.
     CmbMoneda->setVisible((modo == Modo::PR || modo == Modo::PRC) && elegido(kResumido) &&
-                          gUsaMultiplesMonedas);
+                          core::gUsaMultiplesMonedas);
     if (elegido(kResumido)) {
         for (QWidget* w : std::initializer_list<QWidget*>{ChkAgrupar, OptOrden[4], OptOrden[2], chkKg})
             w->show();
@@ -353,13 +353,13 @@ void Rp_Presupuestos::CargarDepositos()
 
 void Rp_Presupuestos::CargarMonedas()
 {
-    CmbMoneda->setVisible(gUsaMultiplesMonedas);
+    CmbMoneda->setVisible(core::gUsaMultiplesMonedas);
     CmbMoneda->clear();
-    if (gUsaMultiplesMonedas) {
+    if (core::gUsaMultiplesMonedas) {
         CmbMoneda->addItems(LeerMonedas());
         if (CmbMoneda->count() > 0) CmbMoneda->setCurrentIndex(0);
     }
-    CmbMoneda->setVisible(gUsaMultiplesMonedas);
+    CmbMoneda->setVisible(core::gUsaMultiplesMonedas);
 }
 
 void Rp_Presupuestos::MarcarUnidadesNegocio(bool Marcar)
@@ -391,9 +391,9 @@ void Rp_Presupuestos::Form_Unload()
 {
     if (descargado_) return;
     descargado_ = true;
-    gUtilidades->GuardarEstadoForm(this, QString());
+    platform::gUtilidades->GuardarEstadoForm(this, QString());
     hide();
-    FinalizarAplicacion();
+    core::FinalizarAplicacion();
     QCoreApplication::exit(0);
 }
 

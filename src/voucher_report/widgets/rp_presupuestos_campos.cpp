@@ -46,7 +46,7 @@ void Rp_Presupuestos::txtfields_GotFocus(int index)
             if (linea && linea->hasFocus()) linea->setSelection(0, int(vb::Trim(linea->text()).size()));
         });
     }
-    Colores(campo, gColorFondo, gColorLetra);
+    Colores(campo, core::gColorFondo, core::gColorLetra);
 }
 
 void Rp_Presupuestos::txtfields_LostFocus(int index)
@@ -71,7 +71,7 @@ bool Rp_Presupuestos::txtfields_KeyDown(int index, int KeyCode)
 void Rp_Presupuestos::txtfields_KeyUp(int index, int KeyCode)
 {
     QLineEdit* campo = txtfields(index);
-    BusquedaCodigo1->setGConnString(gDB->gConnString);
+    BusquedaCodigo1->setGConnString(db::gDB->gConnString);
     BusquedaCodigo1->Buscar = campo->text();
     Rt_BusquedaCodigo::UbicarBusqueda(BusquedaCodigo1, campo, qint16(KeyCode), QStringLiteral("0"));
 }

@@ -7,6 +7,8 @@
 #include "printing/receipts/imp_recibos.h"
 #include "support/demo_db_test.h"
 
+using namespace core;
+
 namespace recibos_test {
 namespace {
 

@@ -7,6 +7,9 @@
 #include "demo_data.h"
 #include "voucher_data_test_support.h"
 
+using namespace core;
+using namespace db;
+
 namespace voucher_data_test {
 namespace {
 

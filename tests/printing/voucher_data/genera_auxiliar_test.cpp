@@ -6,6 +6,8 @@
 
 #include "voucher_data_test_support.h"
 
+using namespace core;
+
 namespace voucher_data_test {
 namespace {
 

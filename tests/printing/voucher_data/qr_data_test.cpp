@@ -12,6 +12,8 @@
 
 #include "voucher_data_test_support.h"
 
+using namespace db;
+
 namespace voucher_data_test {
 namespace {
 

@@ -59,7 +59,7 @@ struct Registro {
 // This workstation's key as the workstation component gives it.
 inline QString EstePuesto()
 {
-    return gInfoEquipo->NombreMaquina() + QLatin1Char('|') + gInfoEquipo->Identidad();
+    return platform::gInfoEquipo->NombreMaquina() + QLatin1Char('|') + platform::gInfoEquipo->Identidad();
 }
 
 // A pseudo-terminal whose slave side is serial port `port` for the life of the object.

@@ -20,6 +20,11 @@
 #include "support/demo_db_test.h"
 #include "voucher_print_test_support.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+using namespace report;
+
 namespace voucher_print_test {
 namespace {
 

@@ -12,6 +12,8 @@
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 #include "printing/voucher_print/ms_comm.h"
 
+using namespace core;
+
 using namespace ModImprimeEnComandera;
 using comandera_test::EstePuesto;
 using comandera_test::PuertoSimulado;

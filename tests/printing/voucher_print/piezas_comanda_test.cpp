@@ -9,6 +9,8 @@
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 #include "support/qstring_printer.h"
 
+using namespace vb;
+
 using namespace ModImprimeEnComandera;
 using comandera_test::Registro;
 

@@ -7,6 +7,8 @@
 #include "printing/voucher_print/formulas_comprobante.h"
 #include "voucher_print_test_support.h"
 
+using namespace platform;
+
 namespace voucher_print_test {
 namespace {
 
