@@ -18,6 +18,7 @@
 
 using namespace core;
 using namespace db;
+using namespace printing;
 
 int main(int argc, char** argv)
 {
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     for (const Cpte& c : lista) {
         QString tc = c.tc;
         problemas +=
-            int(ModGlobal::GeneraAuxiliarComprobantes(
+            int(printing::ModGlobal::GeneraAuxiliarComprobantes(
                     tc, c.id.left(4), c.id.mid(4, 8), c.id.mid(12, 1), QStringLiteral("0"), 3, QString(),
                     QString(), QString(), QString(), QString(), QString(), QString(), false, puesto)
                     .size());

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     core::InstalarEnlacesBaseDeDatos();
     if (!unattended) {
         platform::InstallDatePicker();
-        EnlazarFormulariosConNucleo();
+        forms::EnlazarFormulariosConNucleo();
         core::InstalarDialogoAcceso();
         db::InstalarVentanaReconexion();
         lookup::InstalarVentanasConsulta();
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         fallidos = balances::EjecutarCorridaDesatendida();
     } else {
         // Its unload ends the session.
-        RP_SaldosClientes ventana;
+        balances::RP_SaldosClientes ventana;
         if (ventana.Form_Load() && !platform::EndRequested()) {
             ventana.show();
             QApplication::exec();

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
     // The lower libraries reach the windows and the core only through these, installed once here.
     platform::InstallDatePicker();
-    EnlazarFormulariosConNucleo();
+    forms::EnlazarFormulariosConNucleo();
     core::InstalarEnlacesBaseDeDatos();
     core::InstalarDialogoAcceso();
     db::InstalarVentanaReconexion();
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     QString conexion;
     core::IniciarAplicacion(false, QString(), conexion, 3);
     {
-        Rp_Presupuestos ventana;
+        voucher_report::Rp_Presupuestos ventana;
         ventana.Form_Load();
         ventana.show();
         QApplication::exec();

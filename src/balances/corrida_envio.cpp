@@ -152,15 +152,15 @@ public:
     // False when the run must send nothing more. `lote` is committed before the message leaves.
     bool Enviar(const MensajeCarta& m, ResultadoCorrida& r, LoteCarta& lote)
     {
-        std::optional<ResultadoEnvio> salida;
+        std::optional<messaging::ResultadoEnvio> salida;
         enviador_.antesDeEnviar = [&lote] { lote.Confirmar(); };
-        if (gModoEnvio == 1 || !ev_.mostrar) {
+        if (messaging::gModoEnvio == 1 || !ev_.mostrar) {
             if (!cuenta_) {
                 cuenta_.emplace();
-                CargarCuentaMail(*cuenta_);
+                messaging::CargarCuentaMail(*cuenta_);
             }
             salida = enviador_.Enviar(MensajeSinFormulario(m, *cuenta_));
-            if (salida->enviado() && !desatendido_ && !EnvioDesatendido() && ev_.avisoEnviado)
+            if (salida->enviado() && !desatendido_ && !messaging::EnvioDesatendido() && ev_.avisoEnviado)
                 ev_.avisoEnviado();
         } else {
             lote.Confirmar();
@@ -187,8 +187,8 @@ public:
 private:
     const EventosCorrida& ev_;
     bool desatendido_;
-    EnviadorMensajes enviador_;
-    std::optional<CuentaMail> cuenta_;
+    messaging::EnviadorMensajes enviador_;
+    std::optional<messaging::CuentaMail> cuenta_;
 };
 
 }  // namespace
@@ -207,23 +207,23 @@ QString RemitenteDeCorrida()
     return de;
 }
 
-MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const CuentaMail& cuenta)
+messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messaging::CuentaMail& cuenta)
 {
-    MensajeEnvio e;
+    messaging::MensajeEnvio e;
     e.cuenta = cuenta;
     e.De = RemitenteDeCorrida();
     e.Para = m.fila.columnas[kColMail];
     e.Asunto = m.asunto;
     // The form's test mode writes its own body when it looks the recipient up.
     const bool prueba =
-        vb::Trim(core::gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0;
-    e.Mensaje = TextoDeCuerpo(prueba ? MensajePrueba() : m.cuerpo);
+        vb::Trim(core::gParametroAdicional).compare(messaging::kParametroPrueba, Qt::CaseInsensitive) == 0;
+    e.Mensaje = messaging::TextoDeCuerpo(prueba ? messaging::MensajePrueba() : m.cuerpo);
     e.Adjuntos = m.adjunto;
     e.Cuenta = m.codigo;
     // The contact panel as the recipient's lookup fills it; what it shows of a known address.
-    const ContactoMostrado contacto = BuscarContacto(e.Para);
-    if (contacto.estado == ContactoMostrado::Estado::Encontrado)
-        e.contacto = DatosPanelContacto{contacto.Nombre, contacto.Cargo, contacto.Telefono};
+    const messaging::ContactoMostrado contacto = messaging::BuscarContacto(e.Para);
+    if (contacto.estado == messaging::ContactoMostrado::Estado::Encontrado)
+        e.contacto = messaging::DatosPanelContacto{contacto.Nombre, contacto.Cargo, contacto.Telefono};
     return e;
 }
 
@@ -257,7 +257,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             if (reporte.sustituto || !reporte.existe)
                 platform::MsgBox(AvisoReporteFaltante(reporte.nombre), vb::vbOKOnly);
             if (!reporte.existe) {
-                gModoEnvio = 2;
+                messaging::gModoEnvio = 2;
                 ++r.fallidos;
                 return false;
             }
@@ -269,7 +269,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
                     platform::MsgBox(QStringLiteral("Desea una vista previa antes de enviar el e-mail..?"),
                                      vb::vbYesNo | vb::vbQuestion, QStringLiteral("Aviso al operador..."));
                 sinVistaPrevia = respuesta != vb::vbYes;
-                gModoEnvio = sinVistaPrevia ? 1 : 0;
+                messaging::gModoEnvio = sinVistaPrevia ? 1 : 0;
             }
             return true;
         },
@@ -372,7 +372,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         pasos.push_back([&] {
             if (soloMensaje || mayorFallido) return;
             // The message form shows the letter's HTML copy to the user who previews it.
-            if (envioPorMail && gModoEnvio != 1 && !o.desatendido &&
+            if (envioPorMail && messaging::gModoEnvio != 1 && !o.desatendido &&
                 !m.archivoWeb.value_or(QString()).isEmpty()) {
                 const QVariant nombre = platform::gImpresion->Propiedad(QStringLiteral("PrintFileName"));
                 const QVariant tipo = platform::gImpresion->Propiedad(QStringLiteral("PrintFileType"));
@@ -419,7 +419,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
                                  m.codigo + QStringLiteral(": no se imprime ni se envia su carta"),
                              vb::vbExclamation, QStringLiteral("Aviso al operador..."));
         }
-        if (envioPorMail && gModoEnvio == 2) return r;
+        if (envioPorMail && messaging::gModoEnvio == 2) return r;
     }
     return r;
 }
@@ -429,7 +429,7 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
 {
     ResultadoCorrida r;
     GrabarOpcionesMensaje(o.mensajes);
-    gModoEnvio = 0;
+    messaging::gModoEnvio = 0;
     const QString documento = o.mensajes.documento;
     if (!vb::Trim(documento).isEmpty() && !core::ArchivoExiste(documento)) {
         Avisar(ev, QStringLiteral(
@@ -458,7 +458,7 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
         LoteCarta lote(o.desatendido);
         lote.Abrir();
         if (!mensajeria.Enviar(m, r, lote)) return r;
-        if (gModoEnvio == 2) return r;
+        if (messaging::gModoEnvio == 2) return r;
     }
     return r;
 }
@@ -488,7 +488,7 @@ int EjecutarCorridaDesatendida()
         // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
         [&] { terminar = !IniciarCorridaTarea(db::FechaServidor().date()); },
         [&] {
-            if (!terminar) gModoEnvio = 1;
+            if (!terminar) messaging::gModoEnvio = 1;
         },
         [&] {
             if (terminar) return;

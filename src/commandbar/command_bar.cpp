@@ -37,7 +37,7 @@ void CommandBar::Fail(qint64 number, const QString& description)
     lastError_ = vb::VbError();
     lastError_.Number = number;
     lastError_.Description = description;
-    lastError_.Source = QString::fromLatin1(metaObject()->className());
+    lastError_.Source = vb::TypeName(this);
 }
 
 // --- item model ---------------------------------------------------------------------------

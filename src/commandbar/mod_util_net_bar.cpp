@@ -12,6 +12,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
 
+namespace commandbar {
+
 namespace ModUtilNetBar {
 namespace {
 
@@ -222,3 +224,5 @@ QString NombreFuenteTitulos()
 }
 
 }  // namespace ModUtilNetBar
+
+}  // namespace commandbar

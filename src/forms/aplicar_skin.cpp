@@ -16,6 +16,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "platform/widgets/skin.h"
 
+namespace forms {
+
 qint16 gEstiloSkin = 0;
 
 namespace {
@@ -99,7 +101,7 @@ void AplicarSkin(QWidget* form, bool flat)
 
     // Command bars are found by type whatever their name; a bar lacking a member is left as it is.
     for (QWidget* control : form->findChildren<QWidget*>()) {
-        const QString tipo = QString::fromLatin1(control->metaObject()->className());
+        const QString tipo = vb::TypeName(control);
         if (tipo != QLatin1String("UtilNetBar") && tipo != QLatin1String("UtilNet")) continue;
         const QMetaObject* mo = control->metaObject();
         const int theme = mo->indexOfProperty("Theme");
@@ -127,3 +129,5 @@ void AsignarIcono(QWidget* form)
     }
     vb::DoEvents();
 }
+
+}  // namespace forms

@@ -79,8 +79,6 @@ int AnchoPanel(int position, int barWidth)
     return int(double(barWidth) * kFracciones[std::size_t(position - 1)]);
 }
 
-}  // namespace forms
-
 namespace {
 
 void PonerTexto(QStatusBar* bar, const char* key, const QString& text)
@@ -167,3 +165,5 @@ void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
     for (const char* key : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) CopiarATooltip(bar, key);
     EnsancharParaTextos(bar);
 }
+
+}  // namespace forms

@@ -23,6 +23,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace forms {
+
 namespace {
 
 constexpr int kMinimoVentana = 3500;  // twips
@@ -402,8 +404,6 @@ void CargarConfigForm(QWidget* Formulario, const QString& Sufijo, const QString&
     if (!Formulario) return;
     Lector(Formulario, Sufijo, Nombre).Cargar();
 }
-
-namespace forms {
 
 QRect AjustarVentanaAPantalla(QRect r, QSize pantalla)
 {

@@ -9,6 +9,8 @@
 #include "forms/lbf_ctrl_display.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace forms {
+
 platform::OnFirstUse<Dll_Display> gCartel;
 
 Dll_Display::Dll_Display() = default;
@@ -97,3 +99,5 @@ void EnlazarFormulariosConNucleo()
 {
     core::SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>());
 }
+
+}  // namespace forms

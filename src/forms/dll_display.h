@@ -11,6 +11,8 @@
 
 #include "platform/runtime/shared_instance.h"
 
+namespace forms {
+
 class Lbf_CtrlDisplay;
 
 class Dll_Display {
@@ -48,3 +50,5 @@ extern platform::OnFirstUse<Dll_Display> gCartel;
 // the log-in dialog takes the skin, the end of the session releases gCartel and gTexto. The program's main
 // calls it once at start.
 void EnlazarFormulariosConNucleo();
+
+}  // namespace forms

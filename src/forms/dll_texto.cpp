@@ -19,6 +19,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace forms {
+
 platform::OnFirstUse<Dll_Texto> gTexto;
 
 namespace {
@@ -438,8 +440,6 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
 }
 
 // ---- key routing ----
-
-namespace forms {
 
 int KeyCodeFromQt(int qtKey)
 {

@@ -29,6 +29,8 @@ class Connection;
 class Recordset;
 }  // namespace ado
 
+namespace forms {
+
 // A form's control array of text boxes, by index.
 class MatrizControles {
 public:
@@ -98,8 +100,6 @@ private:
 
 // The program's one instance, created by the first form that needs it.
 extern platform::OnFirstUse<Dll_Texto> gTexto;
-
-namespace forms {
 
 // VB's key codes for a Qt key (Enter 13, Tab 9, Left 37, Up 38, Right 39, Down 40; letters
 // and digits their upper-case code); 0 for keys without one.

@@ -15,6 +15,8 @@ class QLabel;
 class QPushButton;
 class QFrame;
 
+namespace forms {
+
 class FrmMsgBox : public QDialog {
     Q_OBJECT
 public:
@@ -56,3 +58,5 @@ private:
 
 // The form's default instance, shared by every caller and released after each notice.
 extern platform::OnFirstUse<FrmMsgBox> gFrmMsgBox;
+
+}  // namespace forms

@@ -21,6 +21,8 @@
 
 class QFile;
 
+namespace ftp {
+
 class cFTP : public QObject {
     Q_OBJECT
 
@@ -113,3 +115,5 @@ private:
     bool busy_ = false;
     bool rootOpen_ = false;
 };
+
+}  // namespace ftp

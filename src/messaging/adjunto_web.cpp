@@ -17,7 +17,7 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/runtime/vb_runtime.h"
 
-namespace adjunto_web {
+namespace messaging {
 
 QString HostSubida()
 {
@@ -92,10 +92,6 @@ Plan PlanSubida(const QString& codigoCuenta, const QString& host, const QString&
     p.link = QStringLiteral("https://") + h + p.destino;
     return p;
 }
-
-}  // namespace adjunto_web
-
-using namespace adjunto_web;
 
 QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, bool pSilencioso,
                          QString nombreArchivo, QString Ext, bool MantenerNombre, bool EsContrato,
@@ -205,8 +201,6 @@ QString LinkDocumentoWeb(const QString& id, const QString& idc, const QVariant& 
 
 }  // namespace modHelpDeskWeb
 
-namespace adjunto_web {
-
 QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const QString& linkPresupuestoCfg,
                                const QString& cuenta, qint32 idContacto)
 {
@@ -223,10 +217,6 @@ QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const 
            modHelpDeskWeb::LinkDocumentoWeb(cuenta, QString::number(idContacto)) + QStringLiteral("'> '") +
            kLeyendaPresupuesto + fin;
 }
-
-}  // namespace adjunto_web
-
-namespace adjunto_web {
 
 void RegistrarArchivoPresupuesto(const QString& cuenta, const QString& idComprobante, int esPresupuesto)
 {
@@ -254,4 +244,4 @@ QString MensajeLinkPresupuesto(const QString& link, const QString& leyenda)
     return QStringLiteral("<a href='") + link + QStringLiteral("'> '") + leyenda + QStringLiteral("' </a>.");
 }
 
-}  // namespace adjunto_web
+}  // namespace messaging

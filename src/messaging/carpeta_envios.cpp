@@ -9,7 +9,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-namespace envios {
+namespace messaging {
 
 namespace {
 
@@ -87,4 +87,4 @@ QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString*
     return carpeta;
 }
 
-}  // namespace envios
+}  // namespace messaging

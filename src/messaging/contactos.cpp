@@ -9,6 +9,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 QString Nz(const ado::Recordset& rs, const QString& campo)
@@ -203,3 +205,5 @@ void ActualizaContestado(QString& Usuario, QString& UIDL, QString& CuentaEmail)
                                 db::DB_Dll::SQLValue(vb::Trim(Usuario)) + QStringLiteral(" where uidl=") +
                                 db::DB_Dll::SQLValue(UIDL));
 }
+
+}  // namespace messaging

@@ -9,6 +9,8 @@
 #include "platform/suite/lector_ini.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 bool Blanco(const QString& s)
@@ -105,3 +107,5 @@ int EstiloBarraMensaje(const QString& nombreBase)
                                                      QStringLiteral("Styles"), QStringLiteral("4"));
     return static_cast<int>(vb::Val(valor)) + 1;
 }
+
+}  // namespace messaging

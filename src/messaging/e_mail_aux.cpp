@@ -11,6 +11,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 QString Nz(const ado::Recordset& rs, const QString& campo)
@@ -242,3 +244,5 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
 }
 
 }  // namespace ModGlobal
+
+}  // namespace messaging

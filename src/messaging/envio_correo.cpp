@@ -8,7 +8,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
-namespace envio_correo {
+namespace messaging {
 
 Servidor ServidorYPuerto(const QString& tipoServidor, const QString& servidorSmtp, const QString& usuarioMail,
                          const QString& puertoConfigurado)
@@ -53,7 +53,7 @@ QString SinVocalesAcentuadas(const QString& html)
     return t;
 }
 
-Caja CajaDeError(const vb::VbError& error)
+ErrorBoxText CajaDeError(const vb::VbError& error)
 {
     const QString enviarCorreo = QStringLiteral("Error al enviar correo");
     switch (error.Number) {
@@ -75,4 +75,4 @@ Caja CajaDeError(const vb::VbError& error)
     }
 }
 
-}  // namespace envio_correo
+}  // namespace messaging

@@ -4,6 +4,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 qint16 gModoEnvio = 0;
 QStringList gValoresConsulta{QString()};
 
@@ -18,3 +20,5 @@ void ResetEnvioGlobalsForTests()
     gModoEnvio = 0;
     gValoresConsulta = QStringList{QString()};
 }
+
+}  // namespace messaging

@@ -13,6 +13,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
@@ -80,7 +82,7 @@ private:
                    bool whatsapp = false)
     {
         QString motivo;
-        if (::RegistrarEnvio(DatosDeEnvio(m_), hayError, textoError, codigo, whatsapp, &motivo)) {
+        if (messaging::RegistrarEnvio(DatosDeEnvio(m_), hayError, textoError, codigo, whatsapp, &motivo)) {
             ++r_.filas;
         } else if (!r_.registroFallido) {
             r_.registroFallido = true;
@@ -123,7 +125,7 @@ private:
     // for the customer whose mail did not go; the form stays open.
     ResultadoEnvio ErrorDeEnvio(const vb::VbError& error)
     {
-        const envio_correo::Caja caja = envio_correo::CajaDeError(error);
+        const ErrorBoxText caja = CajaDeError(error);
         Caja(caja.texto, vb::vbCritical, caja.titulo);
         Registrar(true, vb::Trim(caja.texto));
         return Detenido(vb::Trim(caja.texto));
@@ -140,7 +142,7 @@ private:
         return r_;
     }
     ResultadoEnvio Outlook();
-    ResultadoEnvio Componente(const envio_correo::Servidor& servidor);
+    ResultadoEnvio Componente(const Servidor& servidor);
 
     EnviadorMensajes& e_;
     const MensajeEnvio& m_;
@@ -160,17 +162,17 @@ ResultadoEnvio EnviadorMensajes::Envio::Correo()
     GrabarContacto(m_.Para, m_.contacto, email, cuenta, nombre);
     if (e_.antesDeEnviar) e_.antesDeEnviar();
 
-    const envio_correo::Servidor servidor =
-        envio_correo::ServidorYPuerto(m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
-                                      vb::Trim(core::Cfg(QStringLiteral("email_puerto"))));
+    const Servidor servidor =
+        ServidorYPuerto(m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
+                        vb::Trim(core::Cfg(QStringLiteral("email_puerto"))));
     if (core::EsSIRecortado(core::Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
     return Componente(servidor);
 }
 
 ResultadoEnvio EnviadorMensajes::Envio::Outlook()
 {
-    outlook::Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), m_.Adjuntos};
-    outlook::Acciones a;
+    Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), m_.Adjuntos};
+    Acciones a;
     a.EnvioCorrecto = [this] { Correcto(); };
     a.EnvioFallido = [this] { Fallo(kMotivoFalloCuenta); };
     a.RegistrarEnvio = [this](bool hayError, const QString& textoError, const QString& codigo) {
@@ -190,12 +192,12 @@ ResultadoEnvio EnviadorMensajes::Envio::Outlook()
     // The routine's own error dialog ends the send without a row: no answer ever came.
     r_.fin = ResultadoEnvio::Fin::Fallido;
     r_.motivo = QStringLiteral("El programa de envio por Outlook no informo el resultado");
-    const vb::VbError error = outlook::EnviarDesdeOutLook(om, a);
+    const vb::VbError error = EnviarDesdeOutLook(om, a);
     if (error.isError()) return ErrorDeEnvio(error);
     return Cierre();
 }
 
-ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor& servidor)
+ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
 {
     // The program carries no sender account of its own: without one there is nothing to log in with.
     if (!m_.cuenta.Configurada()) {
@@ -248,10 +250,10 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
         return Detenido(motivo, ResultadoEnvio::Campo::Para);
     }
 
-    mail.Motivo(envio_correo::MotivoCapitalizado(m_.Asunto));
+    mail.Motivo(MotivoCapitalizado(m_.Asunto));
     QString texto = LineasCrLf(m_.Mensaje);
     const QString textoPlano = texto;
-    const QString html = envio_correo::SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
+    const QString html = SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
     mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
     mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));
 
@@ -288,13 +290,13 @@ ResultadoEnvio EnviadorMensajes::Envio::Whatsapp()
                          QStringLiteral("Aviso"));
         return Detenido(QStringLiteral("Debe informar el mensaje a enviar"));
     }
-    const std::optional<QString> destino = whatsapp::NumeroParaEnvio(m_.ParaWhatsapp);
+    const std::optional<QString> destino = NumeroParaEnvio(m_.ParaWhatsapp);
     if (!destino) {
-        platform::MsgBox(whatsapp::kNumeroNoValido, vb::vbInformation, QStringLiteral("Aviso"));
-        return Detenido(whatsapp::kNumeroNoValido, ResultadoEnvio::Campo::NumeroWhatsapp);
+        platform::MsgBox(kNumeroNoValido, vb::vbInformation, QStringLiteral("Aviso"));
+        return Detenido(kNumeroNoValido, ResultadoEnvio::Campo::NumeroWhatsapp);
     }
-    const QString direccion = whatsapp::DireccionEnvio(*destino, m_.MensajeWhatsapp);
-    if (whatsapp::AbrirDireccion(direccion)) {
+    const QString direccion = DireccionEnvio(*destino, m_.MensajeWhatsapp);
+    if (AbrirDireccion(direccion)) {
         Registrar(false, QString(), QString(), true);
         r_.fin = ResultadoEnvio::Fin::Enviado;
         return r_;
@@ -320,3 +322,5 @@ ResultadoEnvio EnviadorMensajes::EnviarWhatsapp(const MensajeEnvio& mensaje)
 {
     return Envio(*this, mensaje).Whatsapp();
 }
+
+}  // namespace messaging

@@ -19,6 +19,8 @@ namespace mail {
 class PyEmail;
 }
 
+namespace messaging {
+
 // One message as the form holds it.
 struct MensajeEnvio {
     CuentaMail cuenta;                  // the sender's account (CargarCuentaMail)
@@ -90,3 +92,5 @@ private:
     class Envio;
     std::unique_ptr<mail::PyEmail> mail_;
 };
+
+}  // namespace messaging

@@ -17,7 +17,8 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/vb_runtime.h"
 
-namespace outlook {
+namespace messaging {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -240,4 +241,4 @@ vb::VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones,
     return {};
 }
 
-}  // namespace outlook
+}  // namespace messaging

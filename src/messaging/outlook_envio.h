@@ -18,7 +18,7 @@
 
 class QProcess;
 
-namespace outlook {
+namespace messaging {
 
 inline const QString kPrograma = QStringLiteral("enviar_pdf_outlook.exe");
 inline constexpr qint64 kErrDestinatarioVacio = -2147221494;  // 0x8004000A
@@ -74,4 +74,4 @@ private:
     QByteArray restoSalida_, restoError_;
 };
 
-}  // namespace outlook
+}  // namespace messaging

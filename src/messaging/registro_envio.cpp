@@ -6,6 +6,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 QString EstadoEnvio(bool hayError, const QString& textoError, const QString& codigoActivador, bool esWhatsapp)
 {
     if (!hayError) return QStringLiteral("OK");
@@ -115,3 +117,5 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
             ultimo.isError() ? ultimo.Description : QStringLiteral("No se pudo grabar el registro de envio");
     return grabado;
 }
+
+}  // namespace messaging

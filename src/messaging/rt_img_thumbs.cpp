@@ -14,6 +14,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace Rt_ImgThumbs {
 
 QString RutaAbsoluta(const QString& ruta)
@@ -113,3 +115,5 @@ bool GenerarThumbnail(const QString& carpeta, const QString& origen, const QStri
 }
 
 }  // namespace Rt_ImgThumbs
+
+}  // namespace messaging

@@ -6,7 +6,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
-namespace whatsapp {
+namespace messaging {
+
 namespace {
 
 std::function<bool(const QString&)>& Abridor()
@@ -78,4 +79,4 @@ QString TextoDesdeCorreo(const QString& mensaje, const QString& asunto, const QS
     return texto;
 }
 
-}  // namespace whatsapp
+}  // namespace messaging

@@ -3,9 +3,9 @@
 #include "core/file_helpers.h"
 #include "platform/suite/impresion.h"
 
-QString gArchivoAdjunto;
-
 namespace voucher_report {
+
+QString gArchivoAdjunto;
 
 bool PrepararDestinoImpresion(const QString& item)
 {

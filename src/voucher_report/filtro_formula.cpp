@@ -18,8 +18,6 @@ QString LiteralFormula(const QString& texto)
     return db::DB_Dll::SQLValue(QVariant(texto));
 }
 
-}  // namespace voucher_report
-
 namespace ModGlobal {
 
 namespace {
@@ -177,3 +175,5 @@ void FormulaSeleccionFiltros(std::span<const FiltroFormula> Filtros, QString& Fo
 }
 
 }  // namespace ModGlobal
+
+}  // namespace voucher_report

@@ -32,7 +32,7 @@ bool ImprimirConComponente(const PlanImpresion& p)
 void ImprimirConRutinas(const PlanImpresion& p, RutinasReporte& rutinas)
 {
     QString nombre = p.reporte;
-    const QString ruta = ModGlobal::NombreReporte(nombre, core::gPuesto, nullptr, QString());
+    const QString ruta = printing::ModGlobal::NombreReporte(nombre, core::gPuesto, nullptr, QString());
     RutinasReporte::Titulos titulos;
     for (size_t i = 0; i < titulos.size(); ++i) titulos[i] = p.formulas.value(qsizetype(i));
     rutinas.Reporte(ruta, {p.Orden[0], p.Orden[1]}, p.Formula, core::gCadenaODBC, titulos, p.subreportes[0],

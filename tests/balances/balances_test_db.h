@@ -22,7 +22,7 @@ inline const QDate kHoy(2025, 6, 30);
 
 class DemoDbTest : public testing_support::SharedDemoDbTest {
 protected:
-    void BeforeOpen() override { ResetModoEnvioForTests(); }
+    void BeforeOpen() override { balances::ResetModoEnvioForTests(); }
     void SetUp() override
     {
         SharedDemoDbTest::SetUp();
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         core_test::ResetCoreGlobals();
-        ResetModoEnvioForTests();
+        balances::ResetModoEnvioForTests();
     }
 };
 

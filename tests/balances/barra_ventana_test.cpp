@@ -9,6 +9,7 @@
 #include "core/command_line.h"
 #include "support/command_bar_checks.h"
 
+using namespace balances;
 using namespace core;
 
 namespace {

@@ -16,10 +16,9 @@
 #include "platform/report/formula.h"
 #include "support/test_support.h"
 
+using namespace balances;
 using namespace core;
 using namespace db;
-
-using namespace balances;
 
 namespace {
 

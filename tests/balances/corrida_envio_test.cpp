@@ -31,6 +31,7 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace balances;
 using namespace core;
 using namespace db;
 

@@ -35,7 +35,9 @@
 #include "support/recording_impresion.h"
 #include "support/test_support.h"
 
+using namespace balances;
 using namespace core;
+using namespace messaging;
 using namespace platform;
 
 using namespace balances;

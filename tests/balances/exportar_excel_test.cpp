@@ -18,9 +18,8 @@
 #include "balances_test_db.h"
 #include "core/enlace_formularios.h"
 
-using namespace core;
-
 using namespace balances;
+using namespace core;
 
 namespace {
 

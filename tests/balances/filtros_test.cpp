@@ -33,6 +33,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
+using namespace balances;
+using namespace codesearch;
 using namespace core;
 using namespace lookup;
 using namespace platform;

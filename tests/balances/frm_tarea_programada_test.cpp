@@ -26,6 +26,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "support/test_support.h"
 
+using namespace balances;
 using namespace core;
 using namespace db;
 using namespace lookup;

@@ -12,10 +12,9 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+using namespace balances;
 using namespace db;
 using namespace vb;
-
-using namespace balances;
 
 namespace {
 

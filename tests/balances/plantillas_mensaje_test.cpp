@@ -12,10 +12,9 @@
 #include "core/core_test_db.h"
 #include "platform/sqlite/sqlite_extensions.h"
 
+using namespace balances;
 using namespace core;
 using namespace db;
-
-using namespace balances;
 
 namespace {
 

@@ -31,8 +31,10 @@
 #include "demo_schema.h"
 #include "support/test_support.h"
 
+using namespace balances;
 using namespace core;
 using namespace db;
+using namespace messaging;
 
 using namespace balances;
 

@@ -7,6 +7,7 @@
 #include "commandbar/util_net.h"
 #include "support/test_support.h"
 
+using namespace commandbar;
 using namespace vb;
 
 using namespace commandbar;

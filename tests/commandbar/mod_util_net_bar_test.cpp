@@ -9,9 +9,8 @@
 #include "platform/suite/info_equipo.h"
 #include "support/test_support.h"
 
+using namespace commandbar::ModUtilNetBar;
 using namespace platform;
-
-using namespace ModUtilNetBar;
 using bar_test::EnvScope;
 
 namespace {

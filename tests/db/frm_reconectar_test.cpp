@@ -13,7 +13,6 @@
 #include "support/test_support.h"
 
 using namespace db;
-
 using namespace reconnect_testing;
 
 namespace {

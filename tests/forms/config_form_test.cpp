@@ -16,6 +16,7 @@
 
 using namespace core;
 using namespace db;
+using namespace forms;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "forms/lbf_ctrl_display.h"
 
 using namespace core;
+using namespace forms;
 
 namespace {
 

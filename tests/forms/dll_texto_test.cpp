@@ -10,6 +10,7 @@
 #include "forms_test_support.h"
 
 using namespace db;
+using namespace forms;
 
 namespace {
 

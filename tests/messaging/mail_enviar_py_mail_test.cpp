@@ -15,6 +15,7 @@
 #include "support/qstring_printer.h"
 
 using namespace db;
+using namespace messaging;
 
 using messaging_test::MensajeriaDbTest;
 

@@ -15,7 +15,6 @@
 #include "support/test_support.h"
 
 using namespace platform;
-
 using namespace report;
 
 namespace {

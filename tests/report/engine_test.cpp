@@ -17,7 +17,6 @@
 #include "support/test_support.h"
 
 using namespace platform;
-
 using namespace report;
 using namespace report_testing;
 

@@ -14,8 +14,6 @@
 
 using namespace report;
 
-using namespace report;
-
 namespace {
 
 class Export : public ::testing::Test {

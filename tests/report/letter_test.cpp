@@ -21,8 +21,6 @@
 
 using namespace platform;
 using namespace report;
-
-using namespace report;
 using namespace report_testing;
 
 namespace {

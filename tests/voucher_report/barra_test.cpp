@@ -10,6 +10,7 @@
 #include "voucher_report/widgets/rp_presupuestos.h"
 
 using namespace core;
+using namespace voucher_report;
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "voucher_report/campos_filtro.h"
 
 using namespace db;
-
 using namespace voucher_report;
 
 namespace {

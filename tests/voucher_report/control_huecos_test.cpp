@@ -10,7 +10,6 @@
 #include "voucher_report/control_huecos.h"
 
 using namespace core;
-
 using namespace voucher_report;
 
 namespace {

@@ -22,6 +22,7 @@
 using namespace core;
 using namespace db;
 using namespace platform;
+using namespace voucher_report;
 
 using namespace voucher_report;
 

@@ -16,7 +16,6 @@
 using namespace db;
 using namespace lookup;
 using namespace platform;
-
 using namespace voucher_report;
 
 namespace {

@@ -30,7 +30,9 @@
 
 using namespace core;
 using namespace db;
+using namespace messaging;
 using namespace platform;
+using namespace voucher_report;
 
 using namespace voucher_report;
 

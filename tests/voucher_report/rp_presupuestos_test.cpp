@@ -38,6 +38,7 @@ using namespace core;
 using namespace db;
 using namespace lookup;
 using namespace platform;
+using namespace voucher_report;
 
 using namespace voucher_report;
 

@@ -18,7 +18,6 @@
 
 using namespace db;
 using namespace platform;
-
 using namespace voucher_report;
 using report::ControlReporte;
 

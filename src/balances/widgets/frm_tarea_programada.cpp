@@ -30,6 +30,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace balances {
+
 namespace {
 
 const QString kAtencion = QStringLiteral("ATENCION");
@@ -61,7 +63,7 @@ FrmTareaProgramada::FrmTareaProgramada(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmTareaProgramada"));
     setWindowTitle(QStringLiteral("PROGRAMADOR DE TAREAS"));
     MostrarAviso = [](const QString& mensaje, const QString& titulo, int segundos) {
-        MensajeTemporal(mensaje, titulo, qint16(segundos));
+        forms::MensajeTemporal(mensaje, titulo, qint16(segundos));
     };
     ArmarVentana();
 }
@@ -334,7 +336,7 @@ void FrmTareaProgramada::Form_Load()
         }
     };
     paso([this] { CargarPeriodos(); });
-    paso([this] { CargarConfigForm(this, QString(), QString()); });
+    paso([this] { forms::CargarConfigForm(this, QString(), QString()); });
     paso([this] {
         RutaPrograma = balances::RutaProgramaTarea();
         LineaComando = balances::LineaComandoTarea(db::gDB->gServidor, db::gDB->gDBName);
@@ -409,7 +411,7 @@ bool FrmTareaProgramada::DatosValidos()
 void FrmTareaProgramada::CmdAceptar_Click()
 {
     if (!DatosValidos()) return;
-    GuardarConfigForm(this, QString(), QString(), false);
+    forms::GuardarConfigForm(this, QString(), QString(), false);
     const balances::DatosTarea d = Datos();
     const balances::ResultadoRegistro r = balances::RegistrarTarea(d, Excepciones(), db::FechaServidor());
     if (!r.ok) {
@@ -506,3 +508,5 @@ void FrmTareaProgramada::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+}  // namespace balances

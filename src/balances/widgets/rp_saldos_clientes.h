@@ -18,8 +18,9 @@
 #include "balances/lista_clientes.h"
 #include "balances/plantillas_mensaje.h"
 
+namespace codesearch {
 class BusquedaCodigo;
-class CuadroProgreso;
+}
 namespace platform {
 class DialogoArchivos;
 }
@@ -32,10 +33,14 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QTreeView;
+namespace commandbar {
 class TBarRep;
-namespace balances {
-class ModeloClientes;
 }
+
+namespace balances {
+
+class CuadroProgreso;
+class ModeloClientes;
 
 class RP_SaldosClientes : public QMainWindow {
     Q_OBJECT
@@ -84,7 +89,7 @@ public:
     // The message fields (subjects and messages but "ASUNTOVARIOS"): keys and masks leave them alone.
     bool EsCampoMensaje(const QWidget* w) const;
     // The code search box the form services laid over the fields, or nullptr.
-    BusquedaCodigo* BusquedaCodigo1() const;
+    codesearch::BusquedaCodigo* BusquedaCodigo1() const;
     // How the file pickers' dialog is made (tests install a scripted one); empty: the Qt dialog.
     using FabricaDialogoArchivos = std::function<std::shared_ptr<platform::DialogoArchivos>()>;
     static void SetFabricaDialogoArchivos(FabricaDialogoArchivos fabrica);
@@ -101,7 +106,7 @@ public:
     int EnviosFallidos = 0;
 
     // ---- controls ----
-    TBarRep* TBarRep1 = nullptr;
+    commandbar::TBarRep* TBarRep1 = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTabWidget* SSTab2 = nullptr;
     QTreeView* ListView1 = nullptr;
@@ -164,7 +169,7 @@ private:
     balances::EventosCorrida EventosDeCorrida(int progreso);
     // A message the user previews: the message form filled, shown modally and unloaded; the
     // outcome of its send, none when the user left it unsent.
-    std::optional<ResultadoEnvio> MostrarMensajeCliente(const balances::MensajeCarta& m);
+    std::optional<messaging::ResultadoEnvio> MostrarMensajeCliente(const balances::MensajeCarta& m);
     // The rows of the model in the list's order (as shown, sorted or not).
     std::vector<int> FilasEnOrden() const;
     void CmdCargar_Click();
@@ -193,3 +198,5 @@ private:
     Qt::SortOrder ordenActual_ = Qt::DescendingOrder;
     bool ordenado_ = false;
 };
+
+}  // namespace balances

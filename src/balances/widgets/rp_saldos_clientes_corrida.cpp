@@ -31,6 +31,8 @@
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace balances {
+
 namespace {
 
 constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
@@ -101,17 +103,21 @@ balances::EventosCorrida RP_SaldosClientes::EventosDeCorrida(int progreso)
     };
     ev.mostrar = [this](const balances::MensajeCarta& m) { return MostrarMensajeCliente(m); };
     ev.avisoEnviado = [] {
-        MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), QStringLiteral("Aviso del mail"), 2);
+        forms::MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"),
+                               QStringLiteral("Aviso del mail"), 2);
     };
     ev.enviado = [this](const balances::FilaCliente& fila) {
-        modelo->setColumna(fila.clave(), balances::kColUltimoEnvio,
-                           eMailAux::UltimoMailEnviado(QString(), QString(), vb::Trim(fila.clave().mid(1))));
+        modelo->setColumna(
+            fila.clave(), balances::kColUltimoEnvio,
+            messaging::eMailAux::UltimoMailEnviado(QString(), QString(), vb::Trim(fila.clave().mid(1))));
         ListView1->viewport()->update();
     };
     ev.soloMensaje = [this](bool solo) { ChkSoloMensaje->setChecked(solo); };
     // A timed notice; nobody reads one in an unattended run, where it goes to the error log at once.
     if (!Desatendido)
-        ev.aviso = [](const QString& texto) { MensajeTemporal(texto, QStringLiteral("ATENCION"), 10); };
+        ev.aviso = [](const QString& texto) {
+            forms::MensajeTemporal(texto, QStringLiteral("ATENCION"), 10);
+        };
     return ev;
 }
 
@@ -151,9 +157,10 @@ void RP_SaldosClientes::CmdMensaje_Click()
     EnviosFallidos += r.fallidos;
 }
 
-std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const balances::MensajeCarta& m)
+std::optional<messaging::ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(
+    const balances::MensajeCarta& m)
 {
-    FrmEnviar& f = *gFrmEnviar;
+    messaging::FrmEnviar& f = *messaging::gFrmEnviar;
     // The public values go before the first access to a control, which loads the form.
     f.MostrarAntes = true;
     if (m.archivoWeb) f.ArchivoWeb = *m.archivoWeb;
@@ -181,7 +188,7 @@ std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const bal
     f.ChkAutomatico()->setChecked(false);
     f.MostrarAntes = true;
     f.Mostrar(true);
-    const std::optional<ResultadoEnvio> salida = f.UltimoEnvio();
+    const std::optional<messaging::ResultadoEnvio> salida = f.UltimoEnvio();
     f.Unload();
     // The form's window goes now, not when the run's handler returns to the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -199,3 +206,5 @@ void RP_SaldosClientes::AgendaCliente(const QString& clave)
     if (f < 0) return;
     balances::AgendaNotificacion(modelo->Fila(f).codigo());
 }
+
+}  // namespace balances

@@ -34,6 +34,8 @@
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace balances {
+
 namespace {
 
 constexpr int kTwipsPorPixel = 15;
@@ -70,7 +72,8 @@ protected:
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box || event->type() != QEvent::KeyPress) return false;
         // The text before this key, for the search box's own comparison.
-        if (BusquedaCodigo* caja = codesearch::BusquedaDeFormulario(form_)) caja->CodigoAnt = box->text();
+        if (codesearch::BusquedaCodigo* caja = codesearch::BusquedaDeFormulario(form_))
+            caja->CodigoAnt = box->text();
         if (form_->EsCampoMensaje(box)) return false;
         return forms::EnmascararTecla(box, static_cast<QKeyEvent*>(event));
     }
@@ -98,7 +101,7 @@ bool RP_SaldosClientes::EsCampoMensaje(const QWidget* w) const
 void RP_SaldosClientes::PrepararFiltros()
 {
     auto* mascaras = new MascarasFiltros(this);
-    MatrizControles lineas;
+    forms::MatrizControles lineas;
     for (const auto& [i, w] : campos_) {
         if (auto* l = qobject_cast<QLineEdit*>(w)) {
             l->installEventFilter(mascaras);
@@ -136,7 +139,7 @@ void RP_SaldosClientes::CampoEnfocado(int index)
     }
 }
 
-BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
+codesearch::BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
 {
     return codesearch::BusquedaDeFormulario(this);
 }
@@ -144,7 +147,7 @@ BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
 void RP_SaldosClientes::CmdConsultar()
 {
     QWidget* campo = txtfields(IndiceActivo);
-    if (BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
+    if (codesearch::BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
         if (campo) PonerTextoCampo(campo, caja->TextoIngresado);
         caja->hide();
     }
@@ -281,3 +284,5 @@ void RP_SaldosClientes::CmdExcel_Click()
     balances::ModExportarExcel x;
     x.ExportarListView(lista, columnas, true, false, -1, -1, -1, destino);
 }
+
+}  // namespace balances

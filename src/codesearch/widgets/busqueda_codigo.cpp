@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace codesearch
-
 namespace {
 
 using codesearch::CeldaDia;
@@ -661,5 +659,7 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
     Textos->setCursorPosition(p);
     KeyAscii = 0;
 }
+
+}  // namespace codesearch
 
 #include "busqueda_codigo.moc"

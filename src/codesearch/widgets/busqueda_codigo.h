@@ -22,8 +22,8 @@ class QListWidget;
 class QToolButton;
 
 namespace codesearch {
+
 class CeldaDia;
-}
 
 class BusquedaCodigo : public QWidget {
     Q_OBJECT
@@ -139,3 +139,5 @@ private:
     quint64 busquedaActual_ = 0;  // the latest search: an older one never fills the list
     bool disponiendo_ = false;
 };
+
+}  // namespace codesearch

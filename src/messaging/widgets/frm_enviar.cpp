@@ -31,6 +31,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 platform::OnFirstUse<FrmEnviar> gFrmEnviar;
 
 namespace {
@@ -179,7 +181,7 @@ void FrmEnviar::ConstruirVentana()
     v->setFixedSize(Px(kAnchoForm), Px(kAltoForm));
     v->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    c.UtilNet1 = new UtilNet(v);
+    c.UtilNet1 = new commandbar::UtilNet(v);
     c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
     Ubicar(c.UtilNet1, 0, 0, kAnchoForm, 1200);
 
@@ -368,7 +370,7 @@ void FrmEnviar::Form_Load()
     VerificarContacto();
 
     // Command bar.
-    UtilNet* bar = c.UtilNet1;
+    commandbar::UtilNet* bar = c.UtilNet1;
     bar->setNuevoVisible(false);
     bar->setBorrarVisible(false);
     bar->setReporteVisible(false);
@@ -390,7 +392,7 @@ void FrmEnviar::Form_Load()
 
 void FrmEnviar::CargarCuentaMail()
 {
-    ::CargarCuentaMail(cuenta_);
+    messaging::CargarCuentaMail(cuenta_);
     gValoresConsulta = QStringList{QString()};
     UbicarVistaPrevia();
 }
@@ -531,7 +533,7 @@ QRadioButton* FrmEnviar::optMetodoEnvio(int index)
 {
     return index == 0 || index == 1 ? Cargar().optMetodoEnvio[std::size_t(index)] : nullptr;
 }
-UtilNet* FrmEnviar::UtilNet1()
+commandbar::UtilNet* FrmEnviar::UtilNet1()
 {
     return Cargar().UtilNet1;
 }
@@ -583,3 +585,5 @@ QLabel* FrmEnviar::Image2()
 {
     return Cargar().Image2;
 }
+
+}  // namespace messaging

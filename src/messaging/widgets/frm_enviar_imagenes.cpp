@@ -25,6 +25,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 
+namespace messaging {
+
 namespace {
 
 const QString kCarpetaImagenes = QStringLiteral("IMAGENES\\");
@@ -171,7 +173,7 @@ namespace {
 // The link line of a picture; nothing when the upload gave no link (its failure was told).
 void AgregarLink(QPlainTextEdit* texto, const QString& linkAdjunto)
 {
-    const QString link = adjunto_web::LinkPublicable(linkAdjunto);
+    const QString link = LinkPublicable(linkAdjunto);
     if (link.isEmpty() || !texto) return;
     texto->setPlainText(texto->toPlainText() + QStringLiteral("\nLink del documento : ") + link);
 }
@@ -245,3 +247,5 @@ void FrmEnviar::cmdAbrirImg_Click()
 {
     imglogo_DblClick();
 }
+
+}  // namespace messaging

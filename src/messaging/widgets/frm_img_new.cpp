@@ -9,6 +9,8 @@
 #include "messaging/rt_img_thumbs.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 FrmImgNew::FrmImgNew(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmImgNew"));
@@ -103,3 +105,5 @@ void FrmImgNew::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(dibujado_, imagen_);
 }
+
+}  // namespace messaging

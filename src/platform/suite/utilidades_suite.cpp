@@ -47,7 +47,7 @@ QByteArray Mix(const QByteArray& data, const QByteArray& key)
 QString FormStateKey(const QObject* form, const QString& key)
 {
     QString name = form->objectName();
-    if (name.isEmpty()) name = QString::fromLatin1(form->metaObject()->className());
+    if (name.isEmpty()) name = vb::TypeName(form);
     QString suffix = key.trimmed();
     QString entry = name + (suffix.isEmpty() ? QString() : QLatin1Char('_') + suffix);
     // A settings key must not open sub-groups from a database name that carries separators.

@@ -7,6 +7,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace printing {
+
 namespace {
 
 bool Iguales(const QString& a, const QString& b)
@@ -235,3 +237,5 @@ QString CuentaRetencionOtra(const QString& Cuenta)
 }
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

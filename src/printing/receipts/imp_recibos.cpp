@@ -21,6 +21,8 @@
 #include "printing/receipts/cuentas_medios_pago.h"
 #include "printing/receipts/recibo_formulas.h"
 
+namespace printing {
+
 namespace IMP_Recibos {
 namespace {
 
@@ -668,3 +670,5 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
 }
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

@@ -4,6 +4,8 @@
 #include "platform/runtime/program_locale.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace printing {
+
 namespace IMP_Recibos {
 namespace {
 
@@ -140,3 +142,5 @@ void ArmarFormulasRecibo(const TotalesRecibo& t, const QString& TC, QStringList&
 }
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

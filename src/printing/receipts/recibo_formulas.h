@@ -7,6 +7,8 @@
 
 #include "platform/runtime/currency.h"
 
+namespace printing {
+
 namespace IMP_Recibos {
 
 // The working totals of one print; all start at 0 and the concept empty.
@@ -42,3 +44,5 @@ QString CocienteTexto(vb::Currency dividendo, vb::Currency divisor);
 QString NombrePropio(const QString& texto);
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

@@ -23,6 +23,8 @@
 #include "printing/voucher_data/py_qr.h"
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 namespace ModGlobal {
 namespace {
 
@@ -931,3 +933,5 @@ QStringList GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -15,6 +15,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 namespace ModGlobal {
 namespace {
 
@@ -283,3 +285,5 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

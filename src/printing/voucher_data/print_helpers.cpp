@@ -10,6 +10,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 PuestoTrabajo PuestoTrabajo::Actual()
 {
     PuestoTrabajo p;
@@ -177,3 +179,5 @@ qint16 TipoDocAfip(const QString&)
 }
 
 }  // namespace Stuff10
+
+}  // namespace printing

@@ -12,6 +12,8 @@
 
 #include "core/file_helpers.h"
 
+namespace printing {
+
 namespace {
 
 constexpr int kModulo = 4;  // pixels per module
@@ -87,3 +89,5 @@ QString PyQR::GenerarImagen(const QVariantList& valores)
     archivo.close();
     return archivo_;
 }
+
+}  // namespace printing

@@ -8,6 +8,8 @@
 #include "printing/voucher_print/formulas_comprobante.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Texto;
@@ -126,3 +128,5 @@ QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -9,6 +9,8 @@
 #include "printing/voucher_data/voucher_data.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Igual;
@@ -139,3 +141,5 @@ FormulasImpresion FormulasEmpresa(const FormulasImpresion& Preparadas)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -13,6 +13,8 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/vb_error.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 // The company as a voucher prints it (its business unit's data, else the company-wide values).
@@ -68,3 +70,5 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, vb::Cur
 QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante);
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -10,6 +10,8 @@
 #include "printing/voucher_print/imprimir_comprobante.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Texto;
@@ -69,3 +71,5 @@ void AplicarImpresora(const QString& Impresora)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

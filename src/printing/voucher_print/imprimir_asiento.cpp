@@ -8,6 +8,8 @@
 #include "printing/voucher_print/imprimir_comprobante.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Texto;
@@ -110,3 +112,5 @@ bool ImprimirAsientoCpte(const QString& TC, const QString& IdComprobante, const 
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -20,6 +20,8 @@
 #include "printing/voucher_print/imprimir_reporte.h"
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 namespace detail {
@@ -375,3 +377,5 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

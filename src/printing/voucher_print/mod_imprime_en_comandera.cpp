@@ -13,6 +13,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_print/ms_comm.h"
 
+namespace printing {
+
 namespace ModImprimeEnComandera {
 namespace {
 
@@ -259,7 +261,7 @@ bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
     bool completo = true;
     auto Paso = [&completo](const std::function<vb::VbError()>& paso) {
         bool fallo = false;
-        const Curso curso = ::ModImprimeEnComandera::Paso([&] {
+        const Curso curso = ModImprimeEnComandera::Paso([&] {
             const vb::VbError error = paso();
             fallo = error.isError();
             return error;
@@ -338,3 +340,5 @@ void SetRelojComanda(std::function<QDateTime()> reloj)
 }
 
 }  // namespace ModImprimeEnComandera
+
+}  // namespace printing

@@ -14,6 +14,8 @@
 #include "platform/runtime/currency.h"
 #include "printing/voucher_print/registro_comandera.h"
 
+namespace printing {
+
 namespace ModImprimeEnComandera {
 
 // ESC/POS: a mode prefix is print mode (ESC ! n), CR, justification (ESC a j), sent in one write.
@@ -69,3 +71,5 @@ bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
 void SetRelojComanda(std::function<QDateTime()> reloj);
 
 }  // namespace ModImprimeEnComandera
+
+}  // namespace printing

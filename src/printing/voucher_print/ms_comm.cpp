@@ -15,6 +15,8 @@
 
 #include "platform/runtime/settings.h"
 
+namespace printing {
+
 platform::OnFirstUse<FrmMvVentas> gFrmMvVentas;
 
 namespace {
@@ -155,3 +157,5 @@ vb::VbError MSComm::Output(const QByteArray& bytes)
     }
     return {};
 }
+
+}  // namespace printing

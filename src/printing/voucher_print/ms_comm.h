@@ -15,6 +15,8 @@
 #include "platform/runtime/shared_instance.h"
 #include "platform/runtime/vb_error.h"
 
+namespace printing {
+
 // The control's error numbers, as its callers see them.
 constexpr qint64 kComErrPuertoInvalido = 8002;  // port number out of range
 constexpr qint64 kComErrPuertoAbierto = 8005;   // port already open, or held by another program
@@ -59,3 +61,5 @@ public:
 
 // Created on its first use; stays until the program ends.
 extern platform::OnFirstUse<FrmMvVentas> gFrmMvVentas;
+
+}  // namespace printing

@@ -9,6 +9,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace printing {
+
 RegistroComandera gComandera;
 
 namespace {
@@ -125,3 +127,5 @@ void ObtenerComandera(bool& Encontrada, const QString& Nombre)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -9,6 +9,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 namespace {
@@ -188,3 +190,5 @@ void ReporteYSeleccion(const QString& TC, const QString& IdComprobante, const QS
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -19,7 +19,7 @@
 #include "voucher_report/modos_reporte.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
-using namespace voucher_report;
+namespace voucher_report {
 
 namespace {
 
@@ -119,7 +119,7 @@ void Rp_Presupuestos::OtrasFormulas(const QStringList& Formulas, qint16 PosInici
 
 void Rp_Presupuestos::EnviarMensaje(const QString& adjunto, const QString& asunto)
 {
-    FrmEnviar& f = *gFrmEnviar;
+    messaging::FrmEnviar& f = *messaging::gFrmEnviar;
     // The public values go before the first access to a control, which loads the form (and
     // turns the printed report file into a PDF).
     f.archAdjunto = adjunto;
@@ -127,3 +127,5 @@ void Rp_Presupuestos::EnviarMensaje(const QString& adjunto, const QString& asunt
     f.setTexto(QStringLiteral("Asunto"), asunto);
     f.Mostrar(true);
 }
+
+}  // namespace voucher_report

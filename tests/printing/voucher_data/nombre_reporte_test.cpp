@@ -13,8 +13,8 @@ using namespace db;
 namespace voucher_data_test {
 namespace {
 
-using ModGlobal::NombreReporte;
-using ModGlobal::VerificarArchivoReporte;
+using printing::ModGlobal::NombreReporte;
+using printing::ModGlobal::VerificarArchivoReporte;
 
 class ReporteTest : public VoucherDataTest {
 protected:

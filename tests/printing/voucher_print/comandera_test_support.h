@@ -90,7 +90,7 @@ public:
     qint64 llenar()
     {
         // The line set up as the program sets it first: a change of mode would make room again.
-        MSComm puerto;
+        printing::MSComm puerto;
         puerto.setCommPort(port_);
         if (puerto.setPortOpen(true).isError()) return 0;
         puerto.setPortOpen(false);

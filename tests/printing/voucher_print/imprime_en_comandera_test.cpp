@@ -13,8 +13,9 @@
 #include "printing/voucher_print/ms_comm.h"
 
 using namespace core;
+using namespace printing;
 
-using namespace ModImprimeEnComandera;
+using namespace printing::ModImprimeEnComandera;
 using comandera_test::EstePuesto;
 using comandera_test::PuertoSimulado;
 using comandera_test::Registro;

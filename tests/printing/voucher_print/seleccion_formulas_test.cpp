@@ -8,11 +8,12 @@
 #include "voucher_print_test_support.h"
 
 using namespace platform;
+using namespace printing;
 
 namespace voucher_print_test {
 namespace {
 
-using namespace ModGlobal;
+using namespace printing::ModGlobal;
 
 class SeleccionTest : public VoucherPrintTest {};
 

@@ -12,9 +12,9 @@
 
 namespace voucher_print_test {
 
-inline PuestoTrabajo Puesto()
+inline printing::PuestoTrabajo Puesto()
 {
-    return PuestoTrabajo{QStringLiteral("pc1"), QStringLiteral("juan"), QStringLiteral("PC1|JUAN")};
+    return printing::PuestoTrabajo{QStringLiteral("pc1"), QStringLiteral("juan"), QStringLiteral("PC1|JUAN")};
 }
 
 class VoucherPrintTest : public testing_support::PrintDataDbTest {
@@ -104,7 +104,7 @@ protected:
         QStringList formulas = l.formulas;
         s.destino = l.destino;
         s.esAsiento = l.esAsiento;
-        s.impreso = ModGlobal::ImprimirComprobante(
+        s.impreso = printing::ModGlobal::ImprimirComprobante(
             l.TC, l.Id, QStringLiteral("0"), l.reporte.isEmpty() ? l.TC : l.reporte, orden, seleccion,
             formulas, s.destino, false, l.fecha, l.formulario, s.esAsiento, l.unaCopia, Puesto());
         s.seleccion = seleccion;
