@@ -36,7 +36,7 @@ QString PickDate()
 
 void InstallDatePicker()
 {
-    platform::SetDatePicker(&PickDate);
+    SetDatePicker(&PickDate);
 }
 
 }  // namespace platform

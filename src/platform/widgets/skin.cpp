@@ -41,16 +41,15 @@ Colores ColoresDeEstilo(qint16 estilo)
 
 AparienciaPuesto LeerAparienciaPuesto(const QString& baseDatos)
 {
-    const QString base =
-        platform::gInfoEquipo->Identidad().toUpper() + QLatin1Char('_') + baseDatos.toUpper();
+    const QString base = gInfoEquipo->Identidad().toUpper() + QLatin1Char('_') + baseDatos.toUpper();
     const QString archivo = QString::fromLatin1(kIni);
     AparienciaPuesto ap;
-    ap.fuente = vb::Trim(platform::gLectorIni->Leer(archivo, base + QStringLiteral("Font"),
-                                                    QStringLiteral("Font"), QStringLiteral("Segoe UI")));
-    ap.tamano = vb::Val(vb::Trim(platform::gLectorIni->Leer(
-        archivo, base + QStringLiteral("FontSize"), QStringLiteral("FontSize"), QStringLiteral("9"))));
-    const double estilo = vb::Val(platform::gLectorIni->Leer(archivo, base + QStringLiteral("Styles"),
-                                                             QStringLiteral("Styles"), QStringLiteral("4")));
+    ap.fuente = vb::Trim(gLectorIni->Leer(archivo, base + QStringLiteral("Font"), QStringLiteral("Font"),
+                                          QStringLiteral("Segoe UI")));
+    ap.tamano = vb::Val(vb::Trim(gLectorIni->Leer(archivo, base + QStringLiteral("FontSize"),
+                                                  QStringLiteral("FontSize"), QStringLiteral("9"))));
+    const double estilo = vb::Val(gLectorIni->Leer(archivo, base + QStringLiteral("Styles"),
+                                                   QStringLiteral("Styles"), QStringLiteral("4")));
     const double redondeado = vb::Round(estilo);
     // A value outside the 16-bit range cannot be held by a style number: it reads as no style.
     ap.estilo = (redondeado >= -32768 && redondeado <= 32767) ? qint16(redondeado) : qint16(0);
@@ -98,7 +97,7 @@ void AplicarHojaDeSkin(QWidget* form, qint16 estilo)
 {
     if (!form) return;
     const SkinDeEstilo skin = SkinParaEstilo(estilo);
-    form->setProperty("SkinPath", QString(platform::gUtilidades->AgregarBarra(ProgramFolder()) + skin.ruta));
+    form->setProperty("SkinPath", QString(gUtilidades->AgregarBarra(ProgramFolder()) + skin.ruta));
     form->setProperty("SkinIni", skin.ini);
     form->setAttribute(Qt::WA_StyledBackground, true);
     form->setStyleSheet(HojaDeEstilo(estilo, form->objectName()));
