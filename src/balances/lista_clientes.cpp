@@ -54,7 +54,7 @@ QDateTime AFecha(const QVariant& v)
 }
 
 // The amount as the program locale writes it plainly ("1234,5"), which FmtMoneda reads back.
-QString TextoImporte(Currency c)
+QString TextoImporte(vb::Currency c)
 {
     return c.toPlainString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
@@ -85,7 +85,7 @@ QString ListaIn(const std::vector<Base>& filas, size_t desde, size_t hasta)
     QString in;
     for (size_t i = desde; i < hasta; ++i) {
         if (!in.isEmpty()) in += QLatin1Char(',');
-        in += DB_Dll::SQLValue(filas[i].codigo);
+        in += db::DB_Dll::SQLValue(filas[i].codigo);
     }
     return in;
 }
@@ -95,13 +95,13 @@ template <typename F>
 void Recorrer(const QString& sql, F fila)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() != ado::adStateOpen) return;
     while (!rs.Eof()) {
         fila(rs);
         rs.MoveNext();
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
 
 // The addresses of each account by contact id, moved into `destino`.
@@ -227,9 +227,9 @@ Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t has
             "Select CuentaRel, IdContacto, EMail from ma_contactos where mailPGCB = 1 and CuentaRel in (") +
             in + QStringLiteral(") and email <> ''"),
         [&](ado::Recordset& rs) {
-            porId[ClaveCodigo(TextoCampo(rs.Value(QStringLiteral("CuentaRel"))))].emplace_back(
+            porId[ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("CuentaRel"))))].emplace_back(
                 rs.Value(QStringLiteral("IdContacto")).toLongLong(),
-                TextoCampo(rs.Value(QStringLiteral("EMail"))));
+                platform::TextoCampo(rs.Value(QStringLiteral("EMail"))));
         });
     EnOrden(porId, b.contactos);
     Recorrer(
@@ -238,9 +238,9 @@ Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t has
             "a.idcontacto = b.idcontacto where mailPGCB = 1 and a.Cuenta in (") +
             in + QStringLiteral(") and email <> ''"),
         [&](ado::Recordset& rs) {
-            porId[ClaveCodigo(TextoCampo(rs.Value(QStringLiteral("Cuenta"))))].emplace_back(
+            porId[ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("Cuenta"))))].emplace_back(
                 rs.Value(QStringLiteral("IdContacto")).toLongLong(),
-                TextoCampo(rs.Value(QStringLiteral("EMail"))));
+                platform::TextoCampo(rs.Value(QStringLiteral("EMail"))));
         });
     EnOrden(porId, b.vinculos);
     if (!desatendido) {
@@ -248,17 +248,18 @@ Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t has
             QStringLiteral("select cuenta, FechaHora, Para, Mensaje from v_ma_emailmov where cuenta in (") +
                 in + QStringLiteral(") and tc = ''  and status = 'ok' order by id desc "),
             [&](ado::Recordset& rs) {
-                const QString k = ClaveCodigo(TextoCampo(rs.Value(QStringLiteral("cuenta"))));
+                const QString k = ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("cuenta"))));
                 if (b.ultimoEnvio.contains(k)) return;  // the newest one only
-                b.ultimoEnvio.insert(k, TextoCampo(rs.Value(QStringLiteral("FechaHora"))) + QLatin1Char(' ') +
-                                            TextoCampo(rs.Value(QStringLiteral("Para"))) + QLatin1Char(' ') +
-                                            TextoCampo(rs.Value(QStringLiteral("Mensaje"))));
+                b.ultimoEnvio.insert(
+                    k, platform::TextoCampo(rs.Value(QStringLiteral("FechaHora"))) + QLatin1Char(' ') +
+                           platform::TextoCampo(rs.Value(QStringLiteral("Para"))) + QLatin1Char(' ') +
+                           platform::TextoCampo(rs.Value(QStringLiteral("Mensaje"))));
             });
     }
     Recorrer(QStringLiteral("SELECT CUENTA, UNegocio FROM MA_CUENTAS_AUTOCPTES WHERE CUENTA in (") + in +
                  QStringLiteral(")"),
              [&](ado::Recordset& rs) {
-                 const QString k = ClaveCodigo(TextoCampo(rs.Value(QStringLiteral("CUENTA"))));
+                 const QString k = ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("CUENTA"))));
                  if (!b.unidad.contains(k)) b.unidad.insert(k, rs.Value(QStringLiteral("UNegocio")));
              });
     return b;
@@ -271,19 +272,19 @@ FilaCliente ArmarFila(const Base& base, const Busquedas& b, const OpcionesCarga&
     const QString k = ClaveCodigo(base.codigo);
     c[kColCuenta] = base.codigo;
     c[kColRazonSocial] = base.razonSocial;
-    f.saldo = EsNulo(base.saldo) ? Currency() : Currency::fromDouble(base.saldo.toDouble());
-    c[kColSaldo] = gUtilidades->CompletarTexto(FmtMoneda(TextoImporte(f.saldo), 2, true), 15);
+    f.saldo = EsNulo(base.saldo) ? vb::Currency() : vb::Currency::fromDouble(base.saldo.toDouble());
+    c[kColSaldo] = platform::gUtilidades->CompletarTexto(core::FmtMoneda(TextoImporte(f.saldo), 2, true), 15);
 
     const auto imp = b.impagos.constFind(k);
     if (imp != b.impagos.constEnd()) {
         f.cantidad = imp->cantidad;
         if (imp->masAntigua.isValid()) {
             c[kColMasAntigua] = vb::CStr(imp->masAntigua);
-            c[kColDiasAtraso] = gUtilidades->CompletarTexto(
+            c[kColDiasAtraso] = platform::gUtilidades->CompletarTexto(
                 QString::number(DiasDeAtraso(imp->masAntigua, opciones.fechaServidor)), 5);
         }
     }
-    c[kColCantidad] = gUtilidades->CompletarTexto(QString::number(f.cantidad), 5);
+    c[kColCantidad] = platform::gUtilidades->CompletarTexto(QString::number(f.cantidad), 5);
 
     c[kColDomicilio] = base.calle + QLatin1Char(' ') + base.numero + QLatin1Char(' ') + base.piso;
     c[kColLocalidad] = base.localidad;
@@ -303,7 +304,7 @@ FilaCliente ArmarFila(const Base& base, const Busquedas& b, const OpcionesCarga&
     if (!opciones.desatendido) c[kColUltimoEnvio] = b.ultimoEnvio.value(k);
 
     const QVariant unidad = b.unidad.value(k);
-    if (!EsNulo(unidad)) c[kColUnidadNegocio] = TextoCampo(unidad);
+    if (!EsNulo(unidad)) c[kColUnidadNegocio] = platform::TextoCampo(unidad);
     if (vb::Trim(c[kColUnidadNegocio]).isEmpty()) c[kColUnidadNegocio] = opciones.unidadUsuario;
 
     f.marcada = TieneMail(f);
@@ -335,9 +336,9 @@ const std::array<EncabezadoColumna, kColumnas>& Encabezados()
     return k;
 }
 
-Currency SaldoMinimo(const QString& texto)
+vb::Currency SaldoMinimo(const QString& texto)
 {
-    return gUtilidades->TextoANumero(vb::Trim(texto));
+    return platform::gUtilidades->TextoANumero(vb::Trim(texto));
 }
 
 QString CondicionClientes(const FiltroClientes& filtro)
@@ -348,23 +349,24 @@ QString CondicionClientes(const FiltroClientes& filtro)
     const QString hasta = vb::Trim(filtro.clienteHasta);
     const QString vendDesde = vb::Trim(filtro.vendedorDesde);
     const QString vendHasta = vb::Trim(filtro.vendedorHasta);
-    if (!desde.isEmpty()) w = QStringLiteral(" CODIGO >= ") + DB_Dll::SQLValue(desde) + QStringLiteral(" ");
+    if (!desde.isEmpty())
+        w = QStringLiteral(" CODIGO >= ") + db::DB_Dll::SQLValue(desde) + QStringLiteral(" ");
     if (!hasta.isEmpty())
-        w += unir() + QStringLiteral(" CODIGO <=  ") + DB_Dll::SQLValue(hasta) + QStringLiteral(" ");
+        w += unir() + QStringLiteral(" CODIGO <=  ") + db::DB_Dll::SQLValue(hasta) + QStringLiteral(" ");
     if (!vendDesde.isEmpty())
         w += unir() + QStringLiteral(" idVendedor >= ") +
-             DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vendDesde, 4)) + QStringLiteral(" ");
+             db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vendDesde, 4)) + QStringLiteral(" ");
     if (!vendHasta.isEmpty())
         w += unir() + QStringLiteral(" idVendedor <= ") +
-             DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vendHasta, 4)) + QStringLiteral(" ");
+             db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vendHasta, 4)) + QStringLiteral(" ");
     if (!filtro.incluirBajas) w += unir() + QStringLiteral(" Dada_de_Baja = 0 ");
 
     const QString minimo = vb::Trim(filtro.saldoMinimo);
-    const QString literal = DB_Dll::SQLValue(SaldoMinimo(minimo).toPlainString(), QStringLiteral("@"));
+    const QString literal = db::DB_Dll::SQLValue(SaldoMinimo(minimo).toPlainString(), QStringLiteral("@"));
     if (!vb::Trim(w).isEmpty()) {
         w = QStringLiteral(" WHERE ") + w;
         if (!minimo.isEmpty()) w += QStringLiteral(" and ve_saldoscta.saldo >= ") + literal;
-    } else if (SaldoMinimo(minimo) > Currency()) {
+    } else if (SaldoMinimo(minimo) > vb::Currency()) {
         w = QStringLiteral(" where abs(ve_saldoscta.saldo) >= ") + literal;
     } else {
         w.clear();
@@ -386,9 +388,9 @@ bool TieneMail(const FilaCliente& fila)
     return !vb::Trim(fila.columnas[kColMail]).isEmpty();
 }
 
-QString TextoTotal(Currency total)
+QString TextoTotal(vb::Currency total)
 {
-    return FmtMoneda(TextoImporte(total), 2, true);
+    return core::FmtMoneda(TextoImporte(total), 2, true);
 }
 
 qint64 DiasDeAtraso(const QDateTime& fecha, const QDateTime& servidor)
@@ -412,9 +414,9 @@ ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesC
                                    const std::function<void(FilaCliente&&)>& agregar)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(SentenciaClientes(filtro), rs);
+    db::gDB->AbrirRecordset(SentenciaClientes(filtro), rs);
     if (rs.State() != ado::adStateOpen || rs.Eof()) {
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
         return ResultadoCarga::SinFilas;
     }
     const qint64 total = rs.RecordCount();
@@ -427,35 +429,35 @@ ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesC
     while (!rs.Eof()) {
         ++leidas;
         Base b;
-        b.codigo = TextoCampo(rs.Value(QStringLiteral("CODIGO")));
+        b.codigo = platform::TextoCampo(rs.Value(QStringLiteral("CODIGO")));
         const QString clave = ClaveCodigo(b.codigo);
         if (!vistos.contains(clave)) {
             vistos.insert(clave);
-            b.razonSocial = TextoCampo(rs.Value(QStringLiteral("RAZON_SOCIAL")));
-            b.calle = TextoCampo(rs.Value(QStringLiteral("CALLE")));
-            b.numero = TextoCampo(rs.Value(QStringLiteral("NUMERO")));
-            b.piso = TextoCampo(rs.Value(QStringLiteral("PISO")));
-            b.localidad = TextoCampo(rs.Value(QStringLiteral("LOCALIDAD")));
-            b.telefono = TextoCampo(rs.Value(QStringLiteral("TELEFONO")));
-            b.iva = TextoCampo(rs.Value(QStringLiteral("IVA")));
-            b.tipoDoc = TextoCampo(rs.Value(QStringLiteral("DOCUMENTO_TIPO")));
-            b.documento = TextoCampo(rs.Value(QStringLiteral("NUMERO_DOCUMENTO")));
-            b.vendedor = TextoCampo(rs.Value(QStringLiteral("idVENDEDOR")));
-            b.mail = TextoCampo(rs.Value(QStringLiteral("MAIL")));
+            b.razonSocial = platform::TextoCampo(rs.Value(QStringLiteral("RAZON_SOCIAL")));
+            b.calle = platform::TextoCampo(rs.Value(QStringLiteral("CALLE")));
+            b.numero = platform::TextoCampo(rs.Value(QStringLiteral("NUMERO")));
+            b.piso = platform::TextoCampo(rs.Value(QStringLiteral("PISO")));
+            b.localidad = platform::TextoCampo(rs.Value(QStringLiteral("LOCALIDAD")));
+            b.telefono = platform::TextoCampo(rs.Value(QStringLiteral("TELEFONO")));
+            b.iva = platform::TextoCampo(rs.Value(QStringLiteral("IVA")));
+            b.tipoDoc = platform::TextoCampo(rs.Value(QStringLiteral("DOCUMENTO_TIPO")));
+            b.documento = platform::TextoCampo(rs.Value(QStringLiteral("NUMERO_DOCUMENTO")));
+            b.vendedor = platform::TextoCampo(rs.Value(QStringLiteral("idVENDEDOR")));
+            b.mail = platform::TextoCampo(rs.Value(QStringLiteral("MAIL")));
             b.saldo = rs.Value(QStringLiteral("SALDO"));
             filas.push_back(std::move(b));
             numeroDeFila.push_back(leidas);
         }
         rs.MoveNext();
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 
-    const QString lector = gDB->Cnn().ReaderConnectionText();
+    const QString lector = db::gDB->Cnn().ReaderConnectionText();
     std::vector<QString> sentencias;
     for (size_t desde = 0; !lector.isEmpty() && desde < filas.size(); desde += kPorSentencia)
-        sentencias.push_back(gDB->SS_TSinonimos(
+        sentencias.push_back(db::gDB->SS_TSinonimos(
             SentenciaImpagos(filas, desde, std::min(filas.size(), desde + size_t(kPorSentencia)))));
-    ImpagosEnHilos aparte(lector, gDB->Cnn().CommandTimeout, std::move(sentencias));
+    ImpagosEnHilos aparte(lector, db::gDB->Cnn().CommandTimeout, std::move(sentencias));
     for (size_t desde = 0; desde < filas.size(); desde += kPorSentencia) {
         const size_t hasta = std::min(filas.size(), desde + size_t(kPorSentencia));
         const Busquedas b =

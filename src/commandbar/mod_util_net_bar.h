@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace commandbar {
+
 namespace ModUtilNetBar {
 
 // The text trimmed, with a separator added unless it already ends with "\" or "/"; blank stays
@@ -33,3 +35,5 @@ QString NombreFuenteTitulos();
 void SetComponentsUnavailableForTesting(bool unavailable);
 
 }  // namespace ModUtilNetBar
+
+}  // namespace commandbar

@@ -5,6 +5,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 QString gCondicionIvaTexto;
 qint16 gCondicionIva = 0;
 
@@ -13,15 +15,15 @@ namespace {
 
 bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QString& cuit,
                         QString& inicioActividades, QString& ingresosBrutos, QString& condicionIva,
-                        QString& puntoDeVenta, QString& domicilio, VbError* error)
+                        QString& puntoDeVenta, QString& domicilio, vb::VbError* error)
 {
     if (!unidadNegocio.isEmpty()) {
         ado::Recordset rs;
-        if (gDB->ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"),
-                               gUtilidades->AjustarCodigo(unidadNegocio, 4), QStringLiteral("codigo"), &rs, 8,
-                               QString(), true)) {
-            razonSocial = TextoCampo(rs.Fields(QStringLiteral("razon_social")).Value());
-            cuit = TextoCampo(rs.Fields(QStringLiteral("Cuit")).Value());
+        if (db::gDB->ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"),
+                                   platform::gUtilidades->AjustarCodigo(unidadNegocio, 4),
+                                   QStringLiteral("codigo"), &rs, 8, QString(), true)) {
+            razonSocial = platform::TextoCampo(rs.Fields(QStringLiteral("razon_social")).Value());
+            cuit = platform::TextoCampo(rs.Fields(QStringLiteral("Cuit")).Value());
             if (!cuit.isEmpty()) {
                 const QString unidad = vb::Trim(unidadNegocio);
                 inicioActividades = vb::Trim(Cfg(QStringLiteral("INICIO_ACTIVIDADES_UN_") + unidad));
@@ -36,9 +38,9 @@ bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QStr
                 condicionIva.clear();
                 domicilio.clear();
             }
-            puntoDeVenta = vb::Trim(TextoCampo(rs.Fields(QStringLiteral("PDV")).Value()));
+            puntoDeVenta = vb::Trim(platform::TextoCampo(rs.Fields(QStringLiteral("PDV")).Value()));
         }
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
     }
 
     if (razonSocial.isEmpty()) razonSocial = Cfg(QStringLiteral("NOMBRE"));
@@ -71,3 +73,5 @@ void ResetUnidadNegocioForTests()
     gCondicionIvaTexto.clear();
     gCondicionIva = 0;
 }
+
+}  // namespace core

@@ -18,6 +18,8 @@
 #include "core/error_reporter.h"
 #include "platform/runtime/file_open.h"
 
+namespace core {
+
 namespace {
 
 bool AbrirParaLeer(const QString& ruta)
@@ -123,3 +125,5 @@ QString ArchivoTemporal(const QString& nombre, QString& extension)
     }
     return QString();
 }
+
+}  // namespace core

@@ -17,6 +17,8 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace core {
+
 namespace {
 
 const QString kClaveHash = QStringLiteral("TAREA_SECRETO_HASH");
@@ -91,3 +93,5 @@ bool VerificarSecretoTarea()
     if (secreto.isEmpty()) return false;
     return MismaClave(HashSecretoTarea(secreto), guardado);
 }
+
+}  // namespace core

@@ -10,7 +10,9 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-OnFirstUse<Dll_Display> gCartel;
+namespace forms {
+
+platform::OnFirstUse<Dll_Display> gCartel;
 
 Dll_Display::Dll_Display() = default;
 Dll_Display::~Dll_Display() = default;
@@ -64,13 +66,13 @@ void Dll_Display::setSiempre_Visible(bool vNewValue)
 
 QString Dll_Display::Nz(const QVariant& value)
 {
-    return TextoCampo(value);
+    return platform::TextoCampo(value);
 }
 
 namespace {
 
 // The core's view of the form services.
-class EnlaceDeFormularios : public EnlaceFormularios {
+class EnlaceDeFormularios : public core::EnlaceFormularios {
 public:
     void cartelInicio(const QString& titulo, int permiteCancelar) override
     {
@@ -95,5 +97,7 @@ public:
 
 void EnlazarFormulariosConNucleo()
 {
-    SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>());
+    core::SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>());
 }
+
+}  // namespace forms

@@ -10,6 +10,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/center_on_screen.h"
 
+namespace forms {
+
 Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
@@ -87,3 +89,5 @@ QPixmap Lbf_CtrlDisplay::Cuadro(int n)
     }
     return pixmap;
 }
+
+}  // namespace forms

@@ -10,7 +10,7 @@ namespace {
 
 QString Numero(const QVariant& value)
 {
-    return DB_Dll::SQLValue(value, QStringLiteral("@"));
+    return db::DB_Dll::SQLValue(value, QStringLiteral("@"));
 }
 
 const QString kInsertar = QStringLiteral("Insert Into Aux_Mayores (");

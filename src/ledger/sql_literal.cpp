@@ -6,12 +6,12 @@ namespace ledger {
 
 QString Q(const QVariant& value)
 {
-    return DB_Dll::SQLValue(value);
+    return db::DB_Dll::SQLValue(value);
 }
 
 QString Q(const QString& value)
 {
-    return DB_Dll::SQLValue(QVariant(value));
+    return db::DB_Dll::SQLValue(QVariant(value));
 }
 
 }  // namespace ledger

@@ -11,6 +11,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 // The date and time as the workstation shows a date-time value.
@@ -40,28 +42,28 @@ QString UltimoMailEnviado(const QString& TC, const QString& IdComprobante, const
         nivelCuenta ? QStringLiteral("para,de,fechahora, status, cuenta, Asunto")
                     : QStringLiteral("para,de,fechahora, status, cuenta,tc, idcomprobante, Asunto");
     const QString sql = QStringLiteral("select top 1 ") + columnas +
-                        QStringLiteral(" from v_ma_emailmov where tc = ") + DB_Dll::SQLValue(TC) +
-                        QStringLiteral(" and idcomprobante = ") + DB_Dll::SQLValue(IdComprobante) +
-                        QStringLiteral(" and cuenta = ") + DB_Dll::SQLValue(Cuenta) +
+                        QStringLiteral(" from v_ma_emailmov where tc = ") + db::DB_Dll::SQLValue(TC) +
+                        QStringLiteral(" and idcomprobante = ") + db::DB_Dll::SQLValue(IdComprobante) +
+                        QStringLiteral(" and cuenta = ") + db::DB_Dll::SQLValue(Cuenta) +
                         QStringLiteral(" order by fechahora desc");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     QString resultado;
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {
         const QString s = kSeparadorUltimoMail;
         const QString fecha = TextoFechaHora(rs.Value(QStringLiteral("fechahora")));
         if (nivelCuenta)
-            resultado = fecha + s + TextoCampo(rs.Value(QStringLiteral("para"))) + s + QStringLiteral(" ") +
-                        TextoCampo(rs.Value(QStringLiteral("de"))) + s +
-                        TextoCampo(rs.Value(QStringLiteral("Asunto"))) + s +
-                        TextoCampo(rs.Value(QStringLiteral("status")));
+            resultado = fecha + s + platform::TextoCampo(rs.Value(QStringLiteral("para"))) + s +
+                        QStringLiteral(" ") + platform::TextoCampo(rs.Value(QStringLiteral("de"))) + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("Asunto"))) + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("status")));
         else
-            resultado = TextoCampo(rs.Value(QStringLiteral("status"))) + s + fecha + s +
-                        TextoCampo(rs.Value(QStringLiteral("para"))) + s + QStringLiteral(" ") +
-                        TextoCampo(rs.Value(QStringLiteral("de"))) + s +
-                        TextoCampo(rs.Value(QStringLiteral("Asunto")));
+            resultado = platform::TextoCampo(rs.Value(QStringLiteral("status"))) + s + fecha + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("para"))) + s + QStringLiteral(" ") +
+                        platform::TextoCampo(rs.Value(QStringLiteral("de"))) + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("Asunto")));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
@@ -148,7 +150,7 @@ void GenerarHojaEstilo(const QString& carpeta)
     QStringList lineas = LineasHojaEstiloInicio();
     bool completo = true;
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select * from ta_clasificaciones"), rs);
+    db::gDB->AbrirRecordset(QStringLiteral("select * from ta_clasificaciones"), rs);
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
             const QVariant color = rs.Value(QStringLiteral("Color"));
@@ -160,15 +162,15 @@ void GenerarHojaEstilo(const QString& carpeta)
                 break;
             }
             lineas << QStringLiteral(".TableRowClasificacion") +
-                          vb::Trim(TextoCampo(rs.Value(QStringLiteral("Codigo")))) +
+                          vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Codigo")))) +
                           QStringLiteral("{ background: ") + *html +
                           QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (completo) lineas << LineasHojaEstiloFin();
-    platform::WriteAnsiFile(gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"),
-                            CrLf(lineas));
+    platform::WriteAnsiFile(
+        platform::gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"), CrLf(lineas));
 }
 
 }  // namespace eMailAux
@@ -177,20 +179,20 @@ namespace ModGlobal {
 
 void GeneraArchivoPie(QString& ruta)
 {
-    const QString archivo = CarpetaLogErrores() + QStringLiteral("PiePag.htm");
+    const QString archivo = core::CarpetaLogErrores() + QStringLiteral("PiePag.htm");
     const QString texto =
         CrLf({QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), QStringLiteral("</HEAD>"),
               QStringLiteral("<BODY>"), QStringLiteral("<BR>"),
-              QStringLiteral("<B>") + Cfg(QStringLiteral("NOMBRE")) + QStringLiteral("</B><BR>"),
+              QStringLiteral("<B>") + core::Cfg(QStringLiteral("NOMBRE")) + QStringLiteral("</B><BR>"),
               QStringLiteral("<BR>"), QStringLiteral("<BR>"), QStringLiteral("</BODY>"),
               QStringLiteral("</HTML>")});
     for (;;) {
         if (platform::WriteAnsiFile(archivo, texto)) break;
-        VbError error;
+        vb::VbError error;
         error.Number = 75;  // path/file access error
         error.Description = QStringLiteral("No se pudo escribir el archivo ") + archivo;
         error.Source = QStringLiteral("ModGlobal");
-        const int respuesta = MostrarError(error, -1, QStringLiteral("GeneraArchivoPie"));
+        const int respuesta = core::MostrarError(error, -1, QStringLiteral("GeneraArchivoPie"));
         if (respuesta == 4) continue;
         if (respuesta == 5) break;
         return;
@@ -209,15 +211,15 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
         return !v.isNull() && vb::TryCBool(v, valor) && valor;
     };
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("Select * from ma_contactos where mailPGCB = 1 and CuentaRel = ") +
-                            DB_Dll::SQLValue(cuenta) + QStringLiteral(" and email <> ''"),
-                        rs);
+    db::gDB->AbrirRecordset(QStringLiteral("Select * from ma_contactos where mailPGCB = 1 and CuentaRel = ") +
+                                db::DB_Dll::SQLValue(cuenta) + QStringLiteral(" and email <> ''"),
+                            rs);
     QString lista;
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString email = TextoCampo(rs.Value(QStringLiteral("EMail")));
+            const QString email = platform::TextoCampo(rs.Value(QStringLiteral("EMail")));
             bool toma = false;
-            if (gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
+            if (platform::gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
                 toma = bandera(rs, QStringLiteral("MAILPGCB"));
             else if (tipoComprobante.compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0)
                 toma = bandera(rs, QStringLiteral("MAILOT"));
@@ -228,11 +230,11 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
             if (toma) lista += email + QStringLiteral(";");
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (vb::Trim(lista).isEmpty())
-        lista = gUtilidades
+        lista = platform::gUtilidades
                     ->ValorCampo(
-                        gDB->DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("mail")))
+                        db::gDB->DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("mail")))
                     .toString();
     lista = vb::Trim(lista);
     if (lista.endsWith(QLatin1Char(';'))) lista.chop(1);
@@ -240,3 +242,5 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
 }
 
 }  // namespace ModGlobal
+
+}  // namespace messaging

@@ -16,23 +16,24 @@ namespace {
 void Recorrer(const QString& sql, const std::function<void(ado::Recordset&)>& fila)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() == ado::adStateOpen) {
         while (!rs.Eof()) {
             fila(rs);
             rs.MoveNext();
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
 
 QStringList CodigoYDescripcion(const QString& sql, const char* columnaCodigo)
 {
     QStringList items;
     Recorrer(sql, [&](ado::Recordset& rs) {
-        items << gUtilidades->AjustarCodigo(TextoCampo(rs.Fields(QLatin1String(columnaCodigo)).Value()), 4) +
+        items << platform::gUtilidades->AjustarCodigo(
+                     platform::TextoCampo(rs.Fields(QLatin1String(columnaCodigo)).Value()), 4) +
                      QStringLiteral("    -    ") +
-                     TextoCampo(rs.Fields(QStringLiteral("Descripcion")).Value());
+                     platform::TextoCampo(rs.Fields(QStringLiteral("Descripcion")).Value());
     });
     return items;
 }
@@ -54,7 +55,7 @@ QStringList LeerDepositos()
 {
     QStringList items;
     Recorrer(QStringLiteral("select * from v_ta_deposito"), [&](ado::Recordset& rs) {
-        items << vb::Trim(TextoCampo(rs.Fields(QStringLiteral("IdDeposito")).Value()));
+        items << vb::Trim(platform::TextoCampo(rs.Fields(QStringLiteral("IdDeposito")).Value()));
     });
     return items;
 }
@@ -62,10 +63,11 @@ QStringList LeerDepositos()
 QStringList LeerMonedas()
 {
     QStringList items;
-    Recorrer(QStringLiteral("SELECT * FROM TA_MONEDAS  with(nolock)  ORDER BY CODIGO"),
-             [&](ado::Recordset& rs) {
-                 items << vb::Trim(TextoCampo(rs.Fields(QStringLiteral("Descripcion")).Value())).toUpper();
-             });
+    Recorrer(
+        QStringLiteral("SELECT * FROM TA_MONEDAS  with(nolock)  ORDER BY CODIGO"), [&](ado::Recordset& rs) {
+            items
+                << vb::Trim(platform::TextoCampo(rs.Fields(QStringLiteral("Descripcion")).Value())).toUpper();
+        });
     return items;
 }
 
@@ -73,10 +75,10 @@ std::optional<QString> UnidadNegocioUnica()
 {
     std::optional<QString> unica;
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select  codigo from V_TA_UnidadNegocio"), rs);
+    db::gDB->AbrirRecordset(QStringLiteral("select  codigo from V_TA_UnidadNegocio"), rs);
     if (rs.State() == ado::adStateOpen && !rs.Eof() && rs.RecordCount() == 1)
-        unica = TextoCampo(rs.Fields(QStringLiteral("Codigo")).Value());
-    gDB->CierraRecordset(rs);
+        unica = platform::TextoCampo(rs.Fields(QStringLiteral("Codigo")).Value());
+    db::gDB->CierraRecordset(rs);
     return unica;
 }
 

@@ -23,6 +23,8 @@
 #include "support/demo_db_test.h"
 #include "support/programa_desatendido.h"
 
+using namespace core;
+
 namespace {
 
 using testing_support::Ejecucion;

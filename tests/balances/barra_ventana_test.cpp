@@ -10,6 +10,9 @@
 #include "support/command_bar_checks.h"
 #include "support/test_support.h"
 
+using namespace balances;
+using namespace core;
+
 namespace {
 
 class BarraVentanaTest : public balances_test::DemoDbTest {

@@ -37,6 +37,11 @@
 #include "support/test_support.h"
 
 using namespace balances;
+using namespace core;
+using namespace messaging;
+using namespace platform;
+
+using namespace balances;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "support/cartel_grabado.h"
 
 using namespace balances;
+using namespace core;
 
 namespace {
 

@@ -30,6 +30,11 @@
 #include "support/loopback_smtp_server.h"
 #include "support/test_support.h"
 
+using namespace balances;
+using namespace core;
+using namespace db;
+using namespace vb;
+
 namespace {
 
 class TareaCorridaTest : public LoopbackServerTest<LoopbackSmtpServer, testing_support::SmallDemoDbTest> {

@@ -12,6 +12,9 @@
 #include "support/test_support.h"
 
 using namespace commandbar;
+using namespace vb;
+
+using namespace commandbar;
 
 namespace {
 

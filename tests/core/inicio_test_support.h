@@ -58,19 +58,19 @@ protected:
     void SetUp() override
     {
         ResetCoreGlobals();
-        ResetInicioForTests();
-        ResetSesionUsuarioForTests();
-        gConsultas.Release();
+        core::ResetInicioForTests();
+        core::ResetSesionUsuarioForTests();
+        lookup::gConsultas.Release();
         // The registered-connections writer keeps the path of its first write: a fresh folder each test.
-        LBM_Common::gArchivoBases.clear();
+        core::LBM_Common::gArchivoBases.clear();
         boxes_ = testing_support::ScriptBoxes();
         platform::SetTerminateHandler([this](int code) { terminado_ = code; });
         // What main installs, with the banner recorded.
         cartel_ = std::make_shared<testing_support::CartelGrabado>();
-        SetEnlaceFormularios(cartel_);
-        InstalarEnlacesBaseDeDatos();
-        InstalarDialogoAcceso();
-        SetMostrarDialogoAcceso([this](frmAcceso& d) {
+        core::SetEnlaceFormularios(cartel_);
+        core::InstalarEnlacesBaseDeDatos();
+        core::InstalarDialogoAcceso();
+        core::SetMostrarDialogoAcceso([this](core::frmAcceso& d) {
             ++dialogos_;
             ASSERT_LT(pasos_.size(), std::size_t(10));
             vistos_ << d.TxtUserId->text() + QLatin1Char('|') + d.TxtUserPassword->text() + QLatin1Char('|') +
@@ -91,7 +91,7 @@ protected:
             if (!paso.servidor.isEmpty()) d.TxtServidor->setText(paso.servidor);
             d.bcAceptar->click();
         });
-        SetIniciadorProcesos([](const QString&, const QStringList&) { return qint64(0); });
+        core::SetIniciadorProcesos([](const QString&, const QStringList&) { return qint64(0); });
         // A fresh folder each time (a test may run SetUp again).
         QDir(carpeta_.path()).removeRecursively();
         QDir().mkpath(carpeta_.path());
@@ -102,21 +102,21 @@ protected:
     void TearDown() override
     {
         platform::SetTerminateHandler({});
-        SetMostrarDialogoAcceso({});
-        SetIniciadorProcesos({});
-        SetEnlaceFormularios(nullptr);
-        SetDbHooks(nullptr);
-        SetLoginDialog(nullptr);
+        core::SetMostrarDialogoAcceso({});
+        core::SetIniciadorProcesos({});
+        core::SetEnlaceFormularios(nullptr);
+        db::SetDbHooks(nullptr);
+        db::SetLoginDialog(nullptr);
         platform::ClearSettingOverrides();
         ResetCoreGlobals();
-        ResetInicioForTests();
-        ResetSesionUsuarioForTests();
+        core::ResetInicioForTests();
+        core::ResetSesionUsuarioForTests();
     }
 
     // The users of the fresh database.
     QString usuarios() const
     {
-        const QString juan = gUtilidades->TransformarClave(QStringLiteral("Secreta1"));
+        const QString juan = platform::gUtilidades->TransformarClave(QStringLiteral("Secreta1"));
         return QStringLiteral(
                    "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('JUAN', "
                    "'ZELT', '%1', 1);")
@@ -143,7 +143,7 @@ protected:
     {
         QString conexion;
         try {
-            IniciarAplicacion(false, lineaComandos, conexion, ado::adUseClient);
+            core::IniciarAplicacion(false, lineaComandos, conexion, ado::adUseClient);
         } catch (const platform::ProgramTerminated&) {
             return true;
         }

@@ -59,9 +59,9 @@ protected:
     {
         core_test::CoreDbTest::SetUp();
         if (HasFatalFailure()) return;
-        gPuesto = kPuesto;
+        core::gPuesto = kPuesto;
         cartel_ = std::make_shared<CartelGrabado>();
-        SetEnlaceFormularios(cartel_);
+        core::SetEnlaceFormularios(cartel_);
         setConfig(QStringLiteral("TituloClientes"), QStringLiteral("1301"));
         setConfig(QStringLiteral("TituloProveedores"), QStringLiteral("2101"));
         exec(
@@ -125,7 +125,7 @@ protected:
     }
     void TearDown() override
     {
-        SetEnlaceFormularios(nullptr);
+        core::SetEnlaceFormularios(nullptr);
         core_test::CoreDbTest::TearDown();
     }
 

@@ -10,6 +10,9 @@
 #include "support/command_bar_checks.h"
 #include "support/test_support.h"
 
+using namespace commandbar;
+using namespace messaging;
+
 namespace {
 
 class FrmEnviarBarraTest : public messaging_test::MensajeriaDbTest {

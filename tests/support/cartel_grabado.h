@@ -10,7 +10,7 @@
 
 namespace testing_support {
 
-class CartelGrabado : public EnlaceFormularios {
+class CartelGrabado : public core::EnlaceFormularios {
 public:
     void cartelInicio(const QString& titulo, int permiteCancelar) override
     {

@@ -63,14 +63,14 @@ protected:
         ASSERT_TRUE(suiteDemo_ && suiteDemo_->ok) << (suiteDemo_ ? suiteDemo_->error.toStdString() : "");
         core_test::ResetCoreGlobals();
         boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
+        core::InstalarEnlacesBaseDeDatos();
         BeforeOpen();
         file_ = dir_.filePath(QStringLiteral("DEMO.db"));
         ASSERT_TRUE(QFile::copy(suiteDemo_->file(), file_));
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        db::gDB->gDBName = QStringLiteral("DEMO");
+        db::gDB->OpenServerADODB(false, ado::adUseClient,
+                                 core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
+        ASSERT_TRUE(db::gDB->gOpenFlag);
     }
     // What a suite needs in place before the database opens.
     virtual void BeforeOpen() {}
@@ -78,10 +78,10 @@ protected:
     void exec(const QString& sqliteText)
     {
         const ado::detail::Outcome o =
-            ado::detail::RunSqlite(sqlite_ext::NativeHandle(gDB->Cnn().database()), sqliteText);
+            ado::detail::RunSqlite(sqlite_ext::NativeHandle(db::gDB->Cnn().database()), sqliteText);
         ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
     }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
+    QString rows(const QString& sql) { return testing_support::QueryRows(db::gDB->Cnn(), sql); }
 
     QTemporaryDir dir_;
     QString file_;
@@ -95,19 +95,19 @@ protected:
     {
         core_test::ResetCoreGlobals();
         boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
+        core::InstalarEnlacesBaseDeDatos();
         file_ = dir_.filePath(QStringLiteral("DEMO.db"));
         QString error;
         ASSERT_TRUE(demo::BuildDemoFiles(file_, Options(), &error)) << error.toStdString();
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        db::gDB->gDBName = QStringLiteral("DEMO");
+        db::gDB->OpenServerADODB(false, ado::adUseClient,
+                                 core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
+        ASSERT_TRUE(db::gDB->gOpenFlag);
     }
     void TearDown() override { core_test::ResetCoreGlobals(); }
     // The demo's size; a suite that wants another overrides it.
     virtual demo::DemoOptions Options() const { return SmallDemoOptions(40, 400, QDate(2025, 6, 30)); }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
+    QString rows(const QString& sql) { return testing_support::QueryRows(db::gDB->Cnn(), sql); }
 
     QTemporaryDir dir_;
     QString file_;

@@ -10,6 +10,9 @@
 #include "support/test_support.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
+using namespace core;
+using namespace voucher_report;
+
 namespace {
 
 class BarraTest : public testing_support::SmallDemoDbTest {

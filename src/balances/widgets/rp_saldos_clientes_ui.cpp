@@ -27,6 +27,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/widget_builder.h"
 
+namespace balances {
+
 namespace {
 
 // The frame that explains the placeholders of a message.
@@ -106,7 +108,7 @@ void RP_SaldosClientes::ConstruirControles()
     v->setContentsMargins(4, 0, 4, 0);
     v->setSpacing(2);
 
-    TBarRep1 = new TBarRep(central);
+    TBarRep1 = new commandbar::TBarRep(central);
     TBarRep1->setObjectName(QStringLiteral("TBarRep1"));
     TBarRep1->InitProperties();
     // The bar's design values on this form.
@@ -381,3 +383,5 @@ QWidget* RP_SaldosClientes::ConstruirNotificaciones()
     h->addWidget(Variables(QStringLiteral("Frame3"), tab), 2);
     return tab;
 }
+
+}  // namespace balances

@@ -35,8 +35,6 @@ protected:
     }
 };
 
-}  // namespace codesearch
-
 namespace {
 
 using codesearch::CeldaDia;
@@ -250,7 +248,7 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB)
     if (r.restriccionVendedor && !vb::Trim(Usuario).isEmpty()) {
         if (!conexion_.ConexionAbierta()) AbrirConexion();
         if (const auto vendedor = conexion_.VendedorDeUsuario(Usuario))
-            estado_.FiltroAdicional += QStringLiteral(" and IDVENDEDOR = ") + DB_Dll::SQLValue(*vendedor);
+            estado_.FiltroAdicional += QStringLiteral(" and IDVENDEDOR = ") + db::DB_Dll::SQLValue(*vendedor);
     }
     // A tag whose names could not stand in a statement searches nothing.
     if (resultado && !r.fecha && !codesearch::NombresValidos(estado_)) resultado = false;
@@ -292,7 +290,7 @@ QString BusquedaCodigo::FmtLeerCodigo(const QString& Codigo, std::optional<int> 
 
 QString BusquedaCodigo::FieldVal(const QVariant& recFieldVal)
 {
-    return TextoCampo(recFieldVal);
+    return platform::TextoCampo(recFieldVal);
 }
 
 // ---- search and picking ----
@@ -659,5 +657,7 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
     Textos->setCursorPosition(p);
     KeyAscii = 0;
 }
+
+}  // namespace codesearch
 
 #include "busqueda_codigo.moc"

@@ -35,6 +35,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace lookup {
+
 namespace {
 
 bool EsNumerico(int tipo)
@@ -166,12 +168,13 @@ QComboBox* Lib_FrmCons3::CajaBusqueda(int i)
 void Lib_FrmCons3::Form_Load()
 {
     QString auxiliar;
-    ConImagen =
-        Igual(vb::Trim(Cfg(QStringLiteral("ConsultaArticuloConImagen"), auxiliar)), QStringLiteral("SI"));
+    ConImagen = Igual(vb::Trim(core::Cfg(QStringLiteral("ConsultaArticuloConImagen"), auxiliar)),
+                      QStringLiteral("SI"));
     SufijoMiniaturas = vb::Trim(auxiliar).isEmpty() ? QStringLiteral("0") : vb::Trim(auxiliar);
     if (ProgramaDeArticulos() && !ConImagen) {
-        ConImagen = Igual(vb::Trim(Cfg(gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
-                          QStringLiteral("SI"));
+        ConImagen = Igual(
+            vb::Trim(core::Cfg(core::gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
+            QStringLiteral("SI"));
         SufijoMiniaturas = QStringLiteral("2");
     }
     EsConsultaArticulos = sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive);
@@ -186,7 +189,7 @@ void Lib_FrmCons3::Form_Load()
     negrita.setPointSize(10);
     ListView1->setFont(negrita);
     if (vb::Trim(sql).isEmpty()) {
-        gUtilidades->PrepararForm(this, 0);
+        platform::gUtilidades->PrepararForm(this, 0);
         return;
     }
     sql += QLatin1Char(' ');
@@ -195,7 +198,7 @@ void Lib_FrmCons3::Form_Load()
     SqlActual = sql;
 
     ado::Recordset rs;
-    DB_Dll& db = *gDB;
+    db::DB_Dll& db = *db::gDB;
     db.AbrirRecordset(sql, rs);
     Encolumnar(rs);
     Leer(rs);
@@ -210,7 +213,7 @@ void Lib_FrmCons3::Form_Load()
     db.CierraRecordset(rs);
     LeerAnchosColumnas();
     CalcularAncho();
-    gUtilidades->PrepararForm(this, 0);
+    platform::gUtilidades->PrepararForm(this, 0);
 }
 
 void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
@@ -243,7 +246,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
         if (articulos) {
             for (int n = 1; n <= 8; ++n)
                 if (Igual(campo.Name, QStringLiteral("PRECIO") + QString::number(n)))
-                    titulo = Cfg(QStringLiteral("NOM_PCLASE") + QString::number(n));
+                    titulo = core::Cfg(QStringLiteral("NOM_PCLASE") + QString::number(n));
         } else if (Igual(ValoresDefault, QStringLiteral("@10"))) {
             x += 10;
         }
@@ -259,7 +262,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
 void Lib_FrmCons3::Leer(ado::Recordset& rs)
 {
     if (rs.State() != ado::adStateOpen || rs.Eof()) return;
-    const QString rutaImagenes = vb::Trim(Cfg(QStringLiteral("RUTAIMAGENES")));
+    const QString rutaImagenes = vb::Trim(core::Cfg(QStringLiteral("RUTAIMAGENES")));
     const bool conImagen =
         ModoArticulosConImagen() && sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive);
     const bool colorear = Igual(vb::Trim(MuestraStock), QStringLiteral("SI")) && EsConsultaArticulos;
@@ -282,17 +285,17 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
     for (; !rs.Eof(); rs.MoveNext()) {
         QString clave;
         if (conImagen) {
-            const QString id = vb::Trim(TextoCampo(rs.Value(QStringLiteral("IdArticulo"))));
+            const QString id = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo"))));
             if (id.isEmpty()) continue;
             clave = (QStringLiteral("ART_") + id).toUpper();
-            const QString archivo = gUtilidades->AgregarBarra(platform::ProgramFolder()) + rutaImagenes +
-                                    QStringLiteral("thumbs") + SufijoMiniaturas + QLatin1Char('/') + id +
-                                    QStringLiteral(".bmp");
+            const QString archivo = platform::gUtilidades->AgregarBarra(platform::ProgramFolder()) +
+                                    rutaImagenes + QStringLiteral("thumbs") + SufijoMiniaturas +
+                                    QLatin1Char('/') + id + QStringLiteral(".bmp");
             if (!ImageArticulos.contains(clave)) {
                 const QString encontrado = platform::FindFileIgnoringCase(
                     platform::ProgramFolder(),
                     QString(archivo)
-                        .mid(gUtilidades->AgregarBarra(platform::ProgramFolder()).size())
+                        .mid(platform::gUtilidades->AgregarBarra(platform::ProgramFolder()).size())
                         .replace(QLatin1Char('\\'), QLatin1Char('/')));
                 const QPixmap imagen(encontrado);
                 if (!imagen.isNull()) ImageArticulos.insert(clave, QIcon(imagen));
@@ -300,8 +303,8 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         }
         std::optional<QColor> color;
         if (EsConsultaArticulos && hayStock) {
-            const double pp = vb::Val(TextoCampo(rs.Value(QStringLiteral("PUNTOPEDIDO"))));
-            const double s = vb::Val(TextoCampo(rs.Value(QStringLiteral("Stock"))));
+            const double pp = vb::Val(platform::TextoCampo(rs.Value(QStringLiteral("PUNTOPEDIDO"))));
+            const double s = vb::Val(platform::TextoCampo(rs.Value(QStringLiteral("Stock"))));
             QVariant nivel;
             if (pp == 0 && s > 0)
                 nivel = StkNivel1;
@@ -317,14 +320,14 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         if (conImagen && ImageArticulos.contains(clave)) item->setIcon(0, ImageArticulos.value(clave));
         for (int c = 0; c < hastaColumna; ++c) {
             const ado::Field& campo = rs.Fields(campos[c]);
-            const QString valor = TextoCampo(campo.Value());
+            const QString valor = platform::TextoCampo(campo.Value());
             QString texto;
             if (EsNumerico(campo.Type) || Igual(campo.Name, QStringLiteral("idPlanillaMatanza")))
-                texto = gUtilidades->CompletarTexto(valor, 12);
+                texto = platform::gUtilidades->CompletarTexto(valor, 12);
             else if (c == 0)
                 texto = vb::Trim(valor);
             else
-                texto = gUtilidades->AjustarCodigo(valor, 0);
+                texto = platform::gUtilidades->AjustarCodigo(valor, 0);
             item->setText(c, texto);
             if (colorear && color && c > 0) {
                 item->setForeground(c, *color);
@@ -335,8 +338,9 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         }
         if (colorear && color && hastaColumna > 1) item->setForeground(0, *color);
         if (CheckBoxes) {
-            const QString devuelto =
-                campoDevuelto >= 0 ? vb::Trim(TextoCampo(rs.Fields(campoDevuelto).Value())) : QString();
+            const QString devuelto = campoDevuelto >= 0
+                                         ? vb::Trim(platform::TextoCampo(rs.Fields(campoDevuelto).Value()))
+                                         : QString();
             const bool marcada = !ValoresDefault.isEmpty() && !devuelto.isEmpty() &&
                                  ValoresDefault.contains(devuelto, Qt::CaseInsensitive);
             item->setCheckState(0, marcada ? Qt::Checked : Qt::Unchecked);
@@ -413,13 +417,14 @@ void Lib_FrmCons3::AplicarEstadoVentana()
 {
     bool maximizar = false;
     bool regla = false;
-    if (Igual(vb::Trim(Cfg(QStringLiteral("ConsultaArtPCompleta"))), QStringLiteral("SI")) &&
+    if (Igual(vb::Trim(core::Cfg(QStringLiteral("ConsultaArtPCompleta"))), QStringLiteral("SI")) &&
         ModoArticulosConImagen()) {
         maximizar = true;
         regla = true;
     } else if (ProgramaDeArticulos() && ConImagen) {
-        maximizar = Igual(vb::Trim(Cfg(gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
-                          QStringLiteral("SI"));
+        maximizar = Igual(
+            vb::Trim(core::Cfg(core::gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
+            QStringLiteral("SI"));
         regla = true;
     }
     Q_UNUSED(regla);
@@ -787,7 +792,7 @@ void Lib_FrmCons3::CmdConfigurar_Click()
                                                                     QStringLiteral("ConfiguradorConsultas"));
     QString extra = QStringLiteral("*") + TablaConsulta;
     qint32 resultado = 0;
-    MenuExes(programa, extra, resultado);
+    core::MenuExes(programa, extra, resultado);
 }
 
 void Lib_FrmCons3::CmdNuevo_Click()
@@ -817,7 +822,7 @@ void Lib_FrmCons3::CmdNuevo_Click()
     }
     QString shell = QStringLiteral("SHELL:") + nombre;
     qint32 resultado = 0;
-    MenuExes(shell, extra, resultado);
+    core::MenuExes(shell, extra, resultado);
 }
 
 // ---------------------------------------------------------------- the driver's window
@@ -850,3 +855,5 @@ void InstalarVentanasConsulta()
 {
     SetVentanasConsulta(std::make_shared<VentanasConsultaQt>());
 }
+
+}  // namespace lookup

@@ -16,6 +16,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace lookup {
+
 namespace {
 
 // The suite's code width for articles.
@@ -49,8 +51,8 @@ private:
 // suite's width. Quoted for the statement.
 QString FormasCodigo(const QString& codigo)
 {
-    return DB_Dll::SQLValue(gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) + QLatin1Char(',') +
-           DB_Dll::SQLValue(codigo);
+    return db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) +
+           QLatin1Char(',') + db::DB_Dll::SQLValue(codigo);
 }
 
 }  // namespace
@@ -97,12 +99,12 @@ void Lib_FrmCons3::FaltanteDeStock()
     if (respuesta != vb::vbYes) return;
     // The date goes as a literal both engines read the same way, whatever the workstation's
     // date format; the texts go as quoted values.
-    gDB->EjecutaConsultaSQL(
+    db::gDB->EjecutaConsultaSQL(
         QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) values(") +
-        gUtilidades->FechaSQL(QDateTime::currentDateTime()) + QLatin1Char(',') +
-        DB_Dll::SQLValue(gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) + QLatin1Char(',') +
-        DB_Dll::SQLValue(vb::Trim(descripcion)) + QLatin1Char(',') + DB_Dll::SQLValue(gDB->gUsuario) +
-        QLatin1Char(')'));
+        platform::gUtilidades->FechaSQL(QDateTime::currentDateTime()) + QLatin1Char(',') +
+        db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) +
+        QLatin1Char(',') + db::DB_Dll::SQLValue(vb::Trim(descripcion)) + QLatin1Char(',') +
+        db::DB_Dll::SQLValue(db::gDB->gUsuario) + QLatin1Char(')'));
 }
 
 QVariant Lib_FrmCons3::TieneSimilares()
@@ -114,7 +116,7 @@ QVariant Lib_FrmCons3::TieneSimilares()
     // that the grid is shown exactly when it has articles to list.
     const QString formas = FormasCodigo(codigo);
     ado::Recordset rs;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral("select idarticulo1 from b_articulos_equivalencias where idarticulo1 IN (") + formas +
             QStringLiteral(") OR  idArticulo2 IN (") + formas + QLatin1Char(')'),
         rs);
@@ -132,7 +134,7 @@ QVariant Lib_FrmCons3::TieneSimilares()
         MSFlexGrid1->raise();
         CargaArticulosSimilares(codigo);
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return QVariant();
 }
 
@@ -193,7 +195,7 @@ void Lib_FrmCons3::CargaArticulosSimilares(const QString& IdArticulo)
         formas + QStringLiteral(")) ") + QStringLiteral(" ") +
         QStringLiteral(" ) AS A WHERE IDARTICULO NOT IN (") + formas + QLatin1Char(')');
     ado::Recordset rs;
-    gDB->AbrirRecordset(sentencia, rs);
+    db::gDB->AbrirRecordset(sentencia, rs);
     if (rs.State() != ado::adStateOpen) return;
     bool hubo = false;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -202,19 +204,19 @@ void Lib_FrmCons3::CargaArticulosSimilares(const QString& IdArticulo)
         auto poner = [&](int c, const QString& texto) {
             MSFlexGrid1->setItem(r, c, new QTableWidgetItem(texto));
         };
-        poner(1, vb::Trim(TextoCampo(rs.Value(QStringLiteral("IdArticulo")))));
-        poner(2, TextoCampo(rs.Value(QStringLiteral("Descripcion"))));
+        poner(1, vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo")))));
+        poner(2, platform::TextoCampo(rs.Value(QStringLiteral("Descripcion"))));
         const QVariant stock = rs.Value(QStringLiteral("CantidadUd"));
         bool numero = false;
         const double cantidad = stock.toDouble(&numero);
-        poner(3, vb::CStr(numero ? cantidad : vb::Val(TextoCampo(stock))));
+        poner(3, vb::CStr(numero ? cantidad : vb::Val(platform::TextoCampo(stock))));
         MSFlexGrid1->item(r, 3)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        poner(4, TextoCampo(rs.Value(QStringLiteral("Descripabrev"))));
-        poner(5, TextoCampo(rs.Value(QStringLiteral("Marca"))));
-        poner(6, TextoCampo(rs.Value(QStringLiteral("CodigoArtProveedor"))));
+        poner(4, platform::TextoCampo(rs.Value(QStringLiteral("Descripabrev"))));
+        poner(5, platform::TextoCampo(rs.Value(QStringLiteral("Marca"))));
+        poner(6, platform::TextoCampo(rs.Value(QStringLiteral("CodigoArtProveedor"))));
         MSFlexGrid1->setRowCount(r + 2);
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (!hubo) return;
     const int ultima = MSFlexGrid1->rowCount() - 1;
     auto* aviso = new QTableWidgetItem(QStringLiteral("* DOBLE CLIC PARA ELEGIR *"));
@@ -232,3 +234,5 @@ void Lib_FrmCons3::ElegirSimilar()
     hide();
     done(QDialog::Accepted);
 }
+
+}  // namespace lookup

@@ -32,7 +32,9 @@
 #include "platform/suite/utilidades_suite.h"
 #include "platform/widgets/widget_builder.h"
 
-OnFirstUse<FrmEnviar> gFrmEnviar;
+namespace messaging {
+
+platform::OnFirstUse<FrmEnviar> gFrmEnviar;
 
 namespace {
 
@@ -78,7 +80,7 @@ FrmEnviar::Consulta& ConsultaInstalada()
 // named columns of the picked row. A cancelled lookup picked nothing.
 std::optional<QStringList> ConsultaPorDriver(const QString& sql, const QStringList& campos, bool checks)
 {
-    Lib_ClsCons3& driver = gConsultas.get();
+    lookup::Lib_ClsCons3& driver = lookup::gConsultas.get();
     driver.Checks = checks;
     driver.CampoDevuelto = campos.value(0);
     QStringList nombres = checks ? QStringList() : campos;
@@ -135,7 +137,7 @@ void FrmEnviar::ConstruirVentana()
     v->setFixedSize(vb::TwipsToPixels(kAnchoForm), vb::TwipsToPixels(kAltoForm));
     v->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    c.UtilNet1 = new UtilNet(v);
+    c.UtilNet1 = new commandbar::UtilNet(v);
     c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
     c.UtilNet1->setGeometry(vb::TwipsToPixels(0, 0, kAnchoForm, 1200));
 
@@ -379,17 +381,17 @@ void FrmEnviar::Form_Load()
 
     if (vb::InStr(archAdjunto, QStringLiteral(".RPT"), true) > 0) {
         QString extension = QStringLiteral("PDF");
-        const QString pdf = ArchivoTemporal(QString(), extension);
-        ExportarReporte(archAdjunto, pdf, 31);
+        const QString pdf = core::ArchivoTemporal(QString(), extension);
+        report::ExportarReporte(archAdjunto, pdf, 31);
         // The name of the PDF is taken even when the export failed: the send then reports it.
         archAdjunto = pdf;
         c.txtAttach->setText(pdf);
     }
 
-    c.lblinfo2->setVisible(EsSI(Cfg(QStringLiteral("eMail_Outlook"))));
+    c.lblinfo2->setVisible(core::EsSI(core::Cfg(QStringLiteral("eMail_Outlook"))));
     c.frameWhatsapp->setGeometry(vb::TwipsToPixels(120, 1320, 11740, 9100));
     c.frmEspera->setGeometry(vb::TwipsToPixels(120, 1920, 6000, 1500));
-    linkPresupuestoCfg_ = Cfg(QStringLiteral("GeneralinkPrespuesto"));
+    linkPresupuestoCfg_ = core::Cfg(QStringLiteral("GeneralinkPrespuesto"));
 
     CargarCuentaMail();
     CargaMensaje();
@@ -399,14 +401,14 @@ void FrmEnviar::Form_Load()
     VerificarContacto();
 
     // Command bar.
-    UtilNet* bar = c.UtilNet1;
+    commandbar::UtilNet* bar = c.UtilNet1;
     bar->setNuevoVisible(false);
     bar->setBorrarVisible(false);
     bar->setReporteVisible(false);
     bar->setCancelarVisible(false);
     bar->setGrabarVisible(false);
     bar->ClearItems();
-    bar->LoadIconsFromFolder(gUtilidades->AgregarBarra(platform::ProgramFolder()) +
+    bar->LoadIconsFromFolder(platform::gUtilidades->AgregarBarra(platform::ProgramFolder()) +
                              QStringLiteral("img_menu/"));
     bar->AddItem(QStringLiteral("ENVIAR"), QStringLiteral("Enviar"), QStringLiteral("Enviar"), false);
     bar->AddItem(QStringLiteral("CONSULTAR_50"), QStringLiteral("Consultar"), QStringLiteral("Consultar"),
@@ -416,12 +418,12 @@ void FrmEnviar::Form_Load()
     bar->AddItem(QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), true);
     bar->SetItemChecked(QStringLiteral("Email"), true);
     bar->setTopOffset(90);
-    bar->setEstilo(EstiloBarraMensaje(gDB->gDBName));
+    bar->setEstilo(EstiloBarraMensaje(db::gDB->gDBName));
 }
 
 void FrmEnviar::CargarCuentaMail()
 {
-    ::CargarCuentaMail(cuenta_);
+    messaging::CargarCuentaMail(cuenta_);
     gValoresConsulta = QStringList{QString()};
     UbicarVistaPrevia();
 }
@@ -563,7 +565,7 @@ QRadioButton* FrmEnviar::optMetodoEnvio(int index)
 {
     return index == 0 || index == 1 ? Cargar().optMetodoEnvio[std::size_t(index)] : nullptr;
 }
-UtilNet* FrmEnviar::UtilNet1()
+commandbar::UtilNet* FrmEnviar::UtilNet1()
 {
     return Cargar().UtilNet1;
 }
@@ -615,3 +617,5 @@ QLabel* FrmEnviar::Image2()
 {
     return Cargar().Image2;
 }
+
+}  // namespace messaging

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+class QObject;
+
 namespace vb {
 
 // Trim, LTrim, RTrim remove blanks (spaces) only; tabs and line breaks stay.
@@ -99,5 +101,10 @@ constexpr QRect TwipsToPixels(int left, int top, int width, int height)
 {
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
+
+// TypeName: the class of the object as the system names it ("UtilNet", "RP_SaldosClientes"),
+// without the namespace of the library that holds it. Stored window keys and the command bars'
+// late binding go by it.
+QString TypeName(const QObject* object);
 
 }  // namespace vb

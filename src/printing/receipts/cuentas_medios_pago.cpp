@@ -7,6 +7,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace printing {
+
 namespace {
 
 bool Iguales(const QString& a, const QString& b)
@@ -16,13 +18,13 @@ bool Iguales(const QString& a, const QString& b)
 
 QString CampoRecortado(ado::Recordset& rs, const QString& nombre)
 {
-    return vb::Trim(TextoCampo(rs.Value(nombre)));
+    return vb::Trim(platform::TextoCampo(rs.Value(nombre)));
 }
 
 bool BuscarCuenta(const QString& columna, const QString& codigo, ado::Recordset& rs)
 {
-    return gDB->ExisteEnTabla(QStringLiteral("ma_cuentas"), vb::Trim(codigo), columna, &rs, 8, QString(),
-                              true);
+    return db::gDB->ExisteEnTabla(QStringLiteral("ma_cuentas"), vb::Trim(codigo), columna, &rs, 8, QString(),
+                                  true);
 }
 
 // Which code the bank-like checks look the account up by. False when neither may be used.
@@ -49,13 +51,13 @@ bool ChequeoBancario(const QString& codigoOpcional, QString& codigo, QString& de
     const bool hallada = porOpcional ? BuscarCuenta(QStringLiteral("CodigoOpcional"), codigoOpcional, rs)
                                      : BuscarCuenta(QStringLiteral("Codigo"), codigo, rs);
     if (!hallada) {
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
         return false;
     }
     const bool resultado = prueba(rs, porOpcional);
     descripcion = CampoRecortado(rs, QStringLiteral("Descripcion"));
     codigo = CampoRecortado(rs, QStringLiteral("Codigo"));
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
@@ -76,14 +78,14 @@ bool ChequeoPorMedio(const QString& codigoOpcional, QString& descripcion, const 
         resultado = Iguales(CampoRecortado(rs, QStringLiteral("MedioDePago")), medio);
         descripcion = CampoRecortado(rs, QStringLiteral("Descripcion"));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
 QString ConfiguracionDatos(const QString& clave)
 {
     QString auxiliar;
-    return Cfg(clave, auxiliar, QStringLiteral("DATOS"));
+    return core::Cfg(clave, auxiliar, QStringLiteral("DATOS"));
 }
 
 // The first non-empty of the columns, trimmed.
@@ -97,12 +99,12 @@ QString FiltroRetencion(const QString& cuenta, const char* medio)
 {
     if (cuenta.isEmpty()) return QString();
     const QString sql = QStringLiteral("select * from ma_cuentas where codigo = ") +
-                        DB_Dll::SQLValue(cuenta) + QStringLiteral(" and MedioDePago = '") +
+                        db::DB_Dll::SQLValue(cuenta) + QStringLiteral(" and MedioDePago = '") +
                         QLatin1String(medio) + QStringLiteral("'");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     const bool hallada = rs.State() == ado::adStateOpen && !rs.Eof();
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return hallada ? cuenta : QString();
 }
 
@@ -113,20 +115,19 @@ void CuentaIVADF(QString& RetIVA, QString& RetIB, QString& RetGanancias, QString
     const QString rutina = QStringLiteral("CuentaIVADF");
     ado::Recordset rs;
     for (;;) {
-        gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_CUENTASIVA with(nolock)  "), rs);
+        db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_CUENTASIVA with(nolock)  "), rs);
         if (rs.State() == ado::adStateOpen) break;
         // The table could not be read (the database object has shown why): reading it would
         // raise "closed object", which this routine reports as the suite does.
-        const VbError cerrado =
-            ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
-        if (gDB->TratamientoErrores(cerrado, std::nullopt, rutina) != 4) return;
+        const vb::VbError cerrado = ado::RecordsetError(ado::kErrObjectClosed);
+        if (db::gDB->TratamientoErrores(cerrado, std::nullopt, rutina) != 4) return;
     }
     if (rs.Eof()) {
         RetIVA.clear();
         RetGanancias.clear();
         RetIB.clear();
         Descuento = ConfiguracionDatos(QStringLiteral("CuentaDesCuentosObtenidos"));
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
         return;
     }
     const QString prefijo = EsCobranza ? QStringLiteral("CB_") : QStringLiteral("PG_");
@@ -134,7 +135,7 @@ void CuentaIVADF(QString& RetIVA, QString& RetIB, QString& RetGanancias, QString
     RetGanancias = PrimeraCuenta(rs, prefijo + QStringLiteral("RETGAN"), QStringLiteral("CFI_RETIGAN"));
     RetIB = PrimeraCuenta(rs, prefijo + QStringLiteral("RETIB"), QStringLiteral("CFI_RETIBTOS"));
     Descuento = CampoRecortado(rs, prefijo + QStringLiteral("DESCUENTO"));
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (Descuento.isEmpty())
         Descuento = ConfiguracionDatos(EsCobranza ? QStringLiteral("CuentaDesCuentosOtorgados")
                                                   : QStringLiteral("CuentaDesCuentosObtenidos"));
@@ -151,7 +152,7 @@ bool EsCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, const
         // By the alternative code first, then by the main one.
         QString codigo = CodigoOpcional;
         bool porOpcional = true;
-        hallada = ExisteCuenta(codigo, &rs, true, porOpcional);
+        hallada = core::ExisteCuenta(codigo, &rs, true, porOpcional);
     } else {
         return false;
     }
@@ -162,7 +163,7 @@ bool EsCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, const
             if (Iguales(medio, QLatin1String(m))) resultado = true;
         Descripcion = CampoRecortado(*rs, QStringLiteral("Descripcion"));
     }
-    if (rs) gDB->CierraRecordset(*rs);
+    if (rs) db::gDB->CierraRecordset(*rs);
     return resultado;
 }
 
@@ -192,7 +193,7 @@ bool EsCuentaDC(const QString& CodigoOpcional, QString& Codigo, const QString& I
     Q_UNUSED(Ignorado);
     return ChequeoBancario(
         CodigoOpcional, Codigo, Descripcion, true, [](ado::Recordset& rs, bool porOpcional) {
-            const QString medio = porOpcional ? TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
+            const QString medio = porOpcional ? platform::TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
                                               : CampoRecortado(rs, QStringLiteral("MedioDePago"));
             return Iguales(medio, QStringLiteral("DC"));
         });
@@ -203,7 +204,7 @@ bool EsCuentaDB(const QString& CodigoOpcional, QString& Codigo, const QString& I
     Q_UNUSED(Ignorado);
     return ChequeoBancario(
         CodigoOpcional, Codigo, Descripcion, false, [](ado::Recordset& rs, bool porOpcional) {
-            const QString medio = porOpcional ? TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
+            const QString medio = porOpcional ? platform::TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
                                               : CampoRecortado(rs, QStringLiteral("MedioDePago"));
             return Iguales(medio, QStringLiteral("DB"));
         });
@@ -229,3 +230,5 @@ QString CuentaRetencionOtra(const QString& Cuenta)
 }
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

@@ -23,6 +23,8 @@
 #include "printing/voucher_data/py_qr.h"
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 namespace ModGlobal {
 namespace {
 
@@ -48,12 +50,12 @@ QString Ajustar4(const QString& tc)
 
 QString Q(const QString& texto)
 {
-    return DB_Dll::SQLValue(texto);
+    return db::DB_Dll::SQLValue(texto);
 }
 
 QString Monto(const QString& texto)
 {
-    return FmtMoneda(texto, kDecimalesConfigurados, false);
+    return core::FmtMoneda(texto, core::kDecimalesConfigurados, false);
 }
 
 QString SinComillas(const QString& texto)
@@ -84,7 +86,7 @@ qint64 Entero(const QString& texto)
 
 std::optional<QDate> Fecha(const QVariant& v)
 {
-    const QVariant valor = gUtilidades->ValorCampo(v);
+    const QVariant valor = platform::gUtilidades->ValorCampo(v);
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
     if (valor.typeId() == QMetaType::QDate) return valor.toDate();
     if (const auto d = vb::ParseDate(vb::CStr(valor))) return d->date();
@@ -107,12 +109,12 @@ private:
     void Problema(const QString& paso, const QString& detalle);
     bool Sql(const QString& sentencia, const QString& paso);
     bool Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso);
-    bool Insertar(std::vector<CampoValor>& campos, const QString& paso);
-    void Par(std::vector<CampoValor>& campos, const char* columna, const QString& literal)
+    bool Insertar(std::vector<db::CampoValor>& campos, const QString& paso);
+    void Par(std::vector<db::CampoValor>& campos, const char* columna, const QString& literal)
     {
-        campos.push_back(CampoValor{QString::fromLatin1(columna), literal});
+        campos.push_back(db::CampoValor{QString::fromLatin1(columna), literal});
     }
-    void Claves(std::vector<CampoValor>& campos, const QString& tipo);
+    void Claves(std::vector<db::CampoValor>& campos, const QString& tipo);
     QString Donde() const;
 
     QString LogoFormulario(const QString& tcPasado, const QString& listaId);
@@ -126,7 +128,7 @@ private:
     void LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9);
     // Discount, taxes, control and units (Columna10..15), taken alike for an item row and for a
     // pending order's row.
-    void ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs);
+    void ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs);
     void FilaDespacho();
     void FilaLotes();
     void PendientesNP();
@@ -155,14 +157,14 @@ void Constructor::Problema(const QString& paso, const QString& detalle)
     const QString linea = tc_ + QLatin1Char(' ') + id_ + QStringLiteral(" - ") + paso + QStringLiteral(": ") +
                           vb::Trim(detalle);
     problemas_ << linea;
-    platform::AppendErrorLog(CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
+    platform::AppendErrorLog(core::CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
                              platform::FormatErrorLogLine(QDateTime::currentDateTime(), kRutina, linea, 0));
 }
 
 bool Constructor::Sql(const QString& sentencia, const QString& paso)
 {
-    gDB->EjecutaConsultaSQL(sentencia);
-    ado::Connection& cnn = gDB->Cnn();
+    db::gDB->EjecutaConsultaSQL(sentencia);
+    ado::Connection& cnn = db::gDB->Cnn();
     if (cnn.Errors.Count() == 0) return true;
     Problema(paso, cnn.Errors[0].Description);
     return false;
@@ -170,23 +172,23 @@ bool Constructor::Sql(const QString& sentencia, const QString& paso)
 
 bool Constructor::Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso)
 {
-    gDB->AbrirRecordset(sentencia, rs);
+    db::gDB->AbrirRecordset(sentencia, rs);
     if (rs.State() == ado::adStateOpen) return true;
     Problema(paso, rs.LastError.isError() ? rs.LastError.Description : QStringLiteral("no se pudo leer"));
     return false;
 }
 
-bool Constructor::Insertar(std::vector<CampoValor>& campos, const QString& paso)
+bool Constructor::Insertar(std::vector<db::CampoValor>& campos, const QString& paso)
 {
     QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-    ArmarCamposValores(sentencia, campos, true);
+    db::ArmarCamposValores(sentencia, campos, true);
     return Sql(sentencia, paso);
 }
 
-void Constructor::Claves(std::vector<CampoValor>& campos, const QString& tipo)
+void Constructor::Claves(std::vector<db::CampoValor>& campos, const QString& tipo)
 {
     // Entry 0 of a field list stays empty: the statement builder starts at entry 1.
-    campos.assign(1, CampoValor{});
+    campos.assign(1, db::CampoValor{});
     Par(campos, "Usuario", Q(clave_));
     Par(campos, "TC", Q(tc_));
     Par(campos, "IdComprobante", Q(id_));
@@ -205,9 +207,10 @@ QString Constructor::Donde() const
 QString Constructor::LogoFormulario(const QString& tcPasado, const QString& listaId)
 {
     auto regla = [](const char* clave) {
-        if (!EsSI(vb::Trim(Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
-        return EsSI(vb::Trim(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
-                                                                                 : QStringLiteral("CE");
+        if (!core::EsSI(vb::Trim(core::Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
+        return core::EsSI(vb::Trim(core::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"))))
+                   ? QStringLiteral("IZ")
+                   : QStringLiteral("CE");
     };
     const QString tc = vb::Trim(tcPasado);
     if (EsUnoDe(tc, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
@@ -219,7 +222,7 @@ QString Constructor::LogoFormulario(const QString& tcPasado, const QString& list
                    QStringLiteral("Logo")) ||
             rs.Eof())
             return QStringLiteral("NO");
-        const QString primero = vb::Trim(TextoCampo(rs.Value(QStringLiteral("TC"))));
+        const QString primero = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("TC"))));
         if (EsUnoDe(primero, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
         if (EsUnoDe(primero, {"FP", "NCFP"})) return regla("PrintLogo_Proforma");
         return QStringLiteral("NO");
@@ -263,8 +266,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                                   const QString& numHasta, const QString& letHasta, const QString& compHasta,
                                   const QString& listaId, const QString& listaIdComprobante, bool acumular)
 {
-    entregadoMostrador_ = EsSI(Cfg(QStringLiteral("entregado_mostrador")));
-    ocultarHorasOT_ = EsSI(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
+    entregadoMostrador_ = core::EsSI(core::Cfg(QStringLiteral("entregado_mostrador")));
+    ocultarHorasOT_ = core::EsSI(core::Cfg(QStringLiteral("NoMostrarImportesEnOT")));
     QStringList descartados;
     const QString ids = vb::Trim(listaId).isEmpty() ? QString() : ListaNumeros(listaId, descartados);
     logo_ = LogoFormulario(TC, ids);
@@ -278,8 +281,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                     ListaComprobantes(listaIdComprobante, descartados) + QStringLiteral(")");
     } else if (!ids.isEmpty() && todo) {
         condicion = QStringLiteral(" WHERE ID IN(") + ids + QStringLiteral(")");
-        TC = Ajustar4(vb::CStr(
-            gDB->DatosTabla(QStringLiteral("v_mv_cpte"), ids, QStringLiteral("tc"), QStringLiteral("id"))));
+        TC = Ajustar4(vb::CStr(db::gDB->DatosTabla(QStringLiteral("v_mv_cpte"), ids, QStringLiteral("tc"),
+                                                   QStringLiteral("id"))));
     } else if (!ids.isEmpty()) {
         condicion = QStringLiteral(" WHERE TC = ") + Q(TC) + QStringLiteral(" AND ID IN(") + ids +
                     QStringLiteral(")");
@@ -309,54 +312,54 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
     if (abierta) {
         while (!cpte_.Eof()) {
             // Each voucher keeps its own type, also when a list selects vouchers of several.
-            tc_ = todo ? Ajustar4(TextoCampo(cpte_.Value(QStringLiteral("TC")))) : TC;
+            tc_ = todo ? Ajustar4(platform::TextoCampo(cpte_.Value(QStringLiteral("TC")))) : TC;
             Comprobante();
             if (!cpte_.MoveNext()) break;
         }
-        gDB->CierraRecordset(cpte_);
+        db::gDB->CierraRecordset(cpte_);
     }
-    gCamposSQL.clear();
+    db::gCamposSQL.clear();
     return problemas_;
 }
 
 void Constructor::Comprobante()
 {
-    id_ = vb::Trim(TextoCampo(cpte_.Value(QStringLiteral("IdComprobante"))));
+    id_ = vb::Trim(platform::TextoCampo(cpte_.Value(QStringLiteral("IdComprobante"))));
     sucursal_ = id_.mid(0, 4);
     numero_ = id_.mid(4, 8);
     letra_ = id_.mid(12, 1);
-    complemento_ = Entero(TextoCampo(cpte_.Value(QStringLiteral("IdComplemento"))));
+    complemento_ = Entero(platform::TextoCampo(cpte_.Value(QStringLiteral("IdComplemento"))));
     filtro_ = QStringLiteral(" WHERE TC = ") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_) +
               QStringLiteral(" AND IDCOMPLEMENTO = ") + QString::number(complemento_);
 
     cae_.clear();
     if (EsUnoDe(tc_, {"FC", "NC", "ND"}))
-        cae_ = TextoCampo(gDB->DatosTabla(
+        cae_ = platform::TextoCampo(db::gDB->DatosTabla(
             QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id_, QStringLiteral("CAE"),
             QStringLiteral("IDCOMPROBANTE"), 8,
             QStringLiteral(" TC=") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE=") + Q(id_)));
-    const qint64 afip = Entero(TextoCampo(cpte_.Value(QStringLiteral("CodCpteAfip"))));
+    const qint64 afip = Entero(platform::TextoCampo(cpte_.Value(QStringLiteral("CodCpteAfip"))));
     facturaCredito_ =
         (afip >= 201 && afip <= 203) || (afip >= 206 && afip <= 208) || (afip >= 211 && afip <= 213);
 
-    moneda_ = TextoCampo(cpte_.Value(QStringLiteral("Moneda")));
+    moneda_ = platform::TextoCampo(cpte_.Value(QStringLiteral("Moneda")));
     if (vb::Trim(moneda_).isEmpty()) moneda_ = QStringLiteral("1");
-    extranjera_ = gUtilidades->TextoANumero(moneda_) > Currency::fromInt(1);
-    const QString importe = TextoCampo(cpte_.Value(QStringLiteral("Importe")));
+    extranjera_ = platform::gUtilidades->TextoANumero(moneda_) > vb::Currency::fromInt(1);
+    const QString importe = platform::TextoCampo(cpte_.Value(QStringLiteral("Importe")));
     if (extranjera_) {
-        const QString palabra =
-            TextoCampo(gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
-                                       QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
-        letras_ = NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
+        const QString palabra = platform::TextoCampo(
+            db::gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
+                                QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
+        letras_ = core::NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
     } else {
-        letras_ = NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
+        letras_ = core::NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
     }
 
     if (idTarea_.isEmpty()) Encabezado();
     GenerarDatosQR();
     Tareas();
     Insumos();
-    if (Iguales(tc_, QStringLiteral("RM")) && EsSI(Cfg(QStringLiteral("RETAIL")))) PendientesNP();
+    if (Iguales(tc_, QStringLiteral("RM")) && core::EsSI(core::Cfg(QStringLiteral("RETAIL")))) PendientesNP();
     Observaciones();
     if (idTarea_.isEmpty()) PieDePagina();
     TextosDelComprobante();
@@ -370,8 +373,8 @@ void Constructor::Encabezado()
                rs, QStringLiteral("Encabezado")))
         return;
     const QString texto =
-        rs.Eof() ? QStringLiteral(".") : TextoCampo(rs.Value(QStringLiteral("Observacion")));
-    std::vector<CampoValor> campos;
+        rs.Eof() ? QStringLiteral(".") : platform::TextoCampo(rs.Value(QStringLiteral("Observacion")));
+    std::vector<db::CampoValor> campos;
     Claves(campos, QString());
     Par(campos, "Encabezado", Q(texto));
     Insertar(campos, QStringLiteral("Encabezado"));
@@ -385,9 +388,9 @@ void Constructor::PieDePagina()
                rs, QStringLiteral("Pie de pagina")) ||
         rs.Eof())
         return;
-    std::vector<CampoValor> campos;
+    std::vector<db::CampoValor> campos;
     Claves(campos, QString());
-    Par(campos, "PieDePagina", Q(TextoCampo(rs.Value(QStringLiteral("Observacion")))));
+    Par(campos, "PieDePagina", Q(platform::TextoCampo(rs.Value(QStringLiteral("Observacion")))));
     Insertar(campos, QStringLiteral("Pie de pagina"));
 }
 
@@ -397,7 +400,7 @@ void Constructor::IniciarSeccion()
     const int mitad = copias_ < 1 ? 0 : copias_ / 2;
     int i = 0;
     do {
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         if (i == mitad) {
             Claves(campos, QStringLiteral("M"));
             Par(campos, "Seccion", Q(titulo_));
@@ -419,16 +422,16 @@ void Constructor::TextosDelComprobante()
         if (Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
                       QStringLiteral(" AND Tipo_Obs = 'EN' "),
                   rs, QStringLiteral("Encabezado"))) {
-            const QString texto =
-                rs.Eof() ? QStringLiteral(".") : TextoCampo(rs.Value(QStringLiteral("Observacion")));
+            const QString texto = rs.Eof() ? QStringLiteral(".")
+                                           : platform::TextoCampo(rs.Value(QStringLiteral("Observacion")));
             Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado=") + Q(texto) + Donde(),
                 QStringLiteral("Encabezado"));
         }
     }
-    const QString unidad = TextoCampo(cpte_.Value(QStringLiteral("UNegocio")));
+    const QString unidad = platform::TextoCampo(cpte_.Value(QStringLiteral("UNegocio")));
     if (unidad.isEmpty()) return;
     const QString forma =
-        vb::Left(vb::Trim(CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
+        vb::Left(vb::Trim(core::CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
     if (forma.isEmpty()) return;
     Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET FormaDePago=") + Q(forma) + Donde(),
         QStringLiteral("Forma de pago"));
@@ -447,12 +450,13 @@ void Constructor::GenerarDatosQR()
         QVariantList v;
         v << qint16(1);
         v << (fecha ? fecha->toString(QStringLiteral("yyyy-MM-dd")) : QString());
-        v << gUtilidades->QuitarCaracteres(vb::Trim(Cfg(QStringLiteral("CUIT"))), QStringLiteral("-"),
-                                           QStringLiteral(" "), QStringLiteral("/"));
+        v << platform::gUtilidades->QuitarCaracteres(vb::Trim(core::Cfg(QStringLiteral("CUIT"))),
+                                                     QStringLiteral("-"), QStringLiteral(" "),
+                                                     QStringLiteral("/"));
         v << qint32(Entero(sucursal_));
         v << qint32(Stuff10::TipoCpteAfip(tc_, letra_, facturaCredito_));
         v << qint32(Entero(numero_));
-        v << FmtNroAS400(TextoCampo(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
+        v << FmtNroAS400(platform::TextoCampo(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
         QString moneda = vb::Trim(moneda_);
         if (moneda.isEmpty() || moneda == QStringLiteral("0")) moneda = QStringLiteral("1");
         QVariant cotizacion = qint16(1);
@@ -472,27 +476,28 @@ void Constructor::GenerarDatosQR()
                     !rs.Eof()) {
                     const QString columna = QStringLiteral("MONEDA") + moneda;
                     if (rs.HasField(columna))
-                        cotizacion = FmtNroAS400(TextoCampo(rs.Value(columna)), 13, 6);
+                        cotizacion = FmtNroAS400(platform::TextoCampo(rs.Value(columna)), 13, 6);
                     else
                         Problema(paso, QStringLiteral("sin columna de cotizacion ") + columna);
                 }
             }
         }
         v << codigoMoneda << cotizacion;
-        v << qint16(Stuff10::TipoDocAfip(TextoCampo(cpte_.Value(QStringLiteral("documentotipo")))));
-        v << gUtilidades->QuitarCaracteres(TextoCampo(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
-                                           QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/"));
+        v << qint16(Stuff10::TipoDocAfip(platform::TextoCampo(cpte_.Value(QStringLiteral("documentotipo")))));
+        v << platform::gUtilidades->QuitarCaracteres(
+            platform::TextoCampo(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))), QStringLiteral("-"),
+            QStringLiteral(" "), QStringLiteral("/"));
         v << QStringLiteral("A") << cae_;
         resultado = qr.GenerarImagen(v);
         if (vb::Trim(resultado).isEmpty()) Problema(paso, QStringLiteral("no se genero la imagen QR"));
     }
 
-    const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
-    QString inicio = vb::Trim(Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
+    const QString carpeta = platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
+    QString inicio = vb::Trim(core::Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
     if (inicio.isEmpty()) {
         inicio = QStringLiteral("01/12/2024");
-        GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false, QStringLiteral("DATOS"),
-                 true, false);
+        core::GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false,
+                       QStringLiteral("DATOS"), true, false);
     }
     const std::optional<QDateTime> desde = vb::ParseDate(inicio);
     // A start date that is not a date counts as passed, as does a voucher without a date.
@@ -500,13 +505,14 @@ void Constructor::GenerarDatosQR()
     const QString logoAgencia =
         platform::FindFileIgnoringCase(vb::Left(carpeta, carpeta.size() - 1),
                                        arca ? QStringLiteral("ARCA.PNG") : QStringLiteral("AFIP.PNG"));
-    QString logoEmpresa = CompletarRuta(Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
+    QString logoEmpresa =
+        CompletarRuta(core::Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
     if (!logoEmpresa.isEmpty()) {
         const int barra = int(logoEmpresa.lastIndexOf(QLatin1Char('/')));
         if (barra >= 0)
             logoEmpresa = platform::FindFileIgnoringCase(logoEmpresa.left(barra), logoEmpresa.mid(barra + 1));
     }
-    if (!ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
+    if (!core::ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
 
     Sql(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + Q(tc_) +
             QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_),
@@ -524,7 +530,7 @@ void Constructor::GenerarDatosQR()
     }
     QFile::remove(archivoQR);
 
-    QSqlQuery q(gDB->Cnn().database());
+    QSqlQuery q(db::gDB->Cnn().database());
     q.prepare(QStringLiteral(
         "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo, QR_AFIP, IMG_AFIP, "
         "LOGO_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -556,25 +562,27 @@ void Constructor::Tareas()
     auto horas = [&](const QVariant& minutos, const QString& tarea) {
         if (ocultarHoras) return QString(6, QLatin1Char(' '));
         qint32 h = 0, m = 0;
-        const QString texto = MinutosAHoras(gUtilidades->ValorCampo(minutos), h, m, false);
+        const QString texto = MinutosAHoras(platform::gUtilidades->ValorCampo(minutos), h, m, false);
         if (texto.isNull()) Problema(paso, QStringLiteral("tiempo no numerico en la tarea ") + tarea);
         return texto;
     };
     if (!rs.Eof()) {
         IniciarSeccion();
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString tarea = vb::Trim(TextoCampo(rs.Value(QStringLiteral("IDTAREA"))));
-            std::vector<CampoValor> campos;
+            const QString tarea = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("IDTAREA"))));
+            std::vector<db::CampoValor> campos;
             Claves(campos, QStringLiteral("TA"));
             Par(campos, "Columna1", Q(tarea));
-            Par(campos, "Columna2", Q(vb::Trim(TextoCampo(rs.Value(QStringLiteral("Descripcion"))))));
+            Par(campos, "Columna2",
+                Q(vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Descripcion"))))));
             Par(campos, "Columna3", Q(QStringLiteral(" ")));
             Par(campos, "Columna4", Q(horas(rs.Value(QStringLiteral("Horas")), tarea)));
-            Par(campos, "Columna5", Q(Monto(TextoCampo(rs.Value(QStringLiteral("ValorHora"))))));
-            Par(campos, "Columna6", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Total"))))));
-            Par(campos, "Columna7", Q(Monto(TextoCampo(rs.Value(QStringLiteral("valorHora_S_Iva"))))));
+            Par(campos, "Columna5", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("ValorHora"))))));
+            Par(campos, "Columna6", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Total"))))));
+            Par(campos, "Columna7",
+                Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("valorHora_S_Iva"))))));
             if (!Insertar(campos, paso)) continue;
-            QString adicional = TextoCampo(rs.Value(QStringLiteral("descripcionadicional")));
+            QString adicional = platform::TextoCampo(rs.Value(QStringLiteral("descripcionadicional")));
             const QString recortada = vb::Trim(adicional);
             if (!recortada.contains(QStringLiteral("{\\rtf1\\ansi"), Qt::CaseInsensitive) &&
                 !recortada.contains(QStringLiteral("{\\rtf1\\fbidis"), Qt::CaseInsensitive))
@@ -599,14 +607,15 @@ void Constructor::Tareas()
         return;
     IniciarSeccion();
     for (; !diarios.Eof(); diarios.MoveNext()) {
-        const QString tarea = vb::Trim(TextoCampo(diarios.Value(QStringLiteral("IDTAREA"))));
-        const QString descripcion = vb::Trim(TextoCampo(diarios.Value(QStringLiteral("Descripcion"))));
-        const QString observacion = TextoCampo(diarios.Value(QStringLiteral("Observaciones")));
+        const QString tarea = vb::Trim(platform::TextoCampo(diarios.Value(QStringLiteral("IDTAREA"))));
+        const QString descripcion =
+            vb::Trim(platform::TextoCampo(diarios.Value(QStringLiteral("Descripcion"))));
+        const QString observacion = platform::TextoCampo(diarios.Value(QStringLiteral("Observaciones")));
         const QString texto =
             TextoLimpio(vb::Trim(observacion)).isEmpty()
                 ? descripcion
                 : QStringLiteral("{\\rtf1\\ansi ") + descripcion + QStringLiteral("\r\n ") + observacion;
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("TA"));
         Par(campos, "Columna1", Q(tarea));
         Par(campos, "Columna2", Q(texto));
@@ -621,21 +630,22 @@ void Constructor::Tareas()
 
 // ---- item rows with their batches ----
 
-void Constructor::ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs)
+void Constructor::ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs)
 {
-    Par(campos, "Columna10", Q(TextoCampo(rs.Value(QStringLiteral("PorcDto")))));
-    Par(campos, "Columna11", Q(TextoCampo(rs.Value(QStringLiteral("Impuestos")))));
+    Par(campos, "Columna10", Q(platform::TextoCampo(rs.Value(QStringLiteral("PorcDto")))));
+    Par(campos, "Columna11", Q(platform::TextoCampo(rs.Value(QStringLiteral("Impuestos")))));
     Par(campos, "Columna12",
-        Q(gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
-    Par(campos, "Columna13", Q(TextoCampo(rs.Value(QStringLiteral("CantidadUd")))));
-    Par(campos, "Columna14", Q(TextoCampo(rs.Value(QStringLiteral("IdUnidadBase")))));
-    Par(campos, "Columna15", Q(TextoCampo(rs.Value(QStringLiteral("Equiv_UDBase")))));
+        Q(platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("ControladoPor"))))
+              .toPlainString()));
+    Par(campos, "Columna13", Q(platform::TextoCampo(rs.Value(QStringLiteral("CantidadUd")))));
+    Par(campos, "Columna14", Q(platform::TextoCampo(rs.Value(QStringLiteral("IdUnidadBase")))));
+    Par(campos, "Columna15", Q(platform::TextoCampo(rs.Value(QStringLiteral("Equiv_UDBase")))));
 }
 
 void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9)
 {
-    const QString lote = TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
-    const QString serie = TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
+    const QString lote = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
+    const QString serie = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
     const QString elegidos = Cuenta_Series_Lotes(lote, serie);
     textoLote_ = elegidos;
     QString lotesLinea = elegidos;
@@ -651,9 +661,11 @@ void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QStri
                   d, QStringLiteral("Lotes")) &&
             !d.Eof()) {
             textoLote_ = vb::Trim(textoLote_);
-            const QString controlado = vb::Trim(TextoCampo(d.Value(QStringLiteral("ControladoPor"))));
+            const QString controlado =
+                vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("ControladoPor"))));
             if (!controlado.isEmpty()) textoLote_ = vb::Trim(textoLote_) + QStringLiteral(" /") + controlado;
-            const QString descripcion = vb::Trim(TextoCampo(d.Value(QStringLiteral("Descripcion"))));
+            const QString descripcion =
+                vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("Descripcion"))));
             if (!descripcion.isEmpty())
                 textoLote_ = vb::Trim(textoLote_) + QStringLiteral("/Orig.") + FechaComoTexto(descripcion);
         }
@@ -676,10 +688,10 @@ void Constructor::FilaDespacho()
                d, QStringLiteral("Lotes")) ||
         d.Eof())
         return;
-    const QString texto = textoLote_ + QStringLiteral(" - ") +
-                          FechaComoTexto(vb::Trim(TextoCampo(d.Value(QStringLiteral("ControladoPor"))))) +
-                          QStringLiteral(" Orig.") +
-                          vb::Trim(TextoCampo(d.Value(QStringLiteral("Descripcion"))));
+    const QString texto =
+        textoLote_ + QStringLiteral(" - ") +
+        FechaComoTexto(vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("ControladoPor"))))) +
+        QStringLiteral(" Orig.") + vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("Descripcion"))));
     const QString complemento = Q(QString::number(complemento_));
     Sql(QStringLiteral(
             "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where "
@@ -721,26 +733,30 @@ void Constructor::Insumos()
                       : QStringLiteral("Insumos - Materiales Utilizados - Productos");
         IniciarSeccion();
     }
-    const QString condicionIva = vb::Trim(TextoCampo(cpte_.Value(QStringLiteral("CondicionIva"))));
+    const QString condicionIva = vb::Trim(platform::TextoCampo(cpte_.Value(QStringLiteral("CondicionIva"))));
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString articulo = TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
-        const QString descripcion = vb::Trim(TextoCampo(rs.Value(QStringLiteral("Descripcion"))));
+        const QString articulo = platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
+        const QString descripcion = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Descripcion"))));
         QString texto = descripcion;
         const QVariant entregado = rs.Value(QStringLiteral("EntregadoMOstrador"));
-        if (entregadoMostrador_ && gUtilidades->TextoANumero(TextoCampo(entregado)) > Currency())
+        if (entregadoMostrador_ &&
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(entregado)) > vb::Currency())
             texto += QStringLiteral(" *** ENTREGADO : ") +
-                     DB_Dll::SQLValue(gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
+                     db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
                      QStringLiteral(" ***");
 
-        const QString tcLinea = TextoCampo(rs.Value(QStringLiteral("TC")));
-        const QString idLinea = TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
-        const Currency importe = gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("Importe"))));
-        const Currency sinIva =
-            gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))));
-        const Currency alicuota = gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("AlicIVA"))));
-        const Currency total = gUtilidades->TextoANumero(TextoCampo(rs.Value(QStringLiteral("Total"))));
-        const bool conIva = importe == sinIva && alicuota > Currency();
-        const bool proforma = EsSI(Cfg(QStringLiteral("RobaIvaProforma"))) &&
+        const QString tcLinea = platform::TextoCampo(rs.Value(QStringLiteral("TC")));
+        const QString idLinea = platform::TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
+        const vb::Currency importe =
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("Importe"))));
+        const vb::Currency sinIva = platform::gUtilidades->TextoANumero(
+            platform::TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))));
+        const vb::Currency alicuota =
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("AlicIVA"))));
+        const vb::Currency total =
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("Total"))));
+        const bool conIva = importe == sinIva && alicuota > vb::Currency();
+        const bool proforma = core::EsSI(core::Cfg(QStringLiteral("RobaIvaProforma"))) &&
                               EsUnoDe(tcLinea, {"FP", "NCFP"}) && condicionIva == QStringLiteral("1") &&
                               conIva;
         const bool facturaB = EsUnoDe(tcLinea, {"FC", "NC"}) &&
@@ -749,52 +765,54 @@ void Constructor::Insumos()
         QString precio, totalTexto;
         if (proforma || facturaB) {
             const double tasa = alicuota.toDouble() / 100.0;
-            precio = Monto(
-                vb::CStr(QVariant((importe + Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
-            totalTexto =
-                Monto(vb::CStr(QVariant((total + Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
+            precio = Monto(vb::CStr(
+                QVariant((importe + vb::Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
+            totalTexto = Monto(
+                vb::CStr(QVariant((total + vb::Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
         } else {
-            precio = Monto(TextoCampo(rs.Value(QStringLiteral("Importe"))));
-            totalTexto = Monto(TextoCampo(rs.Value(QStringLiteral("Total"))));
+            precio = Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe"))));
+            totalTexto = Monto(platform::TextoCampo(rs.Value(QStringLiteral("Total"))));
         }
 
         QString columna8, columna9;
         LoteDeLinea(rs, columna8, columna9);
 
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2", Q(SinComillas(texto)));
-        Par(campos, "Columna3", Q(TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
-        Par(campos, "Columna4", Q(TextoCampo(rs.Value(QStringLiteral("Cantidad")))));
+        Par(campos, "Columna3", Q(platform::TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
+        Par(campos, "Columna4", Q(platform::TextoCampo(rs.Value(QStringLiteral("Cantidad")))));
         Par(campos, "Columna5", Q(precio));
         Par(campos, "Columna6", Q(totalTexto));
-        Par(campos, "Columna7", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna7", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(columna8));
         Par(campos, "Columna9", Q(columna9));
         ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
-            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
-                             QStringLiteral("@")));
-        if (gMaderera) {
-            Par(campos, "COLUMNA16", Q(TextoCampo(rs.Value(QStringLiteral("Ud_Pr")))));
+            db::DB_Dll::SQLValue(
+                platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
+                QStringLiteral("@")));
+        if (core::gMaderera) {
+            Par(campos, "COLUMNA16", Q(platform::TextoCampo(rs.Value(QStringLiteral("Ud_Pr")))));
             Par(campos, "COLUMNA17",
-                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
-                                 QStringLiteral("@")));
+                db::DB_Dll::SQLValue(
+                    platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
+                    QStringLiteral("@")));
         } else {
             Par(campos, "COLUMNA17",
-                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
-                                 QStringLiteral("@")));
+                db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
+                                     QStringLiteral("@")));
             Par(campos, "Columna16", Q(vb::Left(SinComillas(descripcion), 50)));
             Par(campos, "PiedePagina",
-                Q(vb::Trim(TextoCampo(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                      QStringLiteral("CodigoArtProveedor"),
-                                                      QStringLiteral("idarticulo"))))));
+                Q(vb::Trim(platform::TextoCampo(db::gDB->DatosTabla(
+                    QStringLiteral("V_MA_ARTICULOS"), articulo, QStringLiteral("CodigoArtProveedor"),
+                    QStringLiteral("idarticulo"))))));
         }
         QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-        ArmarCamposValores(sentencia, campos, true);
-        gDB->EjecutaConsultaSQL(sentencia);
-        ado::Connection& cnn = gDB->Cnn();
+        db::ArmarCamposValores(sentencia, campos, true);
+        db::gDB->EjecutaConsultaSQL(sentencia);
+        ado::Connection& cnn = db::gDB->Cnn();
         if (cnn.Errors.Count() > 0) {
             const QString descripcionError = cnn.Errors[0].Description;
             Problema(paso, descripcionError);
@@ -811,7 +829,7 @@ void Constructor::PendientesNP()
 {
     const QVariant origen = cpte_.Value(QStringLiteral("ComprobanteOrigen"));
     if (!origen.isValid() || origen.isNull()) return;
-    if (!Iguales(TextoCampo(cpte_.Value(QStringLiteral("TcOrigen"))), QStringLiteral("NP"))) return;
+    if (!Iguales(platform::TextoCampo(cpte_.Value(QStringLiteral("TcOrigen"))), QStringLiteral("NP"))) return;
     const QString paso = QStringLiteral("Pendientes");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE =") +
@@ -822,33 +840,33 @@ void Constructor::PendientesNP()
     titulo_ = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
     IniciarSeccion();
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString idLinea = TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
-        const QString articulo = TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
-        if (!gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
-                                QStringLiteral("TC"), nullptr, 8,
-                                QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
-                                    QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
+        const QString idLinea = platform::TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
+        const QString articulo = platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
+        if (!db::gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
+                                    QStringLiteral("TC"), nullptr, 8,
+                                    QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
+                                        QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
             continue;
-        QString lote = TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
-        QString serie = TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
+        QString lote = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
+        QString serie = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
         lote.remove(QLatin1Char('|'));
         serie.remove(QLatin1Char('|'));
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2",
-            Q(SinComillas(vb::Trim(TextoCampo(rs.Value(QStringLiteral("Descripcion")))))));
-        Par(campos, "Columna3", Q(TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
+            Q(SinComillas(vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Descripcion")))))));
+        Par(campos, "Columna3", Q(platform::TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
         Par(campos, "Columna4", Q(QStringLiteral("0")));
-        Par(campos, "Columna5", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Importe"))))));
-        Par(campos, "Columna6", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Total"))))));
-        Par(campos, "Columna7", Q(Monto(TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna5", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe"))))));
+        Par(campos, "Columna6", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Total"))))));
+        Par(campos, "Columna7", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(vb::Trim(TextoLimpio(lote))));
         Par(campos, "Columna9", Q(TextoLimpio(serie)));
         ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
-            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
-                             QStringLiteral("@")));
+            db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
+                                 QStringLiteral("@")));
         Insertar(campos, paso);
     }
 }
@@ -858,7 +876,7 @@ void Constructor::PendientesNP()
 void Constructor::Observaciones()
 {
     if (!idTarea_.isEmpty()) return;
-    const bool sinCeros = EsSI(Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
+    const bool sinCeros = core::EsSI(core::Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
     const QString paso = QStringLiteral("Observaciones");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
@@ -869,18 +887,18 @@ void Constructor::Observaciones()
     titulo_ = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
     IniciarSeccion();
     auto monto = [&](const QVariant& v) {
-        const QString texto = TextoCampo(v);
-        if (sinCeros && gUtilidades->TextoANumero(texto) == Currency()) return Q(QString());
+        const QString texto = platform::TextoCampo(v);
+        if (sinCeros && platform::gUtilidades->TextoANumero(texto) == vb::Currency()) return Q(QString());
         return Q(Monto(texto));
     };
     for (; !rs.Eof(); rs.MoveNext()) {
-        const bool letraA = vb::Right(TextoCampo(rs.Value(QStringLiteral("IdComprobante"))), 1)
+        const bool letraA = vb::Right(platform::TextoCampo(rs.Value(QStringLiteral("IdComprobante"))), 1)
                                 .compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0;
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("OC"));
         Par(campos, "Columna1", Q(QString()));
         Par(campos, "Columna2",
-            Q(SinComillas(vb::Trim(TextoCampo(rs.Value(QStringLiteral("Observacion")))))));
+            Q(SinComillas(vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Observacion")))))));
         Par(campos, "Columna3", Q(QStringLiteral("0")));
         Par(campos, "Columna4", Q(QStringLiteral("0")));
         Par(campos, "Columna5", Q(QStringLiteral("0")));
@@ -889,13 +907,13 @@ void Constructor::Observaciones()
         Par(campos, "Columna7", monto(rs.Value(QStringLiteral("Importe_S_IVA"))));
         Par(campos, "Columna8", Q(QStringLiteral("0")));
         // The trip date keeps the system's date text (dd/mm/yyyy) in its text column.
-        const QVariant fecha = gUtilidades->ValorCampo(rs.Value(QStringLiteral("fechavj")));
+        const QVariant fecha = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("fechavj")));
         const std::optional<QDate> dia = Fecha(fecha);
         Par(campos, "Columna12",
             rs.Value(QStringLiteral("fechavj")).isNull()
                 ? QStringLiteral("NULL")
                 : Q(dia ? dia->toString(QStringLiteral("dd/MM/yyyy")) : vb::CStr(fecha)));
-        Par(campos, "Columna13", DB_Dll::SQLValue(rs.Value(QStringLiteral("NroViaje"))));
+        Par(campos, "Columna13", db::DB_Dll::SQLValue(rs.Value(QStringLiteral("NroViaje"))));
         Insertar(campos, paso);
     }
 }
@@ -916,3 +934,5 @@ QStringList GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -8,18 +8,20 @@
 #include "printing/voucher_print/formulas_comprobante.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 namespace {
 
 // One means of payment: its running total and the account that names it.
 struct Medio {
-    Currency total;
+    vb::Currency total;
     QString descripcion;
     QString primera;  // the first account description that was not empty
     QString generica;
 
-    void Linea(const QString& cuenta, const Currency& importe, bool debe)
+    void Linea(const QString& cuenta, const vb::Currency& importe, bool debe)
     {
         if (primera.isEmpty() && !cuenta.isEmpty()) primera = cuenta;
         descripcion = cuenta.compare(primera, Qt::CaseInsensitive) == 0 ? cuenta : generica;
@@ -29,67 +31,68 @@ struct Medio {
 
 // An amount as the footer writes it: nothing for 0, else the plain number with only the
 // decimals it needs ("1500", "1500,5").
-QString Importe(const Currency& valor)
+QString Importe(const vb::Currency& valor)
 {
-    if (valor == Currency()) return QString();
+    if (valor == vb::Currency()) return QString();
     return valor.toPlainString().replace(QLatin1Char('.'), SeparadorDecimal());
 }
 
 }  // namespace
 
-void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currency& Efectivo,
-                        Currency& Tarjeta, QString& DescEfectivo, QString& DescTarjeta, QString& DescOtros,
-                        Currency& Otros, QString& DescCheque, Currency& Cheque)
+void DetallePagoContado(const QString& TC, const QString& IdComprobante, vb::Currency& Efectivo,
+                        vb::Currency& Tarjeta, QString& DescEfectivo, QString& DescTarjeta,
+                        QString& DescOtros, vb::Currency& Otros, QString& DescCheque, vb::Currency& Cheque)
 {
-    Efectivo = Tarjeta = Otros = Cheque = Currency();
+    Efectivo = Tarjeta = Otros = Cheque = vb::Currency();
     DescEfectivo.clear();
     DescTarjeta.clear();
     DescOtros.clear();
     DescCheque.clear();
     const QString recibo = TC.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CBFP")
                                                                                      : QStringLiteral("CBCT");
-    const QString q = DB_Dll::SQLValue(recibo);
+    const QString q = db::DB_Dll::SQLValue(recibo);
     ado::Recordset aplicacion;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral("select * from mv_aplicacion where (tc = ") + q +
-            QStringLiteral(" ) and sucursal_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(0, 4)) +
-            QStringLiteral(" and numero_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(4, 8)) +
-            QStringLiteral(" and letra_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(12, 1)),
+            QStringLiteral(" ) and sucursal_origen = ") + db::DB_Dll::SQLValue(IdComprobante.mid(0, 4)) +
+            QStringLiteral(" and numero_origen = ") + db::DB_Dll::SQLValue(IdComprobante.mid(4, 8)) +
+            QStringLiteral(" and letra_origen = ") + db::DB_Dll::SQLValue(IdComprobante.mid(12, 1)),
         aplicacion);
     if (aplicacion.State() != ado::adStateOpen || aplicacion.Eof()) {
-        gDB->CierraRecordset(aplicacion);
+        db::gDB->CierraRecordset(aplicacion);
         return;
     }
-    const QString sucursal = TextoCampo(aplicacion.Value(QStringLiteral("Sucursal")));
-    const QString numero = TextoCampo(aplicacion.Value(QStringLiteral("Numero")));
-    const QString letra = TextoCampo(aplicacion.Value(QStringLiteral("Letra")));
-    gDB->CierraRecordset(aplicacion);
+    const QString sucursal = platform::TextoCampo(aplicacion.Value(QStringLiteral("Sucursal")));
+    const QString numero = platform::TextoCampo(aplicacion.Value(QStringLiteral("Numero")));
+    const QString letra = platform::TextoCampo(aplicacion.Value(QStringLiteral("Letra")));
+    db::gDB->CierraRecordset(aplicacion);
 
     ado::Recordset lineas;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral(
             "Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN "
             "ma_cuentas on cuenta = codigo where tc = ") +
-            q + QStringLiteral(" and sucursal = ") + DB_Dll::SQLValue(sucursal) +
-            QStringLiteral(" and numero = ") + DB_Dll::SQLValue(numero) + QStringLiteral(" and letra = ") +
-            DB_Dll::SQLValue(letra) + QStringLiteral("  and not MedioDePago is null"),
+            q + QStringLiteral(" and sucursal = ") + db::DB_Dll::SQLValue(sucursal) +
+            QStringLiteral(" and numero = ") + db::DB_Dll::SQLValue(numero) +
+            QStringLiteral(" and letra = ") + db::DB_Dll::SQLValue(letra) +
+            QStringLiteral("  and not MedioDePago is null"),
         lineas);
     Medio efectivo{{}, {}, {}, QStringLiteral("EFECTIVO")};
     Medio tarjeta{{}, {}, {}, QStringLiteral("TARJETA")};
     Medio cheque{{}, {}, {}, QStringLiteral("CHEQUE")};
     Medio otros{{}, {}, {}, QStringLiteral("OTROS")};
     for (; lineas.State() == ado::adStateOpen && !lineas.Eof(); lineas.MoveNext()) {
-        const QString medio = vb::Trim(TextoCampo(lineas.Value(QStringLiteral("mediodepago"))));
+        const QString medio = vb::Trim(platform::TextoCampo(lineas.Value(QStringLiteral("mediodepago"))));
         Medio& m = medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0   ? efectivo
                    : medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0 ? tarjeta
                    : medio.compare(QLatin1String("CH"), Qt::CaseInsensitive) == 0 ? cheque
                                                                                   : otros;
         // A Null account name reads as empty, like a blank one.
-        m.Linea(TextoCampo(lineas.Value(QStringLiteral("DESCRIPCION"))),
-                Currency::fromDouble(lineas.Value(QStringLiteral("importe")).toDouble()),
-                TextoCampo(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
+        m.Linea(platform::TextoCampo(lineas.Value(QStringLiteral("DESCRIPCION"))),
+                vb::Currency::fromDouble(lineas.Value(QStringLiteral("importe")).toDouble()),
+                platform::TextoCampo(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
     }
-    gDB->CierraRecordset(lineas);
+    db::gDB->CierraRecordset(lineas);
     Efectivo = efectivo.total;
     Tarjeta = tarjeta.total;
     Otros = otros.total;
@@ -102,16 +105,16 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currenc
 
 QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante)
 {
-    Currency efectivo, tarjeta, otros, cheque;
+    vb::Currency efectivo, tarjeta, otros, cheque;
     QString dEfectivo, dTarjeta, dOtros, dCheque;
     DetallePagoContado(TC, IdComprobante, efectivo, tarjeta, dEfectivo, dTarjeta, dOtros, otros, dCheque,
                        cheque);
     QString prefijo = QStringLiteral("Su pago: ");
     if (QString(vb::Trim(dEfectivo) + vb::Trim(dTarjeta) + vb::Trim(dOtros) + vb::Trim(dCheque)).isEmpty())
         prefijo.clear();
-    QString leyenda = vb::Trim(Cfg(QStringLiteral("LEYENDACOMPROBANTES")));
+    QString leyenda = vb::Trim(core::Cfg(QStringLiteral("LEYENDACOMPROBANTES")));
     if (!leyenda.isEmpty()) {
-        if (efectivo + tarjeta + otros + cheque != Currency())
+        if (efectivo + tarjeta + otros + cheque != vb::Currency())
             leyenda = QString(22, QLatin1Char(' ')) + QStringLiteral("-> (") + leyenda + QStringLiteral(")");
         else
             prefijo.clear();
@@ -123,3 +126,5 @@ QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -13,6 +13,8 @@
 
 #include "printing/voucher_print/formulas_comprobante.h"
 
+namespace printing {
+
 namespace ModGlobal::detail {
 
 enum class Resultado { Impreso, Fallido, Abandonado };
@@ -30,3 +32,5 @@ Resultado Imprimir(const QString& reporte, const QStringList& orden, const QStri
                    const FormulasImpresion& formulas, const std::array<QString, 3>& subreportes);
 
 }  // namespace ModGlobal::detail
+
+}  // namespace printing
