@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "ado_test_support.h"
+#include "platform/ado/ado_test_support.h"
 #include "platform/ado/ado.h"
 #include "platform/sqlite/sql_dialect.h"
 #include "sql_test_db.h"
