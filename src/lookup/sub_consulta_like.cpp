@@ -492,8 +492,17 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
 
     // The table the statement names is the caller's, trimmed; a rule's own name in another case
     // keeps the caller's case, and a name the definitions gave for any other table is checked.
-    Consulta q{c,      Texto,        Valor,           Valor2,
-               Valor3, Valor4,       vb::Trim(Tabla), CondicionConFiltro(nombre, Condicion),
-               n,      BuscarCodigo, conImagen,       c.CmpsDevueltos.size()};
+    Consulta q{.c = c,
+               .Texto = Texto,
+               .Valor = Valor,
+               .Valor2 = Valor2,
+               .Valor3 = Valor3,
+               .Valor4 = Valor4,
+               .tabla = vb::Trim(Tabla),
+               .condicion = CondicionConFiltro(nombre, Condicion),
+               .n = n,
+               .buscarCodigo = BuscarCodigo,
+               .conImagen = conImagen,
+               .columnas = c.CmpsDevueltos.size()};
     ReglaDe(nombre)(q);
 }
