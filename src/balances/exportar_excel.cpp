@@ -35,7 +35,7 @@ AbridorLibro& Abridor()
 bool AbrirLibro(const QString& archivo)
 {
     if (Abridor()) return Abridor()(archivo);
-    return gInfoEquipo->AbrirArchivo(0, QString(), archivo, QString(), QString(), 1);
+    return platform::gInfoEquipo->AbrirArchivo(0, QString(), archivo, QString(), QString(), 1);
 }
 
 // Excel's palette entry 5 and its thin continuous border.
@@ -107,7 +107,7 @@ void EscribirFilas(lxw_worksheet* hoja, const FormatosHoja& formatos, const QAbs
                    size_t columnasLista, const std::vector<int>& hojaDeColumna, bool SoloMarcados,
                    lxw_row_t filaHoja, std::vector<bool>& columnaFecha)
 {
-    EnlaceFormularios& cartel = CurrentEnlaceFormularios();
+    core::EnlaceFormularios& cartel = core::CurrentEnlaceFormularios();
     cartel.cartelInicio(QStringLiteral("Exportando a Excel"), 0);
     QElapsedTimer reloj;
     reloj.start();
@@ -204,7 +204,7 @@ ValorCelda ClasificarCelda(const QString& texto)
         QString sinSigno = t;
         const bool negativo = sinSigno.startsWith(QLatin1Char('-'));
         if (negativo) sinSigno = sinSigno.mid(1).trimmed();
-        const Currency valor = gUtilidades->TextoANumero(sinSigno);
+        const vb::Currency valor = platform::gUtilidades->TextoANumero(sinSigno);
         v.tipo = ValorCelda::Numero;
         v.numero = negativo ? -valor.toDouble() : valor.toDouble();
         return v;

@@ -48,7 +48,7 @@ QString ControlEnEntradaCrontab(const DatosTarea& d, const QString& rutaPrograma
     std::vector<std::pair<QString, QString>> valores{
         {QStringLiteral("La carpeta del programa"), rutaPrograma},
         {QStringLiteral("El nombre del programa"), programa},
-        {QStringLiteral("El archivo de la clave de la tarea"), ArchivoSecretoTarea()},
+        {QStringLiteral("El archivo de la clave de la tarea"), core::ArchivoSecretoTarea()},
         {QStringLiteral("El proceso"), d.proceso},
         {QStringLiteral("Los parametros"), d.parametros},
         {QStringLiteral("La hora"), d.hora}};
@@ -88,9 +88,10 @@ QString LineaCrontab(const DatosTarea& d, const QString& rutaPrograma)
     }
     // Cron gives a bare environment: the run needs no display, and finds the program folder, the
     // settings and the secret file where the registering session found them. No secret here.
-    QStringList entorno{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                        QStringLiteral("SALDOS_PROGRAM_DIR=") + Comillas(QDir::cleanPath(rutaPrograma)),
-                        QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO=") + Comillas(ArchivoSecretoTarea())};
+    QStringList entorno{
+        QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+        QStringLiteral("SALDOS_PROGRAM_DIR=") + Comillas(QDir::cleanPath(rutaPrograma)),
+        QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO=") + Comillas(core::ArchivoSecretoTarea())};
     for (const char* variable : kEntornoCrontab) {
         const QString valor = qEnvironmentVariable(variable);
         if (!valor.isEmpty()) entorno << QString::fromLatin1(variable) + QLatin1Char('=') + Comillas(valor);

@@ -25,12 +25,12 @@ const QString kClaveProgramacion = QStringLiteral("TAREA_PROGRAMACION");
 
 void GrabarExcepcionesTarea(const ExcepcionesTarea& e)
 {
-    GrabaCfg(QStringLiteral("TP_NS_ExcMailCliente"), QString(), e.clientes);
-    GrabaCfg(QStringLiteral("TP_NS_ExceMailVdor"), QString(), e.vendedores);
-    GrabaCfg(QStringLiteral("TP_NS_DiasMenor"), QString(), e.diasMenor);
-    GrabaCfg(QStringLiteral("TP_NS_SaldoMenor"), QString(), e.saldoMenor);
-    GrabaCfg(QStringLiteral("TP_NS_ChkDeudaVencida"),
-             e.soloVencida ? QStringLiteral("SI") : QStringLiteral("NO"));
+    core::GrabaCfg(QStringLiteral("TP_NS_ExcMailCliente"), QString(), e.clientes);
+    core::GrabaCfg(QStringLiteral("TP_NS_ExceMailVdor"), QString(), e.vendedores);
+    core::GrabaCfg(QStringLiteral("TP_NS_DiasMenor"), QString(), e.diasMenor);
+    core::GrabaCfg(QStringLiteral("TP_NS_SaldoMenor"), QString(), e.saldoMenor);
+    core::GrabaCfg(QStringLiteral("TP_NS_ChkDeudaVencida"),
+                   e.soloVencida ? QStringLiteral("SI") : QStringLiteral("NO"));
 }
 
 ExcepcionesTarea CargarExcepcionesTarea()
@@ -38,31 +38,31 @@ ExcepcionesTarea CargarExcepcionesTarea()
     ExcepcionesTarea e;
     auto aux = [](const char* clave) {
         QString a;
-        Cfg(QString::fromLatin1(clave), a);
+        core::Cfg(QString::fromLatin1(clave), a);
         return a;
     };
     e.clientes = aux("TP_NS_ExcMailCliente");
     e.vendedores = aux("TP_NS_ExceMailVdor");
     e.diasMenor = aux("TP_NS_DiasMenor");
     e.saldoMenor = aux("TP_NS_SaldoMenor");
-    e.soloVencida = Cfg(QStringLiteral("TP_NS_ChkDeudaVencida")) == QLatin1String("SI");
+    e.soloVencida = core::Cfg(QStringLiteral("TP_NS_ChkDeudaVencida")) == QLatin1String("SI");
     return e;
 }
 
 void GrabarRegistroTarea(const QString& nombrePC, const QString& usuario, const QString& fechaHora)
 {
-    GrabaCfg(QStringLiteral("TP_NS_NombrePC"), nombrePC);
-    GrabaCfg(QStringLiteral("TP_NS_NombreUsuario"), usuario);
-    GrabaCfg(QStringLiteral("TP_NS_FechaHoraABM"), fechaHora);
+    core::GrabaCfg(QStringLiteral("TP_NS_NombrePC"), nombrePC);
+    core::GrabaCfg(QStringLiteral("TP_NS_NombreUsuario"), usuario);
+    core::GrabaCfg(QStringLiteral("TP_NS_FechaHoraABM"), fechaHora);
 }
 
 QString AvisoRegistroTarea()
 {
-    const QString pc = vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC")));
+    const QString pc = vb::Trim(core::Cfg(QStringLiteral("TP_NS_NombrePC")));
     if (pc.isEmpty()) return QStringLiteral("  No hay registro de tarea programada para este proceso");
     return QStringLiteral("  Tarea registrada en el equipo con nombre: ") + pc +
-           QStringLiteral(", por el usuario: ") + vb::Trim(Cfg(QStringLiteral("TP_NS_NombreUsuario"))) +
-           QStringLiteral(", en la fecha: ") + vb::Trim(Cfg(QStringLiteral("TP_NS_FechaHoraABM")));
+           QStringLiteral(", por el usuario: ") + vb::Trim(core::Cfg(QStringLiteral("TP_NS_NombreUsuario"))) +
+           QStringLiteral(", en la fecha: ") + vb::Trim(core::Cfg(QStringLiteral("TP_NS_FechaHoraABM")));
 }
 
 void GuardarProgramacionTarea(const DatosTarea& d)
@@ -80,14 +80,14 @@ void GuardarProgramacionTarea(const DatosTarea& d)
         {QStringLiteral("mensualDia"), d.mensualDia},
         {QStringLiteral("diaMensual"), d.diaMensual},
         {QStringLiteral("nombreDiaMensual"), d.nombreDiaMensual}};
-    GrabaCfg(kClaveProgramacion, QStringLiteral("SI"),
-             QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    core::GrabaCfg(kClaveProgramacion, QStringLiteral("SI"),
+                   QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<DatosTarea> ProgramacionGuardada()
 {
     QString aux;
-    Cfg(kClaveProgramacion, aux);
+    core::Cfg(kClaveProgramacion, aux);
     const QJsonDocument doc = QJsonDocument::fromJson(aux.toUtf8());
     if (!doc.isObject()) return std::nullopt;
     const QJsonObject o = doc.object();
@@ -141,15 +141,15 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& d, const ExcepcionesTarea& ex
     r.error = ControlEnEntradaCrontab(d, ruta, programa);
     if (!r.error.isEmpty()) return r;
     if (!EscribirArchivosTarea(d, ruta, programa, NombreExeTarea(), servidor, &r.error)) return r;
-    if (!CrearSecretoTarea()) {
-        r.error = QStringLiteral("No se pudo guardar la clave de la tarea en ") + ArchivoSecretoTarea();
+    if (!core::CrearSecretoTarea()) {
+        r.error = QStringLiteral("No se pudo guardar la clave de la tarea en ") + core::ArchivoSecretoTarea();
         return r;
     }
     if (!RegistrarEnCrontab(MarcaCrontab(ruta, programa), LineaCrontab(d, ruta), &r.error)) return r;
     GuardarProgramacionTarea(d);
-    GrabarRegistroTarea(
-        vb::Trim(gInfoEquipo->NombreMaquina()) + QChar(0x00A6) + vb::Trim(gInfoEquipo->Identidad()),
-        gUsuarioLogeado, vb::CStr(servidor));
+    GrabarRegistroTarea(vb::Trim(platform::gInfoEquipo->NombreMaquina()) + QChar(0x00A6) +
+                            vb::Trim(platform::gInfoEquipo->Identidad()),
+                        core::gUsuarioLogeado, vb::CStr(servidor));
     r.ok = true;
     return r;
 }

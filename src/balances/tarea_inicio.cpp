@@ -144,7 +144,7 @@ bool ExcluidaPorTarea(const FilaCliente& fila, const ExcepcionesTarea& e)
     if (EsEntero(e.diasMenor) && dias < e.diasMenor.trimmed().toLongLong()) return true;
     double saldoMenor = 0;
     if (!vb::Trim(e.saldoMenor).isEmpty() && vb::TryCDbl(vb::Trim(e.saldoMenor), saldoMenor) &&
-        fila.saldo < Currency::fromDouble(saldoMenor))
+        fila.saldo < vb::Currency::fromDouble(saldoMenor))
         return true;
     if (e.soloVencida && dias <= 0) return true;
     return false;

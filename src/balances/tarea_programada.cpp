@@ -125,7 +125,7 @@ QStringList ValidarTarea(const DatosTarea& d)
     if (!NombreTareaValido(d.nombre))
         m << QStringLiteral("El nombre de la tarea solo puede tener letras, numeros, \"_\" y \"-\"");
     // The arguments are written into the task files and the crontab entry.
-    if (!vb::Trim(ValorDeClave(d.parametros, QStringLiteral("@Password"))).isEmpty())
+    if (!vb::Trim(core::ValorDeClave(d.parametros, QStringLiteral("@Password"))).isEmpty())
         m << QStringLiteral("Los parametros no deben incluir una clave (@Password)");
     if (TieneControl(d.proceso) || TieneControl(d.parametros))
         m << QStringLiteral("El proceso y los parametros deben ocupar una sola linea");

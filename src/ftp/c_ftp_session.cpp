@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+namespace ftp {
+
 namespace {
 
 bool IsFinalReplyLine(const QString& line)
@@ -92,3 +94,5 @@ QByteArray cFTP::Session::FileUrl(const QString& absolutePath) const
     }
     return url;
 }
+
+}  // namespace ftp

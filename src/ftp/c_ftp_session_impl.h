@@ -12,6 +12,8 @@
 
 #include "ftp/c_ftp.h"
 
+namespace ftp {
+
 struct cFTP::Session {
     // One reply of the server: its lines, the last being "NNN text".
     struct Reply {
@@ -51,3 +53,5 @@ private:
     // Collects the reply lines libcurl hands over, one reply per final "NNN text" line.
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
 };
+
+}  // namespace ftp

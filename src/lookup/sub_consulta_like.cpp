@@ -16,6 +16,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace lookup {
+
 namespace {
 
 bool Igual(const QString& a, const QString& b)
@@ -78,7 +80,7 @@ QString SinCampos(const char* consulta)
 // The pattern of a search anywhere in the column, as a quoted literal.
 QString Contiene(const QString& x)
 {
-    return DB_Dll::SQLValue(QString(QLatin1Char('%') + x + QLatin1Char('%')));
+    return db::DB_Dll::SQLValue(QString(QLatin1Char('%') + x + QLatin1Char('%')));
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ void CamposConsultaArticulos(const QString& Tabla, QString& Campos, QString& Cam
         else if (Igual(tabla, QStringLiteral("V_MA_ARTICULOS")))
             prefijo = QStringLiteral(",V_MA_ARTICULOS.");
         if (!prefijo.isEmpty()) {
-            lista = gUtilidades->TextoCampoFijo(lista);
+            lista = platform::gUtilidades->TextoCampoFijo(lista);
             if (lista.endsWith(QLatin1Char('|'))) lista.chop(1);
             lista = vb::Trim(lista.replace(QLatin1Char('|'), prefijo));
         } else {
@@ -210,7 +212,7 @@ constexpr Forma kFormaTropa{", id FROM ", "  with(nolock) WHERE ", ",id FROM ", 
 bool Buscar(Consulta& q, const QString& desde, const Campos& f, const Forma& forma,
             QStringList* devueltas = nullptr)
 {
-    if (!DB_Dll::IsPlainSqlName(desde)) return false;
+    if (!db::DB_Dll::IsPlainSqlName(desde)) return false;
     QString sentencia;
     if (q.conTexto())
         sentencia = q.top(f.lista) + QLatin1String(forma.antesConTexto) + desde +
@@ -239,7 +241,7 @@ void ConsultaClientes(Consulta& q)
         Buscar(q, q.tabla, f, kFormaLibre);
         return;
     }
-    if (!DB_Dll::IsPlainSqlName(q.tabla)) return;
+    if (!db::DB_Dll::IsPlainSqlName(q.tabla)) return;
     const QString x = Contiene(vb::Trim(q.Texto));
     q.Abrir(q.top(f.lista) + QStringLiteral(" FROM ") + q.tabla + QStringLiteral(" with(nolock)  WHERE (") +
                 f.busqueda + QStringLiteral(" LIKE ") + x + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE ") + x +
@@ -383,7 +385,7 @@ void ConsultaArticulos(Consulta& q)
               vb::vbQuestion);
         return;
     }
-    if (!DB_Dll::IsPlainSqlName(q.tabla)) return;
+    if (!db::DB_Dll::IsPlainSqlName(q.tabla)) return;
     q.c.CampoDevuelto = QStringLiteral("IDARTICULO");
     const QString join = q.condicion.contains(QLatin1String("idlista"), Qt::CaseInsensitive)
                              ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + q.tabla +
@@ -393,8 +395,9 @@ void ConsultaArticulos(Consulta& q)
     if (porCodigo) q.condicion = QStringLiteral("SUSPENDIDO = 0");
     QString busqueda;
     const QString campos = CamposArticulos(q, busqueda);
-    const bool like = Igual(CurrentDbHooks().cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")),
-                            QStringLiteral("SI"));
+    const bool like =
+        Igual(db::CurrentDbHooks().cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")),
+              QStringLiteral("SI"));
     // With the price list joined, a bare IdArticulo would name a column of both tables and
     // the server would refuse the statement: the code is then the article table's.
     if (porCodigo)
@@ -410,7 +413,8 @@ void ConsultaArticulos(Consulta& q)
     } else if (q.conTexto()) {
         sentencia = q.top(campos) + QStringLiteral(" FROM ") + q.tabla + QStringLiteral("  with(nolock) ") +
                     join + QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE ") +
-                    DB_Dll::SQLValue(QString(x + QLatin1Char('%'))) + QLatin1Char(' ') + q.y() + q.condicion;
+                    db::DB_Dll::SQLValue(QString(x + QLatin1Char('%'))) + QLatin1Char(' ') + q.y() +
+                    q.condicion;
     } else {
         const QString w = vb::Trim(q.condicion).isEmpty() ? QString() : QStringLiteral(" where ");
         sentencia = q.top(campos) + QStringLiteral(" FROM ") + q.tabla + QStringLiteral("  with(nolock) ") +
@@ -478,10 +482,10 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
     } restaurar{Tabla, tablaLlamador};
 
     const bool conImagen =
-        Igual(CurrentDbHooks().cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")),
+        Igual(db::CurrentDbHooks().cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")),
               QStringLiteral("SI"));
     const QString n = QString::number(
-        LimiteConsulta(CurrentDbHooks().cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS"))));
+        LimiteConsulta(db::CurrentDbHooks().cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS"))));
     const QString nombre =
         Igual(vb::Trim(Tabla), QStringLiteral("STK_MA_ARTICULOS")) ? QStringLiteral("V_MA_ARTICULOS") : Tabla;
 
@@ -506,3 +510,5 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
                .columnas = c.CmpsDevueltos.size()};
     ReglaDe(nombre)(q);
 }
+
+}  // namespace lookup

@@ -12,6 +12,8 @@
 #include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace lookup {
+
 bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event)
 {
     const QVariant indice = watched->property("vbIndex");
@@ -124,3 +126,5 @@ void Lib_FrmCons3::Cantidad(int paso, bool preguntar)
         item->setText(columna, QStringLiteral("0.00"));
     }
 }
+
+}  // namespace lookup

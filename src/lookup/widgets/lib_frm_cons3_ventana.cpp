@@ -24,6 +24,8 @@
 #include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace lookup {
+
 void Lib_FrmCons3::LeerAnchosColumnas()
 {
     const QString ruta = RutaArchivoAnchos();
@@ -78,11 +80,12 @@ void Lib_FrmCons3::AplicarEstadoVentana()
 {
     bool maximizar = false;
     bool regla = false;
-    if (EsSIRecortado(Cfg(QStringLiteral("ConsultaArtPCompleta"))) && ModoArticulosConImagen()) {
+    if (core::EsSIRecortado(core::Cfg(QStringLiteral("ConsultaArtPCompleta"))) && ModoArticulosConImagen()) {
         maximizar = true;
         regla = true;
     } else if (ProgramaDeArticulos() && ConImagen) {
-        maximizar = EsSIRecortado(Cfg(gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX")));
+        maximizar = core::EsSIRecortado(
+            core::Cfg(core::gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX")));
         regla = true;
     }
     Q_UNUSED(regla);
@@ -155,3 +158,5 @@ void Lib_FrmCons3::closeEvent(QCloseEvent* event)
     event->ignore();
     Cancelar();
 }
+
+}  // namespace lookup

@@ -17,7 +17,7 @@
 #include "printing/voucher_data/genera_auxiliar_impl.h"
 #include "printing/voucher_data/voucher_data.h"
 
-namespace ModGlobal::auxiliar_comprobantes {
+namespace printing::ModGlobal::auxiliar_comprobantes {
 
 bool Iguales(const QString& a, const QString& b)
 {
@@ -38,7 +38,7 @@ bool EsSi(const QString& valor)
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // A type code fitted to four characters: cut, never filled, so that "OT" stays "OT".
@@ -49,12 +49,12 @@ QString Ajustar4(const QString& tc)
 
 QString Q(const QString& texto)
 {
-    return DB_Dll::SQLValue(texto);
+    return db::DB_Dll::SQLValue(texto);
 }
 
 QString Monto(const QString& texto)
 {
-    return FmtMoneda(texto, kDecimalesConfigurados, false);
+    return core::FmtMoneda(texto, core::kDecimalesConfigurados, false);
 }
 
 QString SinComillas(const QString& texto)
@@ -85,7 +85,7 @@ qint64 Entero(const QString& texto)
 
 std::optional<QDate> Fecha(const QVariant& v)
 {
-    const QVariant valor = gUtilidades->ValorCampo(v);
+    const QVariant valor = platform::gUtilidades->ValorCampo(v);
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
     if (valor.typeId() == QMetaType::QDate) return valor.toDate();
     if (const auto d = vb::ParseDate(vb::CStr(valor))) return d->date();
@@ -103,14 +103,14 @@ void Constructor::Problema(const QString& paso, const QString& detalle)
     const QString linea = tc_ + QLatin1Char(' ') + id_ + QStringLiteral(" - ") + paso + QStringLiteral(": ") +
                           vb::Trim(detalle);
     problemas_ << linea;
-    platform::AppendErrorLog(CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
+    platform::AppendErrorLog(core::CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
                              platform::FormatErrorLogLine(QDateTime::currentDateTime(), kRutina, linea, 0));
 }
 
 bool Constructor::Sql(const QString& sentencia, const QString& paso)
 {
-    gDB->EjecutaConsultaSQL(sentencia);
-    ado::Connection& cnn = gDB->Cnn();
+    db::gDB->EjecutaConsultaSQL(sentencia);
+    ado::Connection& cnn = db::gDB->Cnn();
     if (cnn.Errors.Count() == 0) return true;
     Problema(paso, cnn.Errors[0].Description);
     return false;
@@ -118,23 +118,23 @@ bool Constructor::Sql(const QString& sentencia, const QString& paso)
 
 bool Constructor::Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso)
 {
-    gDB->AbrirRecordset(sentencia, rs);
+    db::gDB->AbrirRecordset(sentencia, rs);
     if (rs.State() == ado::adStateOpen) return true;
     Problema(paso, rs.LastError.isError() ? rs.LastError.Description : QStringLiteral("no se pudo leer"));
     return false;
 }
 
-bool Constructor::Insertar(std::vector<CampoValor>& campos, const QString& paso)
+bool Constructor::Insertar(std::vector<db::CampoValor>& campos, const QString& paso)
 {
     QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-    ArmarCamposValores(sentencia, campos, true);
+    db::ArmarCamposValores(sentencia, campos, true);
     return Sql(sentencia, paso);
 }
 
-void Constructor::Claves(std::vector<CampoValor>& campos, const QString& tipo)
+void Constructor::Claves(std::vector<db::CampoValor>& campos, const QString& tipo)
 {
     // Entry 0 of a field list stays empty: the statement builder starts at entry 1.
-    campos.assign(1, CampoValor{});
+    campos.assign(1, db::CampoValor{});
     Par(campos, "Usuario", Q(clave_));
     Par(campos, "TC", Q(tc_));
     Par(campos, "IdComprobante", Q(id_));
@@ -153,9 +153,9 @@ QString Constructor::Donde() const
 QString Constructor::LogoFormulario(const QString& tcPasado, const QString& listaId)
 {
     auto regla = [](const char* clave) {
-        if (!EsSi(vb::Trim(Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
-        return EsSi(vb::Trim(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
-                                                                                 : QStringLiteral("CE");
+        if (!EsSi(vb::Trim(core::Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
+        return EsSi(vb::Trim(core::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
+                                                                                       : QStringLiteral("CE");
     };
     const QString tc = vb::Trim(tcPasado);
     if (EsUnoDe(tc, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
@@ -215,8 +215,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                                   const QString& numHasta, const QString& letHasta, const QString& compHasta,
                                   const QString& listaId, const QString& listaIdComprobante, bool acumular)
 {
-    entregadoMostrador_ = EsSi(Cfg(QStringLiteral("entregado_mostrador")));
-    ocultarHorasOT_ = EsSi(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
+    entregadoMostrador_ = EsSi(core::Cfg(QStringLiteral("entregado_mostrador")));
+    ocultarHorasOT_ = EsSi(core::Cfg(QStringLiteral("NoMostrarImportesEnOT")));
     QStringList descartados;
     const QString ids = vb::Trim(listaId).isEmpty() ? QString() : ListaNumeros(listaId, descartados);
     logo_ = LogoFormulario(TC, ids);
@@ -230,8 +230,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                     ListaComprobantes(listaIdComprobante, descartados) + QStringLiteral(")");
     } else if (!ids.isEmpty() && todo) {
         condicion = QStringLiteral(" WHERE ID IN(") + ids + QStringLiteral(")");
-        TC = Ajustar4(vb::CStr(
-            gDB->DatosTabla(QStringLiteral("v_mv_cpte"), ids, QStringLiteral("tc"), QStringLiteral("id"))));
+        TC = Ajustar4(vb::CStr(db::gDB->DatosTabla(QStringLiteral("v_mv_cpte"), ids, QStringLiteral("tc"),
+                                                   QStringLiteral("id"))));
     } else if (!ids.isEmpty()) {
         condicion = QStringLiteral(" WHERE TC = ") + Q(TC) + QStringLiteral(" AND ID IN(") + ids +
                     QStringLiteral(")");
@@ -265,9 +265,9 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
             Comprobante();
             if (!cpte_.MoveNext()) break;
         }
-        gDB->CierraRecordset(cpte_);
+        db::gDB->CierraRecordset(cpte_);
     }
-    gCamposSQL.clear();
+    db::gCamposSQL.clear();
     return problemas_;
 }
 
@@ -283,7 +283,7 @@ void Constructor::Comprobante()
 
     cae_.clear();
     if (EsUnoDe(tc_, {"FC", "NC", "ND"}))
-        cae_ = Texto(gDB->DatosTabla(
+        cae_ = Texto(db::gDB->DatosTabla(
             QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id_, QStringLiteral("CAE"),
             QStringLiteral("IDCOMPROBANTE"), 8,
             QStringLiteral(" TC=") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE=") + Q(id_)));
@@ -293,22 +293,22 @@ void Constructor::Comprobante()
 
     moneda_ = Texto(cpte_.Value(QStringLiteral("Moneda")));
     if (vb::Trim(moneda_).isEmpty()) moneda_ = QStringLiteral("1");
-    extranjera_ = gUtilidades->TextoANumero(moneda_) > Currency::fromInt(1);
+    extranjera_ = platform::gUtilidades->TextoANumero(moneda_) > vb::Currency::fromInt(1);
     const QString importe = Texto(cpte_.Value(QStringLiteral("Importe")));
     if (extranjera_) {
         const QString palabra =
-            Texto(gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
-                                  QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
-        letras_ = NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
+            Texto(db::gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
+                                      QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
+        letras_ = core::NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
     } else {
-        letras_ = NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
+        letras_ = core::NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
     }
 
     if (idTarea_.isEmpty()) Encabezado();
     GenerarDatosQR();
     Tareas();
     Insumos();
-    if (Iguales(tc_, QStringLiteral("RM")) && EsSi(Cfg(QStringLiteral("RETAIL")))) PendientesNP();
+    if (Iguales(tc_, QStringLiteral("RM")) && EsSi(core::Cfg(QStringLiteral("RETAIL")))) PendientesNP();
     Observaciones();
     if (idTarea_.isEmpty()) PieDePagina();
     TextosDelComprobante();
@@ -322,7 +322,7 @@ void Constructor::Encabezado()
                rs, QStringLiteral("Encabezado")))
         return;
     const QString texto = rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
-    std::vector<CampoValor> campos;
+    std::vector<db::CampoValor> campos;
     Claves(campos, QString());
     Par(campos, "Encabezado", Q(texto));
     Insertar(campos, QStringLiteral("Encabezado"));
@@ -336,7 +336,7 @@ void Constructor::PieDePagina()
                rs, QStringLiteral("Pie de pagina")) ||
         rs.Eof())
         return;
-    std::vector<CampoValor> campos;
+    std::vector<db::CampoValor> campos;
     Claves(campos, QString());
     Par(campos, "PieDePagina", Q(Texto(rs.Value(QStringLiteral("Observacion")))));
     Insertar(campos, QStringLiteral("Pie de pagina"));
@@ -348,7 +348,7 @@ void Constructor::IniciarSeccion()
     const int mitad = copias_ < 1 ? 0 : copias_ / 2;
     int i = 0;
     do {
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         if (i == mitad) {
             Claves(campos, QStringLiteral("M"));
             Par(campos, "Seccion", Q(titulo_));
@@ -379,7 +379,7 @@ void Constructor::TextosDelComprobante()
     const QString unidad = Texto(cpte_.Value(QStringLiteral("UNegocio")));
     if (unidad.isEmpty()) return;
     const QString forma =
-        vb::Left(vb::Trim(CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
+        vb::Left(vb::Trim(core::CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
     if (forma.isEmpty()) return;
     Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET FormaDePago=") + Q(forma) + Donde(),
         QStringLiteral("Forma de pago"));
@@ -403,7 +403,7 @@ void Constructor::Tareas()
     auto horas = [&](const QVariant& minutos, const QString& tarea) {
         if (ocultarHoras) return QString(6, QLatin1Char(' '));
         qint32 h = 0, m = 0;
-        const QString texto = MinutosAHoras(gUtilidades->ValorCampo(minutos), h, m, false);
+        const QString texto = MinutosAHoras(platform::gUtilidades->ValorCampo(minutos), h, m, false);
         if (texto.isNull()) Problema(paso, QStringLiteral("tiempo no numerico en la tarea ") + tarea);
         return texto;
     };
@@ -411,7 +411,7 @@ void Constructor::Tareas()
         IniciarSeccion();
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString tarea = vb::Trim(Texto(rs.Value(QStringLiteral("IDTAREA"))));
-            std::vector<CampoValor> campos;
+            std::vector<db::CampoValor> campos;
             Claves(campos, QStringLiteral("TA"));
             Par(campos, "Columna1", Q(tarea));
             Par(campos, "Columna2", Q(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))))));
@@ -453,7 +453,7 @@ void Constructor::Tareas()
             TextoLimpio(vb::Trim(observacion)).isEmpty()
                 ? descripcion
                 : QStringLiteral("{\\rtf1\\ansi ") + descripcion + QStringLiteral("\r\n ") + observacion;
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("TA"));
         Par(campos, "Columna1", Q(tarea));
         Par(campos, "Columna2", Q(texto));
@@ -485,16 +485,16 @@ void Constructor::PendientesNP()
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
         const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
-        if (!gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
-                                QStringLiteral("TC"), nullptr, 8,
-                                QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
-                                    QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
+        if (!db::gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
+                                    QStringLiteral("TC"), nullptr, 8,
+                                    QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
+                                        QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
             continue;
         QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
         QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
         lote.remove(QLatin1Char('|'));
         serie.remove(QLatin1Char('|'));
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion")))))));
@@ -507,8 +507,8 @@ void Constructor::PendientesNP()
         Par(campos, "Columna9", Q(TextoLimpio(serie)));
         ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
-            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
-                             QStringLiteral("@")));
+            db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
+                                 QStringLiteral("@")));
         Insertar(campos, paso);
     }
 }
@@ -518,7 +518,7 @@ void Constructor::PendientesNP()
 void Constructor::Observaciones()
 {
     if (!idTarea_.isEmpty()) return;
-    const bool sinCeros = EsSi(Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
+    const bool sinCeros = EsSi(core::Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
     const QString paso = QStringLiteral("Observaciones");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
@@ -530,13 +530,13 @@ void Constructor::Observaciones()
     IniciarSeccion();
     auto monto = [&](const QVariant& v) {
         const QString texto = Texto(v);
-        if (sinCeros && gUtilidades->TextoANumero(texto) == Currency()) return Q(QString());
+        if (sinCeros && platform::gUtilidades->TextoANumero(texto) == vb::Currency()) return Q(QString());
         return Q(Monto(texto));
     };
     for (; !rs.Eof(); rs.MoveNext()) {
         const bool letraA = vb::Right(Texto(rs.Value(QStringLiteral("IdComprobante"))), 1)
                                 .compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0;
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("OC"));
         Par(campos, "Columna1", Q(QString()));
         Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Observacion")))))));
@@ -548,17 +548,19 @@ void Constructor::Observaciones()
         Par(campos, "Columna7", monto(rs.Value(QStringLiteral("Importe_S_IVA"))));
         Par(campos, "Columna8", Q(QStringLiteral("0")));
         // The trip date keeps the system's date text (dd/mm/yyyy) in its text column.
-        const QVariant fecha = gUtilidades->ValorCampo(rs.Value(QStringLiteral("fechavj")));
+        const QVariant fecha = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("fechavj")));
         const std::optional<QDate> dia = Fecha(fecha);
         Par(campos, "Columna12",
             rs.Value(QStringLiteral("fechavj")).isNull()
                 ? QStringLiteral("NULL")
                 : Q(dia ? dia->toString(QStringLiteral("dd/MM/yyyy")) : vb::CStr(fecha)));
-        Par(campos, "Columna13", DB_Dll::SQLValue(rs.Value(QStringLiteral("NroViaje"))));
+        Par(campos, "Columna13", db::DB_Dll::SQLValue(rs.Value(QStringLiteral("NroViaje"))));
         Insertar(campos, paso);
     }
 }
-}  // namespace ModGlobal::auxiliar_comprobantes
+}  // namespace printing::ModGlobal::auxiliar_comprobantes
+
+namespace printing {
 
 namespace ModGlobal {
 
@@ -576,3 +578,5 @@ QStringList GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -15,7 +15,7 @@
 #include "platform/ado/ado.h"
 #include "printing/voucher_data/voucher_data.h"
 
-namespace ModGlobal::auxiliar_comprobantes {
+namespace printing::ModGlobal::auxiliar_comprobantes {
 
 bool Iguales(const QString& a, const QString& b);
 bool EsUnoDe(const QString& valor, std::initializer_list<const char*> lista);
@@ -50,12 +50,12 @@ private:
     void Problema(const QString& paso, const QString& detalle);
     bool Sql(const QString& sentencia, const QString& paso);
     bool Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso);
-    bool Insertar(std::vector<CampoValor>& campos, const QString& paso);
-    void Par(std::vector<CampoValor>& campos, const char* columna, const QString& literal)
+    bool Insertar(std::vector<db::CampoValor>& campos, const QString& paso);
+    void Par(std::vector<db::CampoValor>& campos, const char* columna, const QString& literal)
     {
-        campos.push_back(CampoValor{QString::fromLatin1(columna), literal});
+        campos.push_back(db::CampoValor{QString::fromLatin1(columna), literal});
     }
-    void Claves(std::vector<CampoValor>& campos, const QString& tipo);
+    void Claves(std::vector<db::CampoValor>& campos, const QString& tipo);
     QString Donde() const;
 
     QString LogoFormulario(const QString& tcPasado, const QString& listaId);
@@ -69,7 +69,7 @@ private:
     void LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9);
     // Discount, taxes, control and units (Columna10..15), taken alike for an item row and for a
     // pending order's row.
-    void ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs);
+    void ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs);
     void FilaDespacho();
     void FilaLotes();
     void PendientesNP();
@@ -93,4 +93,4 @@ private:
     QString lotesSeccion_, textoLote_;
 };
 
-}  // namespace ModGlobal::auxiliar_comprobantes
+}  // namespace printing::ModGlobal::auxiliar_comprobantes

@@ -7,14 +7,15 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/genera_auxiliar_impl.h"
 
-namespace ModGlobal::auxiliar_comprobantes {
+namespace printing::ModGlobal::auxiliar_comprobantes {
 
-void Constructor::ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs)
+void Constructor::ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs)
 {
     Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
     Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
     Par(campos, "Columna12",
-        Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
+        Q(platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor"))))
+              .toPlainString()));
     Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
     Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
     Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
@@ -114,19 +115,23 @@ void Constructor::Insumos()
         const QString descripcion = vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))));
         QString texto = descripcion;
         const QVariant entregado = rs.Value(QStringLiteral("EntregadoMOstrador"));
-        if (entregadoMostrador_ && gUtilidades->TextoANumero(Texto(entregado)) > Currency())
+        if (entregadoMostrador_ && platform::gUtilidades->TextoANumero(Texto(entregado)) > vb::Currency())
             texto += QStringLiteral(" *** ENTREGADO : ") +
-                     DB_Dll::SQLValue(gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
+                     db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
                      QStringLiteral(" ***");
 
         const QString tcLinea = Texto(rs.Value(QStringLiteral("TC")));
         const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
-        const Currency importe = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
-        const Currency sinIva = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
-        const Currency alicuota = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
-        const Currency total = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
-        const bool conIva = importe == sinIva && alicuota > Currency();
-        const bool proforma = EsSi(Cfg(QStringLiteral("RobaIvaProforma"))) &&
+        const vb::Currency importe =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
+        const vb::Currency sinIva =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
+        const vb::Currency alicuota =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
+        const vb::Currency total =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
+        const bool conIva = importe == sinIva && alicuota > vb::Currency();
+        const bool proforma = EsSi(core::Cfg(QStringLiteral("RobaIvaProforma"))) &&
                               EsUnoDe(tcLinea, {"FP", "NCFP"}) && condicionIva == QStringLiteral("1") &&
                               conIva;
         const bool facturaB = EsUnoDe(tcLinea, {"FC", "NC"}) &&
@@ -135,10 +140,10 @@ void Constructor::Insumos()
         QString precio, totalTexto;
         if (proforma || facturaB) {
             const double tasa = alicuota.toDouble() / 100.0;
-            precio = Monto(
-                vb::CStr(QVariant((importe + Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
-            totalTexto =
-                Monto(vb::CStr(QVariant((total + Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
+            precio = Monto(vb::CStr(
+                QVariant((importe + vb::Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
+            totalTexto = Monto(
+                vb::CStr(QVariant((total + vb::Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
         } else {
             precio = Monto(Texto(rs.Value(QStringLiteral("Importe"))));
             totalTexto = Monto(Texto(rs.Value(QStringLiteral("Total"))));
@@ -147,7 +152,7 @@ void Constructor::Insumos()
         QString columna8, columna9;
         LoteDeLinea(rs, columna8, columna9);
 
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2", Q(SinComillas(texto)));
@@ -160,27 +165,29 @@ void Constructor::Insumos()
         Par(campos, "Columna9", Q(columna9));
         ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
-            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
-                             QStringLiteral("@")));
-        if (gMaderera) {
+            db::DB_Dll::SQLValue(
+                platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
+                QStringLiteral("@")));
+        if (core::gMaderera) {
             Par(campos, "COLUMNA16", Q(Texto(rs.Value(QStringLiteral("Ud_Pr")))));
             Par(campos, "COLUMNA17",
-                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
-                                 QStringLiteral("@")));
+                db::DB_Dll::SQLValue(
+                    platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
+                    QStringLiteral("@")));
         } else {
             Par(campos, "COLUMNA17",
-                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
-                                 QStringLiteral("@")));
+                db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
+                                     QStringLiteral("@")));
             Par(campos, "Columna16", Q(vb::Left(SinComillas(descripcion), 50)));
             Par(campos, "PiedePagina",
-                Q(vb::Trim(Texto(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                 QStringLiteral("CodigoArtProveedor"),
-                                                 QStringLiteral("idarticulo"))))));
+                Q(vb::Trim(Texto(db::gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
+                                                     QStringLiteral("CodigoArtProveedor"),
+                                                     QStringLiteral("idarticulo"))))));
         }
         QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-        ArmarCamposValores(sentencia, campos, true);
-        gDB->EjecutaConsultaSQL(sentencia);
-        ado::Connection& cnn = gDB->Cnn();
+        db::ArmarCamposValores(sentencia, campos, true);
+        db::gDB->EjecutaConsultaSQL(sentencia);
+        ado::Connection& cnn = db::gDB->Cnn();
         if (cnn.Errors.Count() > 0) {
             const QString descripcionError = cnn.Errors[0].Description;
             Problema(paso, descripcionError);
@@ -190,4 +197,4 @@ void Constructor::Insumos()
     }
     FilaLotes();
 }
-}  // namespace ModGlobal::auxiliar_comprobantes
+}  // namespace printing::ModGlobal::auxiliar_comprobantes

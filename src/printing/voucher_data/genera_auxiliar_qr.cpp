@@ -13,7 +13,7 @@
 #include "printing/voucher_data/genera_auxiliar_impl.h"
 #include "printing/voucher_data/py_qr.h"
 
-namespace ModGlobal::auxiliar_comprobantes {
+namespace printing::ModGlobal::auxiliar_comprobantes {
 
 void Constructor::GenerarDatosQR()
 {
@@ -26,8 +26,9 @@ void Constructor::GenerarDatosQR()
         QVariantList v;
         v << qint16(1);
         v << (fecha ? fecha->toString(QStringLiteral("yyyy-MM-dd")) : QString());
-        v << gUtilidades->QuitarCaracteres(vb::Trim(Cfg(QStringLiteral("CUIT"))), QStringLiteral("-"),
-                                           QStringLiteral(" "), QStringLiteral("/"));
+        v << platform::gUtilidades->QuitarCaracteres(vb::Trim(core::Cfg(QStringLiteral("CUIT"))),
+                                                     QStringLiteral("-"), QStringLiteral(" "),
+                                                     QStringLiteral("/"));
         v << qint32(Entero(sucursal_));
         v << qint32(Stuff10::TipoCpteAfip(tc_, letra_, facturaCredito_));
         v << qint32(Entero(numero_));
@@ -59,19 +60,20 @@ void Constructor::GenerarDatosQR()
         }
         v << codigoMoneda << cotizacion;
         v << qint16(Stuff10::TipoDocAfip(Texto(cpte_.Value(QStringLiteral("documentotipo")))));
-        v << gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
-                                           QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/"));
+        v << platform::gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
+                                                     QStringLiteral("-"), QStringLiteral(" "),
+                                                     QStringLiteral("/"));
         v << QStringLiteral("A") << cae_;
         resultado = qr.GenerarImagen(v);
         if (vb::Trim(resultado).isEmpty()) Problema(paso, QStringLiteral("no se genero la imagen QR"));
     }
 
-    const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
-    QString inicio = vb::Trim(Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
+    const QString carpeta = platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
+    QString inicio = vb::Trim(core::Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
     if (inicio.isEmpty()) {
         inicio = QStringLiteral("01/12/2024");
-        GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false, QStringLiteral("DATOS"),
-                 true, false);
+        core::GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false,
+                       QStringLiteral("DATOS"), true, false);
     }
     const std::optional<QDateTime> desde = vb::ParseDate(inicio);
     // A start date that is not a date counts as passed, as does a voucher without a date.
@@ -79,13 +81,14 @@ void Constructor::GenerarDatosQR()
     const QString logoAgencia =
         platform::FindFileIgnoringCase(vb::Left(carpeta, carpeta.size() - 1),
                                        arca ? QStringLiteral("ARCA.PNG") : QStringLiteral("AFIP.PNG"));
-    QString logoEmpresa = CompletarRuta(Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
+    QString logoEmpresa =
+        CompletarRuta(core::Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
     if (!logoEmpresa.isEmpty()) {
         const int barra = int(logoEmpresa.lastIndexOf(QLatin1Char('/')));
         if (barra >= 0)
             logoEmpresa = platform::FindFileIgnoringCase(logoEmpresa.left(barra), logoEmpresa.mid(barra + 1));
     }
-    if (!ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
+    if (!core::ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
 
     Sql(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + Q(tc_) +
             QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_),
@@ -103,7 +106,7 @@ void Constructor::GenerarDatosQR()
     }
     QFile::remove(archivoQR);
 
-    QSqlQuery q(gDB->Cnn().database());
+    QSqlQuery q(db::gDB->Cnn().database());
     q.prepare(QStringLiteral(
         "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo, QR_AFIP, IMG_AFIP, "
         "LOGO_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -116,4 +119,4 @@ void Constructor::GenerarDatosQR()
     q.addBindValue(imagenEmpresa);
     if (!q.exec()) Problema(paso, q.lastError().text());
 }
-}  // namespace ModGlobal::auxiliar_comprobantes
+}  // namespace printing::ModGlobal::auxiliar_comprobantes
