@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/command_line.h"
 #include "core/config_store.h"
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
@@ -171,6 +172,26 @@ void GenerarHojaEstilo(const QString& carpeta)
     if (completo) lineas << LineasHojaEstiloFin();
     platform::WriteAnsiFile(gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"),
                             CrLf(lineas));
+}
+
+MailEspecial PrepararMailEspecial(const QString& Cuenta, const QString& Arch, const QString& carpeta)
+{
+    MailEspecial m;
+    ado::Recordset rs;
+    if (gDB->ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs))
+        m.Para = Nz(rs, QStringLiteral("Mail"));
+    gDB->CierraRecordset(rs);
+    if (gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("nombre"), &rs))
+        m.De = Nz(rs, QStringLiteral("email_usuario"));
+    gDB->CierraRecordset(rs);
+    if (Arch.isEmpty()) return m;
+    m.conArchivo = true;
+    // Line by line, joined without separators: the HTML's line breaks go.
+    const QString texto = platform::ReadAnsiFile(Arch).value_or(QString());
+    m.Mensaje = QString(texto).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    GenerarHojaEstilo(carpeta);
+    m.Adjuntos = Arch + QLatin1Char(';');
+    return m;
 }
 
 }  // namespace eMailAux

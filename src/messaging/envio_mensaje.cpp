@@ -1,7 +1,11 @@
 #include "messaging/envio_mensaje.h"
 
+#include <QDate>
+#include <QFileInfo>
+
 #include "core/cargar_configuracion.h"
 #include "core/config_store.h"
+#include "messaging/adjunto_web.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_correo.h"
 #include "messaging/envio_globals.h"
@@ -141,6 +145,8 @@ private:
     }
     ResultadoEnvio Outlook();
     ResultadoEnvio Componente(const envio_correo::Servidor& servidor);
+    // The plain and HTML bodies of the message.
+    void Cuerpos(PyEmail& mail);
 
     EnviadorMensajes& e_;
     const MensajeEnvio& m_;
@@ -248,11 +254,7 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
     }
 
     mail.Motivo(envio_correo::MotivoCapitalizado(m_.Asunto));
-    QString texto = LineasCrLf(m_.Mensaje);
-    const QString textoPlano = texto;
-    const QString html = envio_correo::SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
-    mail.MensajeTexto(gUtilidades->NormalizarTexto(textoPlano));
-    mail.MensajeHTML(gUtilidades->NormalizarTexto(html));
+    Cuerpos(mail);
 
     const QString adjuntos = m_.Adjuntos;
     if (!vb::Trim(adjuntos).isEmpty()) {
@@ -272,6 +274,41 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
     else
         Fallo(kMotivoFalloCuenta);
     return Cierre();
+}
+
+void EnviadorMensajes::Envio::Cuerpos(PyEmail& mail)
+{
+    QString texto = LineasCrLf(m_.Mensaje);
+    const QString textoPlano = texto;
+    const QString html = envio_correo::SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
+    if (m_.MensajeVisible) {
+        mail.MensajeTexto(gUtilidades->NormalizarTexto(textoPlano));
+        mail.MensajeHTML(gUtilidades->NormalizarTexto(html));
+        return;
+    }
+    if (m_.cuenta.TipoServidor.compare(QLatin1String("Otro"), Qt::CaseInsensitive) != 0) {
+        mail.MensajeTexto(m_.Mensaje);
+        mail.MensajeHTML(m_.Mensaje);
+        return;
+    }
+    // The second attachment keeps its own name on the server; the first goes under the date.
+    QString link;
+    const QStringList partes = vb::Trim(m_.Adjuntos).split(QLatin1Char(';'));
+    if (partes.size() >= 2) {
+        const QFileInfo segunda(partes.at(1));
+        const QString nombre = segunda.fileName().section(QLatin1Char('.'), 0, 0);
+        uploadAdjuntoWeb(partes.at(1), link, m_.Silencioso, nombre, segunda.suffix(), true, false, false);
+        uploadAdjuntoWeb(partes.at(0), link, m_.Silencioso,
+                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                         QFileInfo(partes.at(0)).suffix(), false, false, false);
+    }
+    if (!link.isEmpty()) {
+        mail.MensajeTexto(kCuerpoLinkAdjunto + link);
+        mail.MensajeHTML(kCuerpoLinkAdjunto + link);
+    } else {
+        mail.MensajeTexto(gUtilidades->NormalizarTexto(textoPlano));
+        mail.MensajeHTML(gUtilidades->NormalizarTexto(html));
+    }
 }
 
 ResultadoEnvio EnviadorMensajes::Envio::Whatsapp()

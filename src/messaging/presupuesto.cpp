@@ -42,8 +42,7 @@ bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const 
         return false;
     }
     // The account names files of the folder, never another folder.
-    QString cuenta = Cuenta;
-    cuenta.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString cuenta = envios::ParteNombreArchivo(Cuenta);
     ImpresionReportes& imp = *gImpresion;
     Archivo = carpeta + QLatin1Char('/') + cuenta + QStringLiteral(".htm");
     imp.AsignarPropiedad(QStringLiteral("PrintFileName"), Archivo);
