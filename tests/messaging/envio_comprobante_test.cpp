@@ -172,7 +172,7 @@ protected:
         report::SetPreviewHook({});
         platform::ClearSettingOverrides();
         ResetEnvioGlobalsForTests();
-        SharedDemoDbTest::TearDown();
+        core_test::ResetCoreGlobals();
         qputenv("TEMP", temp_);
         qputenv("TMP", tmp_);
         qputenv("TMPDIR", tmpdir_);
