@@ -9,7 +9,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-namespace envios {
+namespace messaging {
 
 namespace {
 
@@ -71,7 +71,7 @@ QString ParteNombreArchivo(const QString& texto)
 QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension)
 {
     // The code comes from the database: it names a file in the folder, never another folder.
-    return gUtilidades->AgregarBarra(carpeta) + ParteNombreArchivo(codigo) + QStringLiteral("1.") +
+    return platform::gUtilidades->AgregarBarra(carpeta) + ParteNombreArchivo(codigo) + QStringLiteral("1.") +
            ParteNombreArchivo(extension);
 }
 
@@ -93,4 +93,4 @@ QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString*
     return carpeta;
 }
 
-}  // namespace envios
+}  // namespace messaging

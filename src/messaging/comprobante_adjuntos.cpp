@@ -17,7 +17,7 @@
 #include "printing/voucher_data/voucher_data.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 
-namespace envio_comprobante {
+namespace messaging {
 
 namespace {
 
@@ -25,13 +25,13 @@ constexpr int kTipoPdf = 31;
 
 bool EsUnoDe(const QString& tc, const QStringList& lista)
 {
-    return gUtilidades->EstaEnLista(vb::Trim(tc), lista);
+    return platform::gUtilidades->EstaEnLista(vb::Trim(tc), lista);
 }
 
 // A whole number of the configuration (a blank or unreadable value is 0).
 qint32 Entero(const QString& clave)
 {
-    return qint32(gUtilidades->TextoANumero(vb::Trim(Cfg(clave))).toDouble());
+    return qint32(platform::gUtilidades->TextoANumero(vb::Trim(core::Cfg(clave))).toDouble());
 }
 
 // The send folder of the call; its levels are the user's only.
@@ -39,13 +39,13 @@ bool CarpetaEnvios(QString& carpeta, bool& abandonada)
 {
     for (;;) {
         QString error;
-        carpeta = envios::CrearCarpetaEnvios(CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+        carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
         if (!carpeta.isEmpty()) return true;
-        VbError e;
+        vb::VbError e;
         e.Number = 75;  // path/file access error
         e.Description = error;
         e.Source = QStringLiteral("FrmEnviar");
-        const int respuesta = MostrarError(e, -1, QStringLiteral("VerificaeMail"));
+        const int respuesta = core::MostrarError(e, -1, QStringLiteral("VerificaeMail"));
         if (respuesta == vb::vbRetry) continue;
         abandonada = respuesta != vb::vbIgnore;
         return false;
@@ -64,8 +64,8 @@ public:
     void ObjetivoHtml(const QString& tcNombre)
     {
         html = NombreRenderizado(carpeta_, cuenta_, tcNombre);
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), html);
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("22"));
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), html);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("22"));
     }
 
     // The voucher printed twice, into the HTML rendering and into the attachment file, then the
@@ -74,20 +74,20 @@ public:
                       const QString& formulario, QString& seleccion)
     {
         Imprimir(tc, variante, formulario, seleccion);
-        const envios::FormatoAdjunto formato =
-            envios::FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), codigo_);
+        const FormatoAdjunto formato =
+            FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), codigo_);
         codigo_ = formato.tipo;
         adjuntos = NombreAdjuntoComprobante(carpeta_, cuenta_, tcNombre, formato.extension);
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), adjuntos);
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), codigo_);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), adjuntos);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), codigo_);
         Imprimir(tc, variante, formulario, seleccion);
 
-        const envios::FormatoAdjunto pdf =
-            envios::FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), codigo_);
+        const FormatoAdjunto pdf =
+            FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), codigo_);
         if (!pdf.exportarPdf) return;
         const QString destino = NombreAdjuntoComprobante(carpeta_, cuenta_, tcNombre, pdf.extensionPdf);
         // A print to the screen writes no file: there is nothing to export.
-        if (!pantalla_) ExportarArchivo(adjuntos, destino, kTipoPdf);
+        if (!pantalla_) report::ExportarArchivo(adjuntos, destino, kTipoPdf);
         adjuntos = destino;
     }
 
@@ -99,20 +99,21 @@ public:
         formulas_ = QStringList{QString()};
         QStringList archivos;
         ado::Recordset rs;
-        for (const Certificado& c : kCertificados) {
-            gDB->AbrirRecordset(QStringLiteral("select * from MV_ASIENTOS where tc = ") +
-                                    DB_Dll::SQLValue(tc) + QStringLiteral(" and SUCURSAL+NUMERO+LETRA = ") +
-                                    DB_Dll::SQLValue(id_) + QStringLiteral(" and cuenta = ") +
-                                    DB_Dll::SQLValue(cuenta_) + QLatin1String(c.condicion),
-                                rs);
+        for (const CertificadoRetencion& c : kCertificadosRetencion) {
+            db::gDB->AbrirRecordset(QStringLiteral("select * from MV_ASIENTOS where tc = ") +
+                                        db::DB_Dll::SQLValue(tc) +
+                                        QStringLiteral(" and SUCURSAL+NUMERO+LETRA = ") +
+                                        db::DB_Dll::SQLValue(id_) + QStringLiteral(" and cuenta = ") +
+                                        db::DB_Dll::SQLValue(cuenta_) + QLatin1String(c.condicion),
+                                    rs);
             const bool hay = rs.State() == ado::adStateOpen && !rs.Eof();
-            gDB->CierraRecordset(rs);
+            db::gDB->CierraRecordset(rs);
             if (!hay) continue;
             const QString tipo = QLatin1String(c.tipo);
             ObjetivoHtml(tipo);
             // Only the first certificate carries the payment order's selection on.
             QString propia;
-            const bool primera = tipo == QLatin1String(kCertificados[0].tipo);
+            const bool primera = tipo == QLatin1String(kCertificadosRetencion[0].tipo);
             ParImpresion(tc, tipo, QLatin1String(c.variante), QString(), primera ? seleccion : propia);
             archivos << adjuntos;
         }
@@ -127,10 +128,11 @@ public:
 private:
     void Imprimir(const QString& tc, const QString& variante, const QString& formulario, QString& seleccion)
     {
-        qint16 destino = qint16(gImpresion->Destino);
+        qint16 destino = qint16(platform::gImpresion->Destino);
         bool esAsiento = false;
-        ModGlobal::ImprimirComprobante(tc, id_, QStringLiteral("0"), variante, orden_, seleccion, formulas_,
-                                       destino, false, QString(), formulario, esAsiento, true);
+        printing::ModGlobal::ImprimirComprobante(tc, id_, QStringLiteral("0"), variante, orden_, seleccion,
+                                                 formulas_, destino, false, QString(), formulario, esAsiento,
+                                                 true);
     }
 
     QString cuenta_, id_, carpeta_;
@@ -142,37 +144,37 @@ private:
 
 }  // namespace
 
-Familia FamiliaDe(const QString& TC)
+FamiliaComprobante FamiliaDe(const QString& TC)
 {
     if (EsUnoDe(TC, {QStringLiteral("FCC"), QStringLiteral("NCC"), QStringLiteral("LNCC"),
                      QStringLiteral("NDC"), QStringLiteral("LNDC"), QStringLiteral("RMC"),
                      QStringLiteral("FPC"), QStringLiteral("NCCP")}))
-        return Familia::Compras;
-    if (EsUnoDe(TC, {QStringLiteral("@CJA")})) return Familia::CierreCaja;
+        return FamiliaComprobante::Compras;
+    if (EsUnoDe(TC, {QStringLiteral("@CJA")})) return FamiliaComprobante::CierreCaja;
     if (EsUnoDe(TC, {QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")}))
-        return Familia::Recibo;
+        return FamiliaComprobante::Recibo;
     if (EsUnoDe(TC, {QStringLiteral("PG"), QStringLiteral("PGFP"), QStringLiteral("OPG"),
                      QStringLiteral("IBR"), QStringLiteral("IVA"), QStringLiteral("GAN")}))
-        return Familia::OrdenPago;
-    return Familia::Otro;
+        return FamiliaComprobante::OrdenPago;
+    return FamiliaComprobante::Otro;
 }
 
 QString NombreRenderizado(const QString& carpeta, const QString& cuenta, const QString& TC)
 {
-    return gUtilidades->AgregarBarra(carpeta) + envios::ParteNombreArchivo(cuenta) + QLatin1Char('_') +
-           envios::ParteNombreArchivo(vb::Trim(TC)) + QStringLiteral(".htm");
+    return platform::gUtilidades->AgregarBarra(carpeta) + ParteNombreArchivo(cuenta) + QLatin1Char('_') +
+           ParteNombreArchivo(vb::Trim(TC)) + QStringLiteral(".htm");
 }
 
 QString NombreAdjuntoComprobante(const QString& carpeta, const QString& cuenta, const QString& TC,
                                  const QString& extension)
 {
-    return envios::NombreAdjunto(carpeta, cuenta + QLatin1Char('_') + vb::Trim(TC), vb::Trim(extension));
+    return NombreAdjunto(carpeta, cuenta + QLatin1Char('_') + vb::Trim(TC), vb::Trim(extension));
 }
 
-Preparacion PrepararComprobante(QString& Cuenta, const QString& TC, const QString& IdComprobante,
-                                bool PorPantalla)
+PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, const QString& IdComprobante,
+                                           bool PorPantalla)
 {
-    Preparacion p;
+    PreparacionComprobante p;
     if (vb::Trim(Cuenta).isEmpty()) Cuenta = IdComprobante;
     if (!CarpetaEnvios(p.carpeta, p.abandonada)) return p;
 
@@ -180,35 +182,35 @@ Preparacion PrepararComprobante(QString& Cuenta, const QString& TC, const QStrin
                   letra = IdComprobante.mid(12, 1);
     Preparador prep(Cuenta, IdComprobante, p.carpeta, PorPantalla);
     prep.ObjetivoHtml(TC);
-    gImpresion->Destino =
-        PorPantalla ? ImpresionReportes::DestinoPantalla : ImpresionReportes::DestinoArchivo;
+    platform::gImpresion->Destino = PorPantalla ? platform::ImpresionReportes::DestinoPantalla
+                                                : platform::ImpresionReportes::DestinoArchivo;
 
     QString seleccion;
-    const Familia familia = FamiliaDe(TC);
-    if (familia == Familia::Compras)
-        seleccion =
-            QStringLiteral("{C_MV_CPTE.CUENTA}= ") + ImpresionReportes::TextoFormula(vb::Trim(Cuenta));
+    const FamiliaComprobante familia = FamiliaDe(TC);
+    if (familia == FamiliaComprobante::Compras)
+        seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= ") +
+                    platform::ImpresionReportes::TextoFormula(vb::Trim(Cuenta));
     switch (familia) {
-        case Familia::CierreCaja:
+        case FamiliaComprobante::CierreCaja:
             break;
-        case Familia::Recibo:
-        case Familia::OrdenPago: {
-            const bool pago = familia == Familia::OrdenPago;
+        case FamiliaComprobante::Recibo:
+        case FamiliaComprobante::OrdenPago: {
+            const bool pago = familia == FamiliaComprobante::OrdenPago;
             const qint32 copias = Entero(QStringLiteral("CobranzasCopiasPorPagina"));
             const qint32 lineas = Entero(QStringLiteral("CobranzasItems"));
             if (pago) prep.ObjetivoHtml(TC);
-            IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(TC, suc, nro, letra, pago ? Cuenta : QString(),
-                                                           prep.Formulas(), copias, lineas);
+            printing::IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(
+                TC, suc, nro, letra, pago ? Cuenta : QString(), prep.Formulas(), copias, lineas);
             prep.ParImpresion(TC, TC, pago ? QStringLiteral("LiqOPG") : TC, QString(), seleccion);
             if (pago) prep.Certificados(TC, seleccion);
             break;
         }
-        case Familia::Compras:
-        case Familia::Otro: {
+        case FamiliaComprobante::Compras:
+        case FamiliaComprobante::Otro: {
             QString tipo = TC;
-            ModGlobal::GeneraAuxiliarComprobantes(tipo, suc, nro, letra, QStringLiteral("0"), 3, QString(),
-                                                  QString(), QString(), QString(), QString(), QString(),
-                                                  QString(), false);
+            printing::ModGlobal::GeneraAuxiliarComprobantes(tipo, suc, nro, letra, QStringLiteral("0"), 3,
+                                                            QString(), QString(), QString(), QString(),
+                                                            QString(), QString(), QString(), false);
             prep.ParImpresion(TC, TC, TC, QStringLiteral("Todos"), seleccion);
             break;
         }
@@ -218,4 +220,4 @@ Preparacion PrepararComprobante(QString& Cuenta, const QString& TC, const QStrin
     return p;
 }
 
-}  // namespace envio_comprobante
+}  // namespace messaging

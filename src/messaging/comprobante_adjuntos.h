@@ -7,19 +7,19 @@
 
 #include <QString>
 
-namespace envio_comprobante {
+namespace messaging {
 
 // How a voucher type is prepared.
-enum class Familia {
+enum class FamiliaComprobante {
     Compras,     // purchase vouchers: their print data, selected by the account
     CierreCaja,  // "@CJA": nothing is printed
     Recibo,      // receipts: the receipt's print data without account
     OrdenPago,   // payment orders: "LiqOPG" and the retention certificates
     Otro,        // any other type: its print data and its own report
 };
-Familia FamiliaDe(const QString& TC);
+FamiliaComprobante FamiliaDe(const QString& TC);
 
-// The file names, every piece taken from the database made safe (envios::ParteNombreArchivo).
+// The file names, every piece taken from the database made safe (ParteNombreArchivo).
 // <folder>/<account>_<type>.htm
 QString NombreRenderizado(const QString& carpeta, const QString& cuenta, const QString& TC);
 // <folder>/<account>_<type>1.<extension>
@@ -27,18 +27,18 @@ QString NombreAdjuntoComprobante(const QString& carpeta, const QString& cuenta, 
                                  const QString& extension);
 
 // The retention certificates of a payment order, in the order they are attached.
-struct Certificado {
+struct CertificadoRetencion {
     const char* tipo;       // the type in the file names
     const char* condicion;  // added to the query of the payment order's entry for its account
     const char* variante;   // the report variant
 };
-inline constexpr Certificado kCertificados[] = {
+inline constexpr CertificadoRetencion kCertificadosRetencion[] = {
     {"IBR", " and LIVA_Ret_IBtos > 0 ", "RETIBR"},
     {"GAN", " and LIVA_Ret_Ganancias > 0   ", "RETIGAN"},
     {"IVA", " and LIVA_Ret_Perc > 0   ", "RETIVA"},
 };
 
-struct Preparacion {
+struct PreparacionComprobante {
     QString carpeta;          // the send folder of the call (empty when it could not be made)
     QString adjuntos;         // the attachment paths separated by ";"
     QString html;             // the last HTML rendering
@@ -50,7 +50,7 @@ struct Preparacion {
 // screen (nothing is written, so nothing is exported). A send
 // folder that cannot be made goes to MostrarError ("VerificaeMail"): Retry tries again, Ignore
 // goes on with nothing attached, any other answer abandons the call.
-Preparacion PrepararComprobante(QString& Cuenta, const QString& TC, const QString& IdComprobante,
-                                bool PorPantalla);
+PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, const QString& IdComprobante,
+                                           bool PorPantalla);
 
-}  // namespace envio_comprobante
+}  // namespace messaging

@@ -12,11 +12,13 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 QString Nz(const ado::Recordset& rs, const QString& campo)
 {
-    return gUtilidades->ValorCampo(rs.Value(campo)).toString();
+    return platform::gUtilidades->ValorCampo(rs.Value(campo)).toString();
 }
 
 // The date and time as the workstation shows a date-time value.
@@ -46,12 +48,12 @@ QString UltimoMailEnviado(const QString& TC, const QString& IdComprobante, const
         nivelCuenta ? QStringLiteral("para,de,fechahora, status, cuenta, Asunto")
                     : QStringLiteral("para,de,fechahora, status, cuenta,tc, idcomprobante, Asunto");
     const QString sql = QStringLiteral("select top 1 ") + columnas +
-                        QStringLiteral(" from v_ma_emailmov where tc = ") + DB_Dll::SQLValue(TC) +
-                        QStringLiteral(" and idcomprobante = ") + DB_Dll::SQLValue(IdComprobante) +
-                        QStringLiteral(" and cuenta = ") + DB_Dll::SQLValue(Cuenta) +
+                        QStringLiteral(" from v_ma_emailmov where tc = ") + db::DB_Dll::SQLValue(TC) +
+                        QStringLiteral(" and idcomprobante = ") + db::DB_Dll::SQLValue(IdComprobante) +
+                        QStringLiteral(" and cuenta = ") + db::DB_Dll::SQLValue(Cuenta) +
                         QStringLiteral(" order by fechahora desc");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     QString resultado;
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {
         const QString s = kSeparadorUltimoMail;
@@ -65,7 +67,7 @@ QString UltimoMailEnviado(const QString& TC, const QString& IdComprobante, const
                         s + QStringLiteral(" ") + Nz(rs, QStringLiteral("de")) + s +
                         Nz(rs, QStringLiteral("Asunto"));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
@@ -152,7 +154,7 @@ void GenerarHojaEstilo(const QString& carpeta)
     QStringList lineas = LineasHojaEstiloInicio();
     bool completo = true;
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select * from ta_clasificaciones"), rs);
+    db::gDB->AbrirRecordset(QStringLiteral("select * from ta_clasificaciones"), rs);
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
             const QVariant color = rs.Value(QStringLiteral("Color"));
@@ -168,22 +170,23 @@ void GenerarHojaEstilo(const QString& carpeta)
                           QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (completo) lineas << LineasHojaEstiloFin();
-    platform::WriteAnsiFile(gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"),
-                            CrLf(lineas));
+    platform::WriteAnsiFile(
+        platform::gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"), CrLf(lineas));
 }
 
 MailEspecial PrepararMailEspecial(const QString& Cuenta, const QString& Arch, const QString& carpeta)
 {
     MailEspecial m;
     ado::Recordset rs;
-    if (gDB->ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs))
+    if (db::gDB->ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs))
         m.Para = Nz(rs, QStringLiteral("Mail"));
-    gDB->CierraRecordset(rs);
-    if (gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("nombre"), &rs))
+    db::gDB->CierraRecordset(rs);
+    if (db::gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), core::gUsuarioLogeado, QStringLiteral("nombre"),
+                               &rs))
         m.De = Nz(rs, QStringLiteral("email_usuario"));
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (Arch.isEmpty()) return m;
     m.conArchivo = true;
     // Line by line, joined without separators: the HTML's line breaks go.
@@ -200,20 +203,20 @@ namespace ModGlobal {
 
 void GeneraArchivoPie(QString& ruta)
 {
-    const QString archivo = CarpetaLogErrores() + QStringLiteral("PiePag.htm");
+    const QString archivo = core::CarpetaLogErrores() + QStringLiteral("PiePag.htm");
     const QString texto =
         CrLf({QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), QStringLiteral("</HEAD>"),
               QStringLiteral("<BODY>"), QStringLiteral("<BR>"),
-              QStringLiteral("<B>") + Cfg(QStringLiteral("NOMBRE")) + QStringLiteral("</B><BR>"),
+              QStringLiteral("<B>") + core::Cfg(QStringLiteral("NOMBRE")) + QStringLiteral("</B><BR>"),
               QStringLiteral("<BR>"), QStringLiteral("<BR>"), QStringLiteral("</BODY>"),
               QStringLiteral("</HTML>")});
     for (;;) {
         if (platform::WriteAnsiFile(archivo, texto)) break;
-        VbError error;
+        vb::VbError error;
         error.Number = 75;  // path/file access error
         error.Description = QStringLiteral("No se pudo escribir el archivo ") + archivo;
         error.Source = QStringLiteral("ModGlobal");
-        const int respuesta = MostrarError(error, -1, QStringLiteral("GeneraArchivoPie"));
+        const int respuesta = core::MostrarError(error, -1, QStringLiteral("GeneraArchivoPie"));
         if (respuesta == 4) continue;
         if (respuesta == 5) break;
         return;
@@ -232,15 +235,15 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
         return !v.isNull() && vb::TryCBool(v, valor) && valor;
     };
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("Select * from ma_contactos where mailPGCB = 1 and CuentaRel = ") +
-                            DB_Dll::SQLValue(cuenta) + QStringLiteral(" and email <> ''"),
-                        rs);
+    db::gDB->AbrirRecordset(QStringLiteral("Select * from ma_contactos where mailPGCB = 1 and CuentaRel = ") +
+                                db::DB_Dll::SQLValue(cuenta) + QStringLiteral(" and email <> ''"),
+                            rs);
     QString lista;
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString email = Nz(rs, QStringLiteral("EMail"));
             bool toma = false;
-            if (gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
+            if (platform::gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
                 toma = bandera(rs, QStringLiteral("MAILPGCB"));
             else if (tipoComprobante.compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0)
                 toma = bandera(rs, QStringLiteral("MAILOT"));
@@ -251,11 +254,11 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
             if (toma) lista += email + QStringLiteral(";");
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (vb::Trim(lista).isEmpty())
-        lista = gUtilidades
+        lista = platform::gUtilidades
                     ->ValorCampo(
-                        gDB->DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("mail")))
+                        db::gDB->DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("mail")))
                     .toString();
     lista = vb::Trim(lista);
     if (lista.endsWith(QLatin1Char(';'))) lista.chop(1);
@@ -263,3 +266,5 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
 }
 
 }  // namespace ModGlobal
+
+}  // namespace messaging

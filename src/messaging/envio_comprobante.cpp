@@ -14,22 +14,22 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-namespace envio_comprobante {
+namespace messaging {
 
 namespace {
 
 QString Nz(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 QString NombreCuenta(const QString& cuenta)
 {
-    return Nz(gDB->DatosTabla(QStringLiteral("ma_cuentas"), cuenta, QStringLiteral("descripcion"),
-                              QStringLiteral("codigo")));
+    return Nz(db::gDB->DatosTabla(QStringLiteral("ma_cuentas"), cuenta, QStringLiteral("descripcion"),
+                                  QStringLiteral("codigo")));
 }
 
-QString Destinatarios(const Pedido& p)
+QString Destinatarios(const PedidoComprobante& p)
 {
     return p.eMailFijo.isEmpty() ? ModGlobal::DireccionesMailCpte(p.TC, p.Cuenta) : p.eMailFijo;
 }
@@ -39,10 +39,10 @@ QString Destinatarios(const Pedido& p)
 std::optional<ReglaMail> ReglaDeComprobante(const QString& TC)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select * from v_ma_email where codigoactivador like ") +
-                            DB_Dll::SQLValue(QString(QLatin1Char('%') + TC + QLatin1Char('%'))) +
-                            QStringLiteral(" and baja = 0"),
-                        rs);
+    db::gDB->AbrirRecordset(QStringLiteral("select * from v_ma_email where codigoactivador like ") +
+                                db::DB_Dll::SQLValue(QString(QLatin1Char('%') + TC + QLatin1Char('%'))) +
+                                QStringLiteral(" and baja = 0"),
+                            rs);
     std::optional<ReglaMail> regla;
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {
         ReglaMail r;
@@ -55,25 +55,25 @@ std::optional<ReglaMail> ReglaDeComprobante(const QString& TC)
         r.Mensaje = Nz(rs.Value(QStringLiteral("Mensaje")));
         regla = r;
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return regla;
 }
 
-Campos CamposIniciales()
+CamposMensaje CamposIniciales()
 {
     CuentaMail cuenta;
     CargarCuentaMail(cuenta);
-    Campos c;
+    CamposMensaje c;
     c.De = cuenta.DireccionRemitente;
     return c;
 }
 
-void Componer(const Pedido& p, const std::optional<ReglaMail>& regla, const QString& linkPresupuestoCfg,
-              Campos& c)
+void Componer(const PedidoComprobante& p, const std::optional<ReglaMail>& regla,
+              const QString& linkPresupuestoCfg, CamposMensaje& c)
 {
     const QString cuenta = vb::Trim(p.Cuenta);
     if (!regla) {
-        if (vb::Trim(c.De).isEmpty()) c.De = vb::Trim(Cfg(QStringLiteral("email_de")));
+        if (vb::Trim(c.De).isEmpty()) c.De = vb::Trim(core::Cfg(QStringLiteral("email_de")));
         if (!cuenta.isEmpty() && vb::Trim(c.Para).isEmpty()) c.Para = Destinatarios(p);
         if (vb::Trim(c.Asunto).isEmpty())
             c.Asunto = p.TC + QLatin1Char(' ') + p.IdComprobante + QLatin1Char(' ') + NombreCuenta(p.Cuenta);
@@ -87,12 +87,12 @@ void Componer(const Pedido& p, const std::optional<ReglaMail>& regla, const QStr
     }
     if (p.TC.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0 &&
         linkPresupuestoCfg.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0)
-        c.Mensaje = adjunto_web::CambiarLinkPresupuesto(c.Mensaje, p.TC, linkPresupuestoCfg, p.Cuenta,
-                                                        ObtenerIdContacto(c.Para));
+        c.Mensaje =
+            CambiarLinkPresupuesto(c.Mensaje, p.TC, linkPresupuestoCfg, p.Cuenta, ObtenerIdContacto(c.Para));
     c.Mensaje = MensajeInicial(c.Mensaje);
 }
 
-MensajeEnvio MensajeParaEnviar(const Mensaje& m, const Pedido& p)
+MensajeEnvio MensajeParaEnviar(const MensajeComprobante& m, const PedidoComprobante& p)
 {
     MensajeEnvio e;
     CargarCuentaMail(e.cuenta);
@@ -112,12 +112,12 @@ MensajeEnvio MensajeParaEnviar(const Mensaje& m, const Pedido& p)
     return e;
 }
 
-Resultado VerificaeMail(Pedido& p, const Campos& actuales, const Ventana& ventana,
-                        const QString& linkPresupuestoCfg)
+ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& actuales,
+                                   const VentanaComprobante& ventana, const QString& linkPresupuestoCfg)
 {
-    Resultado r;
+    ResultadoComprobante r;
     std::optional<ReglaMail> regla;
-    Mensaje m;
+    MensajeComprobante m;
     if (p.ForzarEnvio) {
         m.sinConfirmacion = gModoEnvio == 1;
         p.PorPantalla = false;
@@ -130,11 +130,11 @@ Resultado VerificaeMail(Pedido& p, const Campos& actuales, const Ventana& ventan
     if (!p.ForzarEnvio || !p.TC.isEmpty()) {
         r.preparacion = PrepararComprobante(p.Cuenta, p.TC, p.IdComprobante, p.PorPantalla);
         if (r.preparacion.abandonada) {
-            r.fin = Resultado::Fin::Abandonado;
+            r.fin = ResultadoComprobante::Fin::Abandonado;
             return r;
         }
         if (p.PorPantalla) {
-            r.fin = Resultado::Fin::Pantalla;
+            r.fin = ResultadoComprobante::Fin::Pantalla;
             return r;
         }
         QString pie;
@@ -145,14 +145,14 @@ Resultado VerificaeMail(Pedido& p, const Campos& actuales, const Ventana& ventan
     ModGlobal::GeneraArchivoPie(m.ArchivoWeb);
     m.Adjuntos = r.preparacion.adjuntos;
     if (!vb::Trim(p.Cuenta).isEmpty())
-        m.ParaWhatsapp = Nz(gDB->DatosTabla(QStringLiteral("vt_clientes"), p.Cuenta, QStringLiteral("fax"),
-                                            QStringLiteral("Codigo")));
+        m.ParaWhatsapp = Nz(db::gDB->DatosTabla(QStringLiteral("vt_clientes"), p.Cuenta,
+                                                QStringLiteral("fax"), QStringLiteral("Codigo")));
     m.campos = actuales;
     Componer(p, regla, linkPresupuestoCfg, m.campos);
     r.mensaje = m;
 
     if (m.sinConfirmacion) {
-        r.fin = Resultado::Fin::Enviado;
+        r.fin = ResultadoComprobante::Fin::Enviado;
         if (ventana.enviar) {
             r.envio = ventana.enviar(m);
         } else {
@@ -167,7 +167,7 @@ Resultado VerificaeMail(Pedido& p, const Campos& actuales, const Ventana& ventan
                                        : QStringLiteral("El mensaje no se envio");
             if (!r.envio) r.envio.emplace();
             QString error;
-            if (::RegistrarEnvio(DatosDeEnvio(MensajeParaEnviar(m, p)), true, motivo, QString(), 0, &error)) {
+            if (RegistrarEnvio(DatosDeEnvio(MensajeParaEnviar(m, p)), true, motivo, QString(), 0, &error)) {
                 ++r.envio->filas;
             } else {
                 r.envio->registroFallido = true;
@@ -175,14 +175,14 @@ Resultado VerificaeMail(Pedido& p, const Campos& actuales, const Ventana& ventan
             }
         }
     } else if (ventana.mostrar) {
-        r.fin = Resultado::Fin::Mostrado;
+        r.fin = ResultadoComprobante::Fin::Mostrado;
         ventana.mostrar(m);
     } else {
-        r.fin = Resultado::Fin::SinConfirmar;
+        r.fin = ResultadoComprobante::Fin::SinConfirmar;
     }
 
     if (!r.preparacion.html.isEmpty() && QFile::exists(r.preparacion.html)) QFile::remove(r.preparacion.html);
     return r;
 }
 
-}  // namespace envio_comprobante
+}  // namespace messaging

@@ -14,7 +14,7 @@
 #include "messaging/comprobante_adjuntos.h"
 #include "messaging/envio_mensaje.h"
 
-namespace envio_comprobante {
+namespace messaging {
 
 // A mailing rule of v_ma_email.
 struct ReglaMail {
@@ -26,7 +26,7 @@ struct ReglaMail {
 std::optional<ReglaMail> ReglaDeComprobante(const QString& TC);
 
 // What the caller asks (VerificaeMail's arguments).
-struct Pedido {
+struct PedidoComprobante {
     QString Cuenta;  // a blank account becomes the voucher id once the voucher is prepared
     QString TC;
     QString IdComprobante;  // branch (4), number (8), letter (1)
@@ -36,15 +36,15 @@ struct Pedido {
 };
 
 // The message's boxes: as the form holds them before composing, then as composed.
-struct Campos {
+struct CamposMensaje {
     QString De, Para, Asunto, Mensaje;
 };
 // The boxes of a freshly loaded form: the sender's address; the body is filled when composed.
-Campos CamposIniciales();
+CamposMensaje CamposIniciales();
 
 // The composed message.
-struct Mensaje {
-    Campos campos;
+struct MensajeComprobante {
+    CamposMensaje campos;
     QString Adjuntos;      // attachment paths separated by ";"
     QString ArchivoWeb;    // the footer page
     QString ParaWhatsapp;  // the customer's WhatsApp number (vt_clientes.fax)
@@ -54,21 +54,21 @@ struct Mensaje {
 // The boxes composed from the rule (every box replaced) or, with no rule (forced sending), from
 // defaults that keep what the boxes hold; then the budget link of a "PR" message when
 // `linkPresupuestoCfg` is "SI", and the body the form starts with when it is empty.
-void Componer(const Pedido& p, const std::optional<ReglaMail>& regla, const QString& linkPresupuestoCfg,
-              Campos& campos);
+void Componer(const PedidoComprobante& p, const std::optional<ReglaMail>& regla,
+              const QString& linkPresupuestoCfg, CamposMensaje& campos);
 
 // The message as the sender takes it, with the sender's account and the voucher it is logged for.
-MensajeEnvio MensajeParaEnviar(const Mensaje& m, const Pedido& p);
+MensajeEnvio MensajeParaEnviar(const MensajeComprobante& m, const PedidoComprobante& p);
 
 // What only the message form does; a run without a window leaves them empty.
-struct Ventana {
+struct VentanaComprobante {
     std::function<void(const QString& piePagina)> vistaPrevia;  // the footer page in the preview
-    std::function<void(const Mensaje&)> mostrar;                // the form shown modally to confirm
+    std::function<void(const MensajeComprobante&)> mostrar;     // the form shown modally to confirm
     // The form's send of the message, without showing it; its outcome.
-    std::function<std::optional<ResultadoEnvio>(const Mensaje&)> enviar;
+    std::function<std::optional<ResultadoEnvio>(const MensajeComprobante&)> enviar;
 };
 
-struct Resultado {
+struct ResultadoComprobante {
     enum class Fin {
         SinRegla,      // no rule in use for the type (sending by rule): nothing done
         Pantalla,      // screen mode: the voucher was shown, nothing sent
@@ -78,8 +78,8 @@ struct Resultado {
         SinConfirmar,  // to be confirmed, but there is no window: nothing sent
     };
     Fin fin = Fin::SinRegla;
-    Preparacion preparacion;
-    std::optional<Mensaje> mensaje;
+    PreparacionComprobante preparacion;
+    std::optional<MensajeComprobante> mensaje;
     std::optional<ResultadoEnvio> envio;
 };
 
@@ -87,7 +87,7 @@ struct Resultado {
 // voucher id when it was blank and the voucher was prepared; `p.PorPantalla` becomes false in
 // forced sending. Every send without confirmation leaves its send-log row: one the send did not
 // write (a send stopped before the server) is written here with the reason.
-Resultado VerificaeMail(Pedido& p, const Campos& actuales, const Ventana& ventana,
-                        const QString& linkPresupuestoCfg);
+ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& actuales,
+                                   const VentanaComprobante& ventana, const QString& linkPresupuestoCfg);
 
-}  // namespace envio_comprobante
+}  // namespace messaging

@@ -29,9 +29,11 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
-namespace {
+using namespace core;
+using namespace messaging;
+using namespace platform;
 
-using namespace envio_comprobante;
+namespace {
 
 TEST(ArchivosComprobante, FormatTableAndFileNames)
 {
@@ -51,7 +53,7 @@ TEST(ArchivosComprobante, FormatTableAndFileNames)
         {"DOC", 25, "DOC", 25, false, "DOC"},
     };
     for (const auto& f : formatos) {
-        const envios::FormatoAdjunto r = envios::FormatoAdjuntoDe(QLatin1String(f.guardado), f.anterior);
+        const FormatoAdjunto r = FormatoAdjuntoDe(QLatin1String(f.guardado), f.anterior);
         EXPECT_EQ(r.extension, QLatin1String(f.extension)) << f.guardado;
         EXPECT_EQ(r.tipo, f.tipo) << f.guardado;
         EXPECT_EQ(r.exportarPdf, f.pdf) << f.guardado;
@@ -82,12 +84,14 @@ TEST(ArchivosComprobante, FormatTableAndFileNames)
 
     const struct {
         const char* tc;
-        Familia familia;
+        FamiliaComprobante familia;
     } familias[] = {
-        {"FCC", Familia::Compras},  {"nccp", Familia::Compras},  {"@CJA", Familia::CierreCaja},
-        {"CB", Familia::Recibo},    {"cbct", Familia::Recibo},   {"OPG", Familia::OrdenPago},
-        {"PG", Familia::OrdenPago}, {"GAN", Familia::OrdenPago}, {"FC", Familia::Otro},
-        {"PR", Familia::Otro},      {"NC ", Familia::Otro},
+        {"FCC", FamiliaComprobante::Compras},     {"nccp", FamiliaComprobante::Compras},
+        {"@CJA", FamiliaComprobante::CierreCaja}, {"CB", FamiliaComprobante::Recibo},
+        {"cbct", FamiliaComprobante::Recibo},     {"OPG", FamiliaComprobante::OrdenPago},
+        {"PG", FamiliaComprobante::OrdenPago},    {"GAN", FamiliaComprobante::OrdenPago},
+        {"FC", FamiliaComprobante::Otro},         {"PR", FamiliaComprobante::Otro},
+        {"NC ", FamiliaComprobante::Otro},
     };
     for (const auto& f : familias) EXPECT_EQ(FamiliaDe(QLatin1String(f.tc)), f.familia) << f.tc;
 }
@@ -147,8 +151,8 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
         gUsuarioLogeado = QStringLiteral("ADMIN");
-        report::InstalarImpresion([] { return &gDB->Cnn(); });
-        gImpresion->pPathSistema = programa_.path() + u'/';
+        report::InstalarImpresion([] { return &db::gDB->Cnn(); });
+        platform::gImpresion->pPathSistema = programa_.path() + u'/';
         gFrmEnviar.Release();
         platform::ClearSettingOverrides();
         platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server_->caFile());
@@ -180,9 +184,10 @@ protected:
     // A configuration value, replacing any earlier one.
     void config(const QString& clave, const QString& valor)
     {
-        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + DB_Dll::SQLValue(clave));
+        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + db::DB_Dll::SQLValue(clave));
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', ") +
-             DB_Dll::SQLValue(clave) + QStringLiteral(", ") + DB_Dll::SQLValue(valor) + QStringLiteral(")"));
+             db::DB_Dll::SQLValue(clave) + QStringLiteral(", ") + db::DB_Dll::SQLValue(valor) +
+             QStringLiteral(")"));
     }
     // The first voucher of `tc` the condition picks: "TC|IDCOMPROBANTE|CUENTA".
     QStringList voucher(const QString& tc, const QString& condicion = QString())
@@ -233,7 +238,7 @@ TEST_F(EnvioComprobanteTest, InvoicePrintedToItsRenderingAndPdfInAPrivateSendFol
     const QStringList v = voucher(QStringLiteral("FC"), QStringLiteral("AND IDCOMPROBANTE LIKE '0002%A'"));
     ASSERT_EQ(v.size(), 3);
     QString cuenta = v[2];
-    const Preparacion p = PrepararComprobante(cuenta, v[0], v[1], false);
+    const PreparacionComprobante p = PrepararComprobante(cuenta, v[0], v[1], false);
     ASSERT_FALSE(p.carpeta.isEmpty());
     EXPECT_EQ(p.adjuntos, p.carpeta + u'/' + cuenta + QStringLiteral("_FC1.PDF"));
     EXPECT_EQ(p.html, p.carpeta + u'/' + cuenta + QStringLiteral("_FC.htm"));
@@ -264,7 +269,7 @@ TEST_F(EnvioComprobanteTest, PaymentOrderCarriesTheRetentionCertificatesOfItsEnt
     const QString tc = QStringLiteral("OPG");
     // As a report file: the payment order and its two certificates (gross income, income tax).
     config(QStringLiteral("eMail_formatoadjunto"), QStringLiteral("RPT"));
-    Preparacion p = PrepararComprobante(cuenta, tc, id, false);
+    PreparacionComprobante p = PrepararComprobante(cuenta, tc, id, false);
     const QString base = p.carpeta + u'/' + cuenta;
     EXPECT_EQ(p.adjuntos, base + QStringLiteral("_OPG1.RPT;") + base + QStringLiteral("_IBR1.RPT;") + base +
                               QStringLiteral("_GAN1.RPT"));
@@ -290,7 +295,7 @@ TEST_F(EnvioComprobanteTest, BlankAccountCashClosingAndScreenMode)
     // A blank account names the files by the voucher id; "xls" prints to Excel, not exported.
     config(QStringLiteral("eMail_formatoadjunto"), QStringLiteral("xls"));
     QString cuenta = QStringLiteral("   ");
-    Preparacion p = PrepararComprobante(cuenta, v[0], v[1], false);
+    PreparacionComprobante p = PrepararComprobante(cuenta, v[0], v[1], false);
     EXPECT_EQ(cuenta, v[1]);
     EXPECT_EQ(p.adjuntos, p.carpeta + u'/' + v[1] + QStringLiteral("_FC1.xls"));
     EXPECT_TRUE(testing_support::ReadFile(p.adjuntos).startsWith("PK"));
@@ -306,9 +311,9 @@ TEST_F(EnvioComprobanteTest, BlankAccountCashClosingAndScreenMode)
     config(QStringLiteral("eMail_formatoadjunto"), QStringLiteral("PDF"));
     int mostrados = 0;
     report::SetPreviewHook([&](std::shared_ptr<const report::Document>) { ++mostrados; });
-    Pedido pedido{v[2], v[0], v[1], true, false, QString()};
-    const Resultado r = VerificaeMail(pedido, Campos{}, Ventana{}, QString());
-    EXPECT_EQ(r.fin, Resultado::Fin::Pantalla);
+    PedidoComprobante pedido{v[2], v[0], v[1], true, false, QString()};
+    const ResultadoComprobante r = VerificaeMail(pedido, CamposMensaje{}, VentanaComprobante{}, QString());
+    EXPECT_EQ(r.fin, ResultadoComprobante::Fin::Pantalla);
     EXPECT_EQ(mostrados, 2);
     EXPECT_FALSE(QFile::exists(r.preparacion.adjuntos));
     EXPECT_TRUE(nuevos().isEmpty());
@@ -330,9 +335,9 @@ TEST_F(EnvioComprobanteTest, RulesMatchByContainmentAndOnlyInUse)
 
     // A type without a rule in use: nothing printed, nothing sent.
     const QStringList v = voucher(QStringLiteral("RM"));
-    Pedido p{v[2], v[0], v[1], false, false, QString()};
-    const Resultado r = VerificaeMail(p, Campos{}, Ventana{}, QString());
-    EXPECT_EQ(r.fin, Resultado::Fin::SinRegla);
+    PedidoComprobante p{v[2], v[0], v[1], false, false, QString()};
+    const ResultadoComprobante r = VerificaeMail(p, CamposMensaje{}, VentanaComprobante{}, QString());
+    EXPECT_EQ(r.fin, ResultadoComprobante::Fin::SinRegla);
     EXPECT_TRUE(r.preparacion.carpeta.isEmpty());
     EXPECT_FALSE(QDir(temporal_.filePath(QStringLiteral("E-MAILS"))).exists());
 }
@@ -341,14 +346,14 @@ TEST_F(EnvioComprobanteTest, ComposedByRuleOrForced)
 {
     const QString nombre =
         rows(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '130100001'"));
-    Pedido p{QStringLiteral("130100001"),
-             QStringLiteral("FC"),
-             QStringLiteral("000100001234A"),
-             false,
-             false,
-             QString()};
-    Campos c{QStringLiteral("yo@empresa.test"), QStringLiteral("x@y"), QStringLiteral("previo"),
-             QStringLiteral("cuerpo previo")};
+    PedidoComprobante p{QStringLiteral("130100001"),
+                        QStringLiteral("FC"),
+                        QStringLiteral("000100001234A"),
+                        false,
+                        false,
+                        QString()};
+    CamposMensaje c{QStringLiteral("yo@empresa.test"), QStringLiteral("x@y"), QStringLiteral("previo"),
+                    QStringLiteral("cuerpo previo")};
     Componer(p,
              ReglaMail{false, QStringLiteral("cobranzas@demo.example"), QStringLiteral("regla@x"),
                        QStringLiteral("Factura"), QStringLiteral("Adjuntamos su factura.")},
@@ -359,7 +364,7 @@ TEST_F(EnvioComprobanteTest, ComposedByRuleOrForced)
     EXPECT_EQ(c.Mensaje, QStringLiteral("Adjuntamos su factura."));
 
     // Forced: what the boxes hold stays; the empty ones get the defaults.
-    c = Campos{QStringLiteral("yo@empresa.test"), QString(), QString(), QStringLiteral("hola")};
+    c = CamposMensaje{QStringLiteral("yo@empresa.test"), QString(), QString(), QStringLiteral("hola")};
     p.eMailFijo = QStringLiteral("fijo@clientes.example");
     Componer(p, std::nullopt, QString(), c);
     EXPECT_EQ(c.De, QStringLiteral("yo@empresa.test"));
@@ -367,8 +372,9 @@ TEST_F(EnvioComprobanteTest, ComposedByRuleOrForced)
     EXPECT_EQ(c.Asunto, QStringLiteral("FC 000100001234A ") + nombre);
     EXPECT_EQ(c.Mensaje, QStringLiteral("hola"));
     // Forced with an empty type and a blank account: " id " with no name, no recipients.
-    Pedido vacio{QStringLiteral(" "), QString(), QStringLiteral("000100001234A"), false, true, QString()};
-    c = Campos{};
+    PedidoComprobante vacio{
+        QStringLiteral(" "), QString(), QStringLiteral("000100001234A"), false, true, QString()};
+    c = CamposMensaje{};
     Componer(vacio, std::nullopt, QString(), c);
     EXPECT_EQ(c.Asunto, QStringLiteral(" 000100001234A "));
     EXPECT_TRUE(c.Para.isEmpty());
@@ -378,9 +384,9 @@ TEST_F(EnvioComprobanteTest, PaymentOrderMailedByItsRuleWithItsCertificates)
 {
     const QStringList v = voucher(QStringLiteral("OPG"), QStringLiteral("AND RETIBR_Importe > 0"));
     ASSERT_EQ(v.size(), 3);
-    Pedido p{v[2], v[0], v[1], false, false, QString()};
-    const Resultado r = VerificaeMail(p, CamposIniciales(), Ventana{}, QString());
-    ASSERT_EQ(r.fin, Resultado::Fin::Enviado);
+    PedidoComprobante p{v[2], v[0], v[1], false, false, QString()};
+    const ResultadoComprobante r = VerificaeMail(p, CamposIniciales(), VentanaComprobante{}, QString());
+    ASSERT_EQ(r.fin, ResultadoComprobante::Fin::Enviado);
     ASSERT_TRUE(r.envio && r.envio->enviado()) << prompts().join(u'|').toStdString();
     ASSERT_EQ(nuevos().size(), 1);
     const QJsonObject m = nuevos()[0];
@@ -432,9 +438,10 @@ TEST_F(EnvioComprobanteTest, SendStoppedBeforeTheServerStillLeavesItsRow)
     exec(QStringLiteral("UPDATE ta_usuarios SET email_de = NULL"));
     exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_de', 'eMail_De')"));
     gModoEnvio = 1;
-    Pedido p{QStringLiteral("130100001"), QString(), QStringLiteral("000100000001A"), false, true, QString()};
-    const Resultado r = VerificaeMail(p, CamposIniciales(), Ventana{}, QString());
-    ASSERT_EQ(r.fin, Resultado::Fin::Enviado);
+    PedidoComprobante p{
+        QStringLiteral("130100001"), QString(), QStringLiteral("000100000001A"), false, true, QString()};
+    const ResultadoComprobante r = VerificaeMail(p, CamposIniciales(), VentanaComprobante{}, QString());
+    ASSERT_EQ(r.fin, ResultadoComprobante::Fin::Enviado);
     ASSERT_TRUE(r.envio);
     EXPECT_FALSE(r.envio->enviado());
     EXPECT_EQ(r.envio->filas, 1);
@@ -546,7 +553,8 @@ TEST_F(FormularioComprobanteTest, SpecialMailOfAnHtmlFile)
     EXPECT_EQ(f.Texto(QStringLiteral("Mensaje")),
               QStringLiteral("<HTML><BODY class=\"TableRow\">Diferencias</BODY></HTML>"));
     EXPECT_EQ(f.txtAttach()->text(), html + u';');
-    EXPECT_TRUE(QFile::exists(gInfoEquipo->CarpetaTemporal() + QStringLiteral("/Style_DaduRADU.css")));
+    EXPECT_TRUE(
+        QFile::exists(platform::gInfoEquipo->CarpetaTemporal() + QStringLiteral("/Style_DaduRADU.css")));
     f.Unload();
 
     // Without a file only the sender and recipient are looked up: nothing is shown.

@@ -17,6 +17,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 constexpr int kAnchoForm = 12000;  // twips
@@ -34,19 +36,18 @@ void FrmEnviar::VerificaeMail(QString Cuenta_, QString TC_, QVariant IdComproban
 void FrmEnviar::VerificaeMail(QString& Cuenta_, QString& TC_, QVariant& IdComprobante_, bool& PorPantalla,
                               bool& ForzarEnvio, QString& eMailFijo)
 {
-    using namespace envio_comprobante;
     // Touching the check box loads the form, hidden.
     if (Cargar().ChkAutomatico->isChecked()) ForzarEnvio = true;
-    Pedido p;
+    PedidoComprobante p;
     p.Cuenta = Cuenta_;
     p.TC = TC_;
     p.IdComprobante = vb::CStr(IdComprobante_);
     p.PorPantalla = PorPantalla;
     p.ForzarEnvio = ForzarEnvio;
     p.eMailFijo = eMailFijo;
-    const Campos actuales{Texto(0), Texto(1), Texto(2), Texto(3)};
+    const CamposMensaje actuales{Texto(0), Texto(1), Texto(2), Texto(3)};
 
-    envio_comprobante::Ventana v;
+    VentanaComprobante v;
     v.vistaPrevia = [this](const QString& pie) {
         FrmEnviarControles& c = Cargar();
         c.WebBrowser1->setVisible(true);
@@ -56,7 +57,7 @@ void FrmEnviar::VerificaeMail(QString& Cuenta_, QString& TC_, QVariant& IdCompro
         c.ventana->update();
     };
     // The composed message in the boxes, as the form is then sent or shown.
-    auto llenar = [this, &p](const Mensaje& m) {
+    auto llenar = [this, &p](const MensajeComprobante& m) {
         FrmEnviarControles& c = Cargar();
         ArchivoWeb = m.ArchivoWeb;
         MostrarAntes = !m.sinConfirmacion;
@@ -77,31 +78,32 @@ void FrmEnviar::VerificaeMail(QString& Cuenta_, QString& TC_, QVariant& IdCompro
         c.txtMensaje->resize(c.txtMensaje->width(), vb::TwipsToPixels(kAltoMensajeSinVista));
         MostrarAntes = false;
     };
-    v.enviar = [this, llenar](const Mensaje& m) {
+    v.enviar = [this, llenar](const MensajeComprobante& m) {
         llenar(m);
         cmdSend_Click();
         const std::optional<ResultadoEnvio> r = ultimoEnvio_;
         Unload();
         return r;
     };
-    v.mostrar = [this, llenar](const Mensaje& m) {
+    v.mostrar = [this, llenar](const MensajeComprobante& m) {
         llenar(m);
         pSalir = false;
         MostrarAntes = true;
         Mostrar(true);
     };
 
-    const Resultado r = envio_comprobante::VerificaeMail(p, actuales, v, linkPresupuestoCfg_);
+    const ResultadoComprobante r = messaging::VerificaeMail(p, actuales, v, linkPresupuestoCfg_);
     Cuenta_ = p.Cuenta;
     PorPantalla = p.PorPantalla;
     // Ended in screen mode or from the error box: the form stays loaded and hidden.
-    if (r.fin == Resultado::Fin::Pantalla || r.fin == Resultado::Fin::Abandonado) return;
+    if (r.fin == ResultadoComprobante::Fin::Pantalla || r.fin == ResultadoComprobante::Fin::Abandonado)
+        return;
     Unload();
 }
 
 void FrmEnviar::EnviarMail_Especial(QString& Cuenta_, QString& Arch)
 {
-    const QString carpeta = gUtilidades->AgregarBarra(gInfoEquipo->CarpetaTemporal());
+    const QString carpeta = platform::gUtilidades->AgregarBarra(platform::gInfoEquipo->CarpetaTemporal());
     MostrarAntes = true;
     ArchivoWeb = Arch;
     const eMailAux::MailEspecial m = eMailAux::PrepararMailEspecial(Cuenta_, Arch, carpeta);
@@ -112,3 +114,5 @@ void FrmEnviar::EnviarMail_Especial(QString& Cuenta_, QString& Arch)
     setTexto(ClsID(QStringLiteral("Para")), m.Para);
     Mostrar(false);
 }
+
+}  // namespace messaging
