@@ -125,23 +125,12 @@ FrmEnviarControles& FrmEnviar::Cargar()
     return *c_;
 }
 
-void FrmEnviar::ConstruirVentana()
+namespace {
+
+// The e-mail method: sender, recipients and subject, the sending method, the contact panel, the
+// server, the attachment, the body, the state, and the letter's preview over the body.
+void ArmarMetodoEmail(FrmEnviarControles& c, QDialog* v)
 {
-    c_ = new FrmEnviarControles;
-    FrmEnviarControles& c = *c_;
-    auto* v = new QDialog(nullptr);
-    ventana_ = v;
-    c.ventana = v;
-    v->setObjectName(QStringLiteral("FrmEnviar"));
-    v->setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
-    v->setFixedSize(vb::TwipsToPixels(kAnchoForm), vb::TwipsToPixels(kAltoForm));
-    v->setAttribute(Qt::WA_DeleteOnClose, false);
-
-    c.UtilNet1 = new commandbar::UtilNet(v);
-    c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
-    c.UtilNet1->setGeometry(vb::TwipsToPixels(0, 0, kAnchoForm, 1200));
-
-    // ---- the e-mail method ----
     c.areaEmail = platform::Build<QWidget>(
         v, {.name = "areaEmail", .place = vb::TwipsToPixels(0, 1200, kAnchoForm, kAltoForm - 1200)});
     QWidget* a = c.areaEmail;
@@ -263,8 +252,12 @@ void FrmEnviar::ConstruirVentana()
         v, {.name = "WebBrowser1", .place = vb::TwipsToPixels(10, 5500, kAnchoForm - 260, 4150)});
     c.WebBrowser1->setOpenLinks(false);
     c.WebBrowser1->setVisible(false);
+}
 
-    // ---- the WhatsApp method ----
+// The WhatsApp method: the recipient, the message, the picture to paste or pick, and the notice
+// shown while a file goes up.
+void ArmarMetodoWhatsapp(FrmEnviarControles& c, QDialog* v)
+{
     c.frameWhatsapp = platform::Build<QGroupBox>(v, {.name = "frameWhatsapp",
                                                      .text = QStringLiteral("Datos de Whatsapp"),
                                                      .place = vb::TwipsToPixels(120, 1320, 11740, 9100)});
@@ -342,6 +335,28 @@ void FrmEnviar::ConstruirVentana()
         {.text = QStringLiteral("Al enviar mensaje, el sistema pedir\u00E1 que tenga abierto WhatsApp Web"),
          .place = vb::TwipsToPixels(240, 900, 5500, 285)});
     c.frmEspera->setVisible(false);
+}
+
+}  // namespace
+
+void FrmEnviar::ConstruirVentana()
+{
+    c_ = new FrmEnviarControles;
+    FrmEnviarControles& c = *c_;
+    auto* v = new QDialog(nullptr);
+    ventana_ = v;
+    c.ventana = v;
+    v->setObjectName(QStringLiteral("FrmEnviar"));
+    v->setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
+    v->setFixedSize(vb::TwipsToPixels(kAnchoForm), vb::TwipsToPixels(kAltoForm));
+    v->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    c.UtilNet1 = new commandbar::UtilNet(v);
+    c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
+    c.UtilNet1->setGeometry(vb::TwipsToPixels(0, 0, kAnchoForm, 1200));
+
+    ArmarMetodoEmail(c, v);
+    ArmarMetodoWhatsapp(c, v);
 
     // Tab order: the contact panel follows "Para".
     QWidget::setTabOrder(c.txtfields[1], c.TxtNombre);
