@@ -20,13 +20,14 @@ TEST(ReportTemplate, TheDefaultLetterReads)
     ASSERT_TRUE(ParseTemplate(report_testing::ReadRepoFile(QStringLiteral("RP_CartaCtaCte.RPT")), &t, &error))
         << error.toStdString();
     EXPECT_EQ(t.source, QStringLiteral("AUX_MAYORES"));
-    EXPECT_EQ(t.group.field, QStringLiteral("Cuenta"));
+    ASSERT_EQ(t.groups.size(), 1u);
+    EXPECT_EQ(t.groups[0].field.field, QStringLiteral("Cuenta"));
     EXPECT_NEAR(t.paper.width(), 210, 0.5);
     EXPECT_NEAR(t.paper.height(), 297, 0.5);
     EXPECT_TRUE(t.formulas.count(QStringLiteral("encabezado")));
     EXPECT_TRUE(t.formulas.count(QStringLiteral("piedepagina")));
     EXPECT_TRUE(t.formulas.count(QStringLiteral("saldo_actual")));
-    EXPECT_TRUE(t.groupHeader.repeat);
+    EXPECT_TRUE(t.groups[0].header.repeat);
     EXPECT_TRUE(t.detail.condition);
     ASSERT_EQ(t.lookups.size(), 1u);
     EXPECT_EQ(t.lookups[0].alias, QStringLiteral("Cliente"));

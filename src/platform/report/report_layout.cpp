@@ -39,6 +39,39 @@ bool SameName(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+bool DateLike(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return true;
+    if (v.typeId() != QMetaType::QString) return false;
+    const QString t = v.toString().trimmed();
+    return t.size() >= 10 && t[4] == u'-' && t[7] == u'-' && IsoDate(v).isValid();
+}
+
+// How two values of a group field order: dates by their day, numbers as numbers, anything else
+// by its text without regard to case or outer blanks; a null first.
+int CompareGroup(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
+    if (DateLike(a) && DateLike(b)) {
+        const QDate da = IsoDate(a), db = IsoDate(b);
+        return da < db ? -1 : (db < da ? 1 : 0);
+    }
+    if (vb::IsNumberType(a) && vb::IsNumberType(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive);
+}
+
+// A date with a time of day other than midnight.
+bool HasTime(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time() != QTime(0, 0);
+    if (v.typeId() != QMetaType::QString || !DateLike(v)) return false;
+    const QString hora = v.toString().trimmed().mid(11);  // "hh:mm[:ss[.fff]]"
+    return std::any_of(hora.begin(), hora.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
+}
+
 class Layout {
 public:
     struct Filled;
@@ -103,6 +136,13 @@ private:
         const std::vector<QVariant>* row = nullptr;
         const std::vector<Currency>* sums = nullptr;  // sums of the printed rows, exact as money
     };
+    // A level of groups that prints.
+    struct Level {
+        const GroupDef* def = nullptr;
+        OrderDef field;
+        int column = -1;
+        Ctx start;  // the first row of its open group, for a header repeated on a new page
+    };
 
     static bool fail(QString* error, const QString& m)
     {
@@ -122,6 +162,7 @@ private:
         QueryRequest q;
         q.formulas = formulas_;
         q.outer = outer;
+        if (!groupFields(&q.groups, error)) return false;
         if (strip_) {
             q.selection = selection_;
         } else {
@@ -132,11 +173,7 @@ private:
         }
         QString why;
         if (!query_.run(t_, db_, q, &why)) return fail(error, why);
-        if (!t_.group.field.isEmpty()) {
-            groupColumn_ = query_.column(t_.group);
-            if (groupColumn_ < 0)
-                return fail(error, QStringLiteral("Grupo: no existe el campo %1").arg(t_.group.field));
-        }
+        if (!groupColumns(q.groups, error)) return false;
         if (!t_.kindField.field.isEmpty()) {
             kindColumn_ = query_.column(t_.kindField);
             if (kindColumn_ < 0)
@@ -159,6 +196,75 @@ private:
             lookups_[l.alias.toLower()] = lk;
         }
         preloadConfiguration();
+        return true;
+    }
+
+    // ---- groups ----
+
+    // The field of each level that prints: its own, or the one the formula it names holds. The
+    // formula is read as a field reference only, never evaluated: "{V_MV_CPTE.FECHA}" groups by
+    // that column (checked against the report's tables by the query), an empty text or no
+    // formula leaves the level out, and anything else is refused.
+    bool groupFields(std::vector<OrderDef>* fields, QString* error)
+    {
+        levels_.clear();
+        for (const GroupDef& g : t_.groups) {
+            if (!g.used()) continue;
+            OrderDef f = g.field;
+            if (!g.formula.isEmpty()) {
+                const auto it = formulas_.find(g.formula);
+                const ExprPtr e = it == formulas_.end() ? nullptr : it->second;
+                if (!e || (e->kind == Expr::Kind::Text && e->value.toString().trimmed().isEmpty())) continue;
+                if (e->kind != Expr::Kind::Field || e->table.trimmed().isEmpty())
+                    return fail(error,
+                                QStringLiteral("Grupo: la formula @%1 debe nombrar un campo {TABLA.CAMPO}")
+                                    .arg(g.formula));
+                f = OrderDef{e->table.trimmed(), e->name.trimmed(), false};
+            }
+            levels_.push_back(Level{&g, f, -1, Ctx{}});
+            fields->push_back(f);
+        }
+        return true;
+    }
+
+    // The column of each level in the rows. A level grouping by the same column as a level inside
+    // it is left out: the inner one prints its groups.
+    bool groupColumns(const std::vector<OrderDef>& fields, QString* error)
+    {
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            levels_[i].column = query_.column(fields[i]);
+            if (levels_[i].column < 0)
+                return fail(error, QStringLiteral("Grupo: no existe el campo %1").arg(fields[i].field));
+        }
+        // Only levels with a band to print make groups; of two levels on one column the inner
+        // one prints.
+        std::vector<Level> kept;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            if (!levels_[i].def->header.present && !levels_[i].def->footer.present) continue;
+            bool inner = false;
+            for (std::size_t j = i + 1; j < levels_.size(); ++j) {
+                const GroupDef& d = *levels_[j].def;
+                inner = inner ||
+                        (levels_[j].column == levels_[i].column && (d.header.present || d.footer.present));
+            }
+            if (!inner) kept.push_back(levels_[i]);
+        }
+        levels_ = std::move(kept);
+        // The query sorts a date with its time of day; a group holds the whole day, so rows of
+        // one day keep together whatever their hour (in the query's order within the group).
+        auto& rows = query_.rows();
+        const bool times = std::any_of(levels_.begin(), levels_.end(), [&rows](const Level& l) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&l](const auto& row) { return HasTime(row[std::size_t(l.column)]); });
+        });
+        if (times)
+            std::stable_sort(rows.begin(), rows.end(), [this](const auto& a, const auto& b) {
+                for (const Level& l : levels_)
+                    if (const int c = CompareGroup(a[std::size_t(l.column)], b[std::size_t(l.column)]);
+                        c != 0)
+                        return c < 0;
+                return false;
+            });
         return true;
     }
 
@@ -227,8 +333,12 @@ private:
 
     std::vector<const BandDef*> allBands() const
     {
-        std::vector<const BandDef*> bands = {&t_.pageHeader,  &t_.reportHeader, &t_.groupHeader, &t_.detail,
-                                             &t_.groupFooter, &t_.reportFooter, &t_.pageFooter};
+        std::vector<const BandDef*> bands = {&t_.pageHeader, &t_.reportHeader, &t_.detail, &t_.reportFooter,
+                                             &t_.pageFooter};
+        for (const GroupDef& g : t_.groups) {
+            bands.push_back(&g.header);
+            bands.push_back(&g.footer);
+        }
         for (const KindBand& k : t_.kindDetails) bands.push_back(&k.band);
         return bands;
     }
@@ -499,7 +609,8 @@ private:
             setError(QStringLiteral("subreporte %1: %2").arg(item.content, why));
             return;
         }
-        f.subs.push_back(std::move(s));
+        // A subreport with no row to show prints nothing, not even its headings.
+        if (inner.shownRows_ > 0) f.subs.push_back(std::move(s));
     }
 
     // ---- bands ----
@@ -565,8 +676,10 @@ private:
             put(f.elements, 0, y_);
             y_ += f.height;
         }
-        if (repeatGroupHeader && t_.groupHeader.present && t_.groupHeader.repeat) {
-            const Filled f = prepare(t_.groupHeader, groupStart_);
+        for (int l = 0; repeatGroupHeader && l < open_; ++l) {
+            const BandDef& header = levels_[std::size_t(l)].def->header;
+            if (!header.present || !header.repeat) continue;
+            const Filled f = prepare(header, levels_[std::size_t(l)].start);
             put(f.elements, 0, y_);
             y_ += f.height;
         }
@@ -639,55 +752,74 @@ private:
         return ok;
     }
 
+    // Adds the row's values to the report's sums and to those of every open group.
+    void count(const std::vector<QVariant>& row, const Ctx& rc, std::vector<std::vector<Currency>*> sums)
+    {
+        for (int k : sumColumns_) {
+            const QVariant& v = row[std::size_t(k)];
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok && vb::IsNumberType(v))
+                for (auto* s : sums) (*s)[std::size_t(k)] += Currency::fromDouble(d);
+        }
+        for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
+            QString err;
+            const QVariant v = Evaluate(*formulas_[sumFormulas_[k]], evalContext(rc), &err);
+            if (!err.isEmpty()) setError(QStringLiteral("Suma({@%1}): %2").arg(sumFormulas_[k], err));
+            const std::size_t at = std::size_t(query_.columnCount()) + k;
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok || v.isNull()) continue;
+            for (auto* s : sums) (*s)[at] += Currency::fromDouble(d);
+        }
+    }
+
+    // The outermost level whose group changes between two rows; the number of levels when none.
+    int firstChange(const std::vector<QVariant>* a, const std::vector<QVariant>& b) const
+    {
+        for (std::size_t l = 0; l < levels_.size(); ++l)
+            if (!a ||
+                CompareGroup((*a)[std::size_t(levels_[l].column)], b[std::size_t(levels_[l].column)]) != 0)
+                return int(l);
+        return int(levels_.size());
+    }
+
     void build()
     {
         auto& rows = query_.rows();
         const std::size_t ncol = std::size_t(query_.columnCount()) + sumFormulas_.size();
-        std::vector<Currency> reportSums(ncol), groupSums(ncol);
+        std::vector<Currency> reportSums(ncol);
+        std::vector<std::vector<Currency>> groupSums(levels_.size(), std::vector<Currency>(ncol));
         const std::vector<QVariant>* first = rows.empty() ? nullptr : &rows.front();
         Ctx c{first, &reportSums};
+        open_ = 0;
         if (!strip_) startPage(c, false);
         place(t_.reportHeader, c, false);
-        const bool grouped = groupColumn_ >= 0 && (t_.groupHeader.present || t_.groupFooter.present);
-        int shown = 0;
+        const int levels = int(levels_.size());
+        shownRows_ = 0;
         for (std::size_t i = 0; i < rows.size() && error_.isEmpty(); ++i) {
             const auto& row = rows[i];
-            const bool opens = grouped && (i == 0 || CompareKey(rows[i - 1], row) != 0);
-            if (opens) {
-                std::fill(groupSums.begin(), groupSums.end(), Currency());
-                groupStart_ = Ctx{&row, &groupSums};
-                place(t_.groupHeader, groupStart_, false);
+            // The groups that start here, outermost first; those outside them stay open.
+            for (int l = firstChange(i == 0 ? nullptr : &rows[i - 1], row); l < levels; ++l) {
+                auto& sums = groupSums[std::size_t(l)];
+                std::fill(sums.begin(), sums.end(), Currency());
+                levels_[std::size_t(l)].start = Ctx{&row, &sums};
+                open_ = l;
+                place(levels_[std::size_t(l)].def->header, levels_[std::size_t(l)].start, true);
             }
+            open_ = levels;
             Ctx rc{&row, &reportSums};
             bool counted = false;
             for (const BandDef* band : detailsOf(row)) {
                 if (!holds(*band, rc)) continue;
                 if (!counted) {
-                    for (int k : sumColumns_) {
-                        const QVariant& v = row[std::size_t(k)];
-                        bool ok = false;
-                        const double d = v.toDouble(&ok);
-                        if (ok && vb::IsNumberType(v)) {
-                            reportSums[std::size_t(k)] += Currency::fromDouble(d);
-                            groupSums[std::size_t(k)] += Currency::fromDouble(d);
-                        }
-                    }
-                    for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
-                        QString err;
-                        const QVariant v = Evaluate(*formulas_[sumFormulas_[k]], evalContext(rc), &err);
-                        if (!err.isEmpty())
-                            setError(QStringLiteral("Suma({@%1}): %2").arg(sumFormulas_[k], err));
-                        const std::size_t at = std::size_t(query_.columnCount()) + k;
-                        bool ok = false;
-                        const double d = v.toDouble(&ok);
-                        if (!ok || v.isNull()) continue;
-                        reportSums[at] += Currency::fromDouble(d);
-                        groupSums[at] += Currency::fromDouble(d);
-                    }
+                    std::vector<std::vector<Currency>*> sums{&reportSums};
+                    for (auto& g : groupSums) sums.push_back(&g);
+                    count(row, rc, sums);
                     counted = true;
                 }
                 std::vector<Element> under;
-                if (band->zebra.isValid() && (shown % 2) == 1) {
+                if (band->zebra.isValid() && (shownRows_ % 2) == 1) {
                     Element shade;
                     shade.type = Element::Type::Box;
                     shade.fill = band->zebra;
@@ -696,28 +828,30 @@ private:
                         QRectF(0, 0, t_.paper.width() - t_.margins.left() - t_.margins.right(), band->height);
                     under.push_back(shade);
                 }
-                place(*band, rc, grouped, under);
+                place(*band, rc, true, under);
             }
-            if (counted) ++shown;
-            const bool closes = grouped && (i + 1 == rows.size() || CompareKey(row, rows[i + 1]) != 0);
-            if (closes) {
-                place(t_.groupFooter, Ctx{&row, &groupSums}, false);
-                if (!strip_ && t_.groupFooter.newPage && i + 1 < rows.size()) {
-                    finishPage(rc);
-                    startPage(Ctx{&rows[i + 1], &reportSums}, false);
-                }
+            if (counted) ++shownRows_;
+            // The groups that end here, innermost first.
+            const bool last = i + 1 == rows.size();
+            const int closes = last ? 0 : firstChange(&row, rows[i + 1]);
+            bool pageBreak = false;
+            for (int l = levels - 1; l >= closes; --l) {
+                open_ = l;
+                const BandDef& footer = levels_[std::size_t(l)].def->footer;
+                place(footer, Ctx{&row, &groupSums[std::size_t(l)]}, true);
+                pageBreak = pageBreak || (footer.present && footer.newPage);
+            }
+            if (!strip_ && pageBreak && !last) {
+                open_ = closes;
+                finishPage(rc);
+                startPage(Ctx{&rows[i + 1], &reportSums}, true);
             }
         }
-        const std::vector<QVariant>* last = rows.empty() ? nullptr : &rows.back();
-        Ctx end{last, &reportSums};
+        open_ = 0;
+        const std::vector<QVariant>* lastRow = rows.empty() ? nullptr : &rows.back();
+        Ctx end{lastRow, &reportSums};
         place(t_.reportFooter, end, false);
         if (!strip_) finishPage(end);
-    }
-
-    int CompareKey(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const
-    {
-        const std::size_t g = std::size_t(groupColumn_);
-        return a[g].toString().trimmed().compare(b[g].toString().trimmed(), Qt::CaseInsensitive);
     }
 
     const Template& t_;
@@ -737,9 +871,10 @@ private:
     QHash<QString, ExprPtr> parsed_;
     std::set<int> sumColumns_;
     std::vector<QString> sumFormulas_;  // lower-case names of the formulas added up
-    int groupColumn_ = -1;
+    std::vector<Level> levels_;         // the levels of groups that print, outermost first
+    int open_ = 0;                      // how many of them have a group open (their headers repeat)
+    int shownRows_ = 0;                 // rows a detail band printed
     int kindColumn_ = -1;
-    Ctx groupStart_;
     double y_ = 0;
     double bodyTop_ = 0;
     int depth_formulas_ = 0;
