@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/report/report_groups.h"
 #include "platform/report/report_query.h"
 #include "platform/report/report_values.h"
 #include "platform/report/rtf_text.h"
@@ -37,39 +38,6 @@ QString Quote(const QString& name)
 bool SameName(const QString& a, const QString& b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-bool DateLike(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return true;
-    if (v.typeId() != QMetaType::QString) return false;
-    const QString t = v.toString().trimmed();
-    return t.size() >= 10 && t[4] == u'-' && t[7] == u'-' && IsoDate(v).isValid();
-}
-
-// How two values of a group field order: dates by their day, numbers as numbers, anything else
-// by its text without regard to case or outer blanks; a null first.
-int CompareGroup(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
-    if (DateLike(a) && DateLike(b)) {
-        const QDate da = IsoDate(a), db = IsoDate(b);
-        return da < db ? -1 : (db < da ? 1 : 0);
-    }
-    if (vb::IsNumberType(a) && vb::IsNumberType(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive);
-}
-
-// A date with a time of day other than midnight.
-bool HasTime(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time() != QTime(0, 0);
-    if (v.typeId() != QMetaType::QString || !DateLike(v)) return false;
-    const QString hora = v.toString().trimmed().mid(11);  // "hh:mm[:ss[.fff]]"
-    return std::any_of(hora.begin(), hora.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
 }
 
 class Layout {
@@ -201,70 +169,39 @@ private:
 
     // ---- groups ----
 
-    // The field of each level that prints: its own, or the one the formula it names holds. The
-    // formula is read as a field reference only, never evaluated: "{V_MV_CPTE.FECHA}" groups by
-    // that column (checked against the report's tables by the query), an empty text or no
-    // formula leaves the level out, and anything else is refused.
+    // The field of each level that has one (report_groups.h), and then the column of each level
+    // in the rows and the levels that print.
     bool groupFields(std::vector<OrderDef>* fields, QString* error)
     {
         levels_.clear();
         for (const GroupDef& g : t_.groups) {
             if (!g.used()) continue;
-            OrderDef f = g.field;
-            if (!g.formula.isEmpty()) {
-                const auto it = formulas_.find(g.formula);
-                const ExprPtr e = it == formulas_.end() ? nullptr : it->second;
-                if (!e || (e->kind == Expr::Kind::Text && e->value.toString().trimmed().isEmpty())) continue;
-                if (e->kind != Expr::Kind::Field || e->table.trimmed().isEmpty())
-                    return fail(error,
-                                QStringLiteral("Grupo: la formula @%1 debe nombrar un campo {TABLA.CAMPO}")
-                                    .arg(g.formula));
-                f = OrderDef{e->table.trimmed(), e->name.trimmed(), false};
-            }
+            OrderDef f;
+            if (!GroupField(g, formulas_, &f, error)) return false;
+            if (f.field.isEmpty()) continue;
             levels_.push_back(Level{&g, f, -1, Ctx{}});
             fields->push_back(f);
         }
         return true;
     }
 
-    // The column of each level in the rows. A level grouping by the same column as a level inside
-    // it is left out: the inner one prints its groups.
     bool groupColumns(const std::vector<OrderDef>& fields, QString* error)
     {
+        std::vector<const GroupDef*> defs;
+        std::vector<int> columns;
         for (std::size_t i = 0; i < levels_.size(); ++i) {
             levels_[i].column = query_.column(fields[i]);
             if (levels_[i].column < 0)
                 return fail(error, QStringLiteral("Grupo: no existe el campo %1").arg(fields[i].field));
+            defs.push_back(levels_[i].def);
+            columns.push_back(levels_[i].column);
         }
-        // Only levels with a band to print make groups; of two levels on one column the inner
-        // one prints.
         std::vector<Level> kept;
-        for (std::size_t i = 0; i < levels_.size(); ++i) {
-            if (!levels_[i].def->header.present && !levels_[i].def->footer.present) continue;
-            bool inner = false;
-            for (std::size_t j = i + 1; j < levels_.size(); ++j) {
-                const GroupDef& d = *levels_[j].def;
-                inner = inner ||
-                        (levels_[j].column == levels_[i].column && (d.header.present || d.footer.present));
-            }
-            if (!inner) kept.push_back(levels_[i]);
-        }
+        for (std::size_t i : PrintingLevels(defs, columns)) kept.push_back(levels_[i]);
         levels_ = std::move(kept);
-        // The query sorts a date with its time of day; a group holds the whole day, so rows of
-        // one day keep together whatever their hour (in the query's order within the group).
-        auto& rows = query_.rows();
-        const bool times = std::any_of(levels_.begin(), levels_.end(), [&rows](const Level& l) {
-            return std::any_of(rows.begin(), rows.end(),
-                               [&l](const auto& row) { return HasTime(row[std::size_t(l.column)]); });
-        });
-        if (times)
-            std::stable_sort(rows.begin(), rows.end(), [this](const auto& a, const auto& b) {
-                for (const Level& l : levels_)
-                    if (const int c = CompareGroup(a[std::size_t(l.column)], b[std::size_t(l.column)]);
-                        c != 0)
-                        return c < 0;
-                return false;
-            });
+        columns.clear();
+        for (const Level& l : levels_) columns.push_back(l.column);
+        KeepGroupsTogether(query_.rows(), columns);
         return true;
     }
 
@@ -753,7 +690,8 @@ private:
     }
 
     // Adds the row's values to the report's sums and to those of every open group.
-    void count(const std::vector<QVariant>& row, const Ctx& rc, std::vector<std::vector<Currency>*> sums)
+    void count(const std::vector<QVariant>& row, const Ctx& rc,
+               const std::vector<std::vector<Currency>*>& sums)
     {
         for (int k : sumColumns_) {
             const QVariant& v = row[std::size_t(k)];
@@ -778,8 +716,8 @@ private:
     int firstChange(const std::vector<QVariant>* a, const std::vector<QVariant>& b) const
     {
         for (std::size_t l = 0; l < levels_.size(); ++l)
-            if (!a ||
-                CompareGroup((*a)[std::size_t(levels_[l].column)], b[std::size_t(levels_[l].column)]) != 0)
+            if (!a || CompareGroupValues((*a)[std::size_t(levels_[l].column)],
+                                         b[std::size_t(levels_[l].column)]) != 0)
                 return int(l);
         return int(levels_.size());
     }
@@ -796,6 +734,8 @@ private:
         if (!strip_) startPage(c, false);
         place(t_.reportHeader, c, false);
         const int levels = int(levels_.size());
+        std::vector<std::vector<Currency>*> allSums{&reportSums};
+        for (auto& g : groupSums) allSums.push_back(&g);
         shownRows_ = 0;
         for (std::size_t i = 0; i < rows.size() && error_.isEmpty(); ++i) {
             const auto& row = rows[i];
@@ -813,9 +753,7 @@ private:
             for (const BandDef* band : detailsOf(row)) {
                 if (!holds(*band, rc)) continue;
                 if (!counted) {
-                    std::vector<std::vector<Currency>*> sums{&reportSums};
-                    for (auto& g : groupSums) sums.push_back(&g);
-                    count(row, rc, sums);
+                    count(row, rc, allSums);
                     counted = true;
                 }
                 std::vector<Element> under;
