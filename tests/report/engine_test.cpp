@@ -386,6 +386,23 @@ TEST_F(Engine, GroupsOnTheFieldTheProgramNames)
         ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
         EXPECT_EQ(PageTexts(doc).value(0).toStdString(), c.textos);
     }
+    // An inner level without bands still is the group: the outer level on its field prints nothing.
+    QString sinBandas = QString::fromLatin1(kGrupos);
+    sinBandas.truncate(sinBandas.indexOf(QStringLiteral("[Encabezado de grupo 2]")));
+    sinBandas += QStringLiteral(
+        "[Detalle]\nAlto=5\nCondicion=NOT IsNull({LIN.IMPORTE})\n"
+        "Texto=0,0,100,5 | | {LIN.TEXTO}\n");
+    report(QStringLiteral("GRUPOS_SIN.RPT"), sinBandas);
+    for (const auto& [formula, textos] :
+         {std::pair{"Grupo = {LIN.TC}",
+                    "G FC|tornillo|tuerca|arandela|fin G 114,50|G NC|devolucion|fin G 7,00"},
+          std::pair{"Grupo = {LIN.NRO}", "tornillo|tuerca|devolucion|arandela"}}) {
+        SCOPED_TRACE(formula);
+        const Document doc = print(QStringLiteral("GRUPOS_SIN"), QString(), {QLatin1String(formula)});
+        ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+        EXPECT_EQ(PageTexts(doc).value(0).toStdString(), textos);
+    }
+
     // Anything but a field of the report's own tables is refused, never evaluated or sorted on.
     for (const char* mala :
          {"Grupo = 'LIN.TC'", "Grupo = {LIN.TC} & 'x'", "Grupo = {@Otra}", "Grupo = {LIN.NOEXISTE}",

@@ -218,6 +218,17 @@ TEST_F(ImprimirTest, GroupedByTheChosenSortField)
     ImprimirSeleccion(detalle, rutinas_);
     ASSERT_EQ(vistas_.size(), 2u);
     EXPECT_FALSE(Textos(*vistas_.back()).join(u'|').contains(QStringLiteral("Total de los artículos")));
+    // The order notes' detail (one line per note) likewise: a count per day, none by number.
+    for (int orden : {0, 1}) {
+        PedidoImpresion notas = Pedido(QStringLiteral("NP"), kDetallado);
+        notas.valores.orden = orden;
+        ImprimirSeleccion(notas, rutinas_);
+        const qsizetype cuentas = Textos(*vistas_.back()).filter(QStringLiteral("Comprobantes: ")).size();
+        if (orden == 0)
+            EXPECT_GT(cuentas, 2);
+        else
+            EXPECT_EQ(cuentas, 1);  // the list's own
+    }
 
     // The summary by account with "Agrupar": each account's heading above its orders, and its count
     // and total; without it, one list. Two orders of one account make one group.
@@ -227,7 +238,7 @@ TEST_F(ImprimirTest, GroupedByTheChosenSortField)
     resumen.valores.orden = 2;
     resumen.estado.agrupar = true;
     ImprimirSeleccion(resumen, rutinas_);
-    ASSERT_EQ(vistas_.size(), 3u);
+    ASSERT_EQ(vistas_.size(), 5u);
     textos = Textos(*vistas_.back());
     const QStringList esperados =
         rows(QStringLiteral("SELECT COUNT(*) || ' ' || printf('%.2f', SUM(c.IMPORTE)) ") + ordenes +

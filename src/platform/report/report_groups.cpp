@@ -66,14 +66,11 @@ int CompareGroupValues(const QVariant& a, const QVariant& b)
 std::vector<std::size_t> PrintingLevels(const std::vector<const GroupDef*>& levels,
                                         const std::vector<int>& columns)
 {
-    auto prints = [&](std::size_t i) { return levels[i]->header.present || levels[i]->footer.present; };
     std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (!prints(i)) continue;
         bool inner = false;
-        for (std::size_t j = i + 1; j < levels.size(); ++j)
-            inner = inner || (columns[j] == columns[i] && prints(j));
-        if (!inner) kept.push_back(i);
+        for (std::size_t j = i + 1; j < levels.size(); ++j) inner = inner || columns[j] == columns[i];
+        if ((levels[i]->header.present || levels[i]->footer.present) && !inner) kept.push_back(i);
     }
     return kept;
 }

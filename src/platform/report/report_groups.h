@@ -26,7 +26,8 @@ bool GroupField(const GroupDef& level, const std::map<QString, ExprPtr>& formula
 int CompareGroupValues(const QVariant& a, const QVariant& b);
 
 // The levels that print, as indexes into `levels` (each with its column in the rows): those with a
-// band, less a level whose column a printing level inside it groups by too.
+// band, less a level whose column a level inside it groups by too (the inner level is the group,
+// printed with its own bands or none).
 std::vector<std::size_t> PrintingLevels(const std::vector<const GroupDef*>& levels,
                                         const std::vector<int>& columns);
 
