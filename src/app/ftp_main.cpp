@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     platform::SetCommandLineText(args.join(QLatin1Char(' ')));
     platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
 
-    frmMainFTP window;
+    ftp::frmMainFTP window;
     window.show();
     return app.exec();
 }

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     // The unattended run (scheduled task) must never wait for a user, and it constructs no window:
     // it runs without the widgets' application object, so a widget would end it at once.
     const bool unattended =
-        vb::Trim(ValorDeClave(linea, QStringLiteral("@ParametroAdicional"))) == QLatin1String("1");
+        vb::Trim(core::ValorDeClave(linea, QStringLiteral("@ParametroAdicional"))) == QLatin1String("1");
     const std::unique_ptr<QGuiApplication> app = unattended ? std::make_unique<QGuiApplication>(argc, argv)
                                                             : std::make_unique<QApplication>(argc, argv);
     platform::ApplyProgramLocale();
@@ -55,18 +55,18 @@ int main(int argc, char** argv)
     // The lower libraries reach the windows and the core only through these, installed once here.
     // The unattended run keeps their defaults: no banner, no log-in dialog (a missing log-in
     // ends the start-up), no reconnect window, every lookup answered as cancelled, no preview.
-    InstalarEnlacesBaseDeDatos();
+    core::InstalarEnlacesBaseDeDatos();
     if (!unattended) {
         platform::InstallDatePicker();
-        EnlazarFormulariosConNucleo();
-        InstalarDialogoAcceso();
-        InstalarVentanaReconexion();
-        InstalarVentanasConsulta();
+        forms::EnlazarFormulariosConNucleo();
+        core::InstalarDialogoAcceso();
+        db::InstalarVentanaReconexion();
+        lookup::InstalarVentanasConsulta();
         // Forms with text-box arrays get the type-ahead code search box over their fields.
         codesearch::InstalarBusquedaCodigo();
     }
     // The letters are printed from the program's open connection; only a user sees a preview.
-    report::InstalarImpresion([] { return gDB->gCnn.get(); });
+    report::InstalarImpresion([] { return db::gDB->gCnn.get(); });
     if (!unattended) report::InstalarVistaPrevia();
 
     // SIGTERM and SIGINT (the scheduled run stopping this copy, a logout, Ctrl+C) end the session
@@ -74,14 +74,14 @@ int main(int argc, char** argv)
     platform::EndInOrderOnSignals();
 
     QString conexion;
-    IniciarAplicacion(false, QString(), conexion, 3);
+    core::IniciarAplicacion(false, QString(), conexion, 3);
     int fallidos = 0;
     if (unattended) {
         // The same letter run as the window's command bar, on the values the run forces.
         fallidos = balances::EjecutarCorridaDesatendida();
     } else {
         // Its unload ends the session.
-        RP_SaldosClientes ventana;
+        balances::RP_SaldosClientes ventana;
         if (ventana.Form_Load() && !platform::EndRequested()) {
             ventana.show();
             QApplication::exec();
@@ -92,8 +92,8 @@ int main(int argc, char** argv)
     }
     // What the session's end leaves (the statistics connection) goes with the process; it is
     // released here, while Qt's database registry still exists.
-    gDBEstadisticas.Release();
-    gDB.Release();
+    db::gDBEstadisticas.Release();
+    db::gDB.Release();
     // The unattended run fails when a message did not go out, when a box had to be answered, or
     // when a signal stopped it before its end.
     return platform::ExitCode(

@@ -32,28 +32,28 @@ int main(int argc, char** argv)
     platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
     // The lower libraries reach the windows and the core only through these, installed once here.
     platform::InstallDatePicker();
-    EnlazarFormulariosConNucleo();
-    InstalarEnlacesBaseDeDatos();
-    InstalarDialogoAcceso();
-    InstalarVentanaReconexion();
-    InstalarVentanasConsulta();
+    forms::EnlazarFormulariosConNucleo();
+    core::InstalarEnlacesBaseDeDatos();
+    core::InstalarDialogoAcceso();
+    db::InstalarVentanaReconexion();
+    lookup::InstalarVentanasConsulta();
     // Reports print from the program's open connection; the window's prints show in the preview
     // and ask for the printer in the print dialog.
-    report::InstalarImpresion([] { return gDB->gCnn.get(); });
+    report::InstalarImpresion([] { return db::gDB->gCnn.get(); });
     report::InstalarVistaPrevia();
     voucher_report::RutinasReporte::SetFabricaDialogo(
         [] { return std::make_unique<report::DialogoImpresoraQt>(); });
 
     // The start-up connects and logs in, or ends the program.
     QString conexion;
-    IniciarAplicacion(false, QString(), conexion, 3);
+    core::IniciarAplicacion(false, QString(), conexion, 3);
     {
-        Rp_Presupuestos ventana;
+        voucher_report::Rp_Presupuestos ventana;
         ventana.Form_Load();
         ventana.show();
         QApplication::exec();
     }
-    gDBEstadisticas.Release();
-    gDB.Release();
+    db::gDBEstadisticas.Release();
+    db::gDB.Release();
     return 0;
 }

@@ -102,7 +102,7 @@ private:
     };
     struct Ctx {
         const std::vector<QVariant>* row = nullptr;
-        const std::vector<Currency>* sums = nullptr;  // sums of the printed rows, exact as money
+        const std::vector<vb::Currency>* sums = nullptr;  // sums of the printed rows, exact as money
     };
     // A level of groups that prints.
     struct Level {
@@ -691,14 +691,14 @@ private:
 
     // Adds the row's values to the report's sums and to those of every open group.
     void count(const std::vector<QVariant>& row, const Ctx& rc,
-               const std::vector<std::vector<Currency>*>& sums)
+               const std::vector<std::vector<vb::Currency>*>& sums)
     {
         for (int k : sumColumns_) {
             const QVariant& v = row[std::size_t(k)];
             bool ok = false;
             const double d = v.toDouble(&ok);
             if (ok && vb::IsNumberType(v))
-                for (auto* s : sums) (*s)[std::size_t(k)] += Currency::fromDouble(d);
+                for (auto* s : sums) (*s)[std::size_t(k)] += vb::Currency::fromDouble(d);
         }
         for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
             QString err;
@@ -708,7 +708,7 @@ private:
             bool ok = false;
             const double d = v.toDouble(&ok);
             if (!ok || v.isNull()) continue;
-            for (auto* s : sums) (*s)[at] += Currency::fromDouble(d);
+            for (auto* s : sums) (*s)[at] += vb::Currency::fromDouble(d);
         }
     }
 
@@ -726,15 +726,15 @@ private:
     {
         auto& rows = query_.rows();
         const std::size_t ncol = std::size_t(query_.columnCount()) + sumFormulas_.size();
-        std::vector<Currency> reportSums(ncol);
-        std::vector<std::vector<Currency>> groupSums(levels_.size(), std::vector<Currency>(ncol));
+        std::vector<vb::Currency> reportSums(ncol);
+        std::vector<std::vector<vb::Currency>> groupSums(levels_.size(), std::vector<vb::Currency>(ncol));
         const std::vector<QVariant>* first = rows.empty() ? nullptr : &rows.front();
         Ctx c{first, &reportSums};
         open_ = 0;
         if (!strip_) startPage(c, false);
         place(t_.reportHeader, c, false);
         const int levels = int(levels_.size());
-        std::vector<std::vector<Currency>*> allSums{&reportSums};
+        std::vector<std::vector<vb::Currency>*> allSums{&reportSums};
         for (auto& g : groupSums) allSums.push_back(&g);
         shownRows_ = 0;
         for (std::size_t i = 0; i < rows.size() && error_.isEmpty(); ++i) {
@@ -742,7 +742,7 @@ private:
             // The groups that start here, outermost first; those outside them stay open.
             for (int l = firstChange(i == 0 ? nullptr : &rows[i - 1], row); l < levels; ++l) {
                 auto& sums = groupSums[std::size_t(l)];
-                std::fill(sums.begin(), sums.end(), Currency());
+                std::fill(sums.begin(), sums.end(), vb::Currency());
                 levels_[std::size_t(l)].start = Ctx{&row, &sums};
                 open_ = l;
                 place(levels_[std::size_t(l)].def->header, levels_[std::size_t(l)].start, true);
