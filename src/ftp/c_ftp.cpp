@@ -1,7 +1,5 @@
 #include "ftp/c_ftp.h"
 
-#include <curl/curl.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +11,7 @@
 #include "ftp/ftp_errors.h"
 #include "ftp/listing_parser.h"
 #include "ftp/transfer_display.h"
+#include "platform/curl/curl_api.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"
