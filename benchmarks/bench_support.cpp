@@ -15,6 +15,9 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/message_box.h"
 
+using namespace core;
+using namespace db;
+
 namespace bench {
 
 double Ms(Clock::time_point desde)

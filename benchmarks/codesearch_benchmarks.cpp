@@ -22,6 +22,9 @@
 #include "db/db_dll.h"
 #include "forms/control_types.h"
 
+using namespace codesearch;
+using namespace db;
+
 using bench::Clock;
 using bench::Mediana;
 using bench::Ms;
@@ -46,7 +49,7 @@ int main(int argc, char** argv)
     caja->setGConnString(gDB->gConnString);
     campo->setText(QStringLiteral("g"));
     caja->Buscar = campo->text();
-    Rt_BusquedaCodigo::UbicarBusqueda(caja, campo, 71, QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja, campo, 71, QStringLiteral("0"));
     QApplication::processEvents();
     if (!caja->isVisible()) {
         std::fprintf(stderr, "the box did not open\n");

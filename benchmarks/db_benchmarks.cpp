@@ -20,6 +20,9 @@
 #include "platform/sqlite/sql_dialect.h"
 #include "platform/sqlite/sqlite_extensions.h"
 
+using namespace db;
+using namespace vb;
+
 namespace {
 
 const QString kCustomerList = QStringLiteral(
@@ -225,7 +228,7 @@ BENCHMARK(BM_SqliteCustomerBalances)->Arg(300)->Arg(10000)->Arg(50000)->Unit(ben
 
 // The Oracle script runner on a long script (a statement per customer, say), with an executor
 // that only counts: the cost is the cutting and the translation, which must grow linearly.
-class CountingExecutor : public oracle_dialect::OracleScriptExecutor {
+class CountingExecutor : public OracleScriptExecutor {
 public:
     bool BeginTrans() override { return true; }
     bool CommitTrans() override { return true; }
@@ -254,8 +257,7 @@ void BM_OracleScript(benchmark::State& state)
         QString text = script;
         qint64 affected = 0;
         CountingExecutor executor;
-        if (!oracle_dialect::EjecutarScriptOracle(text, affected, executor,
-                                                  QStringLiteral("Provider=OraOLEDB.Oracle.1;"))) {
+        if (!EjecutarScriptOracle(text, affected, executor, QStringLiteral("Provider=OraOLEDB.Oracle.1;"))) {
             state.SkipWithError("the script failed");
             return;
         }

@@ -19,6 +19,8 @@
 #include "core/core_db_hooks.h"
 #include "db/db_dll.h"
 
+using namespace db;
+
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;

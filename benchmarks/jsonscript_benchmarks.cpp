@@ -11,6 +11,8 @@
 #include "jsonscript/json_script.h"
 #include "jsonscript/string_builder.h"
 
+using namespace jsonscript;
+
 namespace {
 
 QString Record(int i)
@@ -51,8 +53,9 @@ void BM_ReadJson10MB(benchmark::State& state)
     const QString& text = Text(10);
     const qint64 utf8Bytes = text.toUtf8().size();
     for (auto _ : state) {
-        const jsonscript::Value v = JSON::ParseJson(text);
-        if (!JSON::ParserErrorText().isEmpty()) state.SkipWithError("faults in the benchmark text");
+        const jsonscript::Value v = jsonscript::JSON::ParseJson(text);
+        if (!jsonscript::JSON::ParserErrorText().isEmpty())
+            state.SkipWithError("faults in the benchmark text");
         benchmark::DoNotOptimize(v);
     }
     state.SetBytesProcessed(state.iterations() * utf8Bytes);

@@ -16,6 +16,9 @@
 #include "ledger/genera_auxiliar_cta_cte.h"
 #include "platform/ado/ado.h"
 
+using namespace core;
+using namespace db;
+
 namespace {
 
 QStringList Customers(int count)

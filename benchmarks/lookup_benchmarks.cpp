@@ -22,6 +22,9 @@
 #include "lookup/widgets/lib_frm_cons3.h"
 #include "platform/runtime/app_info.h"
 
+using namespace db;
+using namespace lookup;
+
 using bench::Clock;
 using bench::Mediana;
 using bench::Ms;

@@ -20,6 +20,8 @@
 #include "platform/runtime/settings.h"
 #include "support/loopback_smtp_server.h"
 
+using namespace mail;
+
 namespace {
 
 QByteArray OnePageLetter()

@@ -20,6 +20,8 @@
 #include "platform/report/report_output.h"
 #include "platform/runtime/program_locale.h"
 
+using namespace platform;
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

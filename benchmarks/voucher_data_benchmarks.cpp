@@ -16,6 +16,10 @@
 #include "platform/ado/ado.h"
 #include "printing/voucher_data/voucher_data.h"
 
+using namespace core;
+using namespace db;
+using namespace printing;
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,7 +51,7 @@ int main(int argc, char** argv)
     for (const Cpte& c : lista) {
         QString tc = c.tc;
         problemas +=
-            int(ModGlobal::GeneraAuxiliarComprobantes(
+            int(printing::ModGlobal::GeneraAuxiliarComprobantes(
                     tc, c.id.left(4), c.id.mid(4, 8), c.id.mid(12, 1), QStringLiteral("0"), 3, QString(),
                     QString(), QString(), QString(), QString(), QString(), QString(), false, puesto)
                     .size());

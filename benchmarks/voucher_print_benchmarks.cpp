@@ -26,6 +26,11 @@
 #include "printing/voucher_data/voucher_data.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+using namespace printing;
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -76,9 +81,9 @@ int main(int argc, char** argv)
     for (const Cpte& c : lista) {
         auto inicio = bench::Clock::now();
         QString tc = c.tc;
-        ModGlobal::GeneraAuxiliarComprobantes(tc, c.id.left(4), c.id.mid(4, 8), c.id.mid(12, 1),
-                                              QStringLiteral("0"), 3, QString(), QString(), QString(),
-                                              QString(), QString(), QString(), QString(), false, puesto);
+        printing::ModGlobal::GeneraAuxiliarComprobantes(
+            tc, c.id.left(4), c.id.mid(4, 8), c.id.mid(12, 1), QStringLiteral("0"), 3, QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), false, puesto);
         datosMs += bench::Ms(inicio);
         if (c.id.startsWith(QLatin1String("0001"))) ++electronicos;
         inicio = bench::Clock::now();
@@ -90,9 +95,9 @@ int main(int argc, char** argv)
         QString seleccion;
         qint16 destino = ImpresionReportes::DestinoArchivo;
         bool esAsiento = false;
-        if (!ModGlobal::ImprimirComprobante(c.tc, c.id, QStringLiteral("0"), c.tc, orden, seleccion, formulas,
-                                            destino, false, QString(), QStringLiteral("Todos"), esAsiento,
-                                            true, puesto))
+        if (!printing::ModGlobal::ImprimirComprobante(c.tc, c.id, QStringLiteral("0"), c.tc, orden, seleccion,
+                                                      formulas, destino, false, QString(),
+                                                      QStringLiteral("Todos"), esAsiento, true, puesto))
             ++fallidos;
         impresionMs += bench::Ms(inicio);
         cpuImpresion += 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;

@@ -12,6 +12,9 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+using namespace core;
+using namespace platform;
+
 namespace {
 
 QString Field(fuzz::Input& in)
@@ -70,29 +73,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         QFile::remove(path);
     }
-    LBM_Common::gArchivoBases = path;
+    core::LBM_Common::gArchivoBases = path;
     static const QString plain = QStringLiteral("abcXYZ0123456789._-");
     const int count = 1 + in.pick(3);
     for (int i = 0; i < count; ++i) {
         const QString nombre = Field(in), base = Field(in), usuario = Field(in), password = Field(in),
                       servidor = Field(in);
         const QString instancia = in.pick(4) == 0 ? in.textFrom(plain, 8) : QString();
-        LBM_Common::gPuertoBases = in.pick(2) ? in.textFrom(plain, 5) : QString();
+        core::LBM_Common::gPuertoBases = in.pick(2) ? in.textFrom(plain, 5) : QString();
         const bool oracle = in.pick(4) == 0;
         QString error;
-        Check(
-            LBM_Common::AgregarConexion(nombre, base, usuario, password, servidor, instancia, oracle, &error),
-            "the registration is appended", error);
+        Check(core::LBM_Common::AgregarConexion(nombre, base, usuario, password, servidor, instancia, oracle,
+                                                &error),
+              "the registration is appended", error);
         QString sufijo;
         if (!instancia.isEmpty())
-            sufijo = QLatin1Char('/') + instancia + QLatin1Char(':') + LBM_Common::gPuertoBases;
-        else if (!LBM_Common::gPuertoBases.isEmpty())
-            sufijo = QLatin1Char(':') + LBM_Common::gPuertoBases;
+            sufijo = QLatin1Char('/') + instancia + QLatin1Char(':') + core::LBM_Common::gPuertoBases;
+        else if (!core::LBM_Common::gPuertoBases.isEmpty())
+            sufijo = QLatin1Char(':') + core::LBM_Common::gPuertoBases;
         expected.push_back({vb::Trim(nombre), vb::Trim(base), vb::Trim(usuario),
                             vb::Trim(gUtilidades->TransformarClave(password)),
                             vb::Trim(oracle ? QLatin1Char('#') + servidor : servidor) + sufijo});
     }
-    LBM_Common::gPuertoBases.clear();
+    core::LBM_Common::gPuertoBases.clear();
     const std::vector<ConexionRegistrada> got = LeerConexionesRegistradas(path, &read);
     const auto report = [&] {
         QString r =

@@ -9,6 +9,8 @@
 #include "fuzz_support.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace core;
+
 namespace {
 
 // What a value reads back as: "=" removed, blanks trimmed.

@@ -12,6 +12,8 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace lookup;
+
 namespace {
 
 // A field as stored: the text's bytes cut to the width or padded with blanks.

@@ -11,6 +11,8 @@
 #include "jsonscript/json_script.h"
 #include "jsonscript/script_error.h"
 
+using namespace jsonscript;
+
 namespace {
 
 // Answers every box with OK and every input box with its default text, never waiting.

@@ -13,6 +13,8 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/suite/lector_ini.h"
 
+using namespace platform;
+
 namespace {
 
 const QString kDefault = QStringLiteral("<default>");

@@ -12,6 +12,9 @@
 #include "db/oracle_dialect.h"
 #include "fuzz_support.h"
 
+using namespace db;
+using namespace vb;
+
 namespace {
 
 const QString kOracle = QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=VENTAS;User Id=U;Password=P");
@@ -60,7 +63,7 @@ bool HasWord(const QString& text, const QString& word)
     return false;
 }
 
-class RecordingExecutor : public oracle_dialect::OracleScriptExecutor {
+class RecordingExecutor : public OracleScriptExecutor {
 public:
     QStringList calls;
     bool BeginTrans() override { return calls << QStringLiteral("<begin>"), true; }
@@ -93,7 +96,7 @@ void CheckQuery(fuzz::Input& in)
     if (order) sql += QStringLiteral(" ORDER BY ") + b;
 
     VbError error;
-    const QString out = oracle_dialect::ORACLE_Dicc(sql, kOracle, &error);
+    const QString out = ORACLE_Dicc(sql, kOracle, &error);
     const auto where_ = [&] {
         return QStringLiteral("in:  ") + fuzz::Visible(sql) + QStringLiteral("\nout: ") + fuzz::Visible(out);
     };
@@ -118,7 +121,7 @@ void CheckTopRewrite(fuzz::Input& in)
     const int limit = 1 + in.pick(200);
     const QString sql = QStringLiteral("SELECT TOP %1 * FROM %2 ORDER BY %3").arg(limit).arg(table, a);
     VbError error;
-    const QString out = oracle_dialect::AdaptarTopOracle(sql, kOracle, &error);
+    const QString out = AdaptarTopOracle(sql, kOracle, &error);
     const auto report = [&] {
         return QStringLiteral("in:  ") + fuzz::Visible(sql) + QStringLiteral("\nout: ") + fuzz::Visible(out);
     };
@@ -126,8 +129,7 @@ void CheckTopRewrite(fuzz::Input& in)
     fuzz::Check(HasWord(out, table) && HasWord(out, a), "every name survives the TOP rewrite", report);
     fuzz::Check(out.simplified().endsWith(QStringLiteral("WHERE ROWNUM <= %1").arg(limit)),
                 "the row limit ends the rewritten query", report);
-    fuzz::Check(oracle_dialect::AdaptarTopOracle(sql, kSqlServer) == sql,
-                "not Oracle: the TOP query is unchanged");
+    fuzz::Check(AdaptarTopOracle(sql, kSqlServer) == sql, "not Oracle: the TOP query is unchanged");
 }
 
 struct ScriptStatement {
@@ -182,7 +184,7 @@ void CheckScript(fuzz::Input& in)
     qint64 affected = 0;
     QString consumed = script;
     VbError error;
-    const bool ok = oracle_dialect::EjecutarScriptOracle(consumed, affected, executor, kOracle, &error);
+    const bool ok = EjecutarScriptOracle(consumed, affected, executor, kOracle, &error);
     const auto report = [&] {
         QString r = QStringLiteral("script: ") + fuzz::Visible(script) + QStringLiteral("\nran:");
         for (const QString& c : executor.calls) r += QStringLiteral("\n  ") + fuzz::Visible(c);
@@ -225,14 +227,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Any text.
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    fuzz::Check(oracle_dialect::ORACLE_Dicc(text, kSqlServer) == text, "not Oracle: unchanged");
-    (void)oracle_dialect::ORACLE_Dicc(text, kOracle);
-    (void)oracle_dialect::AdaptarTopOracle(text, kOracle);
+    fuzz::Check(ORACLE_Dicc(text, kSqlServer) == text, "not Oracle: unchanged");
+    (void)ORACLE_Dicc(text, kOracle);
+    (void)AdaptarTopOracle(text, kOracle);
     {
         RecordingExecutor executor;
         qint64 affected = 0;
         QString script = text;
-        (void)oracle_dialect::EjecutarScriptOracle(script, affected, executor, kOracle);
+        (void)EjecutarScriptOracle(script, affected, executor, kOracle);
     }
     // Built queries and scripts.
     fuzz::Input in(data, size);

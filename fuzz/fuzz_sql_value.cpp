@@ -17,6 +17,8 @@
 #include "platform/sqlite/sql_tokenizer.h"
 #include "platform/sqlite/sqlite_extensions.h"
 
+using namespace db;
+
 namespace {
 
 QSqlDatabase& Database()

@@ -104,11 +104,11 @@ void WriteUsers(QSqlDatabase& db, RowSink& sink)
     // database's name: the start-up reads those as the scheduled task's shortcut); the second
     // one sees through the security views and carries a seller.
     sink.Put(users, {QStringLiteral("ADMIN"), QStringLiteral("ZELT"),
-                     gUtilidades->TransformarClave(QStringLiteral("admin")), 1, UnitCode(1), 1,
+                     platform::gUtilidades->TransformarClave(QStringLiteral("admin")), 1, UnitCode(1), 1,
                      QStringLiteral("1"), QVariant(), QStringLiteral("Administracion Demo"),
                      QStringLiteral("administracion@demo.example")});
     sink.Put(users, {QStringLiteral("VENTAS"), QStringLiteral("ZELT"),
-                     gUtilidades->TransformarClave(QStringLiteral("ventas")), 0, UnitCode(1), 0,
+                     platform::gUtilidades->TransformarClave(QStringLiteral("ventas")), 0, UnitCode(1), 0,
                      QStringLiteral("1"), SellerCode(1), QString(), QString()});
 
     RowWriter menu(db, QStringLiteral("TA_MENU"),

@@ -61,8 +61,8 @@ bool Dividir(QSqlDatabase& db, const QString& tc, const QString& cuenta, const Q
     borrar.addBindValue(base[0]);
     if (!borrar.exec()) return Fallo(borrar, error);
 
-    const Currency total = Currency::fromDouble(base[7].toDouble());
-    Currency resto = total;
+    const vb::Currency total = vb::Currency::fromDouble(base[7].toDouble());
+    vb::Currency resto = total;
     QSqlQuery insertar(db);
     insertar.prepare(QStringLiteral(
         "INSERT INTO MV_ASIENTOS ([NUMERO ASIENTO], CUENTA, FECHA, FECHASUBDIARIO, TC, SUCURSAL, NUMERO, "
@@ -75,8 +75,9 @@ bool Dividir(QSqlDatabase& db, const QString& tc, const QString& cuenta, const Q
         "?)"));
     for (std::size_t n = 0; n < partes.size(); ++n) {
         const Parte& p = partes[n];
-        const Currency importe =
-            n + 1 == partes.size() ? resto : Currency::fromRaw(total.raw() / 100 * p.porcentaje).roundedTo(2);
+        const vb::Currency importe =
+            n + 1 == partes.size() ? resto
+                                   : vb::Currency::fromRaw(total.raw() / 100 * p.porcentaje).roundedTo(2);
         resto -= importe;
         QVariantList extras = p.extras;
         while (extras.size() < 7) extras << QVariant();

@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     platform::ProgramStart program(argc, argv);
-    frmMainFTP window;
+    ftp::frmMainFTP window;
     window.show();
     const int status = QApplication::exec();
     // Ended by a signal: the window closes as when the user closes it.

@@ -18,21 +18,21 @@ int main(int argc, char** argv)
     // The unattended run (scheduled task) must never wait for a user and constructs no window;
     // a failed run ends with a non-zero status.
     const bool unattended =
-        vb::Trim(ValorDeClave(platform::JoinedArguments(argc, argv),
-                              QStringLiteral("@ParametroAdicional"))) == QLatin1String("1");
+        vb::Trim(core::ValorDeClave(platform::JoinedArguments(argc, argv),
+                                    QStringLiteral("@ParametroAdicional"))) == QLatin1String("1");
     platform::ProgramStart program(argc, argv, unattended);
-    InstallSessionHooks(unattended);
+    app::InstallSessionHooks(unattended);
     // Forms with text-box arrays get the type-ahead code search box over their fields.
     if (!unattended) codesearch::InstalarBusquedaCodigo();
 
-    StartSession();
+    app::StartSession();
     int fallidos = 0;
     if (unattended) {
         // The same letter run as the window's command bar, on the values the run forces.
         fallidos = balances::EjecutarCorridaDesatendida();
     } else {
         // Its unload ends the session.
-        RP_SaldosClientes ventana;
+        balances::RP_SaldosClientes ventana;
         if (ventana.Form_Load() && !platform::EndRequested()) {
             ventana.show();
             QApplication::exec();
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         if (platform::EndRequested()) ventana.Form_Unload();
         fallidos = ventana.EnviosFallidos;
     }
-    ReleaseSession();
+    app::ReleaseSession();
     // The unattended run fails when a message did not go out, when a box had to be answered, or
     // when a signal stopped it before its end.
     return platform::ExitCode(

@@ -15,14 +15,14 @@
 int main(int argc, char** argv)
 {
     platform::ProgramStart program(argc, argv);
-    InstallSessionHooks(false);
+    app::InstallSessionHooks(false);
     // The window's prints ask for the printer in the print dialog.
     voucher_report::RutinasReporte::SetFabricaDialogo(
         [] { return std::make_unique<report::DialogoImpresoraQt>(); });
 
-    StartSession();
+    app::StartSession();
     {
-        Rp_Presupuestos ventana;
+        voucher_report::Rp_Presupuestos ventana;
         ventana.Form_Load();
         if (!platform::EndRequested()) {
             ventana.show();
@@ -31,6 +31,6 @@ int main(int argc, char** argv)
         // Ended by a signal: the window unloads as when it is closed (once).
         if (platform::EndRequested()) ventana.Form_Unload();
     }
-    ReleaseSession();
+    app::ReleaseSession();
     return 0;
 }

@@ -32,7 +32,7 @@ QString Col(const FilaCliente& fila, int n)
 ReporteCarta ResolverReporteCarta(const QString& textoReporte, const QString& carpetaPrograma)
 {
     ReporteCarta r;
-    const QString carpeta = gUtilidades->AgregarBarra(carpetaPrograma);
+    const QString carpeta = platform::gUtilidades->AgregarBarra(carpetaPrograma);
     r.nombre = vb::Trim(textoReporte).isEmpty() ? kReporteCarta : textoReporte;
     r.ruta = carpeta + r.nombre;
     r.existe = Existe(r.ruta);
@@ -55,18 +55,20 @@ QString AvisoReporteFaltante(const QString& nombre)
 
 QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA, int noMostrarAnuladas)
 {
-    QString f = QStringLiteral("{AUX_MAYORES.USUARIO} = ") + DB_Dll::SQLValue(puesto) + QStringLiteral(" ");
+    QString f =
+        QStringLiteral("{AUX_MAYORES.USUARIO} = ") + db::DB_Dll::SQLValue(puesto) + QStringLiteral(" ");
     // The list's rule, so that "1.500,50" is one amount for both; written as a plain number, since
     // a decimal comma of the workstation's format would break the formula.
-    const Currency minimo = SaldoMinimo(saldoMayorA);
-    if (minimo != Currency()) f += QStringLiteral(" AND {@SALDO_ACTUAL} >= ") + minimo.toPlainString();
+    const vb::Currency minimo = SaldoMinimo(saldoMayorA);
+    if (minimo != vb::Currency()) f += QStringLiteral(" AND {@SALDO_ACTUAL} >= ") + minimo.toPlainString();
     if (noMostrarAnuladas == 1) f += QStringLiteral(" AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0");
     return f;
 }
 
 QString FormulaTexto(const QString& nombre, const QString& texto)
 {
-    QString valor = gUtilidades->QuitarCaracteres(texto, QStringLiteral("\r"), QStringLiteral("\n"));
+    QString valor =
+        platform::gUtilidades->QuitarCaracteres(texto, QStringLiteral("\r"), QStringLiteral("\n"));
     valor.replace(QLatin1Char('\''), QLatin1String("''"));
     return nombre + QStringLiteral(" = '") + valor + QStringLiteral("'");
 }
@@ -86,11 +88,12 @@ QString FechaHastaCarta(const QString& texto, const QDate& hoy)
 QString DetalleNotificacion(const FilaCliente& fila)
 {
     const QString detalle =
-        QStringLiteral("SALDO ACTUAL: ") + kCrLf + gUtilidades->CortarTexto(Col(fila, kColSaldo), 15) +
-        kCrLf + QStringLiteral("Cantidad de comprobantes pendientes de pago: ") + kCrLf +
-        gUtilidades->CortarTexto(Col(fila, kColCantidad), 5) + kCrLf + QStringLiteral("Dias de atraso: ") +
-        kCrLf + QStringLiteral("  ") + Col(fila, kColDiasAtraso) + kCrLf +
-        QStringLiteral("Fecha comprobante mas antiguo: ") + kCrLf + Col(fila, kColMasAntigua);
+        QStringLiteral("SALDO ACTUAL: ") + kCrLf +
+        platform::gUtilidades->CortarTexto(Col(fila, kColSaldo), 15) + kCrLf +
+        QStringLiteral("Cantidad de comprobantes pendientes de pago: ") + kCrLf +
+        platform::gUtilidades->CortarTexto(Col(fila, kColCantidad), 5) + kCrLf +
+        QStringLiteral("Dias de atraso: ") + kCrLf + QStringLiteral("  ") + Col(fila, kColDiasAtraso) +
+        kCrLf + QStringLiteral("Fecha comprobante mas antiguo: ") + kCrLf + Col(fila, kColMasAntigua);
     return vb::Trim(detalle);
 }
 
@@ -106,41 +109,43 @@ QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila)
 QString AsuntoNotificacion(const QString& plantilla, const FilaCliente& fila)
 {
     QString a = ReemplazarMarcador(plantilla, QStringLiteral("<NOMBRE>"), Col(fila, kColRazonSocial));
-    a = gUtilidades->NormalizarTexto(a);
+    a = platform::gUtilidades->NormalizarTexto(a);
     a.replace(QLatin1Char('.'), QLatin1Char(' '));
-    return gUtilidades->CortarTexto(a, 150);
+    return platform::gUtilidades->CortarTexto(a, 150);
 }
 
 QString UltimoEvento(const QString& unidadNegocio)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("Select max(numero) as ultimo from mv_agendanovedades with(nolock) "
-                                       "where unegocio = ") +
-                            DB_Dll::SQLValue(unidadNegocio),
-                        rs);
+    db::gDB->AbrirRecordset(
+        QStringLiteral("Select max(numero) as ultimo from mv_agendanovedades with(nolock) "
+                       "where unegocio = ") +
+            db::DB_Dll::SQLValue(unidadNegocio),
+        rs);
     if (rs.State() == 0 || rs.Eof()) return QStringLiteral("0");
-    const Currency ultimo = gUtilidades->TextoANumero(
-        vb::CStr(gUtilidades->ValorCampo(rs.Fields(QStringLiteral("ultimo")).Value())));
+    const vb::Currency ultimo = platform::gUtilidades->TextoANumero(
+        vb::CStr(platform::gUtilidades->ValorCampo(rs.Fields(QStringLiteral("ultimo")).Value())));
     return vb::Trim(QString::number(qint64(ultimo.toDouble()) + 1));
 }
 
 void AgendaNotificacion(const QString& textoFila)
 {
     auto revisar = [] {
-        ado::Errors& errores = gDB->Cnn().Errors;
+        ado::Errors& errores = db::gDB->Cnn().Errors;
         if (errores.Count() > 0) platform::MsgBox(errores.Item(0).Description, vb::vbOKOnly);
     };
-    gDB->EjecutaConsultaSQL(QStringLiteral(
+    db::gDB->EjecutaConsultaSQL(QStringLiteral(
         "IF NOT EXISTS(SELECT * FROM V_TA_TAREAS WHERE IDTAREA = 'NTSC') INSERT INTO V_TA_TAREAS "
         "(IDTAREA,DESCRIPCION,HABILITARPARA) VALUES ('NTSC','NOTIFICACION SALDO CLIENTE','N')"));
     revisar();
-    gDB->EjecutaConsultaSQL(
+    db::gDB->EjecutaConsultaSQL(
         QStringLiteral("INSERT INTO MV_AGENDANOVEDADES (FECHAHORA,USUARIO,IDTAREA,CUENTA,DETALLE,PRIORIDAD,"
                        "NUMERO, unegocio) VALUES (") +
-        DB_Dll::SQLValue(FechaServidor()) + QStringLiteral(",") + DB_Dll::SQLValue(gDB->gUsuario) +
-        QStringLiteral(",'NTSC',") + DB_Dll::SQLValue(textoFila) +
-        QStringLiteral(",'NOTIFICACION SALDO CLIENTE',4,") + UltimoEvento(gUnidadNegocio) +
-        QStringLiteral(",") + DB_Dll::SQLValue(gUnidadNegocio) + QStringLiteral(")"));
+        db::DB_Dll::SQLValue(db::FechaServidor()) + QStringLiteral(",") +
+        db::DB_Dll::SQLValue(db::gDB->gUsuario) + QStringLiteral(",'NTSC',") +
+        db::DB_Dll::SQLValue(textoFila) + QStringLiteral(",'NOTIFICACION SALDO CLIENTE',4,") +
+        UltimoEvento(core::gUnidadNegocio) + QStringLiteral(",") +
+        db::DB_Dll::SQLValue(core::gUnidadNegocio) + QStringLiteral(")"));
     revisar();
 }
 

@@ -44,10 +44,10 @@ QString FechaHastaCarta(const QString& texto, const QDate& hoy);
 
 // The attachment formats and file names and the send folder are the message sending's
 // (messaging/carpeta_envios.h).
-using envios::CrearCarpetaEnvios;
-using envios::FormatoAdjunto;
-using envios::FormatoAdjuntoDe;
-using envios::NombreAdjunto;
+using messaging::CrearCarpetaEnvios;
+using messaging::FormatoAdjunto;
+using messaging::FormatoAdjuntoDe;
+using messaging::NombreAdjunto;
 
 // The free notification: the short-label detail text, the message and the subject of a row.
 QString DetalleNotificacion(const FilaCliente& fila);

@@ -40,13 +40,13 @@ const QString kSinClientes = QStringLiteral("No hay Clientes seleccionados");
 
 // An error of a step, for the run's trap.
 struct ErrorDePaso : std::runtime_error {
-    explicit ErrorDePaso(const VbError& e) : std::runtime_error(e.Description.toStdString()), error(e) {}
-    VbError error;
+    explicit ErrorDePaso(const vb::VbError& e) : std::runtime_error(e.Description.toStdString()), error(e) {}
+    vb::VbError error;
 };
 
 [[noreturn]] void Fallar(const QString& descripcion, qint64 numero = 5)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = numero;
     e.Description = descripcion;
     e.Source = QStringLiteral("RP_SaldosClientes");
@@ -60,7 +60,7 @@ enum class Salida { Hecho, Ignorado, Fin };
 Salida Trampa(const QString& rutina, const std::function<void()>& paso)
 {
     for (;;) {
-        VbError err;
+        vb::VbError err;
         try {
             paso();
             return Salida::Hecho;
@@ -71,7 +71,7 @@ Salida Trampa(const QString& rutina, const std::function<void()>& paso)
             err.Description = QString::fromUtf8(e.what());
             err.Source = QStringLiteral("RP_SaldosClientes");
         }
-        const int respuesta = gUtilidades->DialogoError(err, -1, rutina);
+        const int respuesta = platform::gUtilidades->DialogoError(err, -1, rutina);
         if (respuesta == 4) continue;
         return respuesta == 5 ? Salida::Ignorado : Salida::Fin;
     }
@@ -92,11 +92,11 @@ void Avisar(const EventosCorrida& ev, const QString& texto)
 
 void Imprimir(const QString& reporte, const QString& seleccion, const QString& encabezado, const QString& pie)
 {
-    ImpresionReportes& imp = *gImpresion;
+    platform::ImpresionReportes& imp = *platform::gImpresion;
     imp.ModoImpresion = 2;
-    if (!imp.ImprimirReporte(reporte, QStringList(), seleccion, gCadenaODBC, encabezado, pie, QString(),
+    if (!imp.ImprimirReporte(reporte, QStringList(), seleccion, core::gCadenaODBC, encabezado, pie, QString(),
                              QString(), QString(), QString(), QString(), QString())) {
-        const VbError e = imp.UltimoError;
+        const vb::VbError e = imp.UltimoError;
         Fallar(e.Description.isEmpty() ? QStringLiteral("No se pudo imprimir la carta") : e.Description,
                e.Number ? e.Number : 5);
     }
@@ -125,16 +125,17 @@ public:
 
     void Abrir()
     {
-        if (!activo_ || abierto_ || !gDB->gCnn || gDB->Cnn().provider() != ado::Provider::Sqlite) return;
-        abierto_ = gDB->Cnn().BeginTrans();
+        if (!activo_ || abierto_ || !db::gDB->gCnn || db::gDB->Cnn().provider() != ado::Provider::Sqlite)
+            return;
+        abierto_ = db::gDB->Cnn().BeginTrans();
     }
     // Commits what is still open (the ledger's own failure may have rolled it back already).
     void Confirmar()
     {
         if (!abierto_) return;
         abierto_ = false;
-        if (!sqlite3_get_autocommit(sqlite_ext::NativeHandle(gDB->Cnn().database())))
-            gDB->Cnn().CommitTrans();
+        if (!sqlite3_get_autocommit(sqlite_ext::NativeHandle(db::gDB->Cnn().database())))
+            db::gDB->Cnn().CommitTrans();
     }
 
 private:
@@ -151,15 +152,15 @@ public:
     // False when the run must send nothing more. `lote` is committed before the message leaves.
     bool Enviar(const MensajeCarta& m, ResultadoCorrida& r, LoteCarta& lote)
     {
-        std::optional<ResultadoEnvio> salida;
+        std::optional<messaging::ResultadoEnvio> salida;
         enviador_.antesDeEnviar = [&lote] { lote.Confirmar(); };
-        if (gModoEnvio == 1 || !ev_.mostrar) {
+        if (messaging::gModoEnvio == 1 || !ev_.mostrar) {
             if (!cuenta_) {
                 cuenta_.emplace();
-                CargarCuentaMail(*cuenta_);
+                messaging::CargarCuentaMail(*cuenta_);
             }
             salida = enviador_.Enviar(MensajeSinFormulario(m, *cuenta_));
-            if (salida->enviado() && !desatendido_ && !EnvioDesatendido() && ev_.avisoEnviado)
+            if (salida->enviado() && !desatendido_ && !messaging::EnvioDesatendido() && ev_.avisoEnviado)
                 ev_.avisoEnviado();
         } else {
             lote.Confirmar();
@@ -186,42 +187,43 @@ public:
 private:
     const EventosCorrida& ev_;
     bool desatendido_;
-    EnviadorMensajes enviador_;
-    std::optional<CuentaMail> cuenta_;
+    messaging::EnviadorMensajes enviador_;
+    std::optional<messaging::CuentaMail> cuenta_;
 };
 
 }  // namespace
 
 QString RemitenteDeCorrida()
 {
-    QString de = vb::Trim(Cfg(QStringLiteral("email_de")));
+    QString de = vb::Trim(core::Cfg(QStringLiteral("email_de")));
     ado::Recordset rs;
-    if (gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), gDB->gUsuario, QStringLiteral("nombre"), &rs, 8,
-                           QString(), true)) {
+    if (db::gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), db::gDB->gUsuario, QStringLiteral("nombre"),
+                               &rs, 8, QString(), true)) {
         const QString nombre =
-            vb::CStr(gUtilidades->ValorCampo(rs.Fields(QStringLiteral("Email_Nombre")).Value()));
+            vb::CStr(platform::gUtilidades->ValorCampo(rs.Fields(QStringLiteral("Email_Nombre")).Value()));
         if (!vb::Trim(nombre).isEmpty()) de = nombre;
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return de;
 }
 
-MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const CuentaMail& cuenta)
+messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messaging::CuentaMail& cuenta)
 {
-    MensajeEnvio e;
+    messaging::MensajeEnvio e;
     e.cuenta = cuenta;
     e.De = RemitenteDeCorrida();
     e.Para = m.fila.columnas[kColMail];
     e.Asunto = m.asunto;
     // The form's test mode writes its own body when it looks the recipient up.
-    const bool prueba = vb::Trim(gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0;
-    e.Mensaje = TextoDeCuerpo(prueba ? MensajePrueba() : m.cuerpo);
+    const bool prueba =
+        vb::Trim(core::gParametroAdicional).compare(messaging::kParametroPrueba, Qt::CaseInsensitive) == 0;
+    e.Mensaje = messaging::TextoDeCuerpo(prueba ? messaging::MensajePrueba() : m.cuerpo);
     e.Adjuntos = m.adjunto;
     e.Cuenta = m.codigo;
     // The contact panel as the recipient's lookup fills it; what it shows of a known address.
-    const ContactoMostrado contacto = BuscarContacto(e.Para);
-    if (contacto.estado == ContactoMostrado::Estado::Encontrado)
-        e.contacto = DatosPanelContacto{contacto.Nombre, contacto.Cargo, contacto.Telefono};
+    const messaging::ContactoMostrado contacto = messaging::BuscarContacto(e.Para);
+    if (contacto.estado == messaging::ContactoMostrado::Estado::Encontrado)
+        e.contacto = messaging::DatosPanelContacto{contacto.Nombre, contacto.Cargo, contacto.Telefono};
     return e;
 }
 
@@ -245,7 +247,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             return true;
         },
         [&] {
-            soloMensaje = envioPorMail && EsSi(Cfg(QStringLiteral("EMAIL_SoloMensaje")));
+            soloMensaje = envioPorMail && EsSi(core::Cfg(QStringLiteral("EMAIL_SoloMensaje")));
             return true;
         },
         [&] {
@@ -255,7 +257,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             if (reporte.sustituto || !reporte.existe)
                 platform::MsgBox(AvisoReporteFaltante(reporte.nombre), vb::vbOKOnly);
             if (!reporte.existe) {
-                gModoEnvio = 2;
+                messaging::gModoEnvio = 2;
                 ++r.fallidos;
                 return false;
             }
@@ -267,7 +269,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
                     platform::MsgBox(QStringLiteral("Desea una vista previa antes de enviar el e-mail..?"),
                                      vb::vbYesNo | vb::vbQuestion, QStringLiteral("Aviso al operador..."));
                 sinVistaPrevia = respuesta != vb::vbYes;
-                gModoEnvio = sinVistaPrevia ? 1 : 0;
+                messaging::gModoEnvio = sinVistaPrevia ? 1 : 0;
             }
             return true;
         },
@@ -280,12 +282,12 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             return true;
         },
         [&] {
-            seleccion = FormulaSeleccionCarta(gPuesto, o.saldoMayorA, o.noMostrarAnuladas);
+            seleccion = FormulaSeleccionCarta(core::gPuesto, o.saldoMayorA, o.noMostrarAnuladas);
             return true;
         },
         [] {
-            gImpresion->SinDialogoImpresora = true;
-            gImpresion->SinVistaPreviaExterna = true;
+            platform::gImpresion->SinDialogoImpresora = true;
+            platform::gImpresion->SinVistaPreviaExterna = true;
             return true;
         },
         [&] {
@@ -298,7 +300,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         },
         [&] {
             QString error;
-            carpeta = CrearCarpetaEnvios(CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+            carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
             if (carpeta.isEmpty()) Fallar(error, 75);
             return true;
         },
@@ -332,20 +334,20 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         std::vector<std::function<void()>> pasos;
         if (envioPorMail) {
             pasos.push_back([&] {
-                m.archivoWeb =
-                    soloMensaje ? QString()
-                                : gUtilidades->AgregarBarra(carpeta) + fila.codigo() + QStringLiteral(".htm");
-                gImpresion->Destino = ImpresionReportes::DestinoArchivo;
+                m.archivoWeb = soloMensaje ? QString()
+                                           : platform::gUtilidades->AgregarBarra(carpeta) + fila.codigo() +
+                                                 QStringLiteral(".htm");
+                platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
             });
             // A. The attachment file of the letter.
             pasos.push_back([&] {
                 if (soloMensaje) return;
                 const FormatoAdjunto fmt =
-                    FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+                    FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
                 tipoArchivo = fmt.tipo;
                 m.adjunto = NombreAdjunto(carpeta, m.codigo, fmt.extension);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
+                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
+                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
             });
         }
         // B. The ledger and the letter.
@@ -370,17 +372,17 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         pasos.push_back([&] {
             if (soloMensaje || mayorFallido) return;
             // The message form shows the letter's HTML copy to the user who previews it.
-            if (envioPorMail && gModoEnvio != 1 && !o.desatendido &&
+            if (envioPorMail && messaging::gModoEnvio != 1 && !o.desatendido &&
                 !m.archivoWeb.value_or(QString()).isEmpty()) {
-                const QVariant nombre = gImpresion->Propiedad(QStringLiteral("PrintFileName"));
-                const QVariant tipo = gImpresion->Propiedad(QStringLiteral("PrintFileType"));
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), *m.archivoWeb);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 22);
-                const bool impresa = gImpresion->ImprimirReporte(reporte.ruta, QStringList(), seleccion,
-                                                                 gCadenaODBC, encabezado, pie);
-                gImpresion->CompletarImpresion(20);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), nombre);
-                gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipo);
+                const QVariant nombre = platform::gImpresion->Propiedad(QStringLiteral("PrintFileName"));
+                const QVariant tipo = platform::gImpresion->Propiedad(QStringLiteral("PrintFileType"));
+                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), *m.archivoWeb);
+                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 22);
+                const bool impresa = platform::gImpresion->ImprimirReporte(
+                    reporte.ruta, QStringList(), seleccion, core::gCadenaODBC, encabezado, pie);
+                platform::gImpresion->CompletarImpresion(20);
+                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), nombre);
+                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipo);
                 if (!impresa) m.archivoWeb->clear();
             }
             Imprimir(reporte.ruta, seleccion, encabezado, pie);
@@ -390,10 +392,10 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             pasos.push_back([&] {
                 if (soloMensaje || mayorFallido) return;
                 const FormatoAdjunto fmt =
-                    FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+                    FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
                 if (!fmt.exportarPdf) return;
                 const QString pdf = NombreAdjunto(carpeta, m.codigo, fmt.extensionPdf);
-                ExportarArchivo(m.adjunto, pdf, 31);
+                report::ExportarArchivo(m.adjunto, pdf, 31);
                 m.adjunto = pdf;
             });
             // D. The message.
@@ -417,7 +419,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
                                  m.codigo + QStringLiteral(": no se imprime ni se envia su carta"),
                              vb::vbExclamation, QStringLiteral("Aviso al operador..."));
         }
-        if (envioPorMail && gModoEnvio == 2) return r;
+        if (envioPorMail && messaging::gModoEnvio == 2) return r;
     }
     return r;
 }
@@ -427,9 +429,9 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
 {
     ResultadoCorrida r;
     GrabarOpcionesMensaje(o.mensajes);
-    gModoEnvio = 0;
+    messaging::gModoEnvio = 0;
     const QString documento = o.mensajes.documento;
-    if (!vb::Trim(documento).isEmpty() && !ArchivoExiste(documento)) {
+    if (!vb::Trim(documento).isEmpty() && !core::ArchivoExiste(documento)) {
         Avisar(ev, QStringLiteral(
                        "El archivo a adjuntar no existe, corrija la informacion y vuelva a intentarlo"));
         return r;
@@ -456,7 +458,7 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
         LoteCarta lote(o.desatendido);
         lote.Abrir();
         if (!mensajeria.Enviar(m, r, lote)) return r;
-        if (gModoEnvio == 2) return r;
+        if (messaging::gModoEnvio == 2) return r;
     }
     return r;
 }
@@ -482,11 +484,11 @@ int EjecutarCorridaDesatendida()
     bool terminar = false;
     // The steps of the window's load and of its unattended run, with the same trap.
     const std::function<void()> pasos[] = {
-        [&] { o = OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor()); },
+        [&] { o = OpcionesDesatendidas(CargarOpcionesMensaje(), db::FechaServidor()); },
         // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
-        [&] { terminar = !IniciarCorridaTarea(FechaServidor().date()); },
+        [&] { terminar = !IniciarCorridaTarea(db::FechaServidor().date()); },
         [&] {
-            if (!terminar) gModoEnvio = 1;
+            if (!terminar) messaging::gModoEnvio = 1;
         },
         [&] {
             if (terminar) return;
@@ -494,8 +496,8 @@ int EjecutarCorridaDesatendida()
             filtro.saldoMinimo = o.saldoMayorA;
             OpcionesCarga carga;
             carga.desatendido = true;
-            carga.unidadUsuario = gUnidadNegocio;
-            carga.fechaServidor = FechaServidor();
+            carga.unidadUsuario = core::gUnidadNegocio;
+            carga.fechaServidor = db::FechaServidor();
             CargarFilasClientes(
                 filtro, carga, [](qint64, qint64) { return !platform::EndRequested(); },
                 [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
@@ -507,11 +509,11 @@ int EjecutarCorridaDesatendida()
             if (terminar) return;
             // The command bar's "MENSAJE": the templates saved, the letters printed to files.
             GrabarOpcionesMensaje(o.mensajes);
-            gImpresion->Destino = ImpresionReportes::DestinoArchivo;
+            platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
             QString extension = QStringLiteral(".RPT");
-            gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
-                                         ArchivoTemporal(QString(), extension));
-            gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
+                                                   core::ArchivoTemporal(QString(), extension));
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
             FilasCorrida filas;
             filas.modelo = &modelo;
             for (int i = 0; i < modelo.rowCount(); ++i) filas.orden.push_back(i);
@@ -522,7 +524,7 @@ int EjecutarCorridaDesatendida()
         if (Trampa(rutina, paso) == Salida::Fin) break;
     // The window's unload: the templates saved, the session ended.
     GrabarOpcionesMensaje(o.mensajes);
-    FinalizarAplicacion();
+    core::FinalizarAplicacion();
     return r.fallidos;
 }
 

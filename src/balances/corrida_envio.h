@@ -71,7 +71,7 @@ struct EventosCorrida {
     std::function<bool(double porcentaje)> avance;
     // A message the user previews (send mode 0): shows the message form and gives the outcome
     // of its send, or none when the user left it unsent. Unset: the message is sent.
-    std::function<std::optional<ResultadoEnvio>(const MensajeCarta&)> mostrar;
+    std::function<std::optional<messaging::ResultadoEnvio>(const MensajeCarta&)> mostrar;
     // After a message sent without the form, when a user is there to be told.
     std::function<void()> avisoEnviado;
     // After each customer's message: the row whose last mail changed.
@@ -113,7 +113,7 @@ int EjecutarCorridaDesatendida();
 // The message of a customer as the message form would hold it once filled, to send without it:
 // the sender address ("email_de", or the user's own display name), the row's MAIL column as the
 // recipients, the contact of that address, the body as the form's box keeps it.
-MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const CuentaMail& cuenta);
+messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messaging::CuentaMail& cuenta);
 // The "De" of a run's message: "email_de", or the database user's "Email_Nombre" when it has one.
 QString RemitenteDeCorrida();
 

@@ -34,7 +34,7 @@ AbridorLibro& Abridor()
 bool AbrirLibro(const QString& archivo)
 {
     if (Abridor()) return Abridor()(archivo);
-    return gInfoEquipo->AbrirArchivo(0, QString(), archivo, QString(), QString(), 1);
+    return platform::gInfoEquipo->AbrirArchivo(0, QString(), archivo, QString(), QString(), 1);
 }
 
 // Excel's palette entry 5 and its thin continuous border.
@@ -74,7 +74,7 @@ ValorCelda ClasificarCelda(const QString& texto)
         QString sinSigno = t;
         const bool negativo = sinSigno.startsWith(QLatin1Char('-'));
         if (negativo) sinSigno = sinSigno.mid(1).trimmed();
-        const Currency valor = gUtilidades->TextoANumero(sinSigno);
+        const vb::Currency valor = platform::gUtilidades->TextoANumero(sinSigno);
         v.tipo = ValorCelda::Numero;
         v.numero = negativo ? -valor.toDouble() : valor.toDouble();
         return v;
@@ -208,7 +208,7 @@ ResultadoLibro ModExportarExcel::ExportarListView(const QAbstractItemModel& list
     for (const int c : {ColumnaFecha1, ColumnaFecha2, ColumnaFecha3})
         if (c >= 1 && c <= n) columnaFecha[size_t(c - 1)] = true;
 
-    EnlaceFormularios& cartel = CurrentEnlaceFormularios();
+    core::EnlaceFormularios& cartel = core::CurrentEnlaceFormularios();
     cartel.cartelInicio(QStringLiteral("Exportando a Excel"), 0);
     QElapsedTimer reloj;
     reloj.start();

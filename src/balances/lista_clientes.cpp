@@ -38,7 +38,7 @@ bool EsNulo(const QVariant& v)
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // A date field as a date: the engine may hand it as a date or as its ISO text (an aggregate of
@@ -59,7 +59,7 @@ QDateTime AFecha(const QVariant& v)
 }
 
 // The amount as the program locale writes it plainly ("1234,5"), which FmtMoneda reads back.
-QString TextoImporte(Currency c)
+QString TextoImporte(vb::Currency c)
 {
     return c.toPlainString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
@@ -90,7 +90,7 @@ QString ListaIn(const std::vector<Base>& filas, size_t desde, size_t hasta)
     QString in;
     for (size_t i = desde; i < hasta; ++i) {
         if (!in.isEmpty()) in += QLatin1Char(',');
-        in += DB_Dll::SQLValue(filas[i].codigo);
+        in += db::DB_Dll::SQLValue(filas[i].codigo);
     }
     return in;
 }
@@ -100,13 +100,13 @@ template <typename F>
 void Recorrer(const QString& sql, F fila)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() != ado::adStateOpen) return;
     while (!rs.Eof()) {
         fila(rs);
         rs.MoveNext();
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
 
 // The addresses of each account by contact id, moved into `destino`.
@@ -276,19 +276,19 @@ FilaCliente ArmarFila(const Base& base, const Busquedas& b, const OpcionesCarga&
     const QString k = ClaveCodigo(base.codigo);
     c[kColCuenta] = base.codigo;
     c[kColRazonSocial] = base.razonSocial;
-    f.saldo = EsNulo(base.saldo) ? Currency() : Currency::fromDouble(base.saldo.toDouble());
-    c[kColSaldo] = gUtilidades->CompletarTexto(FmtMoneda(TextoImporte(f.saldo), 2, true), 15);
+    f.saldo = EsNulo(base.saldo) ? vb::Currency() : vb::Currency::fromDouble(base.saldo.toDouble());
+    c[kColSaldo] = platform::gUtilidades->CompletarTexto(core::FmtMoneda(TextoImporte(f.saldo), 2, true), 15);
 
     const auto imp = b.impagos.constFind(k);
     if (imp != b.impagos.constEnd()) {
         f.cantidad = imp->cantidad;
         if (imp->masAntigua.isValid()) {
             c[kColMasAntigua] = vb::CStr(imp->masAntigua);
-            c[kColDiasAtraso] = gUtilidades->CompletarTexto(
+            c[kColDiasAtraso] = platform::gUtilidades->CompletarTexto(
                 QString::number(DiasDeAtraso(imp->masAntigua, opciones.fechaServidor)), 5);
         }
     }
-    c[kColCantidad] = gUtilidades->CompletarTexto(QString::number(f.cantidad), 5);
+    c[kColCantidad] = platform::gUtilidades->CompletarTexto(QString::number(f.cantidad), 5);
 
     c[kColDomicilio] = base.calle + QLatin1Char(' ') + base.numero + QLatin1Char(' ') + base.piso;
     c[kColLocalidad] = base.localidad;
@@ -340,9 +340,9 @@ const std::array<EncabezadoColumna, kColumnas>& Encabezados()
     return k;
 }
 
-Currency SaldoMinimo(const QString& texto)
+vb::Currency SaldoMinimo(const QString& texto)
 {
-    return gUtilidades->TextoANumero(vb::Trim(texto));
+    return platform::gUtilidades->TextoANumero(vb::Trim(texto));
 }
 
 QString CondicionClientes(const FiltroClientes& filtro)
@@ -353,23 +353,24 @@ QString CondicionClientes(const FiltroClientes& filtro)
     const QString hasta = vb::Trim(filtro.clienteHasta);
     const QString vendDesde = vb::Trim(filtro.vendedorDesde);
     const QString vendHasta = vb::Trim(filtro.vendedorHasta);
-    if (!desde.isEmpty()) w = QStringLiteral(" CODIGO >= ") + DB_Dll::SQLValue(desde) + QStringLiteral(" ");
+    if (!desde.isEmpty())
+        w = QStringLiteral(" CODIGO >= ") + db::DB_Dll::SQLValue(desde) + QStringLiteral(" ");
     if (!hasta.isEmpty())
-        w += unir() + QStringLiteral(" CODIGO <=  ") + DB_Dll::SQLValue(hasta) + QStringLiteral(" ");
+        w += unir() + QStringLiteral(" CODIGO <=  ") + db::DB_Dll::SQLValue(hasta) + QStringLiteral(" ");
     if (!vendDesde.isEmpty())
         w += unir() + QStringLiteral(" idVendedor >= ") +
-             DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vendDesde, 4)) + QStringLiteral(" ");
+             db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vendDesde, 4)) + QStringLiteral(" ");
     if (!vendHasta.isEmpty())
         w += unir() + QStringLiteral(" idVendedor <= ") +
-             DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vendHasta, 4)) + QStringLiteral(" ");
+             db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vendHasta, 4)) + QStringLiteral(" ");
     if (!filtro.incluirBajas) w += unir() + QStringLiteral(" Dada_de_Baja = 0 ");
 
     const QString minimo = vb::Trim(filtro.saldoMinimo);
-    const QString literal = DB_Dll::SQLValue(SaldoMinimo(minimo).toPlainString(), QStringLiteral("@"));
+    const QString literal = db::DB_Dll::SQLValue(SaldoMinimo(minimo).toPlainString(), QStringLiteral("@"));
     if (!vb::Trim(w).isEmpty()) {
         w = QStringLiteral(" WHERE ") + w;
         if (!minimo.isEmpty()) w += QStringLiteral(" and ve_saldoscta.saldo >= ") + literal;
-    } else if (SaldoMinimo(minimo) > Currency()) {
+    } else if (SaldoMinimo(minimo) > vb::Currency()) {
         w = QStringLiteral(" where abs(ve_saldoscta.saldo) >= ") + literal;
     } else {
         w.clear();
@@ -391,9 +392,9 @@ bool TieneMail(const FilaCliente& fila)
     return !vb::Trim(fila.columnas[kColMail]).isEmpty();
 }
 
-QString TextoTotal(Currency total)
+QString TextoTotal(vb::Currency total)
 {
-    return FmtMoneda(TextoImporte(total), 2, true);
+    return core::FmtMoneda(TextoImporte(total), 2, true);
 }
 
 qint64 DiasDeAtraso(const QDateTime& fecha, const QDateTime& servidor)
@@ -417,9 +418,9 @@ ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesC
                                    const std::function<void(FilaCliente&&)>& agregar)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(SentenciaClientes(filtro), rs);
+    db::gDB->AbrirRecordset(SentenciaClientes(filtro), rs);
     if (rs.State() != ado::adStateOpen || rs.Eof()) {
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
         return ResultadoCarga::SinFilas;
     }
     const qint64 total = rs.RecordCount();
@@ -453,14 +454,14 @@ ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesC
         }
         rs.MoveNext();
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 
-    const QString lector = gDB->Cnn().ReaderConnectionText();
+    const QString lector = db::gDB->Cnn().ReaderConnectionText();
     std::vector<QString> sentencias;
     for (size_t desde = 0; !lector.isEmpty() && desde < filas.size(); desde += kPorSentencia)
-        sentencias.push_back(gDB->SS_TSinonimos(
+        sentencias.push_back(db::gDB->SS_TSinonimos(
             SentenciaImpagos(filas, desde, std::min(filas.size(), desde + size_t(kPorSentencia)))));
-    ImpagosEnHilos aparte(lector, gDB->Cnn().CommandTimeout, std::move(sentencias));
+    ImpagosEnHilos aparte(lector, db::gDB->Cnn().CommandTimeout, std::move(sentencias));
     for (size_t desde = 0; desde < filas.size(); desde += kPorSentencia) {
         const size_t hasta = std::min(filas.size(), desde + size_t(kPorSentencia));
         const Busquedas b =

@@ -58,7 +58,7 @@ struct FiltroClientes {
 // The minimum balance as typed ("SaldoMayorA"), read by one rule for the list and for the letter's
 // selection: the program's amounts ("1.500,50"), a plain number ("1500.5"), or the leading number
 // of a text ("1500 pesos"); 0 without one.
-Currency SaldoMinimo(const QString& texto);
+vb::Currency SaldoMinimo(const QString& texto);
 
 // The condition of the list statement (empty, or starting " WHERE " / " where "). Every typed
 // value reaches the text through the literal builder; the minimum is written as a number.
@@ -67,7 +67,7 @@ QString SentenciaClientes(const FiltroClientes& filtro);
 
 struct FilaCliente {
     std::array<QString, kColumnas> columnas;
-    Currency saldo;       // the balance as read, for exact totals
+    vb::Currency saldo;   // the balance as read, for exact totals
     qint64 cantidad = 0;  // unpaid vouchers
     bool marcada = false;
 
@@ -82,10 +82,10 @@ bool TieneMail(const FilaCliente& fila);
 struct TotalesLista {
     qint64 clientes = 0;
     qint64 comprobantes = 0;
-    Currency saldo;
+    vb::Currency saldo;
 };
 // "###,###,##0.00" in the program's locale.
-QString TextoTotal(Currency total);
+QString TextoTotal(vb::Currency total);
 
 struct OpcionesCarga {
     bool desatendido = false;  // the unattended run leaves "Ultimo envio" empty and saves its lookup

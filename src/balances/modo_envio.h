@@ -5,8 +5,12 @@
 
 #include "messaging/envio_globals.h"
 
+namespace balances {
+
 // Tests: the mode back to its state at program start.
 inline void ResetModoEnvioForTests()
 {
-    gModoEnvio = 0;
+    messaging::gModoEnvio = 0;
 }
+
+}  // namespace balances

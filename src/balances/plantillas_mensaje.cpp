@@ -26,35 +26,35 @@ QString ClaveDiaHasta(int n)
 // The configuration table's name, checked before it reaches the statement text.
 QString TablaConfiguracion()
 {
-    const QString t = vb::Trim(gTablaConfiguracion);
-    return t.isEmpty() || !DB_Dll::IsPlainSqlName(t) ? QStringLiteral("TA_CONFIGURACION") : t;
+    const QString t = vb::Trim(core::gTablaConfiguracion);
+    return t.isEmpty() || !db::DB_Dll::IsPlainSqlName(t) ? QStringLiteral("TA_CONFIGURACION") : t;
 }
 
 // With `guardado`, a write that would change nothing is left out.
-void GrabarValor(const QString& clave, const QString& valor, const ConfigSnapshot* guardado = nullptr)
+void GrabarValor(const QString& clave, const QString& valor, const core::ConfigSnapshot* guardado = nullptr)
 {
     if (guardado && guardado->SinCambios(clave, valor)) return;
-    GrabaCfg(clave, valor, QString(), false, QLatin1String(kGrupoDatos), true, false);
+    core::GrabaCfg(clave, valor, QString(), false, QLatin1String(core::kGrupoDatos), true, false);
 }
 
 // A text kept in VALORAUX. The store leaves an empty auxiliary value as it was, which would
 // bring an emptied body back at the next load; an empty text is therefore written explicitly.
 void GrabarTextoLargo(const QString& clave, const QString& valor, const QString& texto,
-                      const ConfigSnapshot* guardado = nullptr)
+                      const core::ConfigSnapshot* guardado = nullptr)
 {
     if (guardado && guardado->SinCambios(clave, valor, texto, texto.isEmpty())) return;
-    GrabaCfg(clave, valor, texto, false, QLatin1String(kGrupoDatos), true, false);
+    core::GrabaCfg(clave, valor, texto, false, QLatin1String(core::kGrupoDatos), true, false);
     if (!texto.isEmpty()) return;
-    gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE ") + TablaConfiguracion() +
-                            QStringLiteral(" SET VALORAUX = '' WHERE CLAVE = ") +
-                            DB_Dll::SQLValue(vb::Trim(clave).toUpper()));
+    db::gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE ") + TablaConfiguracion() +
+                                QStringLiteral(" SET VALORAUX = '' WHERE CLAVE = ") +
+                                db::DB_Dll::SQLValue(vb::Trim(clave).toUpper()));
 }
 
 // Header and footer: VALOR holds the first 150 characters, VALORAUX the whole text.
 void GrabarTextoConResumen(const QString& clave, const QString& texto,
-                           const ConfigSnapshot* guardado = nullptr)
+                           const core::ConfigSnapshot* guardado = nullptr)
 {
-    GrabarTextoLargo(clave, gUtilidades->CortarTexto(texto, 150), texto, guardado);
+    GrabarTextoLargo(clave, platform::gUtilidades->CortarTexto(texto, 150), texto, guardado);
 }
 
 qint64 NumeroInicial(const QString& texto)
@@ -68,19 +68,19 @@ qint64 NumeroInicial(const QString& texto)
 OpcionesMensaje CargarOpcionesMensaje()
 {
     OpcionesMensaje o;
-    o.reporte = Cfg(QStringLiteral("RP_CARTACTACTE_PERSONALIZADO"));
+    o.reporte = core::Cfg(QStringLiteral("RP_CARTACTACTE_PERSONALIZADO"));
     for (int n = 1; n <= 3; ++n) {
-        o.asunto[n - 1] = Cfg(ClaveAsunto(n));
-        o.mensaje[n - 1] = CfgAux(ClaveMensaje(n));
-        o.diasHasta[n - 1] = Cfg(ClaveDiaHasta(n));
+        o.asunto[n - 1] = core::Cfg(ClaveAsunto(n));
+        o.mensaje[n - 1] = core::CfgAux(ClaveMensaje(n));
+        o.diasHasta[n - 1] = core::Cfg(ClaveDiaHasta(n));
     }
-    o.encabezado = CfgAux(QStringLiteral("EMAIL_ENCABEZADO"));
-    o.pieDePagina = CfgAux(QStringLiteral("EMAIL_PIEDEPAGINA"));
-    o.asuntoVarios = Cfg(QStringLiteral("EMAIL_ASUNTO_VARIOS"));
-    o.mensajeVarios = CfgAux(QStringLiteral("EMAIL_MENSAJE_VARIOS"));
-    o.documento = Cfg(QStringLiteral("NotificacionDoc"));
+    o.encabezado = core::CfgAux(QStringLiteral("EMAIL_ENCABEZADO"));
+    o.pieDePagina = core::CfgAux(QStringLiteral("EMAIL_PIEDEPAGINA"));
+    o.asuntoVarios = core::Cfg(QStringLiteral("EMAIL_ASUNTO_VARIOS"));
+    o.mensajeVarios = core::CfgAux(QStringLiteral("EMAIL_MENSAJE_VARIOS"));
+    o.documento = core::Cfg(QStringLiteral("NotificacionDoc"));
     o.soloMensaje =
-        Cfg(QStringLiteral("EMAIL_SoloMensaje")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+        core::Cfg(QStringLiteral("EMAIL_SoloMensaje")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     return o;
 }
 
@@ -97,9 +97,9 @@ void GrabarOpcionesMensaje(const OpcionesMensaje& o)
     for (int n = 1; n <= 3; ++n) claves << ClaveAsunto(n) << ClaveMensaje(n) << ClaveDiaHasta(n);
     // The run and the window save them at every start and end, mostly unchanged: only the rows
     // that differ are written.
-    const ConfigSnapshot guardado(claves);
+    const core::ConfigSnapshot guardado(claves);
     // Sixteen settings, each a row or two: one transaction, so one commit instead of one each.
-    ConfigWriteBatch lote;
+    core::ConfigWriteBatch lote;
     GrabarValor(kReporte, vb::Trim(o.reporte), &guardado);
     GrabarValor(kDocumento, vb::Trim(o.documento), &guardado);
     GrabarValor(kAsuntoVarios, o.asuntoVarios, &guardado);
@@ -143,8 +143,8 @@ bool GrabarCampoPlantilla(const QString& campo, const QString& texto)
 
 FuenteConfiguracion FuenteTablaConfiguracion()
 {
-    return {[](const QString& clave) { return Cfg(clave); },
-            [](const QString& clave) { return CfgAux(clave); }};
+    return {[](const QString& clave) { return core::Cfg(clave); },
+            [](const QString& clave) { return core::CfgAux(clave); }};
 }
 
 int NumeroPlantilla(qint64 dias, const QString& umbral1, const QString& umbral2)
@@ -187,7 +187,7 @@ QString TextoDetalle(const FilaCliente& fila)
     auto col = [&fila](int n) { return vb::Trim(fila.columnas[size_t(n)]); };
     const QString detalle =
         QStringLiteral("SALDO ACTUAL............................................: ") +
-        gUtilidades->CortarTexto(col(kColSaldo), 15) + kCrLf +
+        platform::gUtilidades->CortarTexto(col(kColSaldo), 15) + kCrLf +
         QStringLiteral("Cantidad de comprobantes pendientes de pago: ") + col(kColCantidad) + kCrLf +
         QStringLiteral("Dias de atraso...............................................: ") +
         col(kColDiasAtraso) + kCrLf + QStringLiteral("Fecha comprobante mas antiguo....................: ") +
@@ -202,7 +202,7 @@ MensajeCliente ComponerMensaje(const FilaCliente& fila, const FuenteConfiguracio
     m.plantilla = NumeroPlantilla(dias, fuente.cfg(QStringLiteral("EMAIL_DIAHASTA1")),
                                   fuente.cfg(QStringLiteral("EMAIL_DIAHASTA2")));
     m.cuerpo = fuente.cfgAux(ClaveMensaje(m.plantilla));
-    if (vb::Trim(gUtilidades->NormalizarTexto(m.cuerpo)).isEmpty()) {
+    if (vb::Trim(platform::gUtilidades->NormalizarTexto(m.cuerpo)).isEmpty()) {
         m.plantilla = 1;
         m.cuerpo = fuente.cfgAux(ClaveMensaje(1));
     }

@@ -174,7 +174,7 @@ QStringList ValidarTarea(const DatosTarea& d)
     if (!NombreTareaValido(d.nombre))
         m << QStringLiteral("El nombre de la tarea solo puede tener letras, numeros, \"_\" y \"-\"");
     // The arguments are written into the task files and the crontab entry.
-    if (!vb::Trim(ValorDeClave(d.parametros, QStringLiteral("@Password"))).isEmpty())
+    if (!vb::Trim(core::ValorDeClave(d.parametros, QStringLiteral("@Password"))).isEmpty())
         m << QStringLiteral("Los parametros no deben incluir una clave (@Password)");
     if (TieneControl(d.proceso) || TieneControl(d.parametros))
         m << QStringLiteral("El proceso y los parametros deben ocupar una sola linea");
@@ -383,7 +383,7 @@ QString ControlEnEntradaCrontab(const DatosTarea& d, const QString& rutaPrograma
     std::vector<std::pair<QString, QString>> valores{
         {QStringLiteral("La carpeta del programa"), rutaPrograma},
         {QStringLiteral("El nombre del programa"), programa},
-        {QStringLiteral("El archivo de la clave de la tarea"), ArchivoSecretoTarea()},
+        {QStringLiteral("El archivo de la clave de la tarea"), core::ArchivoSecretoTarea()},
         {QStringLiteral("El proceso"), d.proceso},
         {QStringLiteral("Los parametros"), d.parametros},
         {QStringLiteral("La hora"), d.hora}};
@@ -423,9 +423,10 @@ QString LineaCrontab(const DatosTarea& d, const QString& rutaPrograma)
     }
     // Cron gives a bare environment: the run needs no display, and finds the program folder, the
     // settings and the secret file where the registering session found them. No secret here.
-    QStringList entorno{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                        QStringLiteral("SALDOS_PROGRAM_DIR=") + Comillas(QDir::cleanPath(rutaPrograma)),
-                        QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO=") + Comillas(ArchivoSecretoTarea())};
+    QStringList entorno{
+        QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+        QStringLiteral("SALDOS_PROGRAM_DIR=") + Comillas(QDir::cleanPath(rutaPrograma)),
+        QStringLiteral("SALDOS_TAREA_ARCHIVOSECRETO=") + Comillas(core::ArchivoSecretoTarea())};
     for (const char* variable : kEntornoCrontab) {
         const QString valor = qEnvironmentVariable(variable);
         if (!valor.isEmpty()) entorno << QString::fromLatin1(variable) + QLatin1Char('=') + Comillas(valor);
@@ -537,12 +538,12 @@ bool RegistrarEnCrontab(const QString& marca, const QString& linea, QString* err
 
 void GrabarExcepcionesTarea(const ExcepcionesTarea& e)
 {
-    GrabaCfg(QStringLiteral("TP_NS_ExcMailCliente"), QString(), e.clientes);
-    GrabaCfg(QStringLiteral("TP_NS_ExceMailVdor"), QString(), e.vendedores);
-    GrabaCfg(QStringLiteral("TP_NS_DiasMenor"), QString(), e.diasMenor);
-    GrabaCfg(QStringLiteral("TP_NS_SaldoMenor"), QString(), e.saldoMenor);
-    GrabaCfg(QStringLiteral("TP_NS_ChkDeudaVencida"),
-             e.soloVencida ? QStringLiteral("SI") : QStringLiteral("NO"));
+    core::GrabaCfg(QStringLiteral("TP_NS_ExcMailCliente"), QString(), e.clientes);
+    core::GrabaCfg(QStringLiteral("TP_NS_ExceMailVdor"), QString(), e.vendedores);
+    core::GrabaCfg(QStringLiteral("TP_NS_DiasMenor"), QString(), e.diasMenor);
+    core::GrabaCfg(QStringLiteral("TP_NS_SaldoMenor"), QString(), e.saldoMenor);
+    core::GrabaCfg(QStringLiteral("TP_NS_ChkDeudaVencida"),
+                   e.soloVencida ? QStringLiteral("SI") : QStringLiteral("NO"));
 }
 
 ExcepcionesTarea CargarExcepcionesTarea()
@@ -550,31 +551,31 @@ ExcepcionesTarea CargarExcepcionesTarea()
     ExcepcionesTarea e;
     auto aux = [](const char* clave) {
         QString a;
-        Cfg(QString::fromLatin1(clave), a);
+        core::Cfg(QString::fromLatin1(clave), a);
         return a;
     };
     e.clientes = aux("TP_NS_ExcMailCliente");
     e.vendedores = aux("TP_NS_ExceMailVdor");
     e.diasMenor = aux("TP_NS_DiasMenor");
     e.saldoMenor = aux("TP_NS_SaldoMenor");
-    e.soloVencida = Cfg(QStringLiteral("TP_NS_ChkDeudaVencida")) == QLatin1String("SI");
+    e.soloVencida = core::Cfg(QStringLiteral("TP_NS_ChkDeudaVencida")) == QLatin1String("SI");
     return e;
 }
 
 void GrabarRegistroTarea(const QString& nombrePC, const QString& usuario, const QString& fechaHora)
 {
-    GrabaCfg(QStringLiteral("TP_NS_NombrePC"), nombrePC);
-    GrabaCfg(QStringLiteral("TP_NS_NombreUsuario"), usuario);
-    GrabaCfg(QStringLiteral("TP_NS_FechaHoraABM"), fechaHora);
+    core::GrabaCfg(QStringLiteral("TP_NS_NombrePC"), nombrePC);
+    core::GrabaCfg(QStringLiteral("TP_NS_NombreUsuario"), usuario);
+    core::GrabaCfg(QStringLiteral("TP_NS_FechaHoraABM"), fechaHora);
 }
 
 QString AvisoRegistroTarea()
 {
-    const QString pc = vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC")));
+    const QString pc = vb::Trim(core::Cfg(QStringLiteral("TP_NS_NombrePC")));
     if (pc.isEmpty()) return QStringLiteral("  No hay registro de tarea programada para este proceso");
     return QStringLiteral("  Tarea registrada en el equipo con nombre: ") + pc +
-           QStringLiteral(", por el usuario: ") + vb::Trim(Cfg(QStringLiteral("TP_NS_NombreUsuario"))) +
-           QStringLiteral(", en la fecha: ") + vb::Trim(Cfg(QStringLiteral("TP_NS_FechaHoraABM")));
+           QStringLiteral(", por el usuario: ") + vb::Trim(core::Cfg(QStringLiteral("TP_NS_NombreUsuario"))) +
+           QStringLiteral(", en la fecha: ") + vb::Trim(core::Cfg(QStringLiteral("TP_NS_FechaHoraABM")));
 }
 
 void GuardarProgramacionTarea(const DatosTarea& d)
@@ -592,14 +593,14 @@ void GuardarProgramacionTarea(const DatosTarea& d)
         {QStringLiteral("mensualDia"), d.mensualDia},
         {QStringLiteral("diaMensual"), d.diaMensual},
         {QStringLiteral("nombreDiaMensual"), d.nombreDiaMensual}};
-    GrabaCfg(kClaveProgramacion, QStringLiteral("SI"),
-             QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    core::GrabaCfg(kClaveProgramacion, QStringLiteral("SI"),
+                   QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<DatosTarea> ProgramacionGuardada()
 {
     QString aux;
-    Cfg(kClaveProgramacion, aux);
+    core::Cfg(kClaveProgramacion, aux);
     const QJsonDocument doc = QJsonDocument::fromJson(aux.toUtf8());
     if (!doc.isObject()) return std::nullopt;
     const QJsonObject o = doc.object();
@@ -653,15 +654,15 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& d, const ExcepcionesTarea& ex
     r.error = ControlEnEntradaCrontab(d, ruta, programa);
     if (!r.error.isEmpty()) return r;
     if (!EscribirArchivosTarea(d, ruta, programa, NombreExeTarea(), servidor, &r.error)) return r;
-    if (!CrearSecretoTarea()) {
-        r.error = QStringLiteral("No se pudo guardar la clave de la tarea en ") + ArchivoSecretoTarea();
+    if (!core::CrearSecretoTarea()) {
+        r.error = QStringLiteral("No se pudo guardar la clave de la tarea en ") + core::ArchivoSecretoTarea();
         return r;
     }
     if (!RegistrarEnCrontab(MarcaCrontab(ruta, programa), LineaCrontab(d, ruta), &r.error)) return r;
     GuardarProgramacionTarea(d);
-    GrabarRegistroTarea(
-        vb::Trim(gInfoEquipo->NombreMaquina()) + QChar(0x00A6) + vb::Trim(gInfoEquipo->Identidad()),
-        gUsuarioLogeado, vb::CStr(servidor));
+    GrabarRegistroTarea(vb::Trim(platform::gInfoEquipo->NombreMaquina()) + QChar(0x00A6) +
+                            vb::Trim(platform::gInfoEquipo->Identidad()),
+                        core::gUsuarioLogeado, vb::CStr(servidor));
     r.ok = true;
     return r;
 }
@@ -773,7 +774,7 @@ bool ExcluidaPorTarea(const FilaCliente& fila, const ExcepcionesTarea& e)
     if (EsEntero(e.diasMenor) && dias < e.diasMenor.trimmed().toLongLong()) return true;
     double saldoMenor = 0;
     if (!vb::Trim(e.saldoMenor).isEmpty() && vb::TryCDbl(vb::Trim(e.saldoMenor), saldoMenor) &&
-        fila.saldo < Currency::fromDouble(saldoMenor))
+        fila.saldo < vb::Currency::fromDouble(saldoMenor))
         return true;
     if (e.soloVencida && dias <= 0) return true;
     return false;

@@ -24,13 +24,13 @@ const QString kErrorAlta =
 
 }  // namespace
 
-QString TituloError(const VbError& CodErr, const QString& Rutina)
+QString TituloError(const vb::VbError& CodErr, const QString& Rutina)
 {
     return CodErr.Source + (Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina) +
            QStringLiteral(" Aviso al operador!!! ");
 }
 
-int TratamientoErrores(const VbError& CodErr, std::optional<int> Botones, const QString& Rutina)
+int TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones, const QString& Rutina)
 {
     if (CodErr.Number == 0) return 0;
     const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") +
@@ -56,7 +56,7 @@ ado::Connection& ConexionBusqueda::Conexion()
 std::optional<ConexionBusqueda::Interruptores> ConexionBusqueda::AbrirConexion(const QString& connectionText,
                                                                                const ReporteError& reportar)
 {
-    const auto informar = [&](VbError e, const QString& rutina) {
+    const auto informar = [&](vb::VbError e, const QString& rutina) {
         // Nothing of the connection text reaches a box: a driver may quote it back.
         e.Description = OcultarClave(e.Description, connectionText);
         return reportar ? reportar(e, rutina) : TratamientoErrores(e, std::nullopt, rutina);
@@ -71,7 +71,7 @@ std::optional<ConexionBusqueda::Interruptores> ConexionBusqueda::AbrirConexion(c
             baseDatos = *nombre;
             break;
         }
-        VbError e;
+        vb::VbError e;
         e.Number = 5;
         e.Description = QStringLiteral("Invalid procedure call or argument");
         e.Source = QStringLiteral("BusquedaCodigo");
@@ -86,7 +86,7 @@ std::optional<ConexionBusqueda::Interruptores> ConexionBusqueda::AbrirConexion(c
     ado::Connection& c = Conexion();
     for (;;) {
         if (c.State() == ado::adStateOpen || c.Open(connectionText, QString(), QString())) break;
-        VbError e = c.LastError;
+        vb::VbError e = c.LastError;
         if (e.Number == 0) e.Number = ado::kErrUnspecified;
         const int r = informar(e, QString());
         if (r == kRetry) continue;
@@ -99,7 +99,7 @@ std::optional<ConexionBusqueda::Interruptores> ConexionBusqueda::AbrirConexion(c
     c.DefaultDatabase = baseDatos;
     c.CommandTimeout = 60;
     Interruptores s;
-    const ReporteError cfg = [&](const VbError& e, const QString& rutina) { return informar(e, rutina); };
+    const ReporteError cfg = [&](const vb::VbError& e, const QString& rutina) { return informar(e, rutina); };
     s.articulos = vb::Trim(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt"), nullptr, cfg))
                       .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     s.todos = vb::Trim(sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo"), nullptr, cfg))
@@ -115,9 +115,9 @@ QString ConexionBusqueda::sp_Cfg(const QString& Campo, QString* ValorAux, const 
     for (;;) {
         rs = c.ExecuteProcedure(QStringLiteral("sp1_getCfg"), {Campo});
         if (rs) break;
-        const VbError e = c.LastError.Number
-                              ? c.LastError
-                              : VbError{ado::kErrObjectClosed, QString(), QString(), 0, QString()};
+        const vb::VbError e = c.LastError.Number
+                                  ? c.LastError
+                                  : vb::VbError{ado::kErrObjectClosed, QString(), QString(), 0, QString()};
         const int r = reportar ? reportar(e, QStringLiteral("sp_Cfg"))
                                : TratamientoErrores(e, std::nullopt, QStringLiteral("sp_Cfg"));
         if (r == kRetry) continue;
@@ -218,7 +218,7 @@ ConexionBusqueda::ResultadoAlta ConexionBusqueda::Alta(const EstadoCatalogo& e, 
         // the new code itself tells whether the row is there.
         const QString existe = QStringLiteral("SELECT ") + e.CampoCodigo + QStringLiteral(" FROM ") +
                                e.Tabla + QStringLiteral(" where ") + e.CampoCodigo + QStringLiteral(" = ") +
-                               DB_Dll::SQLValue(codigo);
+                               db::DB_Dll::SQLValue(codigo);
         std::unique_ptr<ado::Recordset> fila = c.Execute(existe);
         if (fila && fila->State() == ado::adStateOpen && !fila->Eof()) afectadas = 1;
     }

@@ -24,13 +24,13 @@ namespace codesearch {
 // The box's own error box: no box and 0 for error number 0; otherwise the suite's message,
 // titled with the error's source, " - " and the routine when given, and " Aviso al operador!!! ",
 // with Abort, Retry and Ignore unless other buttons are asked for. No log line.
-int TratamientoErrores(const VbError& CodErr, std::optional<int> Botones = std::nullopt,
+int TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones = std::nullopt,
                        const QString& Rutina = QString());
-QString TituloError(const VbError& CodErr, const QString& Rutina);
+QString TituloError(const vb::VbError& CodErr, const QString& Rutina);
 
 // Who answers a failing step: TratamientoErrores by default; the answer decides (4 Retry, 5
 // Ignore, anything else leaves).
-using ReporteError = std::function<int(const VbError& error, const QString& rutina)>;
+using ReporteError = std::function<int(const vb::VbError& error, const QString& rutina)>;
 
 struct FilaBusqueda {
     QString descripcion;

@@ -14,7 +14,7 @@ namespace {
 
 QString Literal(const QString& s)
 {
-    return DB_Dll::SQLValue(s);
+    return db::DB_Dll::SQLValue(s);
 }
 
 QString TextoCampo(const QVariant& v)

@@ -34,10 +34,10 @@ void CommandBar::Create()
 
 void CommandBar::Fail(qint64 number, const QString& description)
 {
-    lastError_ = VbError();
+    lastError_ = vb::VbError();
     lastError_.Number = number;
     lastError_.Description = description;
-    lastError_.Source = QString::fromLatin1(metaObject()->className());
+    lastError_.Source = vb::TypeName(this);
 }
 
 // --- item model ---------------------------------------------------------------------------
@@ -69,7 +69,7 @@ void CommandBar::EnsureCapacity(int n)
     }
     if (n <= capacity) return;
     const auto upper = GrownCapacity(capacity, n);
-    if (!upper) throw VbError{6, QStringLiteral("Overflow"), QStringLiteral("UtilNet"), 0, QString()};
+    if (!upper) throw vb::VbError{6, QStringLiteral("Overflow"), QStringLiteral("UtilNet"), 0, QString()};
     slots_.resize(size_t(*upper) + 1);  // new slots start reset
 }
 
@@ -83,7 +83,7 @@ bool CommandBar::AddItemImpl(const QString& BTag, const QString& BCaption, const
         if (!utilNet() && mCount_ >= 19) return false;
         try {
             EnsureCapacity(mCount_);
-        } catch (const VbError& error) {
+        } catch (const vb::VbError& error) {
             lastError_ = error;
             return false;
         }

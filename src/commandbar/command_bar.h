@@ -318,7 +318,7 @@ public:
     void InitProperties();
     // Returns the error that stopped the restore (Number 0 when it ran to its end). The layout
     // bracket that the restore opens is closed on every way out.
-    VbError ReadProperties(const PropertyBag& store);
+    vb::VbError ReadProperties(const PropertyBag& store);
     void WriteProperties(PropertyBag& store) const;
 
     // --- state, for hosts and tests --------------------------------------------------------------
@@ -369,7 +369,7 @@ public:
     }
     // The error of the last property write that failed (type mismatch, overflow), then cleared
     // by the next write that succeeds.
-    VbError lastError() const
+    vb::VbError lastError() const
     {
         return lastError_;
     }
@@ -466,7 +466,7 @@ protected:
     void Fail(qint64 number, const QString& description);
     void Succeed()
     {
-        lastError_ = VbError();
+        lastError_ = vb::VbError();
     }
     void setItemGapValue(float value);  // UtilNet's three names
     void LoadItemImage(int slot);
@@ -537,7 +537,7 @@ private:
     BarLayout lastLayout_;
     QFont captionFont_;
     QStringList captionFaces_;
-    VbError lastError_;
+    vb::VbError lastError_;
 };
 
 }  // namespace commandbar

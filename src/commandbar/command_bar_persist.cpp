@@ -12,8 +12,8 @@ namespace {
 
 [[noreturn]] void TypeMismatch(const QString& name)
 {
-    throw VbError{13, QStringLiteral("Type mismatch (%1)").arg(name), QStringLiteral("CommandBar"), 0,
-                  QString()};
+    throw vb::VbError{13, QStringLiteral("Type mismatch (%1)").arg(name), QStringLiteral("CommandBar"), 0,
+                      QString()};
 }
 
 bool ReadBool(const PropertyBag& store, const QString& name, bool defaultValue)
@@ -69,7 +69,7 @@ private:
 void CommandBar::BeginUpdate()
 {
     if (updateNesting_ >= 32767)
-        throw VbError{6, QStringLiteral("Overflow"), QStringLiteral("CommandBar"), 0, QString()};
+        throw vb::VbError{6, QStringLiteral("Overflow"), QStringLiteral("CommandBar"), 0, QString()};
     ++updateNesting_;
 }
 
@@ -112,15 +112,15 @@ void CommandBar::InitProperties()
         LoadDefaultItemsReportes();
 }
 
-VbError CommandBar::ReadProperties(const PropertyBag& store)
+vb::VbError CommandBar::ReadProperties(const PropertyBag& store)
 {
     try {
         ReadPropertiesSteps(store);
-    } catch (const VbError& error) {
+    } catch (const vb::VbError& error) {
         return error;
     }
     RefreshIcons();
-    return VbError();
+    return vb::VbError();
 }
 
 void CommandBar::ReadPropertiesSteps(const PropertyBag& store)

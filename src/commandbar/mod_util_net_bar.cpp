@@ -12,6 +12,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
 
+namespace commandbar {
+
 namespace ModUtilNetBar {
 namespace {
 
@@ -19,17 +21,17 @@ const QString kIni = QStringLiteral("qv215tz.ini");
 bool gComponentsUnavailable = false;
 
 // The module's own components, created on first use and kept until the program ends.
-LectorIni* OwnLectorIni()
+platform::LectorIni* OwnLectorIni()
 {
     if (gComponentsUnavailable) return nullptr;
-    static auto reader = std::make_unique<LectorIni>();
+    static auto reader = std::make_unique<platform::LectorIni>();
     return reader.get();
 }
 
-InfoEquipo* OwnInfoEquipo()
+platform::InfoEquipo* OwnInfoEquipo()
 {
     if (gComponentsUnavailable) return nullptr;
-    static auto workstation = std::make_unique<InfoEquipo>();
+    static auto workstation = std::make_unique<platform::InfoEquipo>();
     return workstation.get();
 }
 
@@ -75,7 +77,7 @@ QString LeerIni(const QString& file, const QString& section, const QString& key,
 {
     const QString path = RutaIni(file);
     if (path.isEmpty()) return defaultValue;
-    const QString value = LeerPerfilPrivado(section, key, QString(), path);
+    const QString value = platform::LeerPerfilPrivado(section, key, QString(), path);
     return value.isEmpty() ? defaultValue : value.left(1023);
 }
 
@@ -199,8 +201,8 @@ int EstiloConfigurado(const QString& user, const QString& database)
     QString value;
     if (!section.isEmpty()) value = vb::Trim(LeerIni(kIni, section, QStringLiteral("Styles"), QString()));
     if (value.isEmpty()) {
-        LectorIni* reader = OwnLectorIni();
-        InfoEquipo* workstation = OwnInfoEquipo();
+        platform::LectorIni* reader = OwnLectorIni();
+        platform::InfoEquipo* workstation = OwnInfoEquipo();
         if (reader && workstation) {
             value = reader->Leer(kIni, workstation->Identidad().toUpper() + QStringLiteral("Styles"),
                                  QStringLiteral("Styles"), QStringLiteral("0"));
@@ -222,3 +224,5 @@ QString NombreFuenteTitulos()
 }
 
 }  // namespace ModUtilNetBar
+
+}  // namespace commandbar

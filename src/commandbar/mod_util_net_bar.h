@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace commandbar {
+
 namespace ModUtilNetBar {
 
 // The text trimmed, with a separator added unless it already ends with "\" or "/"; blank stays
@@ -34,3 +36,5 @@ QString NombreFuenteTitulos();
 void SetComponentsUnavailableForTesting(bool unavailable);
 
 }  // namespace ModUtilNetBar
+
+}  // namespace commandbar

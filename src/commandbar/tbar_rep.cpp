@@ -2,7 +2,7 @@
 
 #include "platform/runtime/vb_runtime.h"
 
-using namespace commandbar;
+namespace commandbar {
 
 TBarRep::TBarRep(QWidget* parent) : CommandBar(Version::TBarRep, parent)
 {
@@ -32,3 +32,5 @@ void TBarRep::setMensajeEnabled(const QVariant& value)
     mensajeEnabled_ = b;
     Notify(QStringLiteral("MensajeEnabled"));
 }
+
+}  // namespace commandbar

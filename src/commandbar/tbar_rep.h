@@ -6,6 +6,8 @@
 
 #include "commandbar/command_bar.h"
 
+namespace commandbar {
+
 // Declared outside the namespace: hosts and form appearance know the bar by its type name.
 class TBarRep : public commandbar::CommandBar {
     Q_OBJECT
@@ -23,3 +25,5 @@ public:
     QVariant MensajeEnabled() const { return QVariant(mensajeEnabled_); }
     void setMensajeEnabled(const QVariant& value);
 };
+
+}  // namespace commandbar

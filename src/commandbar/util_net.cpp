@@ -1,6 +1,6 @@
 #include "commandbar/util_net.h"
 
-using namespace commandbar;
+namespace commandbar {
 
 UtilNet::UtilNet(QWidget* parent) : CommandBar(Version::UtilNet, parent)
 {
@@ -65,3 +65,5 @@ void UtilNet::setSeparacionBotones(float value)
     setButtonGap(value);
     Notify(QStringLiteral("SeparacionBotones"));
 }
+
+}  // namespace commandbar

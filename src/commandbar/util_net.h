@@ -5,6 +5,8 @@
 
 #include "commandbar/command_bar.h"
 
+namespace commandbar {
+
 // Declared outside the namespace: hosts and form appearance know the bar by its type name.
 class UtilNet : public commandbar::CommandBar {
     Q_OBJECT
@@ -28,3 +30,5 @@ public:
     void setButtonGap(float value);
     void setSeparacionBotones(float value);
 };
+
+}  // namespace commandbar

@@ -7,6 +7,8 @@
 
 #include "core/command_line.h"
 
+namespace core {
+
 namespace {
 
 QString& CarpetaFijada()
@@ -129,3 +131,5 @@ void SetCarpetaEscritorio(const QString& carpeta)
 {
     CarpetaFijada() = carpeta;
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace core {
+
 // The arguments the shortcut hands the program (the suite's session line, empty password).
 QString ArgumentosAccesoDirecto(const QString& servidor, const QString& base, const QString& usuario);
 
@@ -25,3 +27,5 @@ ResultadoAccesoDirecto CrearAccesoDirecto(const QString& carpeta, const QString&
 // The desktop folder (XDG); tests point it elsewhere with SetCarpetaEscritorio.
 QString CarpetaEscritorio();
 void SetCarpetaEscritorio(const QString& carpeta);
+
+}  // namespace core

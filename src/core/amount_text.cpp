@@ -8,21 +8,23 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 namespace {
 
 constexpr qint64 kErrInvalidProcedureCall = 5;
 
 // The amount as "###,###,###,###0." followed by `decimals` zeros would write it: the locale's
 // separators, the integer part grouped by thousands when asked, no separator without decimals.
-QString FormatearMonto(Currency value, int decimals, bool thousands)
+QString FormatearMonto(vb::Currency value, int decimals, bool thousands)
 {
     const QLocale locale = platform::ProgramLocale();
-    const Currency rounded = value.roundedTo(qMin(decimals, 4));
+    const vb::Currency rounded = value.roundedTo(qMin(decimals, 4));
     const qint64 raw = rounded.raw();
     const quint64 magnitude = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
-    const QString integerDigits = QString::number(magnitude / quint64(Currency::kScale));
+    const QString integerDigits = QString::number(magnitude / quint64(vb::Currency::kScale));
     QString fraction =
-        QString::number(magnitude % quint64(Currency::kScale)).rightJustified(4, QLatin1Char('0'));
+        QString::number(magnitude % quint64(vb::Currency::kScale)).rightJustified(4, QLatin1Char('0'));
     fraction = fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
 
     QString integerPart;
@@ -54,7 +56,7 @@ int DecimalesMonedaLocale()
     return digits;
 }
 
-QString FmtMoneda(const QString& amount, int decimals, bool thousands, int& width, VbError* error)
+QString FmtMoneda(const QString& amount, int decimals, bool thousands, int& width, vb::VbError* error)
 {
     if (decimals == kDecimalesSinCambio) return amount;
     int d = decimals == kDecimalesConfigurados ? int(vb::Val(gCantidadDecimales)) : decimals;
@@ -69,10 +71,10 @@ QString FmtMoneda(const QString& amount, int decimals, bool thousands, int& widt
         }
         return QString();
     }
-    QString text = FormatearMonto(gUtilidades->TextoANumero(amount), d, thousands);
+    QString text = FormatearMonto(platform::gUtilidades->TextoANumero(amount), d, thousands);
     if (width > 0) {
         if (width > kAnchoMaximoMoneda) width = kAnchoMaximoMoneda;
-        text = gUtilidades->CompletarTexto(text, width);
+        text = platform::gUtilidades->CompletarTexto(text, width);
     }
     return text;
 }
@@ -118,3 +120,5 @@ QString NroALetra(const QString& number, std::optional<int> width, const std::op
     }
     return field(vb::RTrim(NumeroEnLetras(digits) + moneda)) + QStringLiteral(" con 00/100");
 }
+
+}  // namespace core

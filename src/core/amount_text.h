@@ -8,6 +8,8 @@
 
 #include "platform/runtime/vb_error.h"
 
+namespace core {
+
 // Decimals codes of FmtMoneda besides a plain count (1 or more).
 inline constexpr int kDecimalesSinCambio = -3;     // the amount text as it came
 inline constexpr int kDecimalesSinDecimales = -2;  // no decimals
@@ -19,7 +21,8 @@ inline constexpr int kAnchoMaximoMoneda = 25;
 // locale's separators, thousands grouped when asked, filled out to `width` (above 25 becomes 25,
 // in the caller's variable too). A decimals code below -3, or -1 configured as such, is VB's
 // invalid procedure call: `error` gets number 5 and the result is empty.
-QString FmtMoneda(const QString& amount, int decimals, bool thousands, int& width, VbError* error = nullptr);
+QString FmtMoneda(const QString& amount, int decimals, bool thousands, int& width,
+                  vb::VbError* error = nullptr);
 QString FmtMoneda(const QString& amount, int decimals = kDecimalesConfigurados, bool thousands = true);
 
 // The currency decimals of the program locale (2 for es-AR).
@@ -35,3 +38,5 @@ QString NroALetra(const QString& number, std::optional<int> width = std::nullopt
 QString NumeroEnLetras(const QString& number);
 // Fills the word tables of NumeroEnLetras (done before the first conversion; again changes nothing).
 void CargarTablasLetras();
+
+}  // namespace core

@@ -12,6 +12,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 namespace {
 
 QString Valor(const char* clave)
@@ -31,7 +33,8 @@ void Numero(const QString& texto, T& destino)
 // A colour value: TextoANumero's amount as a 32-bit whole number (half to even).
 void Color(const QString& texto, qint32& destino)
 {
-    const qint64 entero = gUtilidades->TextoANumero(texto).roundedTo(0).raw() / Currency::kScale;
+    const qint64 entero =
+        platform::gUtilidades->TextoANumero(texto).roundedTo(0).raw() / vb::Currency::kScale;
     if (entero >= INT32_MIN && entero <= INT32_MAX) destino = qint32(entero);
 }
 
@@ -56,7 +59,8 @@ void CargarConfiguracion(const QString& carpetaPrograma)
 {
     std::srand(unsigned(QTime::currentTime().msecsSinceStartOfDay()));
     gTablaConfiguracion = QStringLiteral("ta_configuracion");
-    gMostrarStockEnConsultas = EsSI(vb::CStr(gUtilidades->ValorCampo(Valor("MostrarStockenConsultas"))));
+    gMostrarStockEnConsultas =
+        EsSI(vb::CStr(platform::gUtilidades->ValorCampo(Valor("MostrarStockenConsultas"))));
     gTituloClientes = vb::Trim(Valor("TituloClientes"));
     gTituloProveedores = vb::Trim(Valor("TituloProveedores"));
     gArchivoDocTareas = carpetaPrograma + QStringLiteral("VOVIZOviduv.qvt");
@@ -73,21 +77,23 @@ void CargarConfiguracion(const QString& carpetaPrograma)
 
     {
         ado::Recordset rs;
-        gDB->AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
-                                DB_Dll::SQLValue(gUsuarioLogeado),
-                            rs);
+        db::gDB->AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
+                                    db::DB_Dll::SQLValue(gUsuarioLogeado),
+                                rs);
         if (rs.State() == ado::adStateOpen && !rs.Eof()) {
-            gUnidadNegocio = vb::CStr(gUtilidades->ValorCampo(rs.Fields(QStringLiteral("UNegocio")).Value()));
+            gUnidadNegocio =
+                vb::CStr(platform::gUtilidades->ValorCampo(rs.Fields(QStringLiteral("UNegocio")).Value()));
             if (gUsaFacturaProforma) {
                 const QVariant verProforma = rs.Fields(QStringLiteral("verproforma")).Value();
                 bool ver = gUsaFacturaProforma;
                 if (!verProforma.isNull() && vb::TryCBool(verProforma, ver)) gUsaFacturaProforma = ver;
             }
-            gClasesUsuario = gUtilidades->QuitarCaracteres(
-                vb::Trim(vb::CStr(gUtilidades->ValorCampo(rs.Fields(QStringLiteral("clasepusa")).Value()))),
+            gClasesUsuario = platform::gUtilidades->QuitarCaracteres(
+                vb::Trim(vb::CStr(
+                    platform::gUtilidades->ValorCampo(rs.Fields(QStringLiteral("clasepusa")).Value()))),
                 QStringLiteral(","));
         }
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
     }
     if (gUnidadNegocio.isEmpty()) gUnidadNegocio = QStringLiteral("   1");
 
@@ -103,7 +109,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     if (gColorFondo == gColorLetra) {
         // Text the colour of its background cannot be read: store the suite's pair, both rows in
         // one write transaction (the start-up's writes are what it waits for on the disk).
-        TransactionGuard escritura(gDB->Cnn());
+        TransactionGuard escritura(db::gDB->Cnn());
         GrabaCfg(QStringLiteral("CFondo"), QString::number(kColorFondoPorDefecto), QString(), false,
                  QLatin1String(kGrupoDatos), true, false);
         GrabaCfg(QStringLiteral("CLetra"), QStringLiteral("0"), QString(), false, QLatin1String(kGrupoDatos),
@@ -130,8 +136,8 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     gMadMLM2 = vb::Trim(Valor("MAD_ML_M2"));
     gCuentaCtroDist = vb::Trim(Valor("CuentaCtroDist"));
 
-    gMaxDescuento = gUtilidades->TextoANumero(vb::Trim(Valor("MaxDto")));
-    gMaxDescuentoProforma = gUtilidades->TextoANumero(vb::Trim(Valor("MaxDtoProforma")));
+    gMaxDescuento = platform::gUtilidades->TextoANumero(vb::Trim(Valor("MaxDto")));
+    gMaxDescuentoProforma = platform::gUtilidades->TextoANumero(vb::Trim(Valor("MaxDtoProforma")));
 
     gPideClaveStockNegativo = NoEsNODosLecturas("PideClave_StockNeg");
     gPideClaveMarkUpBase = NoEsNODosLecturas("PideClave_MarkUpBase");
@@ -157,3 +163,5 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     gTopDefault = Valor("Top_Default");
     if (vb::Trim(gTopDefault).isEmpty()) gTopDefault = QStringLiteral("1000");
 }
+
+}  // namespace core

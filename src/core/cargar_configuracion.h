@@ -8,6 +8,8 @@
 
 #include "platform/runtime/currency.h"
 
+namespace core {
+
 // Colours are red + 256 * green + 65536 * blue.
 constexpr qint32 ColorRGB(int red, int green, int blue)
 {
@@ -42,18 +44,18 @@ extern bool gVentasModificaPrecio;  // "V_ModificaCPrecio"
 extern bool gComprasModificaPrecio;  // "C_ModificaCPrecio"
 extern bool gMaderera;               // "MADERERA": timber units on printed vouchers
 extern QString gMadTiras, gMadP2, gMadML, gMadM2, gMadHojas, gMadMLP2, gMadM2P2,
-    gMadMLM2;                           // "MAD_*" unit names
-extern QString gCuentaCtroDist;         // "CuentaCtroDist"
-extern Currency gMaxDescuento;          // "MaxDto"
-extern Currency gMaxDescuentoProforma;  // "MaxDtoProforma"
-extern bool gPideClaveStockNegativo;    // "PideClave_StockNeg"
-extern bool gPideClaveMarkUpBase;       // "PideClave_MarkUpBase"
-extern bool gPideClaveLimiteCredito;    // "PideClave_LimiteCredito"
-extern bool gBloqueoActivo;             // "SS_BloqueoActivo"
-extern bool gUtilizarFechaDia;          // "UTILIZARFECHADIA": server date falls back to FECHAOPERHASTA
-extern bool gAsignaLoteIngreso;         // "AsignacionAutomaticaDeLoteING"
-extern bool gAsignaLoteIngresoOP;       // "AsignacionAutomaticaDeLoteINGOP"
-extern QString gTopDefault;             // "Top_Default", "1000" when blank
+    gMadMLM2;                               // "MAD_*" unit names
+extern QString gCuentaCtroDist;             // "CuentaCtroDist"
+extern vb::Currency gMaxDescuento;          // "MaxDto"
+extern vb::Currency gMaxDescuentoProforma;  // "MaxDtoProforma"
+extern bool gPideClaveStockNegativo;        // "PideClave_StockNeg"
+extern bool gPideClaveMarkUpBase;           // "PideClave_MarkUpBase"
+extern bool gPideClaveLimiteCredito;        // "PideClave_LimiteCredito"
+extern bool gBloqueoActivo;                 // "SS_BloqueoActivo"
+extern bool gUtilizarFechaDia;              // "UTILIZARFECHADIA": server date falls back to FECHAOPERHASTA
+extern bool gAsignaLoteIngreso;             // "AsignacionAutomaticaDeLoteING"
+extern bool gAsignaLoteIngresoOP;           // "AsignacionAutomaticaDeLoteINGOP"
+extern QString gTopDefault;                 // "Top_Default", "1000" when blank
 
 // Loads every global above, in the suite's order. `carpetaPrograma` ends in a separator.
 // Steps that fail are skipped; each Cfg read reports its own errors.
@@ -67,3 +69,5 @@ bool NoEsNORecortado(const QString& valor);  // trimmed value is not "NO" (blank
 
 // Tests: every global above back to its state at program start.
 void ResetConfiguracionForTests();
+
+}  // namespace core

@@ -8,6 +8,8 @@
 #include "platform/suite/lector_ini.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 QString gPuesto;
 int gFlatToolbars = 0;
 QString gParametroAdicional;
@@ -72,7 +74,8 @@ ElementosLinea LeerLineaComandos(const QString& line)
 
 QString ClavePuestoCompleta()
 {
-    return gInfoEquipo->NombreMaquina().toUpper() + QLatin1Char('|') + gInfoEquipo->Identidad().toUpper();
+    return platform::gInfoEquipo->NombreMaquina().toUpper() + QLatin1Char('|') +
+           platform::gInfoEquipo->Identidad().toUpper();
 }
 
 QString RecortarPuesto(const QString& fullKey)
@@ -111,17 +114,19 @@ QString LineaComandosDesdeIni(const QString& fullStationKey)
     const QString defaultPassword =
         platform::Setting(QStringLiteral("IniFallback/Password"), QStringLiteral("dovarer"));
 
-    const QString server = gLectorIni->Leer(ini, section, QStringLiteral("Servidor"), QString());
-    const QString database = gLectorIni->Leer(ini, section, QStringLiteral("DbName"), QString());
+    const QString server = platform::gLectorIni->Leer(ini, section, QStringLiteral("Servidor"), QString());
+    const QString database = platform::gLectorIni->Leer(ini, section, QStringLiteral("DbName"), QString());
     // Both are stored transformed; the default goes in transformed so a missing key reverts to it.
-    const QString user = gUtilidades->RevertirClave(gLectorIni->Leer(
-        ini, section, QStringLiteral("Usuario"), gUtilidades->TransformarClave(defaultUser)));
-    const QString password = gUtilidades->RevertirClave(gLectorIni->Leer(
-        ini, section, QStringLiteral("UserPassWord"), gUtilidades->TransformarClave(defaultPassword)));
+    const QString user = platform::gUtilidades->RevertirClave(platform::gLectorIni->Leer(
+        ini, section, QStringLiteral("Usuario"), platform::gUtilidades->TransformarClave(defaultUser)));
+    const QString password = platform::gUtilidades->RevertirClave(
+        platform::gLectorIni->Leer(ini, section, QStringLiteral("UserPassWord"),
+                                   platform::gUtilidades->TransformarClave(defaultPassword)));
 
-    return LineaDesdeIni(
-        gUtilidades->QuitarCaracteres(server, bar), gUtilidades->QuitarCaracteres(database, bar),
-        gUtilidades->QuitarCaracteres(user, bar), gUtilidades->QuitarCaracteres(password, bar));
+    return LineaDesdeIni(platform::gUtilidades->QuitarCaracteres(server, bar),
+                         platform::gUtilidades->QuitarCaracteres(database, bar),
+                         platform::gUtilidades->QuitarCaracteres(user, bar),
+                         platform::gUtilidades->QuitarCaracteres(password, bar));
 }
 
 QString ObtenerLineaComandos(bool permitirIni, const QString& lineaDada)
@@ -130,8 +135,8 @@ QString ObtenerLineaComandos(bool permitirIni, const QString& lineaDada)
     const QString fullKey = ClavePuestoCompleta();
     if (permitirIni && vb::Trim(line).isEmpty()) line = LineaComandosDesdeIni(fullKey);
     gPuesto = RecortarPuesto(fullKey);
-    gFlatToolbars = int(vb::Val(gLectorIni->Leer(QLatin1String(kArchivoIniSuite), gPuesto,
-                                                 QStringLiteral("FlatToolbars"), QStringLiteral("1"))));
+    gFlatToolbars = int(vb::Val(platform::gLectorIni->Leer(
+        QLatin1String(kArchivoIniSuite), gPuesto, QStringLiteral("FlatToolbars"), QStringLiteral("1"))));
     return line;
 }
 
@@ -156,7 +161,7 @@ ValoresConexion AplicarLineaComandos(const QString& line, QString& conexion)
     if (!vb::Trim(v.server).isEmpty() && v.server.startsWith(QLatin1Char('#'))) {
         v.server.remove(0, 1);
         v.oracle = true;
-        if (conexion.isEmpty()) conexion = DB_Dll::OracleConnectionText(e.dbName, user, e.password);
+        if (conexion.isEmpty()) conexion = db::DB_Dll::OracleConnectionText(e.dbName, user, e.password);
     }
     return v;
 }
@@ -200,3 +205,5 @@ void ResetSessionForTests()
     gPasswordUsuario.clear();
     gCaja.clear();
 }
+
+}  // namespace core

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace core {
+
 extern QString gPuesto;              // workstation key "MACHINE|IDENTITY", at most 50 characters
 extern int gFlatToolbars;            // INI "FlatToolbars" of the workstation: command bars' flat style
 extern QString gParametroAdicional;  // "@ParametroAdicional": "1" starts the unattended run
@@ -90,3 +92,5 @@ bool EsServidorIncrustado(const QString& servidor);
 
 // Tests: every session value back to its state at program start.
 void ResetSessionForTests();
+
+}  // namespace core

@@ -7,6 +7,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 QString gTablaConfiguracion;
 
 namespace {
@@ -20,7 +22,7 @@ bool EsGrupoDatos(const QString& grupo)
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // The two date-range keys are read with the whole statement in capitals, as the suite does.
@@ -35,14 +37,14 @@ QString AjustarFechas(const QString& claveRecortada, const QString& sql)
 QString SelectValor(const QString& tabla, const QString& claveRecortada)
 {
     return QStringLiteral("SELECT VALOR, valoraux FROM ") + tabla +
-           QStringLiteral(" with(nolock)  WHERE CLAVE = ") + DB_Dll::SQLValue(claveRecortada);
+           QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db::DB_Dll::SQLValue(claveRecortada);
 }
 
 // What a read on a recordset that did not open raises in VB.
-VbError ErrorRecordsetCerrado(const ado::Recordset& rs)
+vb::VbError ErrorRecordsetCerrado(const ado::Recordset& rs)
 {
     if (rs.LastError.isError()) return rs.LastError;
-    VbError e;
+    vb::VbError e;
     e.Number = ado::kErrObjectClosed;
     e.Description = QStringLiteral("No se permite la operación cuando el objeto está cerrado.");
     e.Source = QStringLiteral("ADODB.Recordset");
@@ -52,7 +54,7 @@ VbError ErrorRecordsetCerrado(const ado::Recordset& rs)
 // Opens `sql` on `db` and reads the first row's two columns. Reports a failure through
 // MostrarError under `rutina`: Retry repeats the open when `reintentar`, else counts as leaving;
 // Ignore goes on without a row. Returns false when the caller must leave with "".
-bool LeerFila(DB_Dll& db, const QString& sql, const QString& rutina, bool reintentar,
+bool LeerFila(db::DB_Dll& db, const QString& sql, const QString& rutina, bool reintentar,
               const QString& campoValor, const QString& campoAux, QString& valor, QString* aux, bool& hayFila)
 {
     hayFila = false;
@@ -80,7 +82,7 @@ namespace {
 // The read shared by Cfg and CfgKQ: the row's value and auxiliary value, or one blank (and no
 // auxiliary) when there is no row; a blank theme reads as palette "1". "" when the read failed
 // and the answer was to leave (`auxiliar` untouched).
-QString LeerValor(DB_Dll& db, const QString& sql, const QString& rutina, bool reintentar,
+QString LeerValor(db::DB_Dll& db, const QString& sql, const QString& rutina, bool reintentar,
                   const QString& clave, QString& auxiliar)
 {
     QString valor;
@@ -103,13 +105,13 @@ QString LeerValor(DB_Dll& db, const QString& sql, const QString& rutina, bool re
 
 QString Cfg(const QString& clave, QString& auxiliar, const QString& grupo)
 {
-    if (!gDB->gOpenFlag) return QString();
+    if (!db::gDB->gOpenFlag) return QString();
     if (vb::Trim(gTablaConfiguracion).isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
     const QString claveRecortada = vb::Trim(clave);
     QString sql = SelectValor(gTablaConfiguracion, claveRecortada);
-    if (!EsGrupoDatos(grupo)) sql += QStringLiteral(" AND GRUPO =") + DB_Dll::SQLValue(grupo);
+    if (!EsGrupoDatos(grupo)) sql += QStringLiteral(" AND GRUPO =") + db::DB_Dll::SQLValue(grupo);
     sql = AjustarFechas(claveRecortada, sql);
-    return LeerValor(*gDB, sql, QStringLiteral("Cfg"), false, clave, auxiliar);
+    return LeerValor(*db::gDB, sql, QStringLiteral("Cfg"), false, clave, auxiliar);
 }
 
 QString Cfg(const QString& clave)
@@ -123,12 +125,12 @@ QString CfgAux(const QString& clave, const QString& filtro)
     if (vb::Trim(gTablaConfiguracion).isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
     const QString claveRecortada = vb::Trim(clave);
     QString sql = SelectValor(gTablaConfiguracion, claveRecortada);
-    if (!filtro.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + DB_Dll::SQLValue(filtro);
+    if (!filtro.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + db::DB_Dll::SQLValue(filtro);
     sql = AjustarFechas(claveRecortada, sql);
 
     QString aux;
     bool hayFila = false;
-    if (!LeerFila(*gDB, sql, QStringLiteral("CfgAux"), false, QStringLiteral("Valoraux"), QString(), aux,
+    if (!LeerFila(*db::gDB, sql, QStringLiteral("CfgAux"), false, QStringLiteral("Valoraux"), QString(), aux,
                   nullptr, hayFila))
         return QString();
     return hayFila ? aux : QStringLiteral(" ");
@@ -138,14 +140,14 @@ QString CfgKQ(const QString& clave, QString& auxiliar)
 {
     const QString claveRecortada = vb::Trim(clave);
     const QString sql = AjustarFechas(claveRecortada, SelectValor(kTablaPorDefecto, claveRecortada));
-    return LeerValor(*gDBEstadisticas, sql, QStringLiteral("CfgKQ"), true, clave, auxiliar);
+    return LeerValor(*db::gDBEstadisticas, sql, QStringLiteral("CfgKQ"), true, clave, auxiliar);
 }
 
 namespace {
 
 // The write shared by GrabaCfg and GrabaCfgKQ: one row opened for update and written. Every step
 // that fails is skipped, as the suite's writers do; nothing is reported.
-void EscribirFila(DB_Dll& db, const QString& sql, const QString& clave, const QVariant& valor,
+void EscribirFila(db::DB_Dll& db, const QString& sql, const QString& clave, const QVariant& valor,
                   const QString& auxiliar, bool politicaNegocio, const QString& grupo, bool recortarValor,
                   bool recortarAux, bool borrar)
 {
@@ -161,10 +163,11 @@ void EscribirFila(DB_Dll& db, const QString& sql, const QString& clave, const QV
     } else {
         rs.MoveFirst();
     }
-    rs.Fields(QStringLiteral("Grupo")).setValue(gUtilidades->ValorCampo(grupo));
+    rs.Fields(QStringLiteral("Grupo")).setValue(platform::gUtilidades->ValorCampo(grupo));
     rs.Fields(QStringLiteral("Clave")).setValue(vb::Trim(clave).toUpper());
     rs.Fields(QStringLiteral("Valor"))
-        .setValue(recortarValor ? QVariant(vb::Trim(vb::CStr(valor))) : gUtilidades->ValorCampo(valor));
+        .setValue(recortarValor ? QVariant(vb::Trim(vb::CStr(valor)))
+                                : platform::gUtilidades->ValorCampo(valor));
     // A bit column: 1 or 0, as the suite's servers store True and False.
     rs.Fields(QStringLiteral("PoliticaNegocio")).setValue(politicaNegocio ? 1 : 0);
     if (!auxiliar.isEmpty())
@@ -182,24 +185,24 @@ void GrabaCfg(const QString& clave, const QVariant& valor, const QString& auxili
     // The key as passed: where the database compares keys without regard to case (the suite's
     // servers, the embedded engine's collation) a lower-case key finds its stored row again.
     QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion +
-                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + DB_Dll::SQLValue(clave);
-    if (!EsGrupoDatos(grupo)) sql += QStringLiteral(" AND GRUPO = ") + DB_Dll::SQLValue(grupo);
-    EscribirFila(*gDB, sql, clave, valor, auxiliar, politicaNegocio, grupo, recortar, recortar, borrar);
+                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db::DB_Dll::SQLValue(clave);
+    if (!EsGrupoDatos(grupo)) sql += QStringLiteral(" AND GRUPO = ") + db::DB_Dll::SQLValue(grupo);
+    EscribirFila(*db::gDB, sql, clave, valor, auxiliar, politicaNegocio, grupo, recortar, recortar, borrar);
 }
 
-ConfigWriteBatch::ConfigWriteBatch() : guard_(gDB->Cnn()) {}
+ConfigWriteBatch::ConfigWriteBatch() : guard_(db::gDB->Cnn()) {}
 
 ConfigSnapshot::ConfigSnapshot(const QStringList& claves)
 {
-    if (!gDB->gOpenFlag || claves.isEmpty()) return;
+    if (!db::gDB->gOpenFlag || claves.isEmpty()) return;
     if (vb::Trim(gTablaConfiguracion).isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
     QStringList lista;
-    for (const QString& clave : claves) lista << DB_Dll::SQLValue(clave);
+    for (const QString& clave : claves) lista << db::DB_Dll::SQLValue(clave);
     const QString sql = QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX, POLITICANEGOCIO FROM ") +
                         gTablaConfiguracion + QStringLiteral(" with(nolock)  WHERE CLAVE IN (") +
                         lista.join(QLatin1Char(',')) + QLatin1Char(')');
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db::gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     if (rs.State() != ado::adStateOpen) return;
     for (; !rs.Eof(); rs.MoveNext()) {
         Fila f{rs.Value(QStringLiteral("CLAVE")), rs.Value(QStringLiteral("GRUPO")),
@@ -207,7 +210,7 @@ ConfigSnapshot::ConfigSnapshot(const QStringList& claves)
                rs.Value(QStringLiteral("POLITICANEGOCIO"))};
         filas_[vb::Trim(f.clave.toString()).toUpper()].push_back(std::move(f));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     leida_ = true;
 }
 
@@ -238,8 +241,8 @@ void GrabaCfgKQ(const QString& clave, const QVariant& valor, const QString& auxi
                 const QString& grupo, bool recortar)
 {
     const QString sql = QStringLiteral("SELECT * FROM ") + kTablaPorDefecto +
-                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + DB_Dll::SQLValue(clave);
-    EscribirFila(*gDBEstadisticas, sql, clave, valor, auxiliar, politicaNegocio, grupo, recortar, true,
+                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db::DB_Dll::SQLValue(clave);
+    EscribirFila(*db::gDBEstadisticas, sql, clave, valor, auxiliar, politicaNegocio, grupo, recortar, true,
                  false);
 }
 
@@ -253,8 +256,8 @@ bool ExisteCuenta(QString& codigo, std::unique_ptr<ado::Recordset>* rs, bool sol
     const int bloqueo = soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic;
     auto buscar = [&](const char* campo) {
         const QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") +
-                            QLatin1String(campo) + QStringLiteral(" =  ") + DB_Dll::SQLValue(codigo);
-        gDB->AbrirRecordset(sql, *propio, nullptr, cursor, bloqueo, -1, true);
+                            QLatin1String(campo) + QStringLiteral(" =  ") + db::DB_Dll::SQLValue(codigo);
+        db::gDB->AbrirRecordset(sql, *propio, nullptr, cursor, bloqueo, -1, true);
         return propio->State() == ado::adStateOpen && !propio->Eof();
     };
     const QString codigoDeFila = QStringLiteral("Codigo");
@@ -284,3 +287,5 @@ void ResetConfigStoreForTests()
 {
     gTablaConfiguracion.clear();
 }
+
+}  // namespace core

@@ -18,6 +18,8 @@ class Recordset;
 }
 class QObject;
 
+namespace core {
+
 extern QString gTablaConfiguracion;  // main database's configuration table; "TA_CONFIGURACION" when blank
 
 inline constexpr const char* kGrupoDatos = "DATOS";
@@ -87,3 +89,5 @@ void ProcedimientoVacio(QObject* form, const QString& sufijo);
 
 // Tests: gTablaConfiguracion back to its state at program start.
 void ResetConfigStoreForTests();
+
+}  // namespace core

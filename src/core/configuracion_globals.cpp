@@ -3,6 +3,8 @@
 #include "core/cargar_configuracion.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace core {
+
 bool gMostrarStockEnConsultas = false;
 QString gTituloClientes;
 QString gTituloProveedores;
@@ -31,8 +33,8 @@ bool gComprasModificaPrecio = false;
 bool gMaderera = false;
 QString gMadTiras, gMadP2, gMadML, gMadM2, gMadHojas, gMadMLP2, gMadM2P2, gMadMLM2;
 QString gCuentaCtroDist;
-Currency gMaxDescuento;
-Currency gMaxDescuentoProforma;
+vb::Currency gMaxDescuento;
+vb::Currency gMaxDescuentoProforma;
 bool gPideClaveStockNegativo = false;
 bool gPideClaveMarkUpBase = false;
 bool gPideClaveLimiteCredito = false;
@@ -93,8 +95,8 @@ void ResetConfiguracionForTests()
     for (QString* s : {&gMadTiras, &gMadP2, &gMadML, &gMadM2, &gMadHojas, &gMadMLP2, &gMadM2P2, &gMadMLM2})
         s->clear();
     gCuentaCtroDist.clear();
-    gMaxDescuento = Currency();
-    gMaxDescuentoProforma = Currency();
+    gMaxDescuento = vb::Currency();
+    gMaxDescuentoProforma = vb::Currency();
     gPideClaveStockNegativo = false;
     gPideClaveMarkUpBase = false;
     gPideClaveLimiteCredito = false;
@@ -104,3 +106,5 @@ void ResetConfiguracionForTests()
     gAsignaLoteIngresoOP = false;
     gTopDefault.clear();
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include "core/command_line.h"
 #include "core/config_store.h"
 
+namespace core {
+
 bool CoreDbHooks::confidencialidad()
 {
     return gConfidencialidad;
@@ -40,5 +42,7 @@ std::pair<QString, QString> CoreDbHooks::credencialesBase(const QString& dbName)
 
 void InstalarEnlacesBaseDeDatos()
 {
-    SetDbHooks(std::make_shared<CoreDbHooks>());
+    db::SetDbHooks(std::make_shared<CoreDbHooks>());
 }
+
+}  // namespace core

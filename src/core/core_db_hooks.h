@@ -5,7 +5,9 @@
 
 #include "db/db_hooks.h"
 
-class CoreDbHooks : public DbHooks {
+namespace core {
+
+class CoreDbHooks : public db::DbHooks {
 public:
     bool confidencialidad() override;
     bool utilizarFechaDia() override;
@@ -17,3 +19,5 @@ public:
 
 // Installs CoreDbHooks; main calls it once, before the first connection opens.
 void InstalarEnlacesBaseDeDatos();
+
+}  // namespace core

@@ -5,25 +5,27 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 QString gCondicionIvaTexto;
 qint16 gCondicionIva = 0;
 
 namespace {
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 }  // namespace
 
 bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QString& cuit,
                         QString& inicioActividades, QString& ingresosBrutos, QString& condicionIva,
-                        QString& puntoDeVenta, QString& domicilio, VbError* error)
+                        QString& puntoDeVenta, QString& domicilio, vb::VbError* error)
 {
     if (!unidadNegocio.isEmpty()) {
         ado::Recordset rs;
-        if (gDB->ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"),
-                               gUtilidades->AjustarCodigo(unidadNegocio, 4), QStringLiteral("codigo"), &rs, 8,
-                               QString(), true)) {
+        if (db::gDB->ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"),
+                                   platform::gUtilidades->AjustarCodigo(unidadNegocio, 4),
+                                   QStringLiteral("codigo"), &rs, 8, QString(), true)) {
             razonSocial = Texto(rs.Fields(QStringLiteral("razon_social")).Value());
             cuit = Texto(rs.Fields(QStringLiteral("Cuit")).Value());
             if (!cuit.isEmpty()) {
@@ -42,7 +44,7 @@ bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QStr
             }
             puntoDeVenta = vb::Trim(Texto(rs.Fields(QStringLiteral("PDV")).Value()));
         }
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
     }
 
     if (razonSocial.isEmpty()) razonSocial = Cfg(QStringLiteral("NOMBRE"));
@@ -75,3 +77,5 @@ void ResetUnidadNegocioForTests()
     gCondicionIvaTexto.clear();
     gCondicionIva = 0;
 }
+
+}  // namespace core

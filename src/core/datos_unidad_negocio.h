@@ -6,6 +6,8 @@
 
 #include "platform/runtime/vb_error.h"
 
+namespace core {
+
 extern QString gCondicionIvaTexto;  // VAT condition of the last DatosUnidadNegocio call
 extern qint16 gCondicionIva;        // the same as a number (CargarConfiguracion also sets it)
 
@@ -15,7 +17,9 @@ extern qint16 gCondicionIva;        // the same as a number (CargarConfiguracion
 // is not a number (then gCondicionIvaTexto is set and gCondicionIva keeps its value).
 bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QString& cuit,
                         QString& inicioActividades, QString& ingresosBrutos, QString& condicionIva,
-                        QString& puntoDeVenta, QString& domicilio, VbError* error = nullptr);
+                        QString& puntoDeVenta, QString& domicilio, vb::VbError* error = nullptr);
 
 // Tests: both globals back to their state at program start.
 void ResetUnidadNegocioForTests();
+
+}  // namespace core

@@ -1,5 +1,7 @@
 #include "core/enlace_formularios.h"
 
+namespace core {
+
 namespace {
 std::shared_ptr<EnlaceFormularios>& Instalado()
 {
@@ -18,3 +20,5 @@ EnlaceFormularios& CurrentEnlaceFormularios()
     if (!Instalado()) Instalado() = std::make_shared<EnlaceFormularios>();
     return *Instalado();
 }
+
+}  // namespace core

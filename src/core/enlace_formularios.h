@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace core {
+
 class EnlaceFormularios {
 public:
     virtual ~EnlaceFormularios() = default;
@@ -45,3 +47,5 @@ public:
 // Installs the form services' side; nullptr restores the default.
 void SetEnlaceFormularios(std::shared_ptr<EnlaceFormularios> enlace);
 EnlaceFormularios& CurrentEnlaceFormularios();
+
+}  // namespace core

@@ -7,6 +7,8 @@
 
 #include "platform/runtime/vb_error.h"
 
+namespace core {
+
 extern QString gProcesoLote;  // the suite's batch-process name for audit rows; nothing here sets it
 
 // Shows the error in a box titled with its source and routine ("<source> - <routine> Aviso al
@@ -15,7 +17,7 @@ extern QString gProcesoLote;  // the suite's batch-process name for audit rows; 
 // means Abort/Retry/Ignore with the critical icon. By the suite's convention the caller repeats
 // the failed step on Retry (4), goes on with the next on Ignore (5) and leaves on anything else.
 // The box and its line are the platform's (platform::ShowErrorBox).
-int MostrarError(const VbError& error, int buttons = -1, const QString& routine = QString());
+int MostrarError(const vb::VbError& error, int buttons = -1, const QString& routine = QString());
 // The folder MostrarError writes its log into: TMP when TEMP is set, else the workstation's
 // temporary folder; ends in a separator.
 QString CarpetaLogErrores();
@@ -35,3 +37,5 @@ void RegistrarError(const QString& sentencia, QString& proceso, qint32 numeroErr
 QString FormatoFechaHora();  // "dd/mm/yy hh:mm"
 QString FormatoFecha();      // "dd/mm/yy"
 QString FormatoHora();       // "hh:mm"
+
+}  // namespace core

@@ -11,13 +11,15 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 QString gProcesoLote;
 
 namespace {
 
 void Agregar(const char* campo, const QString& valor)
 {
-    gCamposSQL.push_back(CampoValor{QLatin1String(campo), valor});
+    db::gCamposSQL.push_back(db::CampoValor{QLatin1String(campo), valor});
 }
 
 }  // namespace
@@ -33,23 +35,23 @@ void AuditarAccion(const QString& tipoComprobante, const QString& idComprobante,
                                : modificacion ? QStringLiteral("M")
                                               : QStringLiteral("B");
     // The field list's entry 0 stays empty; the builders join entries 1 and up.
-    gCamposSQL.assign(1, CampoValor{});
-    Agregar("TC", DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vb::Trim(tipoComprobante), 4)));
-    Agregar("IdComprobante", DB_Dll::SQLValue(idComprobante));
-    Agregar("IdComplemento", DB_Dll::SQLValue(complemento, QStringLiteral("@")));
-    Agregar("Tipo_accion", DB_Dll::SQLValue(tipoAccion));
-    Agregar("FECHAHORA", gUtilidades->FechaSQL(FechaServidor()));
-    Agregar("Usuario", DB_Dll::SQLValue(gUsuarioLogeado));
-    Agregar("PC", DB_Dll::SQLValue(gInfoEquipo->NombreMaquina()));
-    Agregar("SYSTEMUSER", DB_Dll::SQLValue(vb::Trim(vb::Left(accion, 255))));
-    Agregar("Proceso", DB_Dll::SQLValue(vb::Left(
+    db::gCamposSQL.assign(1, db::CampoValor{});
+    Agregar("TC", db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vb::Trim(tipoComprobante), 4)));
+    Agregar("IdComprobante", db::DB_Dll::SQLValue(idComprobante));
+    Agregar("IdComplemento", db::DB_Dll::SQLValue(complemento, QStringLiteral("@")));
+    Agregar("Tipo_accion", db::DB_Dll::SQLValue(tipoAccion));
+    Agregar("FECHAHORA", platform::gUtilidades->FechaSQL(db::FechaServidor()));
+    Agregar("Usuario", db::DB_Dll::SQLValue(gUsuarioLogeado));
+    Agregar("PC", db::DB_Dll::SQLValue(platform::gInfoEquipo->NombreMaquina()));
+    Agregar("SYSTEMUSER", db::DB_Dll::SQLValue(vb::Trim(vb::Left(accion, 255))));
+    Agregar("Proceso", db::DB_Dll::SQLValue(vb::Left(
                            vb::Trim(platform::ExeName()) + QStringLiteral(" ") + gParametroAdicional, 255)));
-    Agregar("ProcesoLote", DB_Dll::SQLValue(vb::Trim(vb::Left(vb::Trim(gProcesoLote), 25))));
-    Agregar("Cuenta", DB_Dll::SQLValue(vb::Trim(vb::Left(vb::Trim(cuenta), 15))));
+    Agregar("ProcesoLote", db::DB_Dll::SQLValue(vb::Trim(vb::Left(vb::Trim(gProcesoLote), 25))));
+    Agregar("Cuenta", db::DB_Dll::SQLValue(vb::Trim(vb::Left(vb::Trim(cuenta), 15))));
 
     QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
-    ArmarCamposValores(sql, gCamposSQL, true);
-    gDB->EjecutaConsultaSQL(sql);
+    db::ArmarCamposValores(sql, db::gCamposSQL, true);
+    db::gDB->EjecutaConsultaSQL(sql);
 }
 
 void RegistrarError(const QString& sentencia, QString& proceso, qint32 numeroError,
@@ -57,8 +59,8 @@ void RegistrarError(const QString& sentencia, QString& proceso, qint32 numeroErr
 {
     if (proceso.isEmpty()) proceso = platform::ExeName();
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
-                        ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    db::gDB->AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
+                            ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
     if (rs.State() != ado::adStateOpen) return;
     rs.AddNew();
     rs.Fields(QStringLiteral("Proceso")).setValue(proceso);
@@ -66,8 +68,10 @@ void RegistrarError(const QString& sentencia, QString& proceso, qint32 numeroErr
     rs.Fields(QStringLiteral("Error")).setValue(numeroError);
     rs.Fields(QStringLiteral("Descripcion")).setValue(vb::Left(descripcion, 250));
     rs.Fields(QStringLiteral("sql")).setValue(sentencia);
-    rs.Fields(QStringLiteral("PC")).setValue(gInfoEquipo->NombreMaquina());
+    rs.Fields(QStringLiteral("PC")).setValue(platform::gInfoEquipo->NombreMaquina());
     rs.Fields(QStringLiteral("Usuario")).setValue(gUsuarioLogeado);
     rs.Update();
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
+
+}  // namespace core

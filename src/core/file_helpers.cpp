@@ -17,6 +17,8 @@
 
 #include "core/error_reporter.h"
 
+namespace core {
+
 namespace {
 
 bool AbrirParaLeer(const QString& ruta)
@@ -125,3 +127,5 @@ QString ArchivoTemporal(const QString& nombre, QString& extension)
     }
     return QString();
 }
+
+}  // namespace core

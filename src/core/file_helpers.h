@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace core {
+
 // True when the file (path used exactly as given) can be opened for reading.
 bool ArchivoExiste(const QString& ruta);
 // The same after removing every double quote from the path.
@@ -20,3 +22,5 @@ bool CopiarArchivo(const QString& origen, const QString& destino);
 QString ArchivoTemporal(const QString& nombre, QString& extension);
 // The private temporary folder itself (made on first use), without a trailing separator.
 QString CarpetaTemporalPrivada();
+
+}  // namespace core

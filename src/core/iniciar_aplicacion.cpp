@@ -26,6 +26,8 @@
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 QString gCadenaODBC;
 qint16 gTimeOut = 0;
 QString gArchivoAyuda;
@@ -67,49 +69,49 @@ void CartelCerrar()
 void Conectar(const ValoresConexion& valores, const QString& conexion, qint32 cursor)
 {
     const DatosConexionDB datos = ReglaBaseDeDatos(valores);
-    gDB->gUsuario = datos.gUsuario;
-    gDB->gDBName = datos.gDBName;
-    gDB->gUserPassWord = datos.gUserPassWord;
-    gDB->gServidor = datos.gServidor;
-    if (valores.oracle) gDB->gServidor = QStringLiteral("#") + gDB->gServidor;
-    OlvidarAccesoCancelado();
-    gDB->OpenServerADODB(datos.preguntar, cursor, conexion, true, true);
-    if (gDB->gOpenFlag) return;
+    db::gDB->gUsuario = datos.gUsuario;
+    db::gDB->gDBName = datos.gDBName;
+    db::gDB->gUserPassWord = datos.gUserPassWord;
+    db::gDB->gServidor = datos.gServidor;
+    if (valores.oracle) db::gDB->gServidor = QStringLiteral("#") + db::gDB->gServidor;
+    db::OlvidarAccesoCancelado();
+    db::gDB->OpenServerADODB(datos.preguntar, cursor, conexion, true, true);
+    if (db::gDB->gOpenFlag) return;
     // A log-in that did not happen (cancelled, or no user to ask in the unattended run) is not
     // a server that cannot be reached.
-    if (AccesoCancelado())
+    if (db::AccesoCancelado())
         Terminar(platform::ExitStatus::LoginCancelled,
                  QStringLiteral("Inicio de sesion cancelado: no se dio usuario para la base de datos ") +
-                     gDB->gDBName);
+                     db::gDB->gDBName);
     Terminar(platform::ExitStatus::NoConnection, QStringLiteral("No se pudo conectar a la base de datos ") +
-                                                     gDB->gDBName + QStringLiteral(" del servidor ") +
-                                                     gDB->gServidor);
+                                                     db::gDB->gDBName + QStringLiteral(" del servidor ") +
+                                                     db::gDB->gServidor);
 }
 
 // Step 10: report connection text, print component, lookup driver, configuration (the lookup
 // driver gets the configuration values it reads once they are loaded).
 void PrepararSesion(const QString& carpeta)
 {
-    if (gDB->gDBName.isEmpty()) return;
-    gCadenaODBC = QStringLiteral("DSN=") + gDB->gDBName + QStringLiteral("; UID=") + gDB->gUsuario +
-                  QStringLiteral("; PWD=") + gDB->gUserPassWord;
-    gImpresion->pPathSistema = carpeta;
-    gDB->Cnn().DefaultDatabase = gDB->gDBName;
-    gConsultas->gConnString = gDB->gConnString;
-    gConsultas->gUsarMascarasConsultas = true;
-    gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
-    if (!QFileInfo::exists(gConsultas->gRutaMascaraConsultas)) {
+    if (db::gDB->gDBName.isEmpty()) return;
+    gCadenaODBC = QStringLiteral("DSN=") + db::gDB->gDBName + QStringLiteral("; UID=") + db::gDB->gUsuario +
+                  QStringLiteral("; PWD=") + db::gDB->gUserPassWord;
+    platform::gImpresion->pPathSistema = carpeta;
+    db::gDB->Cnn().DefaultDatabase = db::gDB->gDBName;
+    lookup::gConsultas->gConnString = db::gDB->gConnString;
+    lookup::gConsultas->gUsarMascarasConsultas = true;
+    lookup::gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
+    if (!QFileInfo::exists(lookup::gConsultas->gRutaMascaraConsultas)) {
         QString error;
-        if (!CrearMascarasConsultas(&error))
+        if (!lookup::CrearMascarasConsultas(&error))
             Terminar(platform::ExitStatus::StartupError, QStringLiteral("No se pudo crear ") +
-                                                             gConsultas->gRutaMascaraConsultas +
+                                                             lookup::gConsultas->gRutaMascaraConsultas +
                                                              QStringLiteral(": ") + error);
     }
     CargarConfiguracion(carpeta);
-    gConsultas->gMostrarStockEnConsultas = gMostrarStockEnConsultas;
-    gConsultas->gTituloClientes = gTituloClientes;
-    gConsultas->gTituloProveedores = gTituloProveedores;
-    gConsultas->gExigeClaveConsultaLike = gExigeClaveConsultaLike;
+    lookup::gConsultas->gMostrarStockEnConsultas = gMostrarStockEnConsultas;
+    lookup::gConsultas->gTituloClientes = gTituloClientes;
+    lookup::gConsultas->gTituloProveedores = gTituloProveedores;
+    lookup::gConsultas->gExigeClaveConsultaLike = gExigeClaveConsultaLike;
 }
 
 // Step 11: the stored password, read back only for the verified unattended start.
@@ -117,13 +119,13 @@ void LeerPasswordGuardada(bool tareaVerificada)
 {
     if (gPasswordUsuario != kPasswordGuardada || !tareaVerificada) return;
     const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
-                        DB_Dll::SQLValue(gUsuarioLogeado);
+                        db::DB_Dll::SQLValue(gUsuarioLogeado);
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() == ado::adStateOpen && !rs.Eof())
-        gPasswordUsuario = gUtilidades->RevertirClave(
-            gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
-    gDB->CierraRecordset(rs);
+        gPasswordUsuario = platform::gUtilidades->RevertirClave(
+            platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
+    db::gDB->CierraRecordset(rs);
 }
 
 bool Validar(const QString& usuario, const QString& password, bool tareaVerificada)
@@ -146,13 +148,13 @@ ResultadoIntentos IntentosDeAcceso(ValoresConexion& valores)
                          QStringLiteral("Intentelo nuevamente"),
                      vb::vbCritical, QStringLiteral("Atencion!"));
     for (int intento = 1; intento <= 3; ++intento) {
-        DatosAcceso entrada;
-        entrada.TxtDbName = gDB->gDBName;
-        entrada.TxtServidor = gDB->gServidor;
+        db::DatosAcceso entrada;
+        entrada.TxtDbName = db::gDB->gDBName;
+        entrada.TxtServidor = db::gDB->gServidor;
         entrada.TxtUserId = gUsuarioLogeado;
         entrada.TxtUserPassword = gPasswordUsuario;
         entrada.CboPlataformaDB = 0;
-        const DatosAcceso salida = PedirDatosAcceso(entrada);
+        const db::DatosAcceso salida = db::PedirDatosAcceso(entrada);
         if (!salida.Aceptar)
             Terminar(platform::ExitStatus::LoginCancelled,
                      QStringLiteral("Inicio de sesion cancelado para el usuario ") + gUsuarioLogeado);
@@ -163,8 +165,8 @@ ResultadoIntentos IntentosDeAcceso(ValoresConexion& valores)
         if (Validar(gUsuarioLogeado, gPasswordUsuario, false)) {
             const QString base = salida.TxtDbName;
             const QString servidor = salida.TxtServidor;
-            if (base.compare(gDB->gDBName, Qt::CaseInsensitive) == 0 &&
-                servidor.compare(gDB->gServidor, Qt::CaseInsensitive) == 0)
+            if (base.compare(db::gDB->gDBName, Qt::CaseInsensitive) == 0 &&
+                servidor.compare(db::gDB->gServidor, Qt::CaseInsensitive) == 0)
                 return ResultadoIntentos::Valido;
             valores.server = servidor;
             valores.database = base;
@@ -202,11 +204,11 @@ QString ClaveEstadisticas()
 void ConectarEstadisticas()
 {
     gTimeOut = 45;
-    DB_Dll& estadisticas = *gDBEstadisticas;
+    db::DB_Dll& estadisticas = *db::gDBEstadisticas;
     if (estadisticas.gOpenFlag) estadisticas.Cnn().Close();
     const QString base = BaseEstadisticas();
-    estadisticas.gProveedor = DB_Dll::pSQLOLEDB();
-    estadisticas.gServidor = gDB->gServidor;
+    estadisticas.gProveedor = db::DB_Dll::pSQLOLEDB();
+    estadisticas.gServidor = db::gDB->gServidor;
     estadisticas.gDBName = base;
     estadisticas.gUsuario = UsuarioEstadisticas();
     estadisticas.gUserPassWord = ClaveEstadisticas();
@@ -234,22 +236,22 @@ void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& 
         CartelInicio(QStringLiteral("Conectando Base de Datos"));
         CartelMostrar(QStringLiteral("Iniciando Aplicacion"), platform::ExeName(),
                       QStringLiteral("Espere por favor"));
-        const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
+        const QString carpeta = platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
         gArchivoAyuda = carpeta + QStringLiteral("htmlhelp/vuviroruvov.chm");
         gColorLetra = 0;
         gColorFondo = ColorRGB(255, 255, 255);
 
         const QString linea = ObtenerLineaComandos(permitirIni, lineaComandos);
 
-        bool conectar = !gDB->gOpenFlag;
+        bool conectar = !db::gDB->gOpenFlag;
         ValoresConexion valores;
         if (conectar) valores = AplicarLineaComandos(linea, conexion);
         for (;;) {
             if (conectar) {
                 Conectar(valores, conexion, cursor);
                 ConectarEstadisticas();
-                gDB->Cnn().CommandTimeout = gTimeOut;
-                gDB->Cnn().setIsolationLevel(ado::adXactReadUncommitted);
+                db::gDB->Cnn().CommandTimeout = gTimeOut;
+                db::gDB->Cnn().setIsolationLevel(ado::adXactReadUncommitted);
             }
             PrepararSesion(carpeta);
             const bool tareaVerificada = VerificarSecretoTarea();
@@ -274,3 +276,5 @@ void ResetInicioForTests()
     gTimeOut = 0;
     gArchivoAyuda.clear();
 }
+
+}  // namespace core

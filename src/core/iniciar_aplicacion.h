@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace core {
+
 extern QString gCadenaODBC;    // the report engine's connection text; holds a password: memory only
 extern qint16 gTimeOut;        // the main connection's command time-out, seconds
 extern QString gArchivoAyuda;  // the program's help file
@@ -31,3 +33,5 @@ void ConectarEstadisticas();
 
 // Tests: the values above back to their state at program start.
 void ResetInicioForTests();
+
+}  // namespace core

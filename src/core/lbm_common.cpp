@@ -8,6 +8,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 namespace LBM_Common {
 QString gArchivoBases;
 QString gPuertoBases;
@@ -112,7 +114,7 @@ bool LBM_Common::AgregarConexion(const QString& Nombre, const QString& Base, con
         const QStringList piezas = texto->split(QStringLiteral("\r\n"));
         ultimo = piezas.isEmpty() ? QString() : piezas.last();
     }
-    const QString clave = gUtilidades->TransformarClave(Password);
+    const QString clave = platform::gUtilidades->TransformarClave(Password);
     const QStringList campos{vb::Trim(Nombre), vb::Trim(Base), vb::Trim(Usuario), vb::Trim(clave),
                              vb::Trim(Servidor) + sufijo};
     QStringList escritos;
@@ -125,3 +127,5 @@ bool LBM_Common::AgregarConexion(const QString& Nombre, const QString& Base, con
     }
     return true;
 }
+
+}  // namespace core

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace core {
+
 struct ConexionRegistrada {
     QString Nombre;  // shown in the list; the key of a lookup (trimmed, with regard to case)
     QString Base;
@@ -38,3 +40,5 @@ bool AgregarConexion(const QString& Nombre, const QString& Base, const QString& 
                      QString* error = nullptr);
 
 }  // namespace LBM_Common
+
+}  // namespace core

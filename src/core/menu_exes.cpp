@@ -14,6 +14,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 namespace {
 
 IniciadorProcesos& Iniciador()
@@ -55,7 +57,7 @@ bool IniciarConReintentos(const QString& ruta, const QString& linea, qint32& res
                 return true;
             }
         }
-        VbError error;
+        vb::VbError error;
         error.Number = 53;
         error.Description = QStringLiteral("File not found: ") + QFileInfo(ruta).fileName();
         error.Source = platform::ExeName();
@@ -94,7 +96,7 @@ qint64 IniciarPrograma(const QString& programa, const QStringList& argumentos)
 
 QString LineaComandosHija(const QString& parametroAdicional)
 {
-    return LineaSesionHija(gDB->gServidor, gDB->gDBName, gUsuarioLogeado, gPasswordUsuario,
+    return LineaSesionHija(db::gDB->gServidor, db::gDB->gDBName, gUsuarioLogeado, gPasswordUsuario,
                            parametroAdicional, gUsuarioLogeado, gCaja);
 }
 
@@ -116,7 +118,7 @@ void MenuExes(QString& programa, QString& parametroExtra, qint32& resultado)
         QString texto = programa;
         texto.remove(QStringLiteral("shell:"), Qt::CaseInsensitive);
         // The embedded engine runs on this machine, and so does the suite's web application then.
-        QString host = gDB->gServidor;
+        QString host = db::gDB->gServidor;
         if (EsServidorIncrustado(host)) host = QStringLiteral("localhost");
         if (host.contains(QLatin1Char('/'))) host = host.left(host.indexOf(QLatin1Char('/')));
         if (host.contains(QLatin1Char('\\'))) host = host.left(host.indexOf(QLatin1Char('\\')));
@@ -147,7 +149,7 @@ void AbrirDocumento(const QString& archivo, bool flag)
 {
     // No shell stands between the program and the handler, so the path goes unquoted.
     const int estilo = flag ? 6 : 1;
-    gInfoEquipo->AbrirArchivo(0, QString(), archivo, QString(), QString(), estilo);
+    platform::gInfoEquipo->AbrirArchivo(0, QString(), archivo, QString(), QString(), estilo);
 }
 
 void AbrirURL(const QString& direccion)
@@ -163,3 +165,5 @@ void AbrirURL(const QString& direccion)
         abierta = Abridor() ? Abridor()(url) : QDesktopServices::openUrl(url);
     if (!abierta) MensajeUrlNoAbierta(texto);
 }
+
+}  // namespace core

@@ -11,6 +11,8 @@
 
 class QUrl;
 
+namespace core {
+
 // How programs and addresses are started; tests install recorders. A starter returns the
 // process number, 0 when nothing started; an opener returns whether the address was handed on.
 using IniciadorProcesos = std::function<qint64(const QString& programa, const QStringList& argumentos)>;
@@ -38,3 +40,5 @@ void AbrirDocumento(const QString& archivo, bool flag = true);
 
 // Opens an address in the browser; "URL vacía" for a blank one, a message when it cannot open.
 void AbrirURL(const QString& direccion);
+
+}  // namespace core

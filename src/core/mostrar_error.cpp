@@ -3,12 +3,14 @@
 #include "core/error_reporter.h"
 #include "platform/runtime/error_log.h"
 
+namespace core {
+
 QString CarpetaLogErrores()
 {
     return platform::TemporaryErrorLogFolder();
 }
 
-int MostrarError(const VbError& error, int buttons, const QString& routine)
+int MostrarError(const vb::VbError& error, int buttons, const QString& routine)
 {
     return platform::ShowErrorBox(error, buttons, routine);
 }
@@ -25,3 +27,5 @@ QString FormatoHora()
 {
     return QStringLiteral("hh:mm");
 }
+
+}  // namespace core

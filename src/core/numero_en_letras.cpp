@@ -11,6 +11,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 namespace {
 
 struct TablasLetras {
@@ -43,9 +45,9 @@ QString DigitosDe(const QString& text, bool& negative)
         while (t.size() > 1 && t.startsWith(QLatin1Char('0'))) t.remove(0, 1);
         return t;
     }
-    const Currency value = gUtilidades->TextoANumero(text).roundedTo(0);
+    const vb::Currency value = platform::gUtilidades->TextoANumero(text).roundedTo(0);
     negative = value.raw() < 0;
-    const qint64 whole = value.raw() / Currency::kScale;
+    const qint64 whole = value.raw() / vb::Currency::kScale;
     return QString::number(whole < 0 ? -whole : whole);
 }
 
@@ -161,3 +163,5 @@ QString NumeroEnLetras(const QString& number)
     if (negative) text = QStringLiteral("menos ") + text;
     return vb::Trim(text);
 }
+
+}  // namespace core

@@ -10,6 +10,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace core {
+
 TransactionGuard::TransactionGuard(ado::Connection& connection) : connection_(connection)
 {
     active_ = connection_.BeginTrans();
@@ -73,13 +75,13 @@ void GActualizarDatoScript(const QStringList& sentencias, bool& hayError, qint32
     // The statements run one by one inside one transaction of the connection, so that every
     // engine (the embedded one runs a single statement per call) sees the batch the same way.
     // The guard rolls the transaction back on every way out that does not commit it.
-    ado::Connection& cnn = gDB->Cnn();
+    ado::Connection& cnn = db::gDB->Cnn();
     cnn.Errors.Clear();
     std::vector<ado::Error> errors;
     TransactionGuard guard(cnn);
     if (guard.active()) {
         for (const QString& s : aEjecutar) {
-            gDB->EjecutaConsultaSQL(s);
+            db::gDB->EjecutaConsultaSQL(s);
             TomarErrores(cnn, errors);
         }
     } else {
@@ -116,7 +118,7 @@ void GActualizarDatoScript(const QStringList& sentencias, bool& hayError, qint32
     } else {
         for (;;) {
             if (guard.Commit()) break;
-            VbError fallo = cnn.LastError;
+            vb::VbError fallo = cnn.LastError;
             if (!fallo.isError()) {
                 fallo.Number = ado::kErrUnspecified;
                 fallo.Description = QStringLiteral("No se pudo confirmar la transacción.");
@@ -130,3 +132,5 @@ void GActualizarDatoScript(const QStringList& sentencias, bool& hayError, qint32
     }
     errorNativo = nativo;
 }
+
+}  // namespace core

@@ -9,6 +9,8 @@ namespace ado {
 class Connection;
 }
 
+namespace core {
+
 // Rolls the connection's transaction back when it leaves scope without Commit(), whatever path
 // leaves the function.
 class TransactionGuard {
@@ -36,3 +38,5 @@ private:
 void GActualizarDatoScript(const QStringList& sentencias, bool& hayError, qint32& errorNativo,
                            bool ignorarDuplicados, bool ignorarReferencias, QString& lote,
                            QString& textoError, bool mostrarMensaje);
+
+}  // namespace core

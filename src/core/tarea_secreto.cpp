@@ -16,6 +16,8 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace core {
+
 namespace {
 
 const QString kClaveHash = QStringLiteral("TAREA_SECRETO_HASH");
@@ -93,3 +95,5 @@ bool VerificarSecretoTarea()
     if (secreto.isEmpty()) return false;
     return MismaClave(HashSecretoTarea(secreto), guardado);
 }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace core {
+
 // The secret file: setting "Tarea/ArchivoSecreto", by default
 // ~/.config/saldos_clientes/tarea.secret (under XDG_CONFIG_HOME when set).
 QString ArchivoSecretoTarea();
@@ -20,3 +22,5 @@ bool VerificarSecretoTarea();
 
 // The hexadecimal SHA-256 of a secret, as stored in the configuration.
 QString HashSecretoTarea(const QString& secreto);
+
+}  // namespace core

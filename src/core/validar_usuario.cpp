@@ -17,6 +17,8 @@
 #include "platform/suite/lector_ini.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace core {
+
 bool gEsAdministrador = false;
 qint32 gIdControlAcceso = 0;
 
@@ -65,16 +67,16 @@ bool ValidarUsuario(const QString& usuario, const QString& password, bool tareaV
     if (errorLectura) *errorLectura = false;
     // The unattended run logs in as the database's name; only its verified start may do so
     // without a password. Anywhere else that name is checked like any other user.
-    if (tareaVerificada && usuario.compare(gDB->gDBName, Qt::CaseInsensitive) == 0) {
+    if (tareaVerificada && usuario.compare(db::gDB->gDBName, Qt::CaseInsensitive) == 0) {
         gUsuarioLogeado = usuario;
         return true;
     }
 
     const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") +
-                        DB_Dll::SQLValue(vb::Trim(usuario)) + QStringLiteral(" AND ") +
+                        db::DB_Dll::SQLValue(vb::Trim(usuario)) + QStringLiteral(" AND ") +
                         QStringLiteral("(SISTEMA = 'qv215tz' OR SISTEMA = 'ZELT')");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs, &gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    db::gDB->AbrirRecordset(sql, rs, &db::gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.State() != ado::adStateOpen) {
         if (errorLectura) *errorLectura = true;
         return false;
@@ -82,22 +84,22 @@ bool ValidarUsuario(const QString& usuario, const QString& password, bool tareaV
     bool valido = false;
     if (!rs.Eof()) {
         gUsuarioLogeado = usuario;
-        const QString guardada = gUtilidades->RevertirClave(
-            gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
+        const QString guardada = platform::gUtilidades->RevertirClave(
+            platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("PassWord"))).toString());
         valido = MismaClave(guardada, password);
         if (valido) {
             bool leido = true;
             const bool admin = LeerAdministrador(rs.Value(QStringLiteral("Administrador")), leido);
             if (!leido) {
                 if (errorLectura) *errorLectura = true;
-                gDB->CierraRecordset(rs);
+                db::gDB->CierraRecordset(rs);
                 return false;
             }
             gEsAdministrador = admin;
-            gDB->gEsAdmin = admin;
+            db::gDB->gEsAdmin = admin;
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return valido;
 }
 
@@ -105,7 +107,7 @@ void NombreTarea(const QString& procesoDado)
 {
     const QString exe = platform::ExeName();
     const QString proceso = procesoDado.isEmpty() ? exe : procesoDado;
-    if (gUsuarioLogeado.isEmpty()) gUsuarioLogeado = gDB->gUsuario;
+    if (gUsuarioLogeado.isEmpty()) gUsuarioLogeado = db::gDB->gUsuario;
 
     // Task look-up: the menu entry of this program among the user's tasks.
     QString tarea;
@@ -115,40 +117,41 @@ void NombreTarea(const QString& procesoDado)
             QStringLiteral(
                 " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
             QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") +
-            DB_Dll::SQLValue(QString(gUsuarioLogeado + QStringLiteral(" "))) +
+            db::DB_Dll::SQLValue(QString(gUsuarioLogeado + QStringLiteral(" "))) +
             QStringLiteral(") AND (TA_MENU.Proceso LIKE ") +
-            DB_Dll::SQLValue(QString(QStringLiteral("%") + proceso + QStringLiteral("%"))) +
+            db::DB_Dll::SQLValue(QString(QStringLiteral("%") + proceso + QStringLiteral("%"))) +
             QStringLiteral(")");
         ado::Recordset rs;
-        gDB->AbrirRecordset(sql, rs, &gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        db::gDB->AbrirRecordset(sql, rs, &db::gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         if (rs.State() == ado::adStateOpen && !rs.Eof()) {
-            tarea = gUtilidades->ValorCampo(rs.Value(QStringLiteral("Nombre"))).toString();
+            tarea = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Nombre"))).toString();
         } else if (exe.compare(kMenuSuite, Qt::CaseInsensitive) == 0) {
             tarea = QStringLiteral("Menu Principal");
-        } else if (gDB->gUsuario.compare(gDB->gDBName, Qt::CaseInsensitive) == 0 ||
-                   gDB->gUsuario.compare(kLoginServicio, Qt::CaseInsensitive) == 0) {
+        } else if (db::gDB->gUsuario.compare(db::gDB->gDBName, Qt::CaseInsensitive) == 0 ||
+                   db::gDB->gUsuario.compare(kLoginServicio, Qt::CaseInsensitive) == 0) {
             tarea = exe;
         }
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
     }
     if (exe.compare(kMenuSuite, Qt::CaseInsensitive) == 0) return;
 
-    QString maquina = vb::Trim(gInfoEquipo->NombreMaquina()).toUpper();
+    QString maquina = vb::Trim(platform::gInfoEquipo->NombreMaquina()).toUpper();
     QString usuario = vb::Trim(gUsuarioLogeado).toUpper();
     QString formulario = vb::Trim(proceso).toUpper();
     QString tareaTexto = vb::Trim(tarea).toUpper();
     QString ingreso = AhoraTexto();
     QString nombreUsuario = gUsuarioLogeado;
     const QString texto = QStringLiteral("'");
-    AgregarCampoValor(QStringLiteral("Maquina"), maquina, texto, true);
-    AgregarCampoValor(QStringLiteral("Usuario"), usuario, texto, false);
-    AgregarCampoValor(QStringLiteral("Formulario"), formulario, texto, false);
-    AgregarCampoValor(QStringLiteral("Tarea"), tareaTexto, texto, false);
-    AgregarCampoValor(QStringLiteral("Ingreso"), ingreso, texto, false);
-    AgregarCampoValor(QStringLiteral("NombreUsuario"), nombreUsuario, texto, false);
+    db::AgregarCampoValor(QStringLiteral("Maquina"), maquina, texto, true);
+    db::AgregarCampoValor(QStringLiteral("Usuario"), usuario, texto, false);
+    db::AgregarCampoValor(QStringLiteral("Formulario"), formulario, texto, false);
+    db::AgregarCampoValor(QStringLiteral("Tarea"), tareaTexto, texto, false);
+    db::AgregarCampoValor(QStringLiteral("Ingreso"), ingreso, texto, false);
+    db::AgregarCampoValor(QStringLiteral("NombreUsuario"), nombreUsuario, texto, false);
     QStringList sentencias{QString()};
     QString condicion;
-    ArmarInsertUpdate(gCamposSQL, sentencias, QStringLiteral("Control_Acceso"), false, condicion, false);
+    db::ArmarInsertUpdate(db::gCamposSQL, sentencias, QStringLiteral("Control_Acceso"), false, condicion,
+                          false);
 
     bool hayError = false;
     qint32 errorNativo = 0;
@@ -159,38 +162,38 @@ void NombreTarea(const QString& procesoDado)
 
     // The row just written: the newest open row with these values.
     const QString sql = QStringLiteral("SELECT MAX(id) AS id FROM Control_Acceso WHERE Maquina = ") +
-                        DB_Dll::SQLValue(maquina) + QStringLiteral(" AND Usuario = ") +
-                        DB_Dll::SQLValue(usuario) + QStringLiteral(" AND Formulario = ") +
-                        DB_Dll::SQLValue(formulario) + QStringLiteral(" AND Ingreso = ") +
-                        DB_Dll::SQLValue(ingreso) + QStringLiteral(" AND NombreUsuario = ") +
-                        DB_Dll::SQLValue(nombreUsuario) + QStringLiteral(" AND EGRESO IS NULL");
+                        db::DB_Dll::SQLValue(maquina) + QStringLiteral(" AND Usuario = ") +
+                        db::DB_Dll::SQLValue(usuario) + QStringLiteral(" AND Formulario = ") +
+                        db::DB_Dll::SQLValue(formulario) + QStringLiteral(" AND Ingreso = ") +
+                        db::DB_Dll::SQLValue(ingreso) + QStringLiteral(" AND NombreUsuario = ") +
+                        db::DB_Dll::SQLValue(nombreUsuario) + QStringLiteral(" AND EGRESO IS NULL");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs, &gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    db::gDB->AbrirRecordset(sql, rs, &db::gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {
         qint32 id = 0;
         if (vb::TryCLng(rs.Value(QStringLiteral("id")), id)) gIdControlAcceso = id;
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
 
 void RegistrarEgreso()
 {
     const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = ") +
-                        DB_Dll::SQLValue(AhoraTexto()) + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
+                        db::DB_Dll::SQLValue(AhoraTexto()) + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
                         QStringLiteral(" ID = ") + QString::number(gIdControlAcceso);
-    gDB->EjecutaConsultaSQL(sql);
+    db::gDB->EjecutaConsultaSQL(sql);
 }
 
 void FinalizarAplicacion()
 {
     RegistrarEgreso();
-    gLectorIni.Release();
-    gUtilidades.Release();
+    platform::gLectorIni.Release();
+    platform::gUtilidades.Release();
     CurrentEnlaceFormularios().liberarCartel();
     CurrentEnlaceFormularios().liberarTexto();
-    gDB.Release();
-    gInfoEquipo.Release();
-    gImpresion.Release();
+    db::gDB.Release();
+    platform::gInfoEquipo.Release();
+    platform::gImpresion.Release();
 }
 
 void ResetSesionUsuarioForTests()
@@ -198,3 +201,5 @@ void ResetSesionUsuarioForTests()
     gEsAdministrador = false;
     gIdControlAcceso = 0;
 }
+
+}  // namespace core

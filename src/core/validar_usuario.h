@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace core {
+
 extern bool gEsAdministrador;    // the checked user's Administrador flag (also gDB->gEsAdmin)
 extern qint32 gIdControlAcceso;  // the id of this session's access-log row; 0 until written
 
@@ -33,3 +35,5 @@ bool MismaClave(const QString& a, const QString& b);
 
 // Tests: the values above back to their state at program start.
 void ResetSesionUsuarioForTests();
+
+}  // namespace core

@@ -11,6 +11,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace db {
+
 namespace {
 
 constexpr qint64 kErrUnspecifiedUnsigned = 0x80004005LL;  // the same error as an unsigned number
@@ -96,7 +98,7 @@ bool ConnectionRecovery::AsegurarConexion()
             target_.SetOpenFlag(abierta);
             return abierta;
         }
-        const VbError error = cnn.LastError;
+        const vb::VbError error = cnn.LastError;
         switch (TratarPerdidaConexion(error.Number, contadorAsegurarConexion_,
                                       QStringLiteral("AsegurarConexion"))) {
             case kRestablecida:
@@ -106,7 +108,8 @@ bool ConnectionRecovery::AsegurarConexion()
             default:
                 break;
         }
-        if (UtilidadesSuite().DialogoError(error, -1, QStringLiteral("AsegurarConexion")) == vb::vbRetry)
+        if (platform::UtilidadesSuite().DialogoError(error, -1, QStringLiteral("AsegurarConexion")) ==
+            vb::vbRetry)
             continue;
         target_.SetOpenFlag(false);
         return false;
@@ -180,7 +183,7 @@ bool ConnectionRecovery::ReintentarSentencia(int& reintentos)
     // Opening the connection again clears its error collection; a statement that is given up
     // must still show its failure there, or its caller would take it for done.
     const ado::Errors errores = target_.Connection().Errors;
-    const VbError ultimo = target_.Connection().LastError;
+    const vb::VbError ultimo = target_.Connection().LastError;
     if (ReintentaConectar()) {
         ++reintentos;
         if (reintentos < 3) return true;
@@ -196,3 +199,5 @@ bool ConnectionRecovery::ReintentarSentencia(int& reintentos)
             TerminarPorConexionPerdida();
     }
 }
+
+}  // namespace db

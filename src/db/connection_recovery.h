@@ -14,6 +14,8 @@
 
 #include "platform/ado/ado.h"
 
+namespace db {
+
 // What the lost-connection handling needs of the database object.
 class ReconnectTarget {
 public:
@@ -85,3 +87,5 @@ private:
     bool preguntaAbierta_ = false;
     std::chrono::milliseconds pausa_{500};
 };
+
+}  // namespace db

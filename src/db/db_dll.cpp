@@ -8,8 +8,10 @@
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
-OnFirstUse<DB_Dll> gDB;
-OnFirstUse<DB_Dll> gDBEstadisticas;
+namespace db {
+
+platform::OnFirstUse<DB_Dll> gDB;
+platform::OnFirstUse<DB_Dll> gDBEstadisticas;
 
 namespace {
 
@@ -29,9 +31,9 @@ ado::Connection& DB_Dll::Cnn()
     return *gCnn;
 }
 
-UtilidadesSuite& DB_Dll::OwnUtilities()
+platform::UtilidadesSuite& DB_Dll::OwnUtilities()
 {
-    if (!utilities_) utilities_ = std::make_unique<UtilidadesSuite>();
+    if (!utilities_) utilities_ = std::make_unique<platform::UtilidadesSuite>();
     return *utilities_;
 }
 
@@ -134,7 +136,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, qint32 lCursor, const QStri
         cnn.ConnectionTimeout = 3;
         cnn.CursorLocation = lCursor;
         if (cnn.Open(gConnString, QString(), QString(), -1)) break;
-        const VbError error = cnn.LastError;
+        const vb::VbError error = cnn.LastError;
         const bool yaAbierta = error.Number == ado::kErrObjectOpen;
         // "Already open" is the object's own error: the provider's collection still holds what
         // an earlier statement left, which is no reason to ask about the connection.
@@ -221,7 +223,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
             gConnString = texto;
             return;
         }
-        const VbError error = cnn.LastError;
+        const vb::VbError error = cnn.LastError;
         if (cnn.Errors.Count() > 0) {
             const QString estado = cnn.Errors[0].SQLState;
             if (estado == QLatin1String("3024") || estado == QLatin1String("3051") ||
@@ -249,3 +251,5 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         return;
     }
 }
+
+}  // namespace db

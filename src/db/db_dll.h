@@ -23,8 +23,12 @@
 #include "platform/runtime/shared_instance.h"
 #include "platform/runtime/vb_error.h"
 
+namespace platform {
 class DialogoArchivos;
 class UtilidadesSuite;
+}  // namespace platform
+
+namespace db {
 
 class DB_Dll {
 public:
@@ -34,7 +38,7 @@ public:
     DB_Dll& operator=(const DB_Dll&) = delete;
 
     // ---- public variables, in the suite's order ----
-    std::unique_ptr<DialogoArchivos> CmdDlg;  // created on first use by OpenLocalADODB
+    std::unique_ptr<platform::DialogoArchivos> CmdDlg;  // created on first use by OpenLocalADODB
     bool gOpenFlag = false;
     QVariant gIgnoraPassWord;
     // The connection. Made with the object (a closed connection) so that callers may always
@@ -176,17 +180,17 @@ public:
 
     // ---- Oracle dialect: the statement as an Oracle connection needs it (unchanged on any
     // other connection). A row limit that cannot be cut gives error 5 in `error`. ----
-    QString ORACLE_Dicc(const QString& sql, VbError* error = nullptr) const;
+    QString ORACLE_Dicc(const QString& sql, vb::VbError* error = nullptr) const;
 
     // ---- error dialog and log ----
     QString ArchivoErrores() const { return gLogErr; }
     void setArchivoErrores(const QVariant& value) { gLogErr = value.toString(); }
     // The error in a box (default 18: Abort, Retry, Ignore, critical) and one line in
     // "KQERR.LOG"; returns the answer, or 0 for an error numbered 0 (no box, no line).
-    int TratamientoErrores(const VbError& CodErr, std::optional<int> Botones = std::nullopt,
+    int TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones = std::nullopt,
                            const QString& Rutina = QString());
-    static QString TratamientoErroresMessage(const VbError& CodErr);
-    static QString TratamientoErroresTitle(const VbError& CodErr, const QString& Rutina);
+    static QString TratamientoErroresMessage(const vb::VbError& CodErr);
+    static QString TratamientoErroresTitle(const vb::VbError& CodErr, const QString& Rutina);
 
     // ---- lost connection ----
     // Makes sure the connection is open (reopens it from gConnString when it is not). A lost
@@ -198,9 +202,9 @@ public:
 
 private:
     // The object's own utilities component.
-    UtilidadesSuite& OwnUtilities();
+    platform::UtilidadesSuite& OwnUtilities();
     // What a failed statement raised, for the error paths.
-    VbError LastRaisedError(const ado::Recordset* rs = nullptr) const;
+    vb::VbError LastRaisedError(const ado::Recordset* rs = nullptr) const;
     bool IsOracle() const;
     // The statement classes of EjecutaConsultaSQL: markers removed, views only for texts that
     // drop and create objects.
@@ -213,9 +217,9 @@ private:
     bool ActionTextFailed(QString& texto, qint64* RecordsAffected, std::unique_ptr<ado::Recordset>* LRCS);
     // Puts an error that did not come from the server into the connection's error collection,
     // where the callers look for failures.
-    void RecordError(const VbError& error);
+    void RecordError(const vb::VbError& error);
     // 0: not a lost connection (show the error); 1: repeat the step; 2: end the program.
-    int TratarPerdidaConexion(const VbError& error, int& contador, const QString& rutina);
+    int TratarPerdidaConexion(const vb::VbError& error, int& contador, const QString& rutina);
     // The native-error-11 path of EjecutaConsultaSQL: true when the step should be repeated.
     bool RetryLostStatement(int& contador);
     // AbrirRecordset's work; without `mostrarErrores` a failure other than a lost connection
@@ -224,7 +228,7 @@ private:
                    int CursorType, int LockType, int Options, bool ConvOracle, bool mostrarErrores);
     // The lookups' error handling: repeat the failed step, go on with the next one, or leave.
     enum class LookupAction { Retry, Continue, Leave };
-    LookupAction HandleLookupError(const VbError& error, int& contador, bool datosTabla);
+    LookupAction HandleLookupError(const vb::VbError& error, int& contador, bool datosTabla);
     // The lookup run shared by ExisteEnTabla and ExisteEnTablaST.
     bool RowExists(const QString& sql, ado::Connection& cnn, ado::Recordset* LRCS, bool SoloLectura,
                    bool traducir);
@@ -247,15 +251,15 @@ private:
         DB_Dll& db_;
     };
 
-    std::unique_ptr<UtilidadesSuite> utilities_;
+    std::unique_ptr<platform::UtilidadesSuite> utilities_;
     int abrirRecordsetRetries_ = 0;  // silent retries of AbrirRecordset after a lost connection
     ReconnectView reconnectView_{*this};
     ConnectionRecovery recovery_{reconnectView_};  // the counters and the question flag
 };
 
 // The shared instance, created on first use; and the statistics database's connection.
-extern OnFirstUse<DB_Dll> gDB;
-extern OnFirstUse<DB_Dll> gDBEstadisticas;
+extern platform::OnFirstUse<DB_Dll> gDB;
+extern platform::OnFirstUse<DB_Dll> gDBEstadisticas;
 
 // ---- SQL text builders and the server date ----
 
@@ -282,3 +286,5 @@ QString AdaptarTopOracle(const QString& Sentencia);
 // The database server's date and time; without an answer, the configured operation date
 // (FECHAOPERHASTA, when gUtilizarFechaDia) or the workstation's clock.
 QDateTime FechaServidor();
+
+}  // namespace db

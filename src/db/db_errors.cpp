@@ -5,19 +5,21 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
-QString DB_Dll::TratamientoErroresMessage(const VbError& CodErr)
+namespace db {
+
+QString DB_Dll::TratamientoErroresMessage(const vb::VbError& CodErr)
 {
     return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.Number) +
            QStringLiteral(") ") + vb::Trim(CodErr.Description);
 }
 
-QString DB_Dll::TratamientoErroresTitle(const VbError& CodErr, const QString& Rutina)
+QString DB_Dll::TratamientoErroresTitle(const vb::VbError& CodErr, const QString& Rutina)
 {
     const QString rutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
     return CodErr.Source + rutina + QStringLiteral(" Aviso al operador!!! - 5 ");
 }
 
-int DB_Dll::TratamientoErrores(const VbError& CodErr, std::optional<int> Botones, const QString& Rutina)
+int DB_Dll::TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones, const QString& Rutina)
 {
     const QString archivo = gLogErr.isEmpty() ? platform::ProgramErrorLogPath() : gLogErr;
     const QString mensaje = TratamientoErroresMessage(CodErr);
@@ -31,3 +33,5 @@ int DB_Dll::TratamientoErrores(const VbError& CodErr, std::optional<int> Botones
         archivo, platform::FormatErrorLogLine(QDateTime::currentDateTime(), Rutina, mensaje, respuesta));
     return respuesta;
 }
+
+}  // namespace db

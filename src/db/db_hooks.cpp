@@ -2,6 +2,8 @@
 
 #include "platform/suite/impresion.h"
 
+namespace db {
+
 namespace {
 
 std::shared_ptr<DbHooks>& InstalledHooks()
@@ -34,9 +36,9 @@ QString DbHooks::inputBox(const QString& prompt, const QString& title)
     return QString();
 }
 
-std::unique_ptr<DialogoArchivos> DbHooks::dialogoArchivos()
+std::unique_ptr<platform::DialogoArchivos> DbHooks::dialogoArchivos()
 {
-    return std::make_unique<DialogoArchivos>();
+    return std::make_unique<platform::DialogoArchivos>();
 }
 
 void SetDbHooks(std::shared_ptr<DbHooks> hooks)
@@ -80,3 +82,5 @@ void OlvidarAccesoCancelado()
 {
     gAccesoCancelado = false;
 }
+
+}  // namespace db

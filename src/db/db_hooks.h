@@ -9,7 +9,11 @@
 
 #include <QString>
 
+namespace platform {
 class DialogoArchivos;
+}
+
+namespace db {
 
 // What the log-in dialog (frmAcceso) takes and gives back when the connection asks for its values.
 struct DatosAcceso {
@@ -40,7 +44,7 @@ public:
     // An input box (prompt, title) returning the typed text ("" when cancelled).
     virtual QString inputBox(const QString& prompt, const QString& title);
     // Makes the open-file dialog CmdDlg: by default the print component's plain DialogoArchivos.
-    virtual std::unique_ptr<DialogoArchivos> dialogoArchivos();
+    virtual std::unique_ptr<platform::DialogoArchivos> dialogoArchivos();
 };
 
 // Installs the hooks; nullptr restores the defaults.
@@ -63,3 +67,5 @@ DatosAcceso PedirDatosAcceso(const DatosAcceso& entrada);
 // OlvidarAccesoCancelado. The start-up tells a cancelled log-in from a failed connection by it.
 bool AccesoCancelado();
 void OlvidarAccesoCancelado();
+
+}  // namespace db

@@ -11,6 +11,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace db {
+
 namespace {
 
 QString TypeCode(const QVariant& tipo)
@@ -36,7 +38,7 @@ QString NumberText(const QString& valor)
 QString DateText(const QString& valor)
 {
     const QString t = vb::Trim(valor);
-    return vb::ParseDate(t) ? gUtilidades->FechaSQL(t) : t;
+    return vb::ParseDate(t) ? platform::gUtilidades->FechaSQL(t) : t;
 }
 
 QString WithCondition(const QString& cabeza, const QString& Condicion)
@@ -51,15 +53,15 @@ double NumericValue(const QVariant& v)
     return vb::IsNumberType(v) ? v.toDouble() : vb::Val(v.toString());
 }
 
-VbError ErrorOf(const ado::Recordset& rs, const ado::Connection& cnn)
+vb::VbError ErrorOf(const ado::Recordset& rs, const ado::Connection& cnn)
 {
     if (rs.LastError.isError()) return rs.LastError;
     return cnn.LastError;
 }
 
-VbError AdoError(qint64 numero, const char* descripcion)
+vb::VbError AdoError(qint64 numero, const char* descripcion)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = numero;
     e.Description = QLatin1String(descripcion);
     e.Source = QStringLiteral("ADODB.Recordset");
@@ -121,7 +123,7 @@ QString DB_Dll::DatosTablaStatement(const QString& Tabla, const QString& ValorBu
                 SQLValue(ValorBuscado) + QStringLiteral(" ");
     } else if (tipo == QLatin1String("7")) {
         medio = QStringLiteral(" with(nolock)  WHERE ") + Campo + QStringLiteral(" = ") +
-                gUtilidades->FechaSQL(vb::Trim(ValorBuscado)) + QStringLiteral(" ");
+                platform::gUtilidades->FechaSQL(vb::Trim(ValorBuscado)) + QStringLiteral(" ");
     } else if (IsNumberType(tipo)) {
         medio = QStringLiteral(" with(nolock)  WHERE ") + Campo + QStringLiteral(" = ") +
                 NumberText(ValorBuscado);
@@ -149,7 +151,7 @@ bool DB_Dll::IsPlainSqlName(const QString& name)
 bool DB_Dll::AcceptName(const QString& name)
 {
     if (IsPlainSqlName(name)) return true;
-    VbError e;
+    vb::VbError e;
     e.Number = ado::kErrCommandFailed;
     e.NativeError = 208;
     e.SQLState = QStringLiteral("42S02");
@@ -159,7 +161,7 @@ bool DB_Dll::AcceptName(const QString& name)
     return false;
 }
 
-void DB_Dll::RecordError(const VbError& error)
+void DB_Dll::RecordError(const vb::VbError& error)
 {
     ado::Connection& cnn = Cnn();
     cnn.Errors.Clear();
@@ -169,7 +171,7 @@ void DB_Dll::RecordError(const VbError& error)
 
 // ---- the lookups' error handling ----
 
-DB_Dll::LookupAction DB_Dll::HandleLookupError(const VbError& error, int& contador, bool datosTabla)
+DB_Dll::LookupAction DB_Dll::HandleLookupError(const vb::VbError& error, int& contador, bool datosTabla)
 {
     // The lookup ran on this object's connection: its collection tells whether the link was lost.
     const ado::Errors& errores = Cnn().Errors;
@@ -208,7 +210,7 @@ bool DB_Dll::RowExists(const QString& sql, ado::Connection& cnn, ado::Recordset*
 {
     int contador = 0;
     for (;;) {
-        VbError error;
+        vb::VbError error;
         if (LRCS) {
             if (LRCS->State() != ado::adStateClosed) LRCS->Close();
             const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : LRCS->CursorType;
@@ -264,7 +266,7 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
 {
     int contador = 0;
     for (;;) {
-        VbError error;
+        vb::VbError error;
         if (!AcceptName(Tabla) || !AcceptName(Campo)) {
             error = LastRaisedError();
         } else {
@@ -442,3 +444,5 @@ QString DB_Dll::StripFileName(const QString& rsFileName)
         std::max(rsFileName.lastIndexOf(QLatin1Char('\\')), rsFileName.lastIndexOf(QLatin1Char('/')));
     return p < 0 ? QString() : rsFileName.left(p);
 }
+
+}  // namespace db

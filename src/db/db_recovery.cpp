@@ -4,6 +4,8 @@
 #include "db/db_dll.h"
 #include "db/oracle_dialect.h"
 
+namespace db {
+
 ado::Connection* DB_Dll::ReconnectView::ExistingConnection()
 {
     return db_.gCnn.get();
@@ -40,7 +42,7 @@ bool DB_Dll::ReintentaConectar()
     return recovery_.ReintentaConectar();
 }
 
-int DB_Dll::TratarPerdidaConexion(const VbError& error, int& contador, const QString& rutina)
+int DB_Dll::TratarPerdidaConexion(const vb::VbError& error, int& contador, const QString& rutina)
 {
     return int(recovery_.TratarPerdidaConexion(error.Number, contador, rutina));
 }
@@ -50,20 +52,22 @@ bool DB_Dll::RetryLostStatement(int& contador)
     return recovery_.ReintentarSentencia(contador);
 }
 
-QString DB_Dll::ORACLE_Dicc(const QString& sql, VbError* error) const
+QString DB_Dll::ORACLE_Dicc(const QString& sql, vb::VbError* error) const
 {
-    return oracle_dialect::ORACLE_Dicc(sql, gConnString, error);
+    return db::ORACLE_Dicc(sql, gConnString, error);
 }
 
 bool DB_Dll::EjecutarScriptOracle(QString& sql, qint64* RecordsAffected)
 {
-    oracle_dialect::ConnectionScriptExecutor executor(Cnn());
+    ConnectionScriptExecutor executor(Cnn());
     qint64 total = RecordsAffected ? *RecordsAffected : 0;
-    VbError error;
-    const bool ok = oracle_dialect::EjecutarScriptOracle(sql, total, executor, gConnString, &error);
+    vb::VbError error;
+    const bool ok = db::EjecutarScriptOracle(sql, total, executor, gConnString, &error);
     if (RecordsAffected) *RecordsAffected = total;
     // A statement the translation could not cut never reached the server, whose collection is
     // then empty: without an entry there the caller would take the script for done.
     if (!ok && Cnn().Errors.Count() == 0 && error.isError()) RecordError(error);
     return ok;
 }
+
+}  // namespace db

@@ -12,6 +12,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace db {
+
 namespace {
 
 const QString kMarker = QStringLiteral("@Admin_");
@@ -25,12 +27,12 @@ bool ContainsText(const QString& texto, const char* buscado)
 // content is data, and data must not lift the security views.
 bool HasMarker(const QString& texto)
 {
-    return sql_text::ContainsOutsideLiterals(texto, kMarker);
+    return ContainsOutsideLiterals(texto, kMarker);
 }
 
 QString RemoveMarkers(const QString& texto)
 {
-    return sql_text::ReplaceOutsideLiterals(texto, kMarker, QString());
+    return ReplaceOutsideLiterals(texto, kMarker, QString());
 }
 
 struct NameContext {
@@ -67,8 +69,8 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const
     QString texto = sql;
     ReplaceInContexts(texto, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
     if (HasMarker(texto)) {
-        texto = sql_text::ReplaceOutsideLiterals(texto, QStringLiteral("@Admin_MA_CUENTAS"),
-                                                 QStringLiteral("MA_CUENTAS"));
+        texto =
+            ReplaceOutsideLiterals(texto, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
         texto.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
     }
     // The suite exempts four of its stock programs (by executable name) from the next two
@@ -96,9 +98,10 @@ QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
     QString delimitador;
     QString texto;
     if (Tipo == QLatin1String("@")) {
-        const Currency numero = nulo ? Currency() : gUtilidades->TextoANumero(vb::CStr(Valor));
-        texto =
-            gUtilidades->ReemplazarTexto(numero.toPlainString(), QStringLiteral(","), QStringLiteral("."));
+        const vb::Currency numero =
+            nulo ? vb::Currency() : platform::gUtilidades->TextoANumero(vb::CStr(Valor));
+        texto = platform::gUtilidades->ReemplazarTexto(numero.toPlainString(), QStringLiteral(","),
+                                                       QStringLiteral("."));
         return texto;
     }
     if (nulo) return QStringLiteral("NULL");
@@ -115,12 +118,12 @@ QString DB_Dll::SQLValue2(const QVariant& Valor, const QString& Tipo)
     return SQLValue(Valor, Tipo);
 }
 
-VbError DB_Dll::LastRaisedError(const ado::Recordset* rs) const
+vb::VbError DB_Dll::LastRaisedError(const ado::Recordset* rs) const
 {
     if (rs && rs->LastError.isError()) return rs->LastError;
     if (gCnn && gCnn->LastError.isError()) return gCnn->LastError;
     if (gCnn && gCnn->Errors.Count() > 0) return gCnn->Errors[0];
-    return VbError();
+    return vb::VbError();
 }
 
 void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, qint64* RecordsAffected,
@@ -182,7 +185,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, qint64* RecordsAffected,
     if (!ActionTextFailed(SentenciaSQL, RecordsAffected, LRCS)) return;
     const ado::Errors& errores = Cnn().Errors;
     if (errores.Count() > 0 && !trans && errores[0].NativeError == ado::kNativeTruncation) return;
-    const VbError error = LastRaisedError();
+    const vb::VbError error = LastRaisedError();
     const bool callado =
         std::find(kQuietErrors.begin(), kQuietErrors.end(), error.Number) != kQuietErrors.end();
     if (!callado && !trans)
@@ -210,7 +213,7 @@ bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connect
     SentenciaSQL = SS_TSinonimos(SentenciaSQL);
     enum { kConexion, kAbrir, kFin } paso = kConexion;
     for (;;) {
-        VbError error;
+        vb::VbError error;
         if (paso == kConexion) {
             if (AsegurarConexion()) {
                 paso = kAbrir;
@@ -222,7 +225,7 @@ bool DB_Dll::OpenQuery(QString& SentenciaSQL, ado::Recordset& LRCS, ado::Connect
         }
         if (paso == kAbrir) {
             const bool oracle = vb::InStr(Cnn().ConnectionString, QStringLiteral("ORACLE"), true) > 1;
-            VbError traduccion;
+            vb::VbError traduccion;
             const QString texto =
                 oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL, &traduccion) : SentenciaSQL;
             ado::Connection* cnn = Conexionactiva ? Conexionactiva : &Cnn();
@@ -270,7 +273,7 @@ void DB_Dll::CierraRecordset(ado::Recordset* LrcsTemp)
             }
             return;
         }
-        VbError error;
+        vb::VbError error;
         error.Number = 91;
         error.Description = QStringLiteral("Object variable or With block variable not set");
         error.Source = platform::AppTitle();
@@ -355,3 +358,5 @@ bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar
         AddField(Tabla, Campo, Tipo, PermiteNulos, ValorDefault);
     return true;
 }
+
+}  // namespace db

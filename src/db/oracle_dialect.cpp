@@ -8,14 +8,15 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-namespace oracle_dialect {
+namespace db {
+
 namespace {
 
 constexpr Qt::CaseSensitivity kNoCase = Qt::CaseInsensitive;
 
-VbError InvalidArgument(const QString& source)
+vb::VbError InvalidArgument(const QString& source)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = kErrInvalidArgument;
     e.Description = QStringLiteral("Invalid procedure call or argument");
     e.Source = source;
@@ -24,7 +25,7 @@ VbError InvalidArgument(const QString& source)
 
 int CountWords(const QString& text)
 {
-    return UtilidadesSuite().ContarPalabras(text);
+    return platform::UtilidadesSuite().ContarPalabras(text);
 }
 
 // A literal that the platform reads as a date (dd/mm/yyyy under the program's locale, or ISO).
@@ -160,9 +161,9 @@ bool MatchesAt(const QString& s, qsizetype i, QLatin1String word)
     return i + word.size() <= s.size() && QStringView(s).mid(i, word.size()).compare(word, kNoCase) == 0;
 }
 
-void ReplaceOutsideLiterals(QString& s, const QString& find, const QString& replacement)
+void ReplaceOutsideLiteralsInPlace(QString& s, const QString& find, const QString& replacement)
 {
-    s = sql_text::ReplaceOutsideLiterals(s, find, replacement);
+    s = ReplaceOutsideLiterals(s, find, replacement);
 }
 
 struct Keyword {
@@ -215,22 +216,23 @@ std::vector<qsizetype> CutPoints(const QString& s)
 
 void Normalise(QString& script)
 {
-    ReplaceOutsideLiterals(script, QLatin1String("SET NOCOUNT ON"), QLatin1String(""));
-    ReplaceOutsideLiterals(script, QLatin1String("SET NOCOUNT OFF"), QLatin1String(""));
-    ReplaceOutsideLiterals(script, QLatin1String(" GO "), QLatin1String(" "));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("SET NOCOUNT ON"), QLatin1String(""));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("SET NOCOUNT OFF"), QLatin1String(""));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String(" GO "), QLatin1String(" "));
     // A line break is CR LF in the suite's scripts; a bare line feed counts too.
-    ReplaceOutsideLiterals(script, QLatin1String("\r\nGO "), QLatin1String(" "));
-    ReplaceOutsideLiterals(script, QLatin1String("\nGO "), QLatin1String(" "));
-    ReplaceOutsideLiterals(script, QLatin1String("\r\nGO\r\n"), QLatin1String(" "));
-    ReplaceOutsideLiterals(script, QLatin1String("\nGO\n"), QLatin1String(" "));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("\r\nGO "), QLatin1String(" "));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("\nGO "), QLatin1String(" "));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("\r\nGO\r\n"), QLatin1String(" "));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("\nGO\n"), QLatin1String(" "));
     script.replace(QLatin1String("\r\n"), QLatin1String(" "));
     script.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    ReplaceOutsideLiterals(script, QLatin1String("BEGIN TRANSACTION"), QLatin1String("SET TRANSACTION"));
-    ReplaceOutsideLiterals(script, QLatin1String("BEGIN TRANS"), QLatin1String("SET TRANSACTION"));
-    ReplaceOutsideLiterals(script, QLatin1String("COMMIT TRANSACTION"), QLatin1String("COMMIT"));
-    ReplaceOutsideLiterals(script, QLatin1String("COMMIT TRANS"), QLatin1String("COMMIT"));
-    ReplaceOutsideLiterals(script, QLatin1String("ROLLBACK TRANSACTION"), QLatin1String("ROLLBACK"));
-    ReplaceOutsideLiterals(script, QLatin1String("ROLLBACK TRANS"), QLatin1String("ROLLBACK"));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("BEGIN TRANSACTION"),
+                                  QLatin1String("SET TRANSACTION"));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("BEGIN TRANS"), QLatin1String("SET TRANSACTION"));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("COMMIT TRANSACTION"), QLatin1String("COMMIT"));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("COMMIT TRANS"), QLatin1String("COMMIT"));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("ROLLBACK TRANSACTION"), QLatin1String("ROLLBACK"));
+    ReplaceOutsideLiteralsInPlace(script, QLatin1String("ROLLBACK TRANS"), QLatin1String("ROLLBACK"));
 }
 
 bool Is(const QString& statement, QLatin1String word)
@@ -245,7 +247,7 @@ bool IsOracleConnection(const QString& connectionText)
     return connectionText.contains(QLatin1String("ORACLE"), kNoCase);
 }
 
-QString ORACLE_Dicc(const QString& Valor, const QString& connectionText, VbError* error)
+QString ORACLE_Dicc(const QString& Valor, const QString& connectionText, vb::VbError* error)
 {
     if (!IsOracleConnection(connectionText)) return Valor;
     if (CountWords(Valor) <= 1)
@@ -277,8 +279,8 @@ QString FiltrarSentencia(QString& sentencia)
 {
     // Only the statement's own words count: a literal holding these words is data to be written,
     // and dropping its statement would lose that data while the script reports success.
-    if (sql_text::ContainsOutsideLiterals(sentencia, u"SET NOCOUNT") ||
-        sql_text::ContainsOutsideLiterals(sentencia, u"IF NOT EXIST"))
+    if (ContainsOutsideLiterals(sentencia, u"SET NOCOUNT") ||
+        ContainsOutsideLiterals(sentencia, u"IF NOT EXIST"))
         sentencia.clear();
     return sentencia;
 }
@@ -303,14 +305,14 @@ bool ConnectionScriptExecutor::Execute(const QString& sql, qint64& recordsAffect
 }
 
 bool EjecutarScriptOracle(QString& script, qint64& registrosAfectados, OracleScriptExecutor& executor,
-                          const QString& connectionText, VbError* error)
+                          const QString& connectionText, vb::VbError* error)
 {
     Normalise(script);
     const std::vector<qsizetype> cuts = CutPoints(script);
     std::size_t current = 0;
     // What is left of the script when a statement fails: the text from that statement on (the
     // whole script when the first one fails).
-    auto fail = [&](const VbError& e) {
+    auto fail = [&](const vb::VbError& e) {
         if (error) *error = e;
         if (current > 0) script = script.mid(cuts[current]);
         return false;
@@ -327,7 +329,7 @@ bool EjecutarScriptOracle(QString& script, qint64& registrosAfectados, OracleScr
         } else if (Is(statement, QLatin1String("ROLLBACK"))) {
             if (!executor.RollbackTrans()) return fail(executor.LastError());
         } else {
-            VbError translationError;
+            vb::VbError translationError;
             QString oracle = ORACLE_Dicc(statement, connectionText, &translationError);
             if (translationError.isError()) return fail(translationError);
             FiltrarSentencia(oracle);
@@ -345,7 +347,7 @@ bool EjecutarScriptOracle(QString& script, qint64& registrosAfectados, OracleScr
     return true;
 }
 
-QString AdaptarTopOracle(const QString& texto, const QString& connectionText, VbError* error)
+QString AdaptarTopOracle(const QString& texto, const QString& connectionText, vb::VbError* error)
 {
     if (!IsOracleConnection(connectionText)) return texto;
     if (CountWords(texto) < 2)
@@ -363,4 +365,4 @@ QString AdaptarTopOracle(const QString& texto, const QString& connectionText, Vb
     return head + QStringLiteral(" * ") + tail + QStringLiteral(" WHERE ROWNUM <= ") + number;
 }
 
-}  // namespace oracle_dialect
+}  // namespace db

@@ -12,7 +12,7 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/vb_error.h"
 
-namespace oracle_dialect {
+namespace db {
 
 // VB's "Invalid procedure call or argument", raised by the row-limit rewrites on a text they
 // cannot cut.
@@ -25,7 +25,7 @@ bool IsOracleConnection(const QString& connectionText);
 // dd/mm/yyyy literals as TO_DATE, Charindex, CONVERT, comparisons with '' as IS NULL, style 103,
 // SUBSTRING and ISNULL. Unchanged when the connection is not an Oracle one. A row limit whose
 // number ends the text cannot be cut: `error` gets error 5 and the text comes back unchanged.
-QString ORACLE_Dicc(const QString& Valor, const QString& connectionText, VbError* error = nullptr);
+QString ORACLE_Dicc(const QString& Valor, const QString& connectionText, vb::VbError* error = nullptr);
 
 // The statement, or "" (and the argument emptied) when it has no Oracle meaning: it holds
 // "SET NOCOUNT" or "IF NOT EXIST" outside its quoted literals.
@@ -42,7 +42,7 @@ public:
     // statement failed; the error is then in Errors() and LastError().
     virtual bool Execute(const QString& sql, qint64& recordsAffected) = 0;
     virtual ado::Errors& Errors() = 0;
-    virtual VbError LastError() const = 0;
+    virtual vb::VbError LastError() const = 0;
 };
 
 // The executor over an ADO connection (the database object's gCnn).
@@ -54,7 +54,7 @@ public:
     bool RollbackTrans() override;
     bool Execute(const QString& sql, qint64& recordsAffected) override;
     ado::Errors& Errors() override { return connection_.Errors; }
-    VbError LastError() const override { return connection_.LastError; }
+    vb::VbError LastError() const override { return connection_.LastError; }
 
 private:
     ado::Connection& connection_;
@@ -69,12 +69,12 @@ private:
 // A statement word inside a quoted literal or inside a longer name (a column COMMITTED) is not a
 // cut point: cutting there would break the statement apart.
 bool EjecutarScriptOracle(QString& script, qint64& registrosAfectados, OracleScriptExecutor& executor,
-                          const QString& connectionText, VbError* error = nullptr);
+                          const QString& connectionText, vb::VbError* error = nullptr);
 
 // The smaller rewrite that callers writing a TOP query for both servers use: on an Oracle
 // connection "SELECT TOP n * FROM ..." becomes "SELECT  *  FROM ... WHERE ROWNUM <= n" (the
 // condition always at the very end) and the single word LEN becomes LENGTH. A "top " without a
 // "*" after it cannot be cut: `error` gets error 5 and the text comes back unchanged.
-QString AdaptarTopOracle(const QString& texto, const QString& connectionText, VbError* error = nullptr);
+QString AdaptarTopOracle(const QString& texto, const QString& connectionText, vb::VbError* error = nullptr);
 
-}  // namespace oracle_dialect
+}  // namespace db

@@ -1,5 +1,7 @@
 #include "db/reconnect_window.h"
 
+namespace db {
+
 namespace {
 ReconnectWindowFactory& Factory()
 {
@@ -18,3 +20,5 @@ std::unique_ptr<ReconnectWindow> MakeReconnectWindow()
     if (Factory()) return Factory()();
     return std::make_unique<ReconnectWindow>();
 }
+
+}  // namespace db

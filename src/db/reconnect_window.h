@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace db {
+
 class ReconnectWindow {
 public:
     virtual ~ReconnectWindow() = default;
@@ -29,3 +31,5 @@ using ReconnectWindowFactory = std::function<std::unique_ptr<ReconnectWindow>()>
 // Installs how each cycle makes its window; an empty factory restores the default.
 void SetReconnectWindowFactory(ReconnectWindowFactory factory);
 std::unique_ptr<ReconnectWindow> MakeReconnectWindow();
+
+}  // namespace db

@@ -6,6 +6,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace db {
+
 std::vector<CampoValor> gCamposSQL;
 
 void AgregarCampoValor(const QString& Campo, QString& Valor, const QString& Tipo, bool Inicio)
@@ -63,7 +65,7 @@ void ArmarCamposValores(QString& Sentencia, std::vector<CampoValor>& Campos, boo
 
 QString AdaptarTopOracle(const QString& Sentencia)
 {
-    return oracle_dialect::AdaptarTopOracle(Sentencia, gDB->gConnString);
+    return db::AdaptarTopOracle(Sentencia, gDB->gConnString);
 }
 
 QDateTime FechaServidor()
@@ -94,3 +96,5 @@ QDateTime FechaServidor()
     }
     return QDateTime::currentDateTime();
 }
+
+}  // namespace db

@@ -1,6 +1,7 @@
 #include "db/sql_text.h"
 
-namespace sql_text {
+namespace db {
+
 namespace {
 
 bool MatchesAt(const QString& text, qsizetype i, QStringView find)
@@ -44,4 +45,4 @@ QString ReplaceOutsideLiterals(const QString& text, QStringView find, QStringVie
     return out;
 }
 
-}  // namespace sql_text
+}  // namespace db

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace sql_text {
+namespace db {
 
 // `find` (which holds no quote) occurs, without regard to case, outside the quoted literals.
 bool ContainsOutsideLiterals(const QString& text, QStringView find);
@@ -14,4 +14,4 @@ bool ContainsOutsideLiterals(const QString& text, QStringView find);
 // regard to case, replaced by `replacement`. A doubled quote inside a literal keeps it a literal.
 QString ReplaceOutsideLiterals(const QString& text, QStringView find, QStringView replacement);
 
-}  // namespace sql_text
+}  // namespace db

@@ -16,6 +16,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "platform/widgets/skin.h"
 
+namespace forms {
+
 qint16 gEstiloSkin = 0;
 
 namespace {
@@ -40,7 +42,8 @@ void Repulir(QWidget* w)
 
 void AplicarFuente(QWidget* control, const QString& tipo, const platform::AparienciaPuesto& ap)
 {
-    if (gUtilidades->EstaEnLista(tipo, TiposConFuente())) platform::AplicarFuentePuesto(control, ap);
+    if (platform::gUtilidades->EstaEnLista(tipo, TiposConFuente()))
+        platform::AplicarFuentePuesto(control, ap);
 }
 
 // The flat look: the VB properties are kept on the control and the style sheet draws them.
@@ -83,7 +86,7 @@ qint16 TemaDeEstilo(qint16 estilo)
 void AplicarSkin(QWidget* form, bool flat)
 {
     if (!form) return;
-    const platform::AparienciaPuesto ap = platform::LeerAparienciaPuesto(gDB->gDBName);
+    const platform::AparienciaPuesto ap = platform::LeerAparienciaPuesto(db::gDB->gDBName);
     gEstiloSkin = ap.estilo;
     platform::AplicarHojaDeSkin(form, ap.estilo);
     const qint16 paleta = TemaDeEstilo(ap.estilo);
@@ -98,7 +101,7 @@ void AplicarSkin(QWidget* form, bool flat)
 
     // Command bars are found by type whatever their name; a bar lacking a member is left as it is.
     for (QWidget* control : form->findChildren<QWidget*>()) {
-        const QString tipo = QString::fromLatin1(control->metaObject()->className());
+        const QString tipo = vb::TypeName(control);
         if (tipo != QLatin1String("UtilNetBar") && tipo != QLatin1String("UtilNet")) continue;
         const QMetaObject* mo = control->metaObject();
         const int theme = mo->indexOfProperty("Theme");
@@ -122,7 +125,9 @@ void AsignarIcono(QWidget* form)
         QObject* bar = form->findChild<QObject*>(QString::fromLatin1(nombre));
         if (!bar) continue;
         const int i = bar->metaObject()->indexOfProperty("StyleBar");
-        if (i >= 0) bar->metaObject()->property(i).write(bar, gFlatToolbars);
+        if (i >= 0) bar->metaObject()->property(i).write(bar, core::gFlatToolbars);
     }
     vb::DoEvents();
 }
+
+}  // namespace forms

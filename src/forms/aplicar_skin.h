@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace forms {
+
 // The skin style read by the last AplicarSkin ("Styles" of the workstation's INI section).
 extern qint16 gEstiloSkin;
 
@@ -17,3 +19,5 @@ qint16 TemaDeEstilo(qint16 estilo);
 // The suite's icon ("pcwapty.ico" from the program folder when the form has none) and the
 // workstation's flat-toolbar value on the form's command bars.
 void AsignarIcono(QWidget* form);
+
+}  // namespace forms

@@ -7,9 +7,10 @@
 #include <memory>
 
 class QWidget;
-class MatrizControles;
 
 namespace forms {
+
+class MatrizControles;
 
 class BusquedaFormularios {
 public:

@@ -79,8 +79,6 @@ int AnchoPanel(int position, int barWidth)
     return int(double(barWidth) * kFracciones[std::size_t(position - 1)]);
 }
 
-}  // namespace forms
-
 namespace {
 
 void PonerTexto(QStatusBar* bar, const char* key, const QString& text)
@@ -95,9 +93,9 @@ void CopiarATooltip(QStatusBar* bar, const char* key)
 
 QString DescripcionCaja(const QString& tabla)
 {
-    return gDB
-        ->DatosTabla(tabla, gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8, QString(),
-                     true, true)
+    return db::gDB
+        ->DatosTabla(tabla, core::gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8,
+                     QString(), true, true)
         .toString();
 }
 
@@ -137,24 +135,27 @@ void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
     for (int i = 1; i <= 7; ++i) {
         if (QLabel* p = forms::PanelPorPosicion(bar, i)) p->setFixedWidth(forms::AnchoPanel(i, ancho));
     }
-    PonerTexto(bar, "SERVER", QStringLiteral("Srv: ") + gDB->gServidor);
+    PonerTexto(bar, "SERVER", QStringLiteral("Srv: ") + db::gDB->gServidor);
     PonerTexto(bar, "USUARIO",
-               QStringLiteral("Uid: ") + (gUsuarioLogeado.isEmpty() ? gDB->gUsuario : gUsuarioLogeado));
-    PonerTexto(bar, "BASEDEDATOS", QStringLiteral("Db: ") + gDB->gDBName);
+               QStringLiteral("Uid: ") +
+                   (core::gUsuarioLogeado.isEmpty() ? db::gDB->gUsuario : core::gUsuarioLogeado));
+    PonerTexto(bar, "BASEDEDATOS", QStringLiteral("Db: ") + db::gDB->gDBName);
 
-    if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
-    if (gDB->gOpenFlag) {
+    if (core::gCaja.isEmpty()) core::gCaja = QStringLiteral("1");
+    if (db::gDB->gOpenFlag) {
         if (vb::Trim(DescripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"))).isEmpty()) {
             // The register code comes from the command line: both values go through the
             // literal builder.
-            gDB->EjecutaConsultaSQL(
+            db::gDB->EjecutaConsultaSQL(
                 QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
-                DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vb::Trim(gCaja), 4)) + QStringLiteral(",") +
-                DB_Dll::SQLValue(QString(QStringLiteral("CAJA ") + gCaja)) + QStringLiteral(")"));
+                db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vb::Trim(core::gCaja), 4)) +
+                QStringLiteral(",") + db::DB_Dll::SQLValue(QString(QStringLiteral("CAJA ") + core::gCaja)) +
+                QStringLiteral(")"));
         }
-        PonerTexto(bar, "CAJA", gCaja + QLatin1Char(' ') + DescripcionCaja(QStringLiteral("V_TA_Cajas")));
+        PonerTexto(bar, "CAJA",
+                   core::gCaja + QLatin1Char(' ') + DescripcionCaja(QStringLiteral("V_TA_Cajas")));
     } else {
-        PonerTexto(bar, "CAJA", gCaja + QLatin1Char(' '));
+        PonerTexto(bar, "CAJA", core::gCaja + QLatin1Char(' '));
     }
     PonerTexto(bar, "VERSION",
                QStringLiteral("V.%1.%2.%3")
@@ -164,3 +165,5 @@ void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
     for (const char* key : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) CopiarATooltip(bar, key);
     EnsancharParaTextos(bar);
 }
+
+}  // namespace forms

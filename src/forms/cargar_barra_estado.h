@@ -23,10 +23,10 @@ int CantidadPaneles(const QStatusBar* bar);
 // 0.10, 0.10, 0.30 of panels 1 to 7). Any bar width works: no 16-bit limit.
 int AnchoPanel(int position, int barWidth);
 
-}  // namespace forms
-
 // Fills the status bar: the message on every call; on the first call (the "SERVER" panel still
 // empty) the widths, server, user, database, cash register (whose row is created when missing)
 // and version, with the texts copied into the tooltips. gCaja empty becomes "1". A panel too
 // narrow for its text is widened at the expense of the last panel.
 void CargarBarraEstado(QStatusBar* bar, const QString& mensaje);
+
+}  // namespace forms

@@ -23,6 +23,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace forms {
+
 namespace {
 
 constexpr int kMinimoVentana = 3500;  // twips
@@ -36,17 +38,17 @@ Trabajo Inicio(const QWidget* form, const QString& sufijo)
 {
     Trabajo t;
     t.F = form->objectName() + sufijo;
-    t.U = sufijo.contains(QLatin1Char('@')) ? QString() : gUsuarioLogeado;
+    t.U = sufijo.contains(QLatin1Char('@')) ? QString() : core::gUsuarioLogeado;
     return t;
 }
 
 QString Cortar(const QString& s, int n)
 {
-    return gUtilidades->CortarTexto(s, n);
+    return platform::gUtilidades->CortarTexto(s, n);
 }
 QString Sql(const QString& s)
 {
-    return DB_Dll::SQLValue(s);
+    return db::DB_Dll::SQLValue(s);
 }
 
 bool Igual(const QString& a, const QString& b)
@@ -77,7 +79,7 @@ void PonerTexto(QWidget* w, const QString& s)
 // Index of the control in its array as text, or the fallback outside an array.
 QString IndiceODe(const QWidget* w, const QString& fuera)
 {
-    return gUtilidades->EsMatrizControles(w) ? QString::number(forms::ArrayIndex(w)) : fuera;
+    return platform::gUtilidades->EsMatrizControles(w) ? QString::number(forms::ArrayIndex(w)) : fuera;
 }
 
 QString Twips(int pixels)
@@ -135,7 +137,7 @@ public:
         QString borrar = QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + Sql(t_.F) +
                          QStringLiteral(" AND USUARIO= ") + Sql(t_.U);
         if (!nombreFiltro_.isEmpty()) borrar += QStringLiteral(" and Nombre = ") + Sql(nombreFiltro_);
-        gDB->EjecutaConsultaSQL(borrar);
+        db::gDB->EjecutaConsultaSQL(borrar);
 
         for (QWidget* c : forms::FormControls(form_)) Control(c);
 
@@ -161,8 +163,9 @@ private:
             const QString campo = forms::DataField(c);
             // The key field of a data-entry form is never kept: the form starts on a new record.
             if (Igual(c->objectName(), QStringLiteral("Txtfields")) && forms::ArrayIndex(c) == 0 &&
-                (gUtilidades->EstaEnLista(campo, {QStringLiteral("Codigo"), QStringLiteral("Cuenta")}) ||
-                 gUtilidades->EstaEnLista(vb::Left(campo, 2), {QStringLiteral("ID")})))
+                (platform::gUtilidades->EstaEnLista(campo,
+                                                    {QStringLiteral("Codigo"), QStringLiteral("Cuenta")}) ||
+                 platform::gUtilidades->EstaEnLista(vb::Left(campo, 2), {QStringLiteral("ID")})))
                 return;
             t_.dataField = campo;
             Fila(QStringLiteral("Text"), TextoDe(c));
@@ -226,7 +229,7 @@ private:
         if (!nombreFiltro_.isEmpty() && !Igual(nombreFiltro_, t_.tipoObjeto) &&
             !Igual(nombreFiltro_, t_.nombre))
             return;
-        gDB->EjecutaConsultaSQL(
+        db::gDB->EjecutaConsultaSQL(
             QStringLiteral(
                 "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
                 "VALUES (") +
@@ -345,13 +348,13 @@ private:
     bool Primera(const QString& sql, QString& valor)
     {
         ado::Recordset rs;
-        gDB->AbrirRecordset(sql, rs);
+        db::gDB->AbrirRecordset(sql, rs);
         bool found = false;
         if (rs.State() == ado::adStateOpen && !rs.Eof()) {
-            valor = gUtilidades->ValorCampo(rs.Value(QStringLiteral("Valor"))).toString();
+            valor = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Valor"))).toString();
             found = true;
         }
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
         return found;
     }
 
@@ -375,10 +378,10 @@ private:
         QStringList out;
         if (Filtrado(c)) return out;
         ado::Recordset rs;
-        gDB->AbrirRecordset(Consulta(QStringLiteral("ColWidth"), false), rs);
+        db::gDB->AbrirRecordset(Consulta(QStringLiteral("ColWidth"), false), rs);
         for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext())
-            out << gUtilidades->ValorCampo(rs.Value(QStringLiteral("Valor"))).toString();
-        gDB->CierraRecordset(rs);
+            out << platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Valor"))).toString();
+        db::gDB->CierraRecordset(rs);
         return out;
     }
 
@@ -401,8 +404,6 @@ void CargarConfigForm(QWidget* Formulario, const QString& Sufijo, const QString&
     if (!Formulario) return;
     Lector(Formulario, Sufijo, Nombre).Cargar();
 }
-
-namespace forms {
 
 QRect AjustarVentanaAPantalla(QRect r, QSize pantalla)
 {

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace forms {
+
 // Deletes the form's saved rows (only those of the control Nombre, when given) and writes one
 // row per saved property; the window rows only when Sufijo is empty. A Sufijo holding "@" makes
 // a set shared by every user. List boxes are saved only with GuardarListas.
@@ -19,8 +21,6 @@ void GuardarConfigForm(QWidget* Formulario, const QString& Sufijo, const QString
 // given); with Sufijo empty, the window's position (and size, unless its border is fixed),
 // kept on the screen.
 void CargarConfigForm(QWidget* Formulario, const QString& Sufijo, const QString& Nombre);
-
-namespace forms {
 
 // The window rules of the restore, in twips: Left and Top inside the screen (else 0), Width at
 // most the screen's width, Width and Height at least 3500.

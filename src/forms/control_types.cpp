@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QValidator>
 
+#include "platform/runtime/vb_runtime.h"
+
 namespace forms {
 
 namespace {
@@ -67,7 +69,7 @@ QString VbTypeName(const QObject* control)
     if (qobject_cast<const QTreeWidget*>(control)) return QStringLiteral("ListView");
     if (qobject_cast<const QTableWidget*>(control)) return QStringLiteral("MSFlexGrid");
     if (qobject_cast<const QStatusBar*>(control)) return QStringLiteral("StatusBar");
-    return QString::fromLatin1(control->metaObject()->className());
+    return vb::TypeName(control);
 }
 
 QList<QWidget*> FormControls(const QWidget* form)

@@ -9,7 +9,9 @@
 #include "forms/lbf_ctrl_display.h"
 #include "platform/runtime/vb_runtime.h"
 
-OnFirstUse<Dll_Display> gCartel;
+namespace forms {
+
+platform::OnFirstUse<Dll_Display> gCartel;
 
 Dll_Display::Dll_Display() = default;
 Dll_Display::~Dll_Display() = default;
@@ -70,7 +72,7 @@ QString Dll_Display::Nz(const QVariant& value)
 namespace {
 
 // The core's view of the form services.
-class EnlaceDeFormularios : public EnlaceFormularios {
+class EnlaceDeFormularios : public core::EnlaceFormularios {
 public:
     void cartelInicio(const QString& titulo, int permiteCancelar) override
     {
@@ -95,5 +97,7 @@ public:
 
 void EnlazarFormulariosConNucleo()
 {
-    SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>());
+    core::SetEnlaceFormularios(std::make_shared<EnlaceDeFormularios>());
 }
+
+}  // namespace forms

@@ -11,6 +11,8 @@
 
 #include "platform/runtime/shared_instance.h"
 
+namespace forms {
+
 class Lbf_CtrlDisplay;
 
 class Dll_Display {
@@ -42,9 +44,11 @@ private:
     std::unique_ptr<Lbf_CtrlDisplay> form_;
 };
 
-extern OnFirstUse<Dll_Display> gCartel;
+extern platform::OnFirstUse<Dll_Display> gCartel;
 
 // Lets the application core reach the form services' shared objects: the start-up shows gCartel,
 // the log-in dialog takes the skin, the end of the session releases gCartel and gTexto. The program's main
 // calls it once at start.
 void EnlazarFormulariosConNucleo();
+
+}  // namespace forms

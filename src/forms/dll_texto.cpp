@@ -19,7 +19,9 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-OnFirstUse<Dll_Texto> gTexto;
+namespace forms {
+
+platform::OnFirstUse<Dll_Texto> gTexto;
 
 namespace {
 
@@ -125,9 +127,9 @@ QLineEdit* MatrizControles::Elemento(int index) const
 Dll_Texto::Dll_Texto() = default;
 Dll_Texto::~Dll_Texto() = default;
 
-UtilidadesSuite& Dll_Texto::Utilidades()
+platform::UtilidadesSuite& Dll_Texto::Utilidades()
 {
-    if (!utilidades_) utilidades_ = std::make_unique<UtilidadesSuite>();
+    if (!utilidades_) utilidades_ = std::make_unique<platform::UtilidadesSuite>();
     return *utilidades_;
 }
 
@@ -152,7 +154,7 @@ void Dll_Texto::ClsAsignarDatos(const MatrizControles& Texto, ado::Recordset& LR
         } else if (campo_.compare(QLatin1String("Importe1"), Qt::CaseInsensitive) == 0 ||
                    campo_.compare(QLatin1String("Importe2"), Qt::CaseInsensitive) == 0 ||
                    campo_.compare(QLatin1String("Importe3"), Qt::CaseInsensitive) == 0) {
-            box->setText(FmtMoneda(valor, 2, true));
+            box->setText(core::FmtMoneda(valor, 2, true));
         } else {
             box->setText(valor);
         }
@@ -438,8 +440,6 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
 }
 
 // ---- key routing ----
-
-namespace forms {
 
 int KeyCodeFromQt(int qtKey)
 {

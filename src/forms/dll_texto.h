@@ -21,11 +21,15 @@
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
+namespace platform {
 class UtilidadesSuite;
+}
 namespace ado {
 class Connection;
 class Recordset;
 }  // namespace ado
+
+namespace forms {
 
 // A form's control array of text boxes, by index.
 class MatrizControles {
@@ -86,18 +90,16 @@ public:
 private:
     // One synthesized key press (down and up) to the focused control.
     void EnviarTecla(quint8 key);
-    UtilidadesSuite& Utilidades();
+    platform::UtilidadesSuite& Utilidades();
 
-    std::unique_ptr<UtilidadesSuite> utilidades_;
+    std::unique_ptr<platform::UtilidadesSuite> utilidades_;
     QString campo_;       // field name of the element being filled
     qint16 indice_ = 0;   // element index shared by ClsAsignarDatos, ClsTabindex and ClsID
     qint16 indice2_ = 0;  // element index of ClsLimitaTextos
 };
 
 // The program's one instance, created by the first form that needs it.
-extern OnFirstUse<Dll_Texto> gTexto;
-
-namespace forms {
+extern platform::OnFirstUse<Dll_Texto> gTexto;
 
 // VB's key codes for a Qt key (Enter 13, Tab 9, Left 37, Up 38, Right 39, Down 40; letters
 // and digits their upper-case code); 0 for keys without one.

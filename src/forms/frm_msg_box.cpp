@@ -14,7 +14,9 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/center_on_screen.h"
 
-OnFirstUse<FrmMsgBox> gFrmMsgBox;
+namespace forms {
+
+platform::OnFirstUse<FrmMsgBox> gFrmMsgBox;
 
 FrmMsgBox::FrmMsgBox(QWidget* parent) : QDialog(parent)
 {
@@ -141,3 +143,5 @@ void FrmMsgBox::MostrarModal()
     if (temporizado || isVisible()) loop.exec(QEventLoop::DialogExec);
     hide();
 }
+
+}  // namespace forms

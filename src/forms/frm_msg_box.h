@@ -15,6 +15,8 @@ class QLabel;
 class QPushButton;
 class QFrame;
 
+namespace forms {
+
 class FrmMsgBox : public QDialog {
     Q_OBJECT
 public:
@@ -55,4 +57,6 @@ private:
 };
 
 // The form's default instance, shared by every caller and released after each notice.
-extern OnFirstUse<FrmMsgBox> gFrmMsgBox;
+extern platform::OnFirstUse<FrmMsgBox> gFrmMsgBox;
+
+}  // namespace forms

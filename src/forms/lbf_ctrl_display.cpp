@@ -10,6 +10,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/center_on_screen.h"
 
+namespace forms {
+
 namespace {
 
 QRect Twips(int left, int top, int width, int height)
@@ -97,3 +99,5 @@ QPixmap Lbf_CtrlDisplay::Cuadro(int n)
     }
     return pixmap;
 }
+
+}  // namespace forms

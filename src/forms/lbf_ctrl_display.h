@@ -11,6 +11,8 @@
 class QLabel;
 class QPushButton;
 
+namespace forms {
+
 class Lbf_CtrlDisplay : public QWidget {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     int contador_ = 0;
     int cuadroMostrado_ = 0;
 };
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 
 #include "forms/frm_msg_box.h"
 
+namespace forms {
+
 int ImagenParaEstilo(qint16 Estilo)
 {
     switch (Estilo) {
@@ -39,3 +41,5 @@ void MensajeTemporal(const QString& Mensaje, const QString& Titulo, qint16 Segun
 {
     MensajeTemporalIcono(Mensaje, 0, Titulo, Segundos);
 }
+
+}  // namespace forms

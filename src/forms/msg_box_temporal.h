@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace forms {
+
 // A notice with the general picture.
 void MensajeTemporal(const QString& Mensaje, const QString& Titulo, qint16 Segundos);
 // A notice whose picture follows a message-box style: 16 critical, 64 information, 32 question,
@@ -10,3 +12,5 @@ void MensajeTemporal(const QString& Mensaje, const QString& Titulo, qint16 Segun
 void MensajeTemporalIcono(const QString& Mensaje, qint16 Estilo, const QString& Titulo, qint16 Segundos);
 // The picture (0 to 4) for a message-box style.
 int ImagenParaEstilo(qint16 Estilo);
+
+}  // namespace forms

@@ -16,6 +16,8 @@
 #include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace ftp {
+
 namespace {
 
 constexpr qint64 kBlock = 255;
@@ -54,9 +56,9 @@ QString FolderFromPwdReply(const QString& line)
 
 quint32 LocalFileCode(const QFile& file)
 {
-    if (!QFileInfo::exists(file.fileName())) return ftp_error::kFileNotFound;
-    if (file.error() == QFileDevice::ReadError) return ftp_error::kReadFault;
-    return ftp_error::kAccessDenied;
+    if (!QFileInfo::exists(file.fileName())) return kFileNotFound;
+    if (file.error() == QFileDevice::ReadError) return kReadFault;
+    return kAccessDenied;
 }
 
 QString Decode(const QByteArray& bytes)
@@ -200,7 +202,7 @@ cFTP::cFTP(QObject* parent) : QObject(parent)
 {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
     rootOpen_ = init == CURLE_OK;
-    if (!rootOpen_) RecordError(ftp_error::kInternalError, QStringLiteral("InternetOpen"));
+    if (!rootOpen_) RecordError(kInternalError, QStringLiteral("InternetOpen"));
 }
 
 cFTP::~cFTP() = default;
@@ -212,14 +214,14 @@ bool cFTP::Connected() const
 
 void cFTP::RecordError(quint32 code, const QString& label)
 {
-    if (code == ftp_error::kExtendedError) {
+    if (code == kExtendedError) {
         const Reply* reply = session_ ? session_->LastReply() : nullptr;
         lastError_ = reply ? reply->lines.join(QLatin1Char('\n')) : QString();
         if (!OcultarMsg) CurrentTransferDisplay().SetServerResponse(lastError_);
         return;
     }
     lastError_ = label + QStringLiteral(" error code: ") + QString::number(code) +
-                 QStringLiteral(" Message: ") + ftp_error::MessageText(code);
+                 QStringLiteral(" Message: ") + MessageText(code);
 }
 
 quint32 cFTP::CodeFor(int curlCode) const
@@ -229,14 +231,14 @@ quint32 cFTP::CodeFor(int curlCode) const
             return 0;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
-            return ftp_error::kNameNotResolved;
+            return kNameNotResolved;
         case CURLE_COULDNT_CONNECT:
-            return ftp_error::kCannotConnect;
+            return kCannotConnect;
         case CURLE_OPERATION_TIMEDOUT:
         case CURLE_FTP_ACCEPT_TIMEOUT:
-            return ftp_error::kTimeout;
+            return kTimeout;
         case CURLE_URL_MALFORMAT:
-            return ftp_error::kInvalidUrl;
+            return kInvalidUrl;
         case CURLE_USE_SSL_FAILED:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
@@ -244,34 +246,34 @@ quint32 cFTP::CodeFor(int curlCode) const
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_SHUTDOWN_FAILED:
-            return ftp_error::kSecureChannelError;
+            return kSecureChannelError;
         default:
             break;
     }
     const Reply* reply = session_ ? session_->LastReply() : nullptr;
-    if (reply && reply->code >= 400) return ftp_error::kExtendedError;
+    if (reply && reply->code >= 400) return kExtendedError;
     switch (curlCode) {
         case CURLE_LOGIN_DENIED:
-            return ftp_error::kLoginFailure;
+            return kLoginFailure;
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_GOT_NOTHING:
         case CURLE_FTP_WEIRD_SERVER_REPLY:
-            return ftp_error::kConnectionAborted;
+            return kConnectionAborted;
         default:
-            return ftp_error::kInternalError;
+            return kInternalError;
     }
 }
 
 bool cFTP::MayStart(const QString& label)
 {
     if (busy_) {
-        RecordError(ftp_error::kTransferInProgress, label);
+        RecordError(kTransferInProgress, label);
         return false;
     }
     if (!session_) {
-        RecordError(ftp_error::kInvalidHandle, label);
+        RecordError(kInvalidHandle, label);
         return false;
     }
     return true;
@@ -281,7 +283,7 @@ bool cFTP::CheckName(const QString& name, const QString& label)
 {
     // A line break would end the command and start another one on the control connection.
     if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')) || name.contains(QChar(0))) {
-        RecordError(ftp_error::kInvalidParameter, label);
+        RecordError(kInvalidParameter, label);
         return false;
     }
     return true;
@@ -322,7 +324,7 @@ bool cFTP::RunCommands(const QStringList& commands, const QString& label, bool r
 void cFTP::CloseConnection()
 {
     if (busy_) {
-        RecordError(ftp_error::kTransferInProgress, QStringLiteral("InternetCloseHandle"));
+        RecordError(kTransferInProgress, QStringLiteral("InternetCloseHandle"));
         return;
     }
     session_.reset();
@@ -332,7 +334,7 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
                           const QVariant& sPort)
 {
     if (busy_) {
-        RecordError(ftp_error::kTransferInProgress, QStringLiteral("InternetConnect"));
+        RecordError(kTransferInProgress, QStringLiteral("InternetConnect"));
         return false;
     }
     session_.reset();
@@ -345,25 +347,25 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
         if (!ok) port = 0;
     }
     if (port < 1 || port > 65535) {
-        RecordError(ftp_error::kInvalidParameter, label);
+        RecordError(kInvalidParameter, label);
         return false;
     }
     QString host = sServer.trimmed();
     static const QRegularExpression kBadHost(QStringLiteral("[\\s/@?#\\\\%\\[\\]]"));
     if (host.isEmpty() || host.contains(kBadHost)) {
-        RecordError(ftp_error::kInvalidUrl, label);
+        RecordError(kInvalidUrl, label);
         return false;
     }
     if (host.contains(QLatin1Char(':'))) host = QLatin1Char('[') + host + QLatin1Char(']');
     auto session = std::make_unique<Session>();
     session->easy = curl_easy_init();
     if (!session->easy) {
-        RecordError(ftp_error::kInternalError, label);
+        RecordError(kInternalError, label);
         return false;
     }
     const QByteArray hostBytes = host.startsWith(QLatin1Char('[')) ? host.toLatin1() : QUrl::toAce(host);
     if (hostBytes.isEmpty()) {
-        RecordError(ftp_error::kInvalidUrl, label);
+        RecordError(kInvalidUrl, label);
         return false;
     }
     session->baseUrl = "ftp://" + hostBytes + ':' + QByteArray::number(port) + '/';
@@ -487,8 +489,8 @@ bool cFTP::ListFolder(const QString& folder, std::vector<FtpFindData>& out, cons
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QList<QByteArray> lines = data.split('\n');
     for (const QByteArray& line : lines) {
-        const ftp_listing::ParsedLine parsed = ftp_listing::ParseLine(Decode(line), now);
-        if (parsed.kind == ftp_listing::LineKind::Entry) out.push_back(parsed.data);
+        const ParsedLine parsed = ParseLine(Decode(line), now);
+        if (parsed.kind == LineKind::Entry) out.push_back(parsed.data);
     }
     if (rc != CURLE_OK) {
         partial = !out.empty();
@@ -503,7 +505,7 @@ const cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
     const QString label = QStringLiteral("FtpFindFirstFile");
     // A refused call leaves the listing that the running transfer's caller may be reading.
     if (busy_) {
-        RecordError(ftp_error::kTransferInProgress, label);
+        RecordError(kTransferInProgress, label);
         return nullptr;
     }
     directory_.Clear();
@@ -514,7 +516,7 @@ const cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
     if (!ok && partial) RecordError(CodeFor(CURLE_RECV_ERROR), QStringLiteral("InternetFindNextFile"));
     if (!ok && !partial) return nullptr;
     for (const FtpFindData& e : entries) {
-        if (!ftp_listing::MatchesFilter(e.name, sFilter)) continue;
+        if (!MatchesFilter(e.name, sFilter)) continue;
         directory_.Add(e.attributes, modFTP::FechaDesdeFileTime(e.creationTime),
                        modFTP::FechaDesdeFileTime(e.lastAccessTime),
                        modFTP::FechaDesdeFileTime(e.lastWriteTime), e.size, e.name);
@@ -601,7 +603,7 @@ size_t UploadBlock(char* buffer, size_t size, size_t count, void* target)
 bool cFTP::OpenLocalToSend(QFile& file, const QString& path, const QString& label)
 {
     if (QFileInfo(path).isDir()) {
-        RecordError(ftp_error::kAccessDenied, label);
+        RecordError(kAccessDenied, label);
         return false;
     }
     if (file.open(QIODevice::ReadOnly)) return true;
@@ -612,7 +614,7 @@ bool cFTP::OpenLocalToSend(QFile& file, const QString& path, const QString& labe
 void cFTP::DropPartialUpload(const QString& remotePath, const QString& label)
 {
     // Nothing of a file that could not be read stays on the server.
-    RecordError(ftp_error::kReadFault, label);
+    RecordError(kReadFault, label);
     const QString kept = lastError_;
     RunCommands({QStringLiteral("DELE ") + remotePath}, QString(), false);
     lastError_ = kept;
@@ -713,7 +715,7 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
     // Errors of the local file go to the common error dialog: Retry repeats the step, Ignore
     // goes on, anything else ends the download.
     auto ask = [this](const QString& description) {
-        VbError error;
+        vb::VbError error;
         error.Number = 75;  // path/file access error
         error.Description = description;
         error.Source = QStringLiteral("cFTP");
@@ -758,7 +760,7 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
     // A binary file must arrive whole; an ASCII transfer may change the line ends and the size.
     if (transferType_ == 2 && st.counter + st.pending.size() < size) {
         file.cancelWriting();
-        RecordError(ftp_error::kFtpDropped, readLabel);
+        RecordError(kFtpDropped, readLabel);
         return false;
     }
     if (!st.pending.isEmpty()) {
@@ -808,14 +810,14 @@ bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
     BusyGuard busy(busy_);
     QSaveFile file(sLocal);
     if (!file.open(QIODevice::WriteOnly)) {
-        RecordError(ftp_error::kAccessDenied, label);
+        RecordError(kAccessDenied, label);
         return false;
     }
     const CURLcode rc = session_->Download(timeoutSeconds_, session_->FileUrl(AbsolutePath(sRemote)),
                                            transferType_ == 1, &WriteToFile, &file);
     if (rc == CURLE_WRITE_ERROR) {
         file.cancelWriting();
-        RecordError(ftp_error::kAccessDenied, label);
+        RecordError(kAccessDenied, label);
         return false;
     }
     if (rc != CURLE_OK) {
@@ -824,8 +826,10 @@ bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote)
         return false;
     }
     if (!file.commit()) {
-        RecordError(ftp_error::kAccessDenied, label);
+        RecordError(kAccessDenied, label);
         return false;
     }
     return true;
 }
+
+}  // namespace ftp

@@ -21,6 +21,8 @@
 
 class QFile;
 
+namespace ftp {
+
 class cFTP : public QObject {
     Q_OBJECT
 
@@ -77,7 +79,7 @@ public:
     // Receives the errors of the local file during a block download, with the routine name
     // "ftpdownloadfile", and answers like the common error dialog: 4 repeats the step, 5 goes on,
     // anything else ends the download. Unset: the download ends.
-    std::function<int(const VbError& error, const QString& routine)> ErrorDialog;
+    std::function<int(const vb::VbError& error, const QString& routine)> ErrorDialog;
 
 Q_SIGNALS:
     void FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
@@ -113,3 +115,5 @@ private:
     bool busy_ = false;
     bool rootOpen_ = false;
 };
+
+}  // namespace ftp

@@ -5,6 +5,8 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 
+namespace ftp {
+
 namespace {
 
 // Milliseconds from 1601-01-01 to 1970-01-01.
@@ -21,15 +23,15 @@ void cDirList::Add(quint32 lAttrib, double dtCreationTime, double dtLastAccessTi
                    qint64 lFileSize, const QString& sFilename)
 {
     cDirItem item;
-    item.ReadOnly = lAttrib & ftp_attr::ReadOnly;
-    item.Hidden = lAttrib & ftp_attr::Hidden;
-    item.System = lAttrib & ftp_attr::System;
-    item.Directory = lAttrib & ftp_attr::Directory;
-    item.Archive = lAttrib & ftp_attr::Archive;
-    item.Normal = lAttrib & ftp_attr::Normal;
-    item.Temporary = lAttrib & ftp_attr::Temporary;
-    item.Compressed = lAttrib & ftp_attr::Compressed;
-    item.Offline = lAttrib & ftp_attr::Offline;
+    item.ReadOnly = lAttrib & ReadOnly;
+    item.Hidden = lAttrib & Hidden;
+    item.System = lAttrib & System;
+    item.Directory = lAttrib & Directory;
+    item.Archive = lAttrib & Archive;
+    item.Normal = lAttrib & Normal;
+    item.Temporary = lAttrib & Temporary;
+    item.Compressed = lAttrib & Compressed;
+    item.Offline = lAttrib & Offline;
     item.CreationTime = dtCreationTime;
     item.LastAccessTime = dtLastAccessTime;
     item.LastWriteTime = dtLastWriteTime;
@@ -53,8 +55,6 @@ const cDirItem* cDirList::Item(const QString& name) const
     return nullptr;
 }
 
-namespace ftp_time {
-
 qint64 FileTimeFromUtc(const QDateTime& utc)
 {
     return (utc.toMSecsSinceEpoch() + kEpochOffsetMs) * 10000;
@@ -73,8 +73,6 @@ double ToDateValue(const QDateTime& local)
            local.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-}  // namespace ftp_time
-
 namespace modFTP {
 
 double FechaDesdeFileTime(qint64 fileTime)
@@ -90,7 +88,9 @@ double FechaDesdeFileTime(qint64 fileTime)
                                          QString::number(fileTime), vb::vbOK));
         return 0;
     }
-    return ftp_time::ToDateValue(local);
+    return ToDateValue(local);
 }
 
 }  // namespace modFTP
+
+}  // namespace ftp

@@ -7,8 +7,9 @@
 #include <QDateTime>
 #include <QString>
 
+namespace ftp {
+
 // The Windows file-attribute bits that a listing entry keeps.
-namespace ftp_attr {
 constexpr quint32 ReadOnly = 0x1;
 constexpr quint32 Hidden = 0x2;
 constexpr quint32 System = 0x4;
@@ -18,7 +19,6 @@ constexpr quint32 Normal = 0x80;
 constexpr quint32 Temporary = 0x100;
 constexpr quint32 Compressed = 0x800;
 constexpr quint32 Offline = 0x1000;
-}  // namespace ftp_attr
 
 // One file or folder of a listing. Times are the suite's date values (days since 1899-12-30,
 // the fraction being the time of day, local time). Sizes are 64-bit: servers hold files over
@@ -70,10 +70,10 @@ double FechaDesdeFileTime(qint64 fileTime);
 
 }  // namespace modFTP
 
-namespace ftp_time {
 // UTC date-time <-> file time ticks.
 qint64 FileTimeFromUtc(const QDateTime& utc);
 // A suite date value (local) as a QDateTime in local time, and back.
 QDateTime FromDateValue(double value);
 double ToDateValue(const QDateTime& local);
-}  // namespace ftp_time
+
+}  // namespace ftp

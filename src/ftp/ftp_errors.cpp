@@ -1,6 +1,6 @@
 #include "ftp/ftp_errors.h"
 
-namespace ftp_error {
+namespace ftp {
 
 QString MessageText(quint32 code)
 {
@@ -42,4 +42,4 @@ QString MessageText(quint32 code)
     }
 }
 
-}  // namespace ftp_error
+}  // namespace ftp

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace ftp_error {
+namespace ftp {
+
 constexpr quint32 kFileNotFound = 2;
 constexpr quint32 kAccessDenied = 5;
 constexpr quint32 kInvalidHandle = 6;
@@ -27,4 +28,5 @@ constexpr quint32 kSecureChannelError = 12157;
 
 // The table's text for a code; empty for a code the table does not hold.
 QString MessageText(quint32 code);
-}  // namespace ftp_error
+
+}  // namespace ftp

@@ -4,7 +4,8 @@
 
 #include "ftp/dir_list.h"
 
-namespace ftp_listing {
+namespace ftp {
+
 namespace {
 
 int MonthNumber(const QString& name)
@@ -18,7 +19,7 @@ int MonthNumber(const QString& name)
 
 void SetTimes(FtpFindData& data, const QDateTime& when)
 {
-    const qint64 ticks = ftp_time::FileTimeFromUtc(when.toUTC());
+    const qint64 ticks = FileTimeFromUtc(when.toUTC());
     data.creationTime = data.lastAccessTime = data.lastWriteTime = ticks;
 }
 
@@ -62,10 +63,10 @@ std::optional<ParsedLine> ParseMlsd(const QString& line)
     }
     if (type == QLatin1String("cdir") || type == QLatin1String("pdir")) out.kind = LineKind::Skip;
     const bool folder = type == QLatin1String("dir");
-    out.data.attributes = folder ? ftp_attr::Directory : ftp_attr::Normal;
+    out.data.attributes = folder ? Directory : Normal;
     if (folder) out.data.size = 0;
     if (modified.isValid()) SetTimes(out.data, modified);
-    if (created.isValid()) out.data.creationTime = ftp_time::FileTimeFromUtc(created);
+    if (created.isValid()) out.data.creationTime = FileTimeFromUtc(created);
     return out;
 }
 
@@ -82,7 +83,7 @@ std::optional<ParsedLine> ParseUnix(const QString& line, const QDateTime& now)
     out.kind = LineKind::Entry;
     const QChar type = m.captured(1).at(0);
     const bool folder = type == QLatin1Char('d') || type == QLatin1Char('D');
-    out.data.attributes = folder ? ftp_attr::Directory : ftp_attr::Normal;
+    out.data.attributes = folder ? Directory : Normal;
     out.data.size = folder ? 0 : m.captured(2).toLongLong();
     QString name = m.captured(6);
     if (type == QLatin1Char('l')) {
@@ -125,7 +126,7 @@ std::optional<ParsedLine> ParseDos(const QString& line)
     ParsedLine out;
     out.kind = LineKind::Entry;
     const bool folder = m.captured(7).compare(QLatin1String("<DIR>"), Qt::CaseInsensitive) == 0;
-    out.data.attributes = folder ? ftp_attr::Directory : ftp_attr::Normal;
+    out.data.attributes = folder ? Directory : Normal;
     out.data.size = folder ? 0 : m.captured(7).toLongLong();
     out.data.name = m.captured(8);
     const QDateTime when(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()),
@@ -164,4 +165,4 @@ bool MatchesFilter(const QString& name, const QString& filter)
     return re.match(name).hasMatch();
 }
 
-}  // namespace ftp_listing
+}  // namespace ftp

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace ftp {
+
 struct FtpFindData {
     quint32 attributes = 0;   // Windows file-attribute bits: 0x10 folder, 0x80 plain file
     qint64 creationTime = 0;  // file times: 100-ns ticks since 1601-01-01 UTC
@@ -15,8 +17,6 @@ struct FtpFindData {
     qint64 size = 0;
     QString name;
 };
-
-namespace ftp_listing {
 
 enum class LineKind {
     Entry,    // a file or folder
@@ -39,4 +39,4 @@ ParsedLine ParseLine(const QString& line, const QDateTime& now);
 // "*" and "?" are wildcards, compared without regard to case).
 bool MatchesFilter(const QString& name, const QString& filter);
 
-}  // namespace ftp_listing
+}  // namespace ftp

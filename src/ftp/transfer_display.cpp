@@ -1,5 +1,7 @@
 #include "ftp/transfer_display.h"
 
+namespace ftp {
+
 namespace {
 
 class NoDisplay : public TransferDisplay {
@@ -27,3 +29,5 @@ TransferDisplay& CurrentTransferDisplay()
 {
     return *Installed();
 }
+
+}  // namespace ftp

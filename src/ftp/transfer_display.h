@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace ftp {
+
 class TransferDisplay {
 public:
     virtual ~TransferDisplay() = default;
@@ -23,3 +25,5 @@ public:
 // nullptr restores the display that shows nothing.
 void SetTransferDisplay(std::shared_ptr<TransferDisplay> display);
 TransferDisplay& CurrentTransferDisplay();
+
+}  // namespace ftp

@@ -7,6 +7,8 @@
 #include "jsonscript/script_error.h"
 #include "jsonscript/string_builder.h"
 
+namespace jsonscript {
+
 using jsonscript::Decimal;
 using jsonscript::Dictionary;
 using jsonscript::List;
@@ -418,8 +420,6 @@ auto WithReader(const QString& text, int& position, F f)
 
 }  // namespace
 
-namespace jsonscript {
-
 ParseResult Parse(const QString& text)
 {
     ParseResult result;
@@ -522,8 +522,6 @@ QString WriteJson(const Value& value)
     return out;
 }
 
-}  // namespace jsonscript
-
 namespace JSON {
 
 Value ParseJson(const QString& text)
@@ -576,3 +574,5 @@ Value ReadNull(const QString& text, int& position)
 }
 
 }  // namespace JSON
+
+}  // namespace jsonscript

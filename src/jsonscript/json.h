@@ -12,6 +12,8 @@
 
 #include "jsonscript/json_value.h"
 
+namespace jsonscript {
+
 namespace JSON {
 
 constexpr int kMaxDepth = 512;
@@ -38,8 +40,6 @@ bool ReadBoolean(const QString& text, int& position);
 jsonscript::Value ReadNull(const QString& text, int& position);
 
 }  // namespace JSON
-
-namespace jsonscript {
 
 struct ParseResult {
     Value value;     // as ParseJson returns it

@@ -5,6 +5,8 @@
 #include "jsonscript/string_builder.h"
 #include "platform/runtime/message_box.h"
 
+namespace jsonscript {
+
 using jsonscript::Dictionary;
 using jsonscript::Raise;
 using jsonscript::Value;
@@ -207,3 +209,5 @@ QString cJSONScript::runCommands(const std::shared_ptr<Dictionary>& commands)
     }
     return out.toString();
 }
+
+}  // namespace jsonscript

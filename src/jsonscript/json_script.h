@@ -15,6 +15,8 @@
 #include "jsonscript/json_value.h"
 #include "jsonscript/script_dialogs.h"
 
+namespace jsonscript {
+
 class cJSONScript {
 public:
     // Calls of ExecCommand that may be in progress; one more answers kNestingError.
@@ -42,3 +44,5 @@ private:
     std::unique_ptr<jsonscript::Dictionary> variables_;
     qint32 nesting_ = 0;
 };
+
+}  // namespace jsonscript

@@ -5,6 +5,8 @@
 #include "jsonscript/script_error.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace jsonscript {
+
 using jsonscript::Raise;
 
 namespace {
@@ -109,3 +111,5 @@ void cStringBuilder::HeapMinimize()
     }
     text_.squeeze();
 }
+
+}  // namespace jsonscript

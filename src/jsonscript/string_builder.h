@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace jsonscript {
+
 class cStringBuilder {
 public:
     static constexpr qint32 kDefaultChunkBytes = 16384;
@@ -49,3 +51,5 @@ private:
     qint32 chunk_ = kDefaultChunkBytes;
     qint32 capacity_ = 0;
 };
+
+}  // namespace jsonscript

@@ -29,73 +29,73 @@ bool EsNulo(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-VbError ErrorObjetoCerrado()
+vb::VbError ErrorObjetoCerrado()
 {
-    return VbError{ado::kErrObjectClosed,
-                   QStringLiteral("Operation is not allowed when the object is closed."),
-                   QStringLiteral("ADODB.Recordset"), 0, QString()};
+    return vb::VbError{ado::kErrObjectClosed,
+                       QStringLiteral("Operation is not allowed when the object is closed."),
+                       QStringLiteral("ADODB.Recordset"), 0, QString()};
 }
 
 // What VB raises converting a field's value to Currency.
-VbError ErrorConversion(const QVariant& valor)
+vb::VbError ErrorConversion(const QVariant& valor)
 {
-    if (EsNulo(valor)) return VbError{94, QStringLiteral("Invalid use of Null"), kRutina, 0, QString()};
-    return VbError{13, QStringLiteral("Type mismatch"), kRutina, 0, QString()};
+    if (EsNulo(valor)) return vb::VbError{94, QStringLiteral("Invalid use of Null"), kRutina, 0, QString()};
+    return vb::VbError{13, QStringLiteral("Type mismatch"), kRutina, 0, QString()};
 }
 
-bool ACurrency(const QVariant& valor, Currency& destino)
+bool ACurrency(const QVariant& valor, vb::Currency& destino)
 {
     if (EsNulo(valor)) return false;
     if (valor.typeId() == QMetaType::QString) {
         double d = 0;
         if (!vb::TryCDbl(valor, d)) return false;
-        destino = Currency::fromDouble(d);
+        destino = vb::Currency::fromDouble(d);
         return true;
     }
     bool ok = false;
     const double d = valor.toDouble(&ok);
     if (!ok) return false;
-    destino = Currency::fromDouble(d);
+    destino = vb::Currency::fromDouble(d);
     return true;
 }
 
-Currency Absoluto(Currency c)
+vb::Currency Absoluto(vb::Currency c)
 {
-    return c < Currency() ? -c : c;
+    return c < vb::Currency() ? -c : c;
 }
 
 // An amount as text in the workstation's number format, as the literal builder reads it.
-QString TextoImporte(Currency c)
+QString TextoImporte(vb::Currency c)
 {
     return c.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // The voucher row as the insert takes it; `saltar` for a row of another business unit.
-VbError LeerFilaComprobante(ado::Recordset& rs, const QString& unidadNegocio, FilaComprobante& fila,
-                            bool& saltar)
+vb::VbError LeerFilaComprobante(ado::Recordset& rs, const QString& unidadNegocio, FilaComprobante& fila,
+                                bool& saltar)
 {
-    rs.LastError = VbError();
+    rs.LastError = vb::VbError();
     saltar = false;
     if (!unidadNegocio.trimmed().isEmpty()) {
         const QString unidadFila =
-            vb::CStr(gUtilidades->ValorCampo(rs.Value(QStringLiteral("unegocio")))).trimmed();
+            vb::CStr(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("unegocio")))).trimmed();
         if (rs.LastError.isError()) return rs.LastError;
         if (!Iguales(unidadNegocio.trimmed(), unidadFila)) {
             saltar = true;
-            return VbError();
+            return vb::VbError();
         }
     }
     const QVariant debeHaber = rs.Value(QStringLiteral("debe-haber"));
     const QVariant importeValor = rs.Value(QStringLiteral("Importe"));
     const QVariant saldoValor = rs.Value(QStringLiteral("Saldo"));
     if (rs.LastError.isError()) return rs.LastError;
-    Currency importe;
-    Currency saldo;
+    vb::Currency importe;
+    vb::Currency saldo;
     if (!ACurrency(importeValor, importe)) return ErrorConversion(importeValor);
     if (!ACurrency(saldoValor, saldo)) return ErrorConversion(saldoValor);
     const QString lado = EsNulo(debeHaber) ? QString() : vb::CStr(debeHaber);
-    const Currency debe = Absoluto(Iguales(lado, QStringLiteral("D")) ? importe : importe - saldo);
-    const Currency haber = Absoluto(Iguales(lado, QStringLiteral("H")) ? importe : importe - saldo);
+    const vb::Currency debe = Absoluto(Iguales(lado, QStringLiteral("D")) ? importe : importe - saldo);
+    const vb::Currency haber = Absoluto(Iguales(lado, QStringLiteral("H")) ? importe : importe - saldo);
     fila.cuenta = rs.Value(QStringLiteral("Cuenta"));
     fila.fecha = rs.Value(QStringLiteral("fecha"));
     fila.tc = rs.Value(QStringLiteral("TC"));
@@ -116,7 +116,7 @@ VbError LeerFilaComprobante(ado::Recordset& rs, const QString& unidadNegocio, Fi
 
 void GeneradorMayores::AbrirTransaccion()
 {
-    ado::Connection& cnn = gDB->Cnn();
+    ado::Connection& cnn = db::gDB->Cnn();
     transaccion_ = cnn.BeginTrans();
     // The write lock is taken before the first read: a transaction that has read cannot wait
     // for another workstation's build to end (the embedded engine answers "locked" at once
@@ -128,7 +128,7 @@ void GeneradorMayores::CerrarTransaccion()
 {
     if (!transaccion_) return;
     transaccion_ = false;
-    gDB->Cnn().CommitTrans();
+    db::gDB->Cnn().CommitTrans();
 }
 
 // The error trap: an error of the statement goes to the error box; Retry runs the statement
@@ -137,10 +137,10 @@ template <class Sentencia>
 GeneradorMayores::Trampa GeneradorMayores::Atrapar(Sentencia&& sentencia)
 {
     for (;;) {
-        const VbError error = sentencia();
+        const vb::VbError error = sentencia();
         if (!error.isError()) return Trampa::Hecho;
         CerrarTransaccion();
-        const int respuesta = gDB->TratamientoErrores(error, std::nullopt, kRutina);
+        const int respuesta = db::gDB->TratamientoErrores(error, std::nullopt, kRutina);
         if (respuesta == vb::vbRetry) continue;
         if (respuesta == vb::vbIgnore) return Trampa::Ignorado;
         return Trampa::Fin;
@@ -153,41 +153,41 @@ GeneradorMayores::Trampa GeneradorMayores::AbrirAtrapado(const QString& sql, ado
 {
     return Atrapar([&] {
         QString sentencia = sql;
-        gDB->AbrirRecordset(sentencia, rs);
-        return rs.State() == ado::adStateOpen ? VbError() : ErrorObjetoCerrado();
+        db::gDB->AbrirRecordset(sentencia, rs);
+        return rs.State() == ado::adStateOpen ? vb::VbError() : ErrorObjetoCerrado();
     });
 }
 
 void GeneradorMayores::Cartel(const QString& l1, const QString& l2, const QString& l3)
 {
-    if (p_.MostrarProgreso) CurrentEnlaceFormularios().cartelMostrar(l1, l2, l3);
+    if (p_.MostrarProgreso) core::CurrentEnlaceFormularios().cartelMostrar(l1, l2, l3);
 }
 
 void GeneradorMayores::CerrarCartel()
 {
     if (!cartelAbierto_) return;
     cartelAbierto_ = false;
-    CurrentEnlaceFormularios().cartelCerrar();
+    core::CurrentEnlaceFormularios().cartelCerrar();
 }
 
 bool GeneradorMayores::Protegida(const QString& sql)
 {
-    gDB->EjecutaConsultaSQL(sql);
-    if (gDB->Cnn().Errors.Count() == 0) return true;
+    db::gDB->EjecutaConsultaSQL(sql);
+    if (db::gDB->Cnn().Errors.Count() == 0) return true;
     SalidaPorFalla();
     return false;
 }
 
 void GeneradorMayores::SinConsultar(const QString& sql)
 {
-    gDB->EjecutaConsultaSQL(sql);
+    db::gDB->EjecutaConsultaSQL(sql);
 }
 
 void GeneradorMayores::SalidaPorFalla()
 {
     terminado_ = true;
     *p_.HuboError = true;
-    const ado::Errors& errores = gDB->Cnn().Errors;
+    const ado::Errors& errores = db::gDB->Cnn().Errors;
     const QString descripcion = errores.Count() > 0 ? errores[0].Description : QString();
     CerrarTransaccion();
     const QString salto = QStringLiteral("\r\n");
@@ -195,10 +195,10 @@ void GeneradorMayores::SalidaPorFalla()
                          descripcion + salto + salto + QStringLiteral("Por favor, vuelva a intentarlo"),
                      vb::vbCritical + vb::vbOKOnly, QStringLiteral("Aviso al operador"));
     // Straight on the connection: an error here is raised, and the error trap takes it.
-    for (const QString& sql : {SentenciaBorrarMayores(gPuesto), SentenciaBorrarTmp(gPuesto)}) {
+    for (const QString& sql : {SentenciaBorrarMayores(core::gPuesto), SentenciaBorrarTmp(core::gPuesto)}) {
         const Trampa t = Atrapar([&] {
-            ado::Connection& cnn = gDB->Cnn();
-            return cnn.Execute(sql, nullptr, -1) ? VbError() : ado::ExecuteError(cnn);
+            ado::Connection& cnn = db::gDB->Cnn();
+            return cnn.Execute(sql, nullptr, -1) ? vb::VbError() : ado::ExecuteError(cnn);
         });
         if (t == Trampa::Fin) return;
     }
@@ -206,7 +206,7 @@ void GeneradorMayores::SalidaPorFalla()
 
 bool GeneradorMayores::Preparar()
 {
-    if (!gUsaFacturaProforma) *p_.IncluirProforma = false;
+    if (!core::gUsaFacturaProforma) *p_.IncluirProforma = false;
 
     compras_ = Iguales(p_.Sistema, QStringLiteral("Compras"));
     letraPropia_ = compras_ ? QStringLiteral("H") : QStringLiteral("D");
@@ -221,17 +221,19 @@ bool GeneradorMayores::Preparar()
     if (!QString(vendedorDesde + vendedorHasta).trimmed().isEmpty()) {
         if (vendedorHasta.trimmed().isEmpty()) vendedorHasta = QString(4, QChar(0xFF));
         if (vendedorDesde.trimmed().isEmpty()) vendedorDesde = QString(4, QLatin1Char(' '));
-        vendedorHasta = gUtilidades->AjustarCodigo(vendedorHasta, 4);
-        vendedorDesde = gUtilidades->AjustarCodigo(vendedorDesde, 4);
+        vendedorHasta = platform::gUtilidades->AjustarCodigo(vendedorHasta, 4);
+        vendedorDesde = platform::gUtilidades->AjustarCodigo(vendedorDesde, 4);
     }
 
     noEsTitulo_ = true;
     QString auxiliar;
     const QString cuenta = p_.CuentaDesde.trimmed();
     if (Iguales(cuenta,
-                Cfg(QStringLiteral("TituloClientes"), auxiliar, QLatin1String(kGrupoDatos)).trimmed()) ||
+                core::Cfg(QStringLiteral("TituloClientes"), auxiliar, QLatin1String(core::kGrupoDatos))
+                    .trimmed()) ||
         Iguales(cuenta,
-                Cfg(QStringLiteral("TituloProveedores"), auxiliar, QLatin1String(kGrupoDatos)).trimmed()))
+                core::Cfg(QStringLiteral("TituloProveedores"), auxiliar, QLatin1String(core::kGrupoDatos))
+                    .trimmed()))
         noEsTitulo_ = false;
 
     QString& filtro = *p_.FiltroCuenta;
@@ -243,12 +245,12 @@ bool GeneradorMayores::Preparar()
         filtroMaestro_ = filtro;
     }
 
-    if (!Protegida(SentenciaBorrarMayores(gPuesto))) return false;
-    if (!Protegida(SentenciaBorrarTmp(gPuesto))) return false;
-    if (!Protegida(SentenciaInsertarTmp(gPuesto, filtro))) return false;
+    if (!Protegida(SentenciaBorrarMayores(core::gPuesto))) return false;
+    if (!Protegida(SentenciaBorrarTmp(core::gPuesto))) return false;
+    if (!Protegida(SentenciaInsertarTmp(core::gPuesto, filtro))) return false;
 
     if (p_.MostrarProgreso) {
-        CurrentEnlaceFormularios().cartelInicio(QStringLiteral("Generando Reporte de Saldos"), 0);
+        core::CurrentEnlaceFormularios().cartelInicio(QStringLiteral("Generando Reporte de Saldos"), 0);
         cartelAbierto_ = true;
     }
     return true;
@@ -318,7 +320,8 @@ bool GeneradorMayores::PasoFilasComprobantes()
                 Atrapar([&] { return LeerFilaComprobante(rs, p_.UnidadNegocio, fila, saltar); });
             if (leida == Trampa::Fin) return false;
             // A voucher that cannot be written fails the build: a letter without it would be wrong.
-            if (leida == Trampa::Hecho && !saltar && !Protegida(SentenciaInsertarComprobante(fila, gPuesto)))
+            if (leida == Trampa::Hecho && !saltar &&
+                !Protegida(SentenciaInsertarComprobante(fila, core::gPuesto)))
                 return false;
             rs.MoveNext();
         }
@@ -335,8 +338,8 @@ bool GeneradorMayores::PasoSaldoActual()
     // An empty end date leaves the sums open at the end rather than comparing with NULL, which
     // would give every account a balance of 0.
     const QString fechaLiteral = p_.FechaHasta.trimmed().isEmpty()
-                                     ? gUtilidades->FechaSQL(QStringLiteral("31/12/9999"))
-                                     : gUtilidades->FechaSQL(p_.FechaHasta);
+                                     ? platform::gUtilidades->FechaSQL(QStringLiteral("31/12/9999"))
+                                     : platform::gUtilidades->FechaSQL(p_.FechaHasta);
     QString corte = p_.FechaHasta;
     if (!corte.trimmed().isEmpty()) {
         ado::Recordset rs;
@@ -351,15 +354,17 @@ bool GeneradorMayores::PasoSaldoActual()
     if (detallado) {
         Cartel(QStringLiteral("Generando Reporte"), QStringLiteral("96% Completado"),
                QStringLiteral("Por Favor Espere...."));
-        if (!Protegida(SentenciaFilasCero(gPuesto, filtroMaestro_))) return false;
+        if (!Protegida(SentenciaFilasCero(core::gPuesto, filtroMaestro_))) return false;
         const bool coincideVendedor = !vendedorDesde.isEmpty() && Iguales(vendedorDesde, vendedorHasta);
-        if (!Protegida(SentenciaSumaDebe(gPuesto, fechaLiteral, unidad, coincideVendedor))) return false;
-        if (!Protegida(SentenciaSumaHaber(gPuesto, fechaLiteral, unidad, coincideVendedor))) return false;
+        if (!Protegida(SentenciaSumaDebe(core::gPuesto, fechaLiteral, unidad, coincideVendedor)))
+            return false;
+        if (!Protegida(SentenciaSumaHaber(core::gPuesto, fechaLiteral, unidad, coincideVendedor)))
+            return false;
     } else {
-        if (!Protegida(SentenciaResumenInsertar(gPuesto, *p_.FiltroCuenta))) return false;
+        if (!Protegida(SentenciaResumenInsertar(core::gPuesto, *p_.FiltroCuenta))) return false;
         Cartel(QStringLiteral("Generando Reporte"), QStringLiteral("97% Completado"),
                QStringLiteral("Por Favor Espere...."));
-        if (!Protegida(SentenciaResumenActualizar(gPuesto, unidad))) return false;
+        if (!Protegida(SentenciaResumenActualizar(core::gPuesto, unidad))) return false;
     }
     if (p_.Tipo == 42)
         Cartel(QStringLiteral("Generando Reporte"), QStringLiteral("97% Completado"),
@@ -381,39 +386,42 @@ bool GeneradorMayores::PasoFilasSinDueno()
 {
     // Only rows this call wrote without an owner are claimed; other workstations' are theirs.
     if (marcaSinDueno_ < 0) return true;
-    return Protegida(SentenciaFilasSinDueno(gPuesto, marcaSinDueno_));
+    return Protegida(SentenciaFilasSinDueno(core::gPuesto, marcaSinDueno_));
 }
 
 bool GeneradorMayores::PasoRemitos()
 {
-    CurrentEnlaceFormularios().cartelMostrar(QStringLiteral("Agregando remitos Pendientes de Facturar"),
-                                             QStringLiteral("..."), QStringLiteral("Por Favor sea Paciente"));
-    SinConsultar(SentenciaRemitos(p_.FechaDesde, p_.FechaHasta, gPuesto, compras_));
+    core::CurrentEnlaceFormularios().cartelMostrar(QStringLiteral("Agregando remitos Pendientes de Facturar"),
+                                                   QStringLiteral("..."),
+                                                   QStringLiteral("Por Favor sea Paciente"));
+    SinConsultar(SentenciaRemitos(p_.FechaDesde, p_.FechaHasta, core::gPuesto, compras_));
     return true;
 }
 
 bool GeneradorMayores::PasoCheques()
 {
-    const QString hoy = gUtilidades->FechaSQL(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    const QString hoy = platform::gUtilidades->FechaSQL(QDateTime(QDate::currentDate(), QTime(0, 0)));
     if (!compras_)
         Cartel(QStringLiteral("Generando Reporte"), QStringLiteral("89% Completado"),
                QStringLiteral("Por Favor Espere...."));
-    return Protegida(SentenciaCheques(gPuesto, hoy, p_.UnidadNegocio, compras_));
+    return Protegida(SentenciaCheques(core::gPuesto, hoy, p_.UnidadNegocio, compras_));
 }
 
 bool GeneradorMayores::PasoDetalleArticulos()
 {
-    CurrentEnlaceFormularios().cartelMostrar(QStringLiteral("Agregando Detalle de Articulos"),
-                                             QStringLiteral("..."), QStringLiteral("Por Favor sea Paciente"));
-    SinConsultar(SentenciaDetalleArticulos(gPuesto, compras_));
+    core::CurrentEnlaceFormularios().cartelMostrar(QStringLiteral("Agregando Detalle de Articulos"),
+                                                   QStringLiteral("..."),
+                                                   QStringLiteral("Por Favor sea Paciente"));
+    SinConsultar(SentenciaDetalleArticulos(core::gPuesto, compras_));
     return true;
 }
 
 bool GeneradorMayores::PasoDetalleCobranzas()
 {
-    CurrentEnlaceFormularios().cartelMostrar(QStringLiteral("Agregando Detalle Cobranzas"),
-                                             QStringLiteral("..."), QStringLiteral("Por Favor sea Paciente"));
-    SinConsultar(SentenciaDetalleCobranzas(gPuesto));
+    core::CurrentEnlaceFormularios().cartelMostrar(QStringLiteral("Agregando Detalle Cobranzas"),
+                                                   QStringLiteral("..."),
+                                                   QStringLiteral("Por Favor sea Paciente"));
+    SinConsultar(SentenciaDetalleCobranzas(core::gPuesto));
     return true;
 }
 

@@ -52,7 +52,7 @@ QVariant FechaDe(const QVariant& almacenada)
 
 double Redondo(double valor)
 {
-    return Currency::fromDouble(valor).toDouble();
+    return vb::Currency::fromDouble(valor).toDouble();
 }
 
 bool EsCompras(const QString& argumento)

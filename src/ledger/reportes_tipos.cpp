@@ -35,12 +35,12 @@ qint16 Sumar16(qint16 a, qint64 b)
 
 QString TextoCampo(const ado::Recordset& rs, const QString& campo)
 {
-    return vb::CStr(gUtilidades->ValorCampo(rs.Value(campo)));
+    return vb::CStr(platform::gUtilidades->ValorCampo(rs.Value(campo)));
 }
 
 bool Abrir(const QString& sql, ado::Recordset& rs)
 {
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     return rs.State() == ado::adStateOpen;
 }
 
@@ -88,14 +88,14 @@ void PromedioRenglones(const QString& FechaVencimiento, const std::vector<QVaria
 
 QString GeneradorMayores::LiteralDesde() const
 {
-    return gUtilidades->FechaSQL(p_.FechaDesde.trimmed().isEmpty() ? QStringLiteral("01/01/1900")
-                                                                   : p_.FechaDesde);
+    return platform::gUtilidades->FechaSQL(p_.FechaDesde.trimmed().isEmpty() ? QStringLiteral("01/01/1900")
+                                                                             : p_.FechaDesde);
 }
 
 QString GeneradorMayores::LiteralHasta() const
 {
-    return gUtilidades->FechaSQL(p_.FechaHasta.trimmed().isEmpty() ? QStringLiteral("31/12/9999")
-                                                                   : p_.FechaHasta);
+    return platform::gUtilidades->FechaSQL(p_.FechaHasta.trimmed().isEmpty() ? QStringLiteral("31/12/9999")
+                                                                             : p_.FechaHasta);
 }
 
 bool GeneradorMayores::PasoPendientes()
@@ -104,21 +104,23 @@ bool GeneradorMayores::PasoPendientes()
     const QString vendedorDesde = p_.VendedorDesde ? *p_.VendedorDesde : QString();
     const QString vendedorHasta = p_.VendedorHasta ? *p_.VendedorHasta : QString();
     Cartel(kGenerando, QStringLiteral("5 % Completado"), kEspere);
-    if (!Protegida(
-            SentenciaPendientes(lado, p_.Tipo, gPuesto, *p_.FiltroCuenta, vendedorDesde, vendedorHasta)))
+    if (!Protegida(SentenciaPendientes(lado, p_.Tipo, core::gPuesto, *p_.FiltroCuenta, vendedorDesde,
+                                       vendedorHasta)))
         return false;
     Cartel(kGenerando, QStringLiteral("35 % Completado"), kEspere);
-    if (!Protegida(SentenciaCreditosPendientes(lado, p_.Tipo, gPuesto, *p_.FiltroCuenta, vendedorDesde,
+    if (!Protegida(SentenciaCreditosPendientes(lado, p_.Tipo, core::gPuesto, *p_.FiltroCuenta, vendedorDesde,
                                                vendedorHasta)))
         return false;
-    const QString d1 = p_.FechaDesde.trimmed().isEmpty() ? QString() : gUtilidades->FechaSQL(p_.FechaDesde);
-    const QString d2 = p_.FechaHasta.trimmed().isEmpty() ? QString() : gUtilidades->FechaSQL(p_.FechaHasta);
-    const QString recorte = SentenciaRecortePendientes(gPuesto, p_.PorVencimiento != 0, d1, d2);
+    const QString d1 =
+        p_.FechaDesde.trimmed().isEmpty() ? QString() : platform::gUtilidades->FechaSQL(p_.FechaDesde);
+    const QString d2 =
+        p_.FechaHasta.trimmed().isEmpty() ? QString() : platform::gUtilidades->FechaSQL(p_.FechaHasta);
+    const QString recorte = SentenciaRecortePendientes(core::gPuesto, p_.PorVencimiento != 0, d1, d2);
     if (!recorte.isEmpty() && !Protegida(recorte)) return false;
     Cartel(kGenerando, QStringLiteral("70 % Completado"), kEspere);
     const bool sinTexto =
         !compras_ && p_.Sistema.compare(QStringLiteral("Ventas"), Qt::CaseInsensitive) == 0 && p_.Tipo == 1;
-    if (!sinTexto && !Protegida(SentenciaTextoAsiento(gPuesto, false))) return false;
+    if (!sinTexto && !Protegida(SentenciaTextoAsiento(core::gPuesto, false))) return false;
     Cartel(kGenerando, QStringLiteral("90 % Completado"), kEspere);
     if (!PasoSaldoActual()) return false;
     Cartel(kGenerando, QStringLiteral("100 % Completado"), kEspere);
@@ -131,16 +133,16 @@ bool GeneradorMayores::PasoAsientos()
     const QString vendedorHasta = p_.VendedorHasta ? *p_.VendedorHasta : QString();
     const bool rango = !QString(vendedorDesde + vendedorHasta).trimmed().isEmpty();
     Cartel(kGenerando, QStringLiteral("10 % Completado"), kEspere);
-    if (!Protegida(SentenciaAsientosDebe(gPuesto, LiteralDesde(), LiteralHasta(), *p_.FiltroCuenta, rango,
-                                         vendedorDesde, vendedorHasta)))
+    if (!Protegida(SentenciaAsientosDebe(core::gPuesto, LiteralDesde(), LiteralHasta(), *p_.FiltroCuenta,
+                                         rango, vendedorDesde, vendedorHasta)))
         return false;
-    if (!compras_ && !Protegida(SentenciaEtiquetaRemito(gPuesto))) return false;
+    if (!compras_ && !Protegida(SentenciaEtiquetaRemito(core::gPuesto))) return false;
     Cartel(kGenerando, QStringLiteral("35 % Completado"), kEspere);
-    if (!Protegida(SentenciaAsientosHaber(gPuesto, LiteralDesde(), LiteralHasta(), *p_.FiltroCuenta, rango,
-                                          vendedorDesde, vendedorHasta)))
+    if (!Protegida(SentenciaAsientosHaber(core::gPuesto, LiteralDesde(), LiteralHasta(), *p_.FiltroCuenta,
+                                          rango, vendedorDesde, vendedorHasta)))
         return false;
     Cartel(kGenerando, QStringLiteral("80 % Completado"), kEspere);
-    if (!Protegida(SentenciaTextoAsiento(gPuesto, true))) return false;
+    if (!Protegida(SentenciaTextoAsiento(core::gPuesto, true))) return false;
     if (!PasoSaldoActual()) return false;
     Cartel(kGenerando, QStringLiteral("100 % Completado"), kEspere);
     return true;
@@ -153,8 +155,10 @@ bool GeneradorMayores::PasoSaldosCuentas()
     if (!PasoCheques()) return false;
     const bool sinVendedores = (!p_.VendedorDesde || p_.VendedorDesde->isEmpty()) &&
                                (!p_.VendedorHasta || p_.VendedorHasta->isEmpty());
-    if (p_.Tipo == 41 && sinVendedores && !Protegida(SentenciaVendedorDeCuenta(gPuesto, false))) return false;
-    if ((p_.Tipo == 4 || (p_.Tipo == 42 && sinVendedores)) && !Protegida(SentenciaBorrarVendedor(gPuesto)))
+    if (p_.Tipo == 41 && sinVendedores && !Protegida(SentenciaVendedorDeCuenta(core::gPuesto, false)))
+        return false;
+    if ((p_.Tipo == 4 || (p_.Tipo == 42 && sinVendedores)) &&
+        !Protegida(SentenciaBorrarVendedor(core::gPuesto)))
         return false;
     return true;
 }
@@ -166,11 +170,11 @@ bool GeneradorMayores::RemitosSaldosCuentas()
     if (t == Trampa::Fin) return false;
     if (t != Trampa::Hecho) return true;
     while (!rs.Eof()) {
-        const QVariant cuenta = gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cuenta")));
-        CurrentEnlaceFormularios().cartelMostrar(cuenta, QVariant(), QVariant());
+        const QVariant cuenta = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cuenta")));
+        core::CurrentEnlaceFormularios().cartelMostrar(cuenta, QVariant(), QVariant());
         // A balance that cannot be raised fails the build: a statement short of its delivery
         // notes would pass for a right one.
-        if (!Protegida(SentenciaSumarSaldoActual(gPuesto, cuenta, rs.Value(QStringLiteral("Importe")))))
+        if (!Protegida(SentenciaSumarSaldoActual(core::gPuesto, cuenta, rs.Value(QStringLiteral("Importe")))))
             return false;
         rs.MoveNext();
     }
@@ -181,15 +185,16 @@ bool GeneradorMayores::RemitosSaldosCuentas()
 bool GeneradorMayores::PasoLibroIva()
 {
     Cartel(kGenerando, QStringLiteral("15 % Completado"), kEspere);
-    if (!Protegida(SentenciaLibroIva(gPuesto, p_.Sistema, LiteralDesde(), LiteralHasta(), *p_.FiltroCuenta)))
+    if (!Protegida(
+            SentenciaLibroIva(core::gPuesto, p_.Sistema, LiteralDesde(), LiteralHasta(), *p_.FiltroCuenta)))
         return false;
-    if (*p_.IncluirProforma &&
-        !Protegida(SentenciaProforma(gPuesto, compras_, LiteralDesde(), LiteralHasta(), *p_.FiltroCuenta)))
+    if (*p_.IncluirProforma && !Protegida(SentenciaProforma(core::gPuesto, compras_, LiteralDesde(),
+                                                            LiteralHasta(), *p_.FiltroCuenta)))
         return false;
     Cartel(kGenerando, QStringLiteral("25 % Completado"), kEspere);
     if (!PasoFilasSinDueno()) return false;
     Cartel(kGenerando, QStringLiteral("35% Completado"), kEspere);
-    if (!Protegida(SentenciaVendedorDeCuenta(gPuesto, true))) return false;
+    if (!Protegida(SentenciaVendedorDeCuenta(core::gPuesto, true))) return false;
     Cartel(kGenerando, QStringLiteral("80% Completado"), kEspere);
     if (p_.IncluirRemitos && !RemitosLibroIva()) return false;
     Cartel(kGenerando, QStringLiteral("100% Completado"), kEspere);
@@ -205,9 +210,9 @@ bool GeneradorMayores::RemitosLibroIva()
     if (t != Trampa::Hecho) return true;
     while (!rs.Eof()) {
         FilaRemitoIva fila;
-        fila.cuenta = gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cuenta")));
-        fila.fecha = gUtilidades->ValorCampo(rs.Value(QStringLiteral("Fecha")));
-        fila.tc = gUtilidades->ValorCampo(rs.Value(QStringLiteral("TC")));
+        fila.cuenta = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cuenta")));
+        fila.fecha = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Fecha")));
+        fila.tc = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("TC")));
         fila.idComprobante = rs.Value(QStringLiteral("IdComprobante"));
         fila.netoGravado = rs.Value(QStringLiteral("NetoGravado"));
         double impuestos = 0;
@@ -220,10 +225,11 @@ bool GeneradorMayores::RemitosLibroIva()
         }
         fila.impuestos = completos ? QVariant(impuestos) : QVariant();
         fila.importe = rs.Value(QStringLiteral("Importe"));
-        fila.idVendedor = gUtilidades->ValorCampo(rs.Value(QStringLiteral("IdVendedor")));
-        if (!Protegida(SentenciaInsertarRemitoIva(fila, gPuesto))) return false;
+        fila.idVendedor = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("IdVendedor")));
+        if (!Protegida(SentenciaInsertarRemitoIva(fila, core::gPuesto))) return false;
         // Every row of the account, the one just added included, is raised by the note.
-        if (!Protegida(SentenciaSumarSaldoActual(gPuesto, fila.cuenta, fila.importe, true))) return false;
+        if (!Protegida(SentenciaSumarSaldoActual(core::gPuesto, fila.cuenta, fila.importe, true)))
+            return false;
         rs.MoveNext();
     }
     rs.Close();
@@ -234,8 +240,8 @@ bool GeneradorMayores::PasoCobranzas()
 {
     const bool ventas = p_.Sistema.compare(QStringLiteral("VENTAS"), Qt::CaseInsensitive) == 0;
     Cartel(kGenerando, QStringLiteral("35% Completado"), kEspere);
-    if (!Protegida(SentenciaCobranzas(gPuesto, ventas, *p_.IncluirProforma, LiteralDesde(), LiteralHasta(),
-                                      *p_.FiltroCuenta)))
+    if (!Protegida(SentenciaCobranzas(core::gPuesto, ventas, *p_.IncluirProforma, LiteralDesde(),
+                                      LiteralHasta(), *p_.FiltroCuenta)))
         return false;
     if (!PasoFilasSinDueno()) return false;
     Cartel(kGenerando, QStringLiteral("70% Completado"), kEspere);
@@ -255,7 +261,7 @@ bool GeneradorMayores::DemorasCobranzas()
     std::vector<Fila> filas;
     {
         ado::Recordset rs;
-        const Trampa t = AbrirAtrapado(SentenciaFilasDelPuesto(gPuesto), rs);
+        const Trampa t = AbrirAtrapado(SentenciaFilasDelPuesto(core::gPuesto), rs);
         if (t == Trampa::Fin) return false;
         if (t != Trampa::Hecho) return true;
         while (!rs.Eof()) {

@@ -12,15 +12,15 @@ namespace {
 
 QString Q(const QVariant& value)
 {
-    return DB_Dll::SQLValue(value);
+    return db::DB_Dll::SQLValue(value);
 }
 QString Q(const QString& value)
 {
-    return DB_Dll::SQLValue(QVariant(value));
+    return db::DB_Dll::SQLValue(QVariant(value));
 }
 QString Unidad4(const QString& unidad)
 {
-    return gUtilidades->AjustarCodigo(unidad, 4);
+    return platform::gUtilidades->AjustarCodigo(unidad, 4);
 }
 
 // A quoted text handed to a procedure inside double quotes, as the suite's procedures take it:
@@ -55,7 +55,7 @@ QString SentenciaInsertarTmp(const QString& puesto, const QString& filtroCuenta)
 {
     return QStringLiteral("INSERT INTO AUX_TMP(USUARIO,Cuenta) SELECT ") + Q(puesto) +
            QStringLiteral(",CODIGO FROM MA_CUENTAS WHERE CODIGO ") +
-           sql_text::ReplaceOutsideLiterals(filtroCuenta, u"cuenta", u"codigo");
+           db::ReplaceOutsideLiterals(filtroCuenta, u"cuenta", u"codigo");
 }
 
 QString SentenciaAnalitico(const QString& cuentaDesde, const QString& cuentaHasta, const QString& fechaDesde,
@@ -89,9 +89,9 @@ QString SentenciaInsertarComprobante(const FilaComprobante& fila, const QString&
                                  Q(fila.sucursal),
                                  Q(fila.numero),
                                  Q(fila.letra),
-                                 DB_Dll::SQLValue(fila.debe, arroba),
-                                 DB_Dll::SQLValue(fila.haber, arroba),
-                                 DB_Dll::SQLValue(fila.saldoParcial, arroba),
+                                 db::DB_Dll::SQLValue(fila.debe, arroba),
+                                 db::DB_Dll::SQLValue(fila.haber, arroba),
+                                 db::DB_Dll::SQLValue(fila.saldoParcial, arroba),
                                  Q(fila.idVendedor),
                                  Q(fila.vencimiento),
                                  Q(fila.detalle),

@@ -9,15 +9,15 @@ namespace {
 
 QString Q(const QVariant& value)
 {
-    return DB_Dll::SQLValue(value);
+    return db::DB_Dll::SQLValue(value);
 }
 QString Q(const QString& value)
 {
-    return DB_Dll::SQLValue(QVariant(value));
+    return db::DB_Dll::SQLValue(QVariant(value));
 }
 QString Numero(const QVariant& value)
 {
-    return DB_Dll::SQLValue(value, QStringLiteral("@"));
+    return db::DB_Dll::SQLValue(value, QStringLiteral("@"));
 }
 
 const QString kInsertar = QStringLiteral("Insert Into Aux_Mayores (");

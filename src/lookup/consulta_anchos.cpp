@@ -12,6 +12,8 @@
 #include "platform/runtime/file_open.h"
 #include "platform/runtime/text_codec.h"
 
+namespace lookup {
+
 namespace {
 
 // One field of a line written by the suite's sequential-file writer: quoted, or bare up to the
@@ -132,3 +134,5 @@ void GuardarAnchoConsulta(const QString& Tabla, const QString& Anchos)
 {
     EscribirLineaAnchos(RutaArchivoAnchos(), Tabla, Anchos);
 }
+
+}  // namespace lookup

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace lookup {
+
 struct LineaAnchos {
     QString tabla;
     QString anchos;
@@ -40,3 +42,5 @@ std::vector<LineaAnchos> LeerLineasAnchos(const QString& ruta, bool* ok = nullpt
 
 // Stores the widths of a table's lookup in the program folder's width file (failures silent).
 void GuardarAnchoConsulta(const QString& Tabla, const QString& Anchos);
+
+}  // namespace lookup

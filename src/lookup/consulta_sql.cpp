@@ -3,6 +3,8 @@
 #include "db/db_dll.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace lookup {
+
 QString TablaDeConsulta(const QString& sql)
 {
     const int p = sql.indexOf(QLatin1String("from"), 0, Qt::CaseInsensitive);
@@ -15,9 +17,9 @@ QString TablaDeConsulta(const QString& sql)
 
 std::optional<QString> NombreColumnaSql(const QString& nombre)
 {
-    if (DB_Dll::IsPlainSqlName(nombre)) return nombre;
+    if (db::DB_Dll::IsPlainSqlName(nombre)) return nombre;
     const QString entre = QLatin1Char('[') + nombre + QLatin1Char(']');
-    if (DB_Dll::IsPlainSqlName(entre)) return entre;
+    if (db::DB_Dll::IsPlainSqlName(entre)) return entre;
     return std::nullopt;
 }
 
@@ -60,7 +62,7 @@ bool NuevaBusquedaServidor(BusquedaServidor& b, const QString& campo, QString& t
         patron = texto + QLatin1Char('%');
     }
     const QString condicion =
-        prefijo + *columna + QStringLiteral(" like ") + DB_Dll::SQLValue(patron) + QLatin1Char(' ');
+        prefijo + *columna + QStringLiteral(" like ") + db::DB_Dll::SQLValue(patron) + QLatin1Char(' ');
     const bool hayWhere = b.sql.contains(QLatin1String("where"), Qt::CaseInsensitive);
     b.sql = b.SqlActual + (hayWhere ? QStringLiteral(" and ") : QStringLiteral(" where ")) + condicion +
             b.SqlOrden;
@@ -79,3 +81,5 @@ std::optional<QString> SentenciaOrdenadaPorFecha(const QString& sql, const QStri
         s += QStringLiteral(" desc ");
     return s;
 }
+
+}  // namespace lookup

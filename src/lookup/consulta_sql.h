@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace lookup {
+
 // The table or view after the first "from" (any case) up to the next blank; "" when the text
 // holds no such name. The window appends a blank to its query first, so that a query ending in
 // its table name works.
@@ -33,3 +35,5 @@ bool NuevaBusquedaServidor(BusquedaServidor& b, const QString& campo, QString& t
 // "fechahorafinromaneo"); nothing when the query already holds "order" (any case) or `cual`
 // is not a column name.
 std::optional<QString> SentenciaOrdenadaPorFecha(const QString& sql, const QString& cual);
+
+}  // namespace lookup

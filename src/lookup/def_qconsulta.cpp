@@ -9,6 +9,8 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace lookup {
+
 namespace {
 
 bool Igual(const QString& a, const QString& b)
@@ -113,12 +115,12 @@ std::optional<Columnas> Buscar(QString& tabla)
 // lists as a plain name (or "*"; an empty list stays empty).
 bool NombresValidos(const QString& tabla, const QString& descripcion, const QString& codigo)
 {
-    if (!DB_Dll::IsPlainSqlName(vb::Trim(tabla))) return false;
+    if (!db::DB_Dll::IsPlainSqlName(vb::Trim(tabla))) return false;
     for (const QString& lista : {descripcion, codigo}) {
         if (vb::Trim(lista).isEmpty()) continue;
         for (const QString& parte : lista.split(QLatin1Char(','))) {
             const QString nombre = vb::Trim(parte);
-            if (nombre != QLatin1String("*") && !DB_Dll::IsPlainSqlName(nombre)) return false;
+            if (nombre != QLatin1String("*") && !db::DB_Dll::IsPlainSqlName(nombre)) return false;
         }
     }
     return true;
@@ -192,3 +194,5 @@ void DefinirConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString&
         CampoCodigo.clear();
     }
 }
+
+}  // namespace lookup

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace lookup {
+
 // The columns of step one alone (no lookup): the three column texts for `TablaConsulta`, which
 // may come back renamed ("TA_COMPROBANTES" and "V_TA_Cpte" become "VT_TA_Cpte"). False, with
 // the texts untouched, for a name that no entry or rule covers ("ta_codigospostales" always
@@ -20,3 +22,5 @@ bool ColumnasConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString
 // opens nothing (as a cancelled pick).
 void DefinirConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString& CampoCodigo,
                      QString& CampoAdicional, bool MostrarConsulta, const QString& Condicion);
+
+}  // namespace lookup

@@ -10,7 +10,9 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
-OnFirstUse<Lib_ClsCons3> gConsultas;
+namespace lookup {
+
+platform::OnFirstUse<Lib_ClsCons3> gConsultas;
 
 namespace {
 
@@ -54,7 +56,7 @@ std::optional<QString> DesdeMascara(const MascaraConsulta& m, QString& CampoBusq
         }
         CampoBusqueda = campos.left(coma);
     }
-    if (!DB_Dll::IsPlainSqlName(tabla)) return std::nullopt;
+    if (!db::DB_Dll::IsPlainSqlName(tabla)) return std::nullopt;
     QString filtro = SinNulos(m.Filtro);
     if (filtro.isEmpty() && !vb::Trim(Where).isEmpty()) filtro = Where;
     if (vb::Trim(filtro).isEmpty()) {
@@ -76,7 +78,7 @@ QString DesdeColumnas(const QString& tabla, QString& CampoBusqueda, qint64 limit
     QString lista;
     bool primera = true;
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select top 1 * from ") + tabla, rs);
+    db::gDB->AbrirRecordset(QStringLiteral("select top 1 * from ") + tabla, rs);
     if (rs.State() == ado::adStateOpen) {
         for (int i = 0; i < rs.FieldCount(); ++i) {
             const QString nombre = rs.Fields(i).Name;
@@ -86,7 +88,7 @@ QString DesdeColumnas(const QString& tabla, QString& CampoBusqueda, qint64 limit
                 continue;
             // A name the statement could not carry as it is would break it: such columns are
             // not listed.
-            if (!DB_Dll::IsPlainSqlName(nombre)) continue;
+            if (!db::DB_Dll::IsPlainSqlName(nombre)) continue;
             lista = nombre + QLatin1Char(',') + lista;
             if (Igual(nombre, QStringLiteral("DESCRIPCION")) || Igual(nombre, QStringLiteral("NOMBRE")) ||
                 Igual(nombre, QStringLiteral("DETALLE")) || primera)
@@ -94,7 +96,7 @@ QString DesdeColumnas(const QString& tabla, QString& CampoBusqueda, qint64 limit
             primera = false;
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (lista.isEmpty())
         lista = QStringLiteral(" * ");
     else
@@ -151,7 +153,7 @@ std::optional<QString> ArmarSentenciaConsulta(const QString& sql, QString& Campo
     }
     if (!SentenciaOpcional.isEmpty()) return SentenciaOpcional;
     const QString tabla = vb::Trim(sql);
-    if (!DB_Dll::IsPlainSqlName(tabla)) return std::nullopt;
+    if (!db::DB_Dll::IsPlainSqlName(tabla)) return std::nullopt;
     return DesdeColumnas(tabla, CampoBusqueda, limite);
 }
 
@@ -166,7 +168,7 @@ void Lib_ClsCons3::ConsultaSearch(QString sql, QStringList* CmpsDevueltosArg, co
 
     QString campoBusqueda = CampoBusqueda ? *CampoBusqueda : QString();
     const qint64 limite =
-        LimiteConsulta(CurrentDbHooks().cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS")));
+        LimiteConsulta(db::CurrentDbHooks().cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS")));
     const std::optional<QString> sentencia = ArmarSentenciaConsulta(
         sql, campoBusqueda, Where, SentenciaOpcional, gUsarMascarasConsultas, gRutaMascaraConsultas, limite);
     if (CampoBusqueda) *CampoBusqueda = campoBusqueda;
@@ -198,3 +200,5 @@ void Lib_ClsCons3::ConsultaSearch(QString sql, QStringList* CmpsDevueltosArg, co
     CampoDevuelto.clear();
     if (CmpsDevueltosArg) CmpsDevueltosArg->clear();
 }
+
+}  // namespace lookup

@@ -18,6 +18,8 @@
 
 #include "platform/runtime/shared_instance.h"
 
+namespace lookup {
+
 // What the driver sets on the list window before showing it.
 struct PedidoConsulta {
     bool OrdenarPorLwv = true;  // the list sorts itself (the statement has no ORDER BY)
@@ -81,7 +83,7 @@ public:
 };
 
 // Created on first use; the program never releases it (it goes when the process ends).
-extern OnFirstUse<Lib_ClsCons3> gConsultas;
+extern platform::OnFirstUse<Lib_ClsCons3> gConsultas;
 
 // The row limit of the statements built from a table name: the number "TopConsArt" begins
 // with, rounded; 1000 when that is below 1 (missing, blank, not a number, "0.3", negative).
@@ -94,3 +96,5 @@ qint64 LimiteConsulta(const QString& topConsArt);
 std::optional<QString> ArmarSentenciaConsulta(const QString& sql, QString& CampoBusqueda,
                                               const QString& Where, const QString& SentenciaOpcional,
                                               bool usarMascaras, const QString& rutaMascaras, qint64 limite);
+
+}  // namespace lookup

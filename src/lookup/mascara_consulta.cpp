@@ -11,6 +11,8 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace lookup {
+
 namespace {
 
 // The field's bytes: cut to the width, or filled with blanks up to it.
@@ -149,3 +151,5 @@ std::optional<MascaraConsulta> BuscarMascara(const QString& ruta, const QString&
     }
     return std::nullopt;
 }
+
+}  // namespace lookup

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace lookup {
+
 struct MascaraConsulta {
     QString Nombre;  // the definition's title; written, never read
     QString Tabla;   // the table or view: the key records are found by
@@ -51,3 +53,5 @@ void DefinirConsultasTropa(const QString& TablaConsulta);
 // A file that is not found under the exact name is looked for in its folder without regard to
 // the case of the name.
 std::optional<MascaraConsulta> BuscarMascara(const QString& ruta, const QString& tabla);
+
+}  // namespace lookup

@@ -16,6 +16,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace lookup {
+
 namespace {
 
 bool Igual(const QString& a, const QString& b)
@@ -78,7 +80,7 @@ QString SinCampos(const char* consulta)
 // The pattern of a search anywhere in the column, as a quoted literal.
 QString Contiene(const QString& x)
 {
-    return DB_Dll::SQLValue(QString(QLatin1Char('%') + x + QLatin1Char('%')));
+    return db::DB_Dll::SQLValue(QString(QLatin1Char('%') + x + QLatin1Char('%')));
 }
 
 enum class Regla {
@@ -137,7 +139,7 @@ void CamposConsultaArticulos(const QString& Tabla, QString& Campos, QString& Cam
         else if (Igual(tabla, QStringLiteral("V_MA_ARTICULOS")))
             prefijo = QStringLiteral(",V_MA_ARTICULOS.");
         if (!prefijo.isEmpty()) {
-            lista = gUtilidades->TextoCampoFijo(lista);
+            lista = platform::gUtilidades->TextoCampoFijo(lista);
             if (lista.endsWith(QLatin1Char('|'))) lista.chop(1);
             lista = vb::Trim(lista.replace(QLatin1Char('|'), prefijo));
         } else {
@@ -180,10 +182,10 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
     } restaurar{Tabla, tablaLlamador};
 
     const bool conImagen =
-        Igual(CurrentDbHooks().cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")),
+        Igual(db::CurrentDbHooks().cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")),
               QStringLiteral("SI"));
     const QString n = QString::number(
-        LimiteConsulta(CurrentDbHooks().cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS"))));
+        LimiteConsulta(db::CurrentDbHooks().cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS"))));
     QString condicion = Condicion;
     const QString nombre =
         Igual(vb::Trim(Tabla), QStringLiteral("STK_MA_ARTICULOS")) ? QStringLiteral("V_MA_ARTICULOS") : Tabla;
@@ -243,7 +245,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
                 vb::vbQuestion);
             return;
         }
-        if (!DB_Dll::IsPlainSqlName(tabla)) return;
+        if (!db::DB_Dll::IsPlainSqlName(tabla)) return;
         c.CampoDevuelto = QStringLiteral("IDARTICULO");
         const QString join = condicion.contains(QLatin1String("idlista"), Qt::CaseInsensitive)
                                  ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + tabla +
@@ -263,7 +265,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
                                              QLatin1String("V_MA_PRECIOS.PRECIO"), Qt::CaseInsensitive));
         }
         const bool like =
-            Igual(CurrentDbHooks().cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")),
+            Igual(db::CurrentDbHooks().cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")),
                   QStringLiteral("SI"));
         // With the price list joined, a bare IdArticulo would name a column of both tables and
         // the server would refuse the statement: the code is then the article table's.
@@ -282,8 +284,8 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
             sentencia = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos +
                         QStringLiteral(" FROM ") + tabla + QStringLiteral("  with(nolock) ") + join +
                         QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE ") +
-                        DB_Dll::SQLValue(QString(x + QLatin1Char('%'))) + QLatin1Char(' ') + condicionY() +
-                        condicion;
+                        db::DB_Dll::SQLValue(QString(x + QLatin1Char('%'))) + QLatin1Char(' ') +
+                        condicionY() + condicion;
         } else {
             const QString w = vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" where ");
             sentencia = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos +
@@ -404,7 +406,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
         }
         return;
     }
-    if (!DB_Dll::IsPlainSqlName(desde)) return;
+    if (!db::DB_Dll::IsPlainSqlName(desde)) return;
 
     const QString x = vb::Trim(Texto);
     const QString top = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos;
@@ -457,3 +459,5 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
     Valor = vb::Trim(vb::CStr(c.ValorDevuelto));
     if (regla == Regla::Tropa) Valor2 = c.Valores && c.Valores->size() > 1 ? c.Valores->at(1) : QString();
 }
+
+}  // namespace lookup

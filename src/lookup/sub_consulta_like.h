@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace lookup {
+
 // The field list of a table's definition record as the statements carry it ("A,B"), and its
 // first field, the one searched. "STK_MA_ARTICULOS" also takes the record of
 // "V_MA_ARTICULOS" (with the stock columns added) and qualifies every field with its table, as
@@ -22,3 +24,5 @@ void CamposConsultaArticulos(const QString& Tabla, QString& Campos, QString& Cam
 // become "%"). `SinUso` is not read. `Condicion` is the caller's SQL condition (without WHERE).
 void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 SinUso, bool BuscarCodigo,
                      const QString& Condicion, QString& Valor2, QString& Valor3, QString& Valor4);
+
+}  // namespace lookup

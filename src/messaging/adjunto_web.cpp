@@ -17,7 +17,7 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/runtime/vb_runtime.h"
 
-namespace adjunto_web {
+namespace messaging {
 
 QString HostSubida()
 {
@@ -93,10 +93,6 @@ Plan PlanSubida(const QString& codigoCuenta, const QString& host, const QString&
     return p;
 }
 
-}  // namespace adjunto_web
-
-using namespace adjunto_web;
-
 QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, bool pSilencioso,
                          QString nombreArchivo, QString Ext, bool MantenerNombre, bool EsContrato,
                          bool EsPresupuesto)
@@ -104,9 +100,9 @@ QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, b
     QString aux;
     QString codigo;
     // Without the statistics database there is no customer code to read.
-    if (gDBEstadisticas->gOpenFlag) {
-        codigo = CfgKQ(QStringLiteral("FTP_CODIGOCTA"), aux);
-        if (codigo.isEmpty()) codigo = CfgKQ(QStringLiteral("FTP_CODIGOCTA"), aux);
+    if (db::gDBEstadisticas->gOpenFlag) {
+        codigo = core::CfgKQ(QStringLiteral("FTP_CODIGOCTA"), aux);
+        if (codigo.isEmpty()) codigo = core::CfgKQ(QStringLiteral("FTP_CODIGOCTA"), aux);
     }
     if (vb::Trim(codigo).isEmpty()) {
         if (!pSilencioso)
@@ -121,7 +117,7 @@ QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, b
         return QString();
     }
     const QString programa = ProgramaClienteFtp();
-    if (programa.isEmpty() || !ArchivoExiste(platform::ProgramFile(programa))) {
+    if (programa.isEmpty() || !core::ArchivoExiste(platform::ProgramFile(programa))) {
         if (!pSilencioso)
             platform::MsgBox(
                 QStringLiteral(
@@ -131,7 +127,7 @@ QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, b
     }
 
     const Plan plan = PlanSubida(codigo, host, archivoOriginal, nombreArchivo, Ext, MantenerNombre,
-                                 EsContrato, EsPresupuesto, FechaServidor(), QDate::currentDate());
+                                 EsContrato, EsPresupuesto, db::FechaServidor(), QDate::currentDate());
 
     // The FTP client's command file names the last upload.
     vb::DoEvents();
@@ -142,10 +138,10 @@ QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, b
 
     // The file travels as a copy under its upload name in the private temporary folder, so a
     // caller's name never decides where anything is written.
-    const QString carpeta = CarpetaTemporalPrivada();
+    const QString carpeta = core::CarpetaTemporalPrivada();
     const QString copia = carpeta.isEmpty() ? QString() : carpeta + QLatin1Char('/') + plan.nombreSubida;
-    const bool copiada = !copia.isEmpty() && ExisteArchivo(archivoOriginal) &&
-                         CopiarArchivo(QString(archivoOriginal).remove(QLatin1Char('"')), copia);
+    const bool copiada = !copia.isEmpty() && core::ExisteArchivo(archivoOriginal) &&
+                         core::CopiarArchivo(QString(archivoOriginal).remove(QLatin1Char('"')), copia);
 
     LinkAdjunto = plan.link;
     const bool subido =
@@ -197,15 +193,13 @@ QString MezclarIdDocumento(const QString& id)
 QString LinkDocumentoWeb(const QString& id, const QString& idc, const QVariant& ignorado)
 {
     Q_UNUSED(ignorado);
-    QString base = vb::Trim(Cfg(QStringLiteral("DATABASE_ID_WEB")));
+    QString base = vb::Trim(core::Cfg(QStringLiteral("DATABASE_ID_WEB")));
     if (base.isEmpty()) base = QStringLiteral("106");
     return QStringLiteral("https://") + HostDocumentos() + QStringLiteral("/ac/budget_file?id=") +
            MezclarIdDocumento(id) + QStringLiteral("&ib=") + base + QStringLiteral("&idc=") + vb::Trim(idc);
 }
 
 }  // namespace modHelpDeskWeb
-
-namespace adjunto_web {
 
 QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const QString& linkPresupuestoCfg,
                                const QString& cuenta, qint32 idContacto)
@@ -224,28 +218,25 @@ QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const 
            kLeyendaPresupuesto + fin;
 }
 
-}  // namespace adjunto_web
-
-namespace adjunto_web {
-
 void RegistrarArchivoPresupuesto(const QString& cuenta, const QString& idComprobante, int esPresupuesto)
 {
     const QString c = vb::Trim(cuenta);
     const QString id = vb::Trim(idComprobante);
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("Select * from MA_CUENTAS_ARCHIVOS_RELACIONADOS where CUENTA = ") +
-                            DB_Dll::SQLValue(c) + QStringLiteral(" AND NroPresupuesto = ") +
-                            DB_Dll::SQLValue(id) + QStringLiteral(" "),
-                        rs);
+    db::gDB->AbrirRecordset(QStringLiteral("Select * from MA_CUENTAS_ARCHIVOS_RELACIONADOS where CUENTA = ") +
+                                db::DB_Dll::SQLValue(c) + QStringLiteral(" AND NroPresupuesto = ") +
+                                db::DB_Dll::SQLValue(id) + QStringLiteral(" "),
+                            rs);
     if (rs.State() == ado::adStateOpen && rs.Eof()) {
-        const QString archivo = DB_Dll::SQLValue(QString(id + QStringLiteral(".PDF")));
-        gDB->Cnn().Execute(QStringLiteral("INSERT INTO MA_CUENTAS_ARCHIVOS_RELACIONADOS (CUENTA,RUTA_ARCHIVO,"
-                                          "OBSERVACIONES, EsPresupuesto,NroPresupuesto) VALUES (") +
-                           DB_Dll::SQLValue(c) + QLatin1Char(',') + archivo + QLatin1Char(',') + archivo +
-                           QLatin1Char(',') + DB_Dll::SQLValue(QString::number(esPresupuesto)) +
-                           QStringLiteral(", ") + DB_Dll::SQLValue(id) + QStringLiteral(")"));
+        const QString archivo = db::DB_Dll::SQLValue(QString(id + QStringLiteral(".PDF")));
+        db::gDB->Cnn().Execute(
+            QStringLiteral("INSERT INTO MA_CUENTAS_ARCHIVOS_RELACIONADOS (CUENTA,RUTA_ARCHIVO,"
+                           "OBSERVACIONES, EsPresupuesto,NroPresupuesto) VALUES (") +
+            db::DB_Dll::SQLValue(c) + QLatin1Char(',') + archivo + QLatin1Char(',') + archivo +
+            QLatin1Char(',') + db::DB_Dll::SQLValue(QString::number(esPresupuesto)) + QStringLiteral(", ") +
+            db::DB_Dll::SQLValue(id) + QStringLiteral(")"));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
 
 QString MensajeLinkPresupuesto(const QString& link, const QString& leyenda)
@@ -253,4 +244,4 @@ QString MensajeLinkPresupuesto(const QString& link, const QString& leyenda)
     return QStringLiteral("<a href='") + link + QStringLiteral("'> '") + leyenda + QStringLiteral("' </a>.");
 }
 
-}  // namespace adjunto_web
+}  // namespace messaging

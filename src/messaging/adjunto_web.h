@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace adjunto_web {
+namespace messaging {
 
 inline const QString kPrefijoErrorSubida = QStringLiteral("** Error al subir el archivo ");
 inline const QString kNoConfigurado = QStringLiteral(
@@ -43,8 +43,6 @@ QString NombreSeguro(const QString& nombre);
 // upload made, or a failed one).
 QString LinkPublicable(const QString& linkAdjunto);
 
-}  // namespace adjunto_web
-
 // Publishes one file on the upload server. It needs the suite's customer code ("FTP_CODIGOCTA"
 // of the statistics database), the configured host and the FTP client program in the program
 // folder; when one is missing it says so (unless `pSilencioso`) and leaves `LinkAdjunto` as it
@@ -71,8 +69,6 @@ QString MezclarIdDocumento(const QString& id);
 
 }  // namespace modHelpDeskWeb
 
-namespace adjunto_web {
-
 inline const QString kLeyendaPresupuesto =
     QStringLiteral("LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI");
 
@@ -84,10 +80,6 @@ inline const QString kLeyendaPresupuesto =
 QString CambiarLinkPresupuesto(const QString& mensaje, const QString& TC, const QString& linkPresupuestoCfg,
                                const QString& cuenta, qint32 idContacto);
 
-}  // namespace adjunto_web
-
-namespace adjunto_web {
-
 // Records a budget published for an account in MA_CUENTAS_ARCHIVOS_RELACIONADOS (file name
 // "<IdComprobante>.PDF", the budget flag '1' or '0'), once per account and budget number.
 void RegistrarArchivoPresupuesto(const QString& cuenta, const QString& idComprobante, int esPresupuesto);
@@ -95,4 +87,4 @@ void RegistrarArchivoPresupuesto(const QString& cuenta, const QString& idComprob
 // The whole message of a budget link: "<a href='" + link + "'> '" + caption + "' </a>.".
 QString MensajeLinkPresupuesto(const QString& link, const QString& leyenda);
 
-}  // namespace adjunto_web
+}  // namespace messaging

@@ -6,6 +6,8 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 QString AgregarAdjuntos(const QString& lista, const QString& eleccion)
 {
     QString resultado = lista;
@@ -67,3 +69,5 @@ std::optional<QString> NombreArchivoDeUrl(const QString& Url)
     QString resto = Url.mid(pos);
     return GetStringFile(resto, true);
 }
+
+}  // namespace messaging

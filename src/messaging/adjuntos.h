@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace messaging {
+
 // The title, filters and first filter of the form's attachment chooser.
 inline const QString kTituloElegirAdjuntos = QStringLiteral("Select File Attachment(s)");
 inline const QString kFiltroAdjuntos = QStringLiteral(
@@ -29,3 +31,5 @@ std::optional<QString> GetStringFile(QString& Value, bool Force = true);
 
 // GetStringFile of the part after the last "/" of the address; nothing without a "/".
 std::optional<QString> NombreArchivoDeUrl(const QString& Url);
+
+}  // namespace messaging

@@ -9,7 +9,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-namespace envios {
+namespace messaging {
 
 namespace {
 
@@ -66,7 +66,7 @@ QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QStri
     c.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     QString e = extension;
     e.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return gUtilidades->AgregarBarra(carpeta) + c + QStringLiteral("1.") + e;
+    return platform::gUtilidades->AgregarBarra(carpeta) + c + QStringLiteral("1.") + e;
 }
 
 QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error)
@@ -87,4 +87,4 @@ QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString*
     return carpeta;
 }
 
-}  // namespace envios
+}  // namespace messaging

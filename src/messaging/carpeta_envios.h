@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace envios {
+namespace messaging {
 
 // A letter's or voucher's attachment: the stored "eMail_formatoadjunto" read, the printed file's extension
 // and type, and whether it is then exported to PDF (under the stored text as extension).
@@ -25,4 +25,4 @@ QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QStri
 // *error when a level cannot be made or is not the user's.
 QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error);
 
-}  // namespace envios
+}  // namespace messaging

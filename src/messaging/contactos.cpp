@@ -9,11 +9,13 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 QString Nz(const ado::Recordset& rs, const QString& campo)
 {
-    return gUtilidades->ValorCampo(rs.Value(campo)).toString();
+    return platform::gUtilidades->ValorCampo(rs.Value(campo)).toString();
 }
 
 // "email = 'a' or email = 'b'" over the non-empty addresses, each once.
@@ -24,7 +26,7 @@ QString CondicionEmail(const QStringList& direcciones)
     for (const QString& d : direcciones) {
         if (d.isEmpty() || vistas.contains(d, Qt::CaseInsensitive)) continue;
         vistas << d;
-        partes << QStringLiteral("email = ") + DB_Dll::SQLValue(d);
+        partes << QStringLiteral("email = ") + db::DB_Dll::SQLValue(d);
     }
     return partes.join(QStringLiteral(" or "));
 }
@@ -35,31 +37,31 @@ void EjecutarLote(const QStringList& sentencias)
     qint32 nativo = 0;
     QString lote;
     QString texto;
-    GActualizarDatoScript(sentencias, hayError, nativo, false, false, lote, texto, true);
+    core::GActualizarDatoScript(sentencias, hayError, nativo, false, false, lote, texto, true);
 }
 
 // Whether vt_e_mail knows the address; nullopt when the lookup failed.
 std::optional<bool> ExisteEnVista(const QString& direccion)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail "
                        "where email = ") +
-            DB_Dll::SQLValue(direccion),
+            db::DB_Dll::SQLValue(direccion),
         rs);
     if (rs.State() != ado::adStateOpen) return std::nullopt;
     const bool existe = !rs.Eof();
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return existe;
 }
 
 void ReportarError(const QString& descripcion)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = ado::kErrUnspecified;
     e.Description = descripcion;
     e.Source = QStringLiteral("FrmEnviar");
-    MostrarError(e, -1, QStringLiteral("GrabarContacto"));
+    core::MostrarError(e, -1, QStringLiteral("GrabarContacto"));
 }
 
 // Apostrophes typed in a value are dropped, as the contacts have always been stored.
@@ -92,14 +94,14 @@ void GrabarUnContacto(const QString& direccion, const DatosPanelContacto& panel,
     email = SinApostrofes(email);
 
     QStringList sentencias;
-    AgregarCampoValor(QStringLiteral("Nombre_y_Apellido"), nombre, QStringLiteral("'"), true);
-    AgregarCampoValor(QStringLiteral("Cargo"), cargo, QStringLiteral("'"), false);
-    AgregarCampoValor(QStringLiteral("CELULAR"), celular, QStringLiteral("'"), false);
-    AgregarCampoValor(QStringLiteral("email"), email, QStringLiteral("'"), false);
+    db::AgregarCampoValor(QStringLiteral("Nombre_y_Apellido"), nombre, QStringLiteral("'"), true);
+    db::AgregarCampoValor(QStringLiteral("Cargo"), cargo, QStringLiteral("'"), false);
+    db::AgregarCampoValor(QStringLiteral("CELULAR"), celular, QStringLiteral("'"), false);
+    db::AgregarCampoValor(QStringLiteral("email"), email, QStringLiteral("'"), false);
     QString condicion =
-        QStringLiteral(" where idcontacto = ") + DB_Dll::SQLValue(idContacto, QStringLiteral("@"));
-    ArmarInsertUpdate(gCamposSQL, sentencias, QStringLiteral("MA_CONTACTOS"), !idContacto.isEmpty(),
-                      condicion, false);
+        QStringLiteral(" where idcontacto = ") + db::DB_Dll::SQLValue(idContacto, QStringLiteral("@"));
+    db::ArmarInsertUpdate(db::gCamposSQL, sentencias, QStringLiteral("MA_CONTACTOS"), !idContacto.isEmpty(),
+                          condicion, false);
     EjecutarLote(sentencias);
 
     if (vb::Trim(cuenta).isEmpty()) return;
@@ -108,23 +110,23 @@ void GrabarUnContacto(const QString& direccion, const DatosPanelContacto& panel,
     if (id == 0) return;
     const QString cuentaRecortada = vb::Trim(cuenta);
     QString condicionVinculo = QStringLiteral("where IDCONTACTO = ") + QString::number(id) +
-                               QStringLiteral(" AND CUENTA = ") + DB_Dll::SQLValue(cuentaRecortada);
+                               QStringLiteral(" AND CUENTA = ") + db::DB_Dll::SQLValue(cuentaRecortada);
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("SELECT * FROM MA_CONTACTOS_CUENTAS ") + condicionVinculo, rs);
+    db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM MA_CONTACTOS_CUENTAS ") + condicionVinculo, rs);
     if (rs.State() != ado::adStateOpen) {
         ReportarError(QStringLiteral("No se pudo consultar el vinculo del contacto con la cuenta ") +
                       cuentaRecortada);
         return;
     }
     const bool vinculado = !rs.Eof();
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     QStringList vinculo;
     QString idTexto = QString::number(id);
     QString cuentaValor = cuentaRecortada;
-    AgregarCampoValor(QStringLiteral("IDCONTACTO"), idTexto, QStringLiteral("@"), true);
-    AgregarCampoValor(QStringLiteral("CUENTA"), cuentaValor, QStringLiteral("'"), false);
-    ArmarInsertUpdate(gCamposSQL, vinculo, QStringLiteral("MA_CONTACTOS_CUENTAS"), vinculado,
-                      condicionVinculo, false);
+    db::AgregarCampoValor(QStringLiteral("IDCONTACTO"), idTexto, QStringLiteral("@"), true);
+    db::AgregarCampoValor(QStringLiteral("CUENTA"), cuentaValor, QStringLiteral("'"), false);
+    db::ArmarInsertUpdate(db::gCamposSQL, vinculo, QStringLiteral("MA_CONTACTOS_CUENTAS"), vinculado,
+                          condicionVinculo, false);
     EjecutarLote(vinculo);
 }
 
@@ -153,10 +155,10 @@ ContactoMostrado BuscarContacto(const QString& para)
     const QStringList direcciones = DireccionesDeLista(para);
     if (direcciones.size() != 1) return c;
     ado::Recordset rs;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail "
                        "where email = ") +
-            DB_Dll::SQLValue(direcciones.first()),
+            db::DB_Dll::SQLValue(direcciones.first()),
         rs);
     if (rs.State() != ado::adStateOpen) {
         c.estado = ContactoMostrado::Estado::Error;
@@ -168,7 +170,7 @@ ContactoMostrado BuscarContacto(const QString& para)
         c.Cargo = Nz(rs, QStringLiteral("Cargo"));
         c.Telefono = Nz(rs, QStringLiteral("Telefono"));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return c;
 }
 
@@ -177,11 +179,11 @@ qint32 ObtenerIdContacto(const QString& para, const QString& email)
     const QString condicion = CondicionEmail(DireccionesDeLista(para) + DireccionesDeLista(email));
     if (condicion.isEmpty()) return 0;
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MA_CONTACTOS where ") + condicion, rs,
-                        &gDB->Cnn(), ado::adOpenDynamic, ado::adLockOptimistic);
+    db::gDB->AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MA_CONTACTOS where ") + condicion, rs,
+                            &db::gDB->Cnn(), ado::adOpenDynamic, ado::adLockOptimistic);
     qint32 id = 0;
     if (rs.State() == ado::adStateOpen && !rs.Eof()) vb::TryCLng(rs.Value(QStringLiteral("IdContacto")), id);
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return id;
 }
 
@@ -199,7 +201,9 @@ void ActualizaContestado(QString& Usuario, QString& UIDL, QString& CuentaEmail)
 {
     Q_UNUSED(CuentaEmail);
     if (vb::Trim(UIDL).isEmpty()) return;
-    gDB->EjecutaConsultaSQL(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor=") +
-                            DB_Dll::SQLValue(vb::Trim(Usuario)) + QStringLiteral(" where uidl=") +
-                            DB_Dll::SQLValue(UIDL));
+    db::gDB->EjecutaConsultaSQL(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor=") +
+                                db::DB_Dll::SQLValue(vb::Trim(Usuario)) + QStringLiteral(" where uidl=") +
+                                db::DB_Dll::SQLValue(UIDL));
 }
+
+}  // namespace messaging

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace messaging {
+
 // The text "Para" holds when several addresses were picked in the address lookup.
 inline const QString kSeleccionMultiple = QStringLiteral("Seleccion Multiple");
 
@@ -50,3 +52,5 @@ void GrabarContacto(const QString& para, const DatosPanelContacto& panel, QStrin
 
 // Marks the send-log row of the UIDL as answered by the user; a blank UIDL runs nothing.
 void ActualizaContestado(QString& Usuario, QString& UIDL, QString& CuentaEmail);
+
+}  // namespace messaging

@@ -9,6 +9,8 @@
 #include "platform/suite/lector_ini.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 bool Blanco(const QString& s)
@@ -38,9 +40,10 @@ void CargarCuentaMail(CuentaMail& c)
     c.DireccionRemitente.clear();
 
     ado::Recordset rs;
-    if (gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("nombre"), &rs)) {
+    if (db::gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), core::gUsuarioLogeado, QStringLiteral("nombre"),
+                               &rs)) {
         const auto valor = [&rs](const char* campo) {
-            return gUtilidades->ValorCampo(rs.Value(QLatin1String(campo))).toString();
+            return platform::gUtilidades->ValorCampo(rs.Value(QLatin1String(campo))).toString();
         };
         c.TipoServidor = valor("eMail_Server");
         c.UsuarioMail = valor("email_usuario");
@@ -55,11 +58,11 @@ void CargarCuentaMail(CuentaMail& c)
         else if (Igual(vb::Trim(c.TipoServidor), "Hotmail"))
             c.PuertoSmtp = QStringLiteral("25");
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 
     const auto desdeConfig = [](QString& campo, const char* clave, bool recortar = true) {
         if (!Blanco(campo)) return;
-        const QString v = Cfg(QLatin1String(clave));
+        const QString v = core::Cfg(QLatin1String(clave));
         campo = recortar ? vb::Trim(v) : v;
     };
     desdeConfig(c.TipoServidor, "email_server");
@@ -76,7 +79,7 @@ void CargarCuentaMail(CuentaMail& c)
 
 QString ClaveUltimoMensaje()
 {
-    return QStringLiteral("UM_") + vb::Trim(gUsuarioLogeado) + vb::Trim(platform::ExeName());
+    return QStringLiteral("UM_") + vb::Trim(core::gUsuarioLogeado) + vb::Trim(platform::ExeName());
 }
 
 QString MensajeInicial(const QString& actual)
@@ -86,21 +89,23 @@ QString MensajeInicial(const QString& actual)
         // The e-mail send stores the body as the key's auxiliary value (the value itself empty),
         // so the auxiliary value is the last message; a value written by hand is read too.
         QString auxiliar;
-        QString texto = Cfg(ClaveUltimoMensaje(), auxiliar);
+        QString texto = core::Cfg(ClaveUltimoMensaje(), auxiliar);
         if (Blanco(texto)) texto = auxiliar;
         if (vb::InStr(texto, QStringLiteral("http:"), true) > 0) texto.clear();
         cuerpo = texto;
     }
-    if (Blanco(gUtilidades->NormalizarTexto(cuerpo)))
-        cuerpo = QStringLiteral("\r\n\r\n") + vb::Trim(Cfg(QStringLiteral("Nombre")));
+    if (Blanco(platform::gUtilidades->NormalizarTexto(cuerpo)))
+        cuerpo = QStringLiteral("\r\n\r\n") + vb::Trim(core::Cfg(QStringLiteral("Nombre")));
     return cuerpo;
 }
 
 int EstiloBarraMensaje(const QString& nombreBase)
 {
-    const QString seccion = gInfoEquipo->Identidad().toUpper() + QStringLiteral("_") + nombreBase.toUpper() +
-                            QStringLiteral("Styles");
-    const QString valor = gLectorIni->Leer(QStringLiteral("qv215tz.ini"), seccion, QStringLiteral("Styles"),
-                                           QStringLiteral("4"));
+    const QString seccion = platform::gInfoEquipo->Identidad().toUpper() + QStringLiteral("_") +
+                            nombreBase.toUpper() + QStringLiteral("Styles");
+    const QString valor = platform::gLectorIni->Leer(QStringLiteral("qv215tz.ini"), seccion,
+                                                     QStringLiteral("Styles"), QStringLiteral("4"));
     return static_cast<int>(vb::Val(valor)) + 1;
 }
+
+}  // namespace messaging

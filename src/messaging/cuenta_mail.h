@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace messaging {
+
 // The mail account the sends and the send log read. The password is held only here, in memory:
 // it is never shown, logged or put on a command line.
 struct CuentaMail {
@@ -41,3 +43,5 @@ QString MensajeInicial(const QString& actual);
 // The command bar's style for this workstation and database: the INI value "Styles" (default 4)
 // plus one.
 int EstiloBarraMensaje(const QString& nombreBase);
+
+}  // namespace messaging

@@ -11,11 +11,13 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 QString Nz(const ado::Recordset& rs, const QString& campo)
 {
-    return gUtilidades->ValorCampo(rs.Value(campo)).toString();
+    return platform::gUtilidades->ValorCampo(rs.Value(campo)).toString();
 }
 
 // The date and time as the workstation shows a date-time value.
@@ -45,12 +47,12 @@ QString UltimoMailEnviado(const QString& TC, const QString& IdComprobante, const
         nivelCuenta ? QStringLiteral("para,de,fechahora, status, cuenta, Asunto")
                     : QStringLiteral("para,de,fechahora, status, cuenta,tc, idcomprobante, Asunto");
     const QString sql = QStringLiteral("select top 1 ") + columnas +
-                        QStringLiteral(" from v_ma_emailmov where tc = ") + DB_Dll::SQLValue(TC) +
-                        QStringLiteral(" and idcomprobante = ") + DB_Dll::SQLValue(IdComprobante) +
-                        QStringLiteral(" and cuenta = ") + DB_Dll::SQLValue(Cuenta) +
+                        QStringLiteral(" from v_ma_emailmov where tc = ") + db::DB_Dll::SQLValue(TC) +
+                        QStringLiteral(" and idcomprobante = ") + db::DB_Dll::SQLValue(IdComprobante) +
+                        QStringLiteral(" and cuenta = ") + db::DB_Dll::SQLValue(Cuenta) +
                         QStringLiteral(" order by fechahora desc");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     QString resultado;
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {
         const QString s = kSeparadorUltimoMail;
@@ -64,7 +66,7 @@ QString UltimoMailEnviado(const QString& TC, const QString& IdComprobante, const
                         s + QStringLiteral(" ") + Nz(rs, QStringLiteral("de")) + s +
                         Nz(rs, QStringLiteral("Asunto"));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
@@ -151,7 +153,7 @@ void GenerarHojaEstilo(const QString& carpeta)
     QStringList lineas = LineasHojaEstiloInicio();
     bool completo = true;
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select * from ta_clasificaciones"), rs);
+    db::gDB->AbrirRecordset(QStringLiteral("select * from ta_clasificaciones"), rs);
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
             const QVariant color = rs.Value(QStringLiteral("Color"));
@@ -167,10 +169,10 @@ void GenerarHojaEstilo(const QString& carpeta)
                           QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (completo) lineas << LineasHojaEstiloFin();
-    platform::WriteAnsiFile(gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"),
-                            CrLf(lineas));
+    platform::WriteAnsiFile(
+        platform::gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"), CrLf(lineas));
 }
 
 }  // namespace eMailAux
@@ -179,20 +181,20 @@ namespace ModGlobal {
 
 void GeneraArchivoPie(QString& ruta)
 {
-    const QString archivo = CarpetaLogErrores() + QStringLiteral("PiePag.htm");
+    const QString archivo = core::CarpetaLogErrores() + QStringLiteral("PiePag.htm");
     const QString texto =
         CrLf({QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), QStringLiteral("</HEAD>"),
               QStringLiteral("<BODY>"), QStringLiteral("<BR>"),
-              QStringLiteral("<B>") + Cfg(QStringLiteral("NOMBRE")) + QStringLiteral("</B><BR>"),
+              QStringLiteral("<B>") + core::Cfg(QStringLiteral("NOMBRE")) + QStringLiteral("</B><BR>"),
               QStringLiteral("<BR>"), QStringLiteral("<BR>"), QStringLiteral("</BODY>"),
               QStringLiteral("</HTML>")});
     for (;;) {
         if (platform::WriteAnsiFile(archivo, texto)) break;
-        VbError error;
+        vb::VbError error;
         error.Number = 75;  // path/file access error
         error.Description = QStringLiteral("No se pudo escribir el archivo ") + archivo;
         error.Source = QStringLiteral("ModGlobal");
-        const int respuesta = MostrarError(error, -1, QStringLiteral("GeneraArchivoPie"));
+        const int respuesta = core::MostrarError(error, -1, QStringLiteral("GeneraArchivoPie"));
         if (respuesta == 4) continue;
         if (respuesta == 5) break;
         return;
@@ -211,15 +213,15 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
         return !v.isNull() && vb::TryCBool(v, valor) && valor;
     };
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("Select * from ma_contactos where mailPGCB = 1 and CuentaRel = ") +
-                            DB_Dll::SQLValue(cuenta) + QStringLiteral(" and email <> ''"),
-                        rs);
+    db::gDB->AbrirRecordset(QStringLiteral("Select * from ma_contactos where mailPGCB = 1 and CuentaRel = ") +
+                                db::DB_Dll::SQLValue(cuenta) + QStringLiteral(" and email <> ''"),
+                            rs);
     QString lista;
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString email = Nz(rs, QStringLiteral("EMail"));
             bool toma = false;
-            if (gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
+            if (platform::gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
                 toma = bandera(rs, QStringLiteral("MAILPGCB"));
             else if (tipoComprobante.compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0)
                 toma = bandera(rs, QStringLiteral("MAILOT"));
@@ -230,11 +232,11 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
             if (toma) lista += email + QStringLiteral(";");
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (vb::Trim(lista).isEmpty())
-        lista = gUtilidades
+        lista = platform::gUtilidades
                     ->ValorCampo(
-                        gDB->DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("mail")))
+                        db::gDB->DatosTabla(QStringLiteral("ma_cuentasadic"), cuenta, QStringLiteral("mail")))
                     .toString();
     lista = vb::Trim(lista);
     if (lista.endsWith(QLatin1Char(';'))) lista.chop(1);
@@ -242,3 +244,5 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
 }
 
 }  // namespace ModGlobal
+
+}  // namespace messaging

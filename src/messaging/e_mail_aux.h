@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace messaging {
+
 namespace eMailAux {
 
 // The separator of the last-mail text: a blank and the broken bar.
@@ -46,3 +48,5 @@ void GeneraArchivoPie(QString& ruta);
 QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuenta);
 
 }  // namespace ModGlobal
+
+}  // namespace messaging

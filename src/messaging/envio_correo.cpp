@@ -8,7 +8,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
-namespace envio_correo {
+namespace messaging {
 
 Servidor ServidorYPuerto(const QString& tipoServidor, const QString& servidorSmtp, const QString& usuarioMail,
                          const QString& puertoConfigurado)
@@ -53,15 +53,15 @@ QString SinVocalesAcentuadas(const QString& html)
     return t;
 }
 
-Caja CajaDeError(const VbError& error)
+ErrorBoxText CajaDeError(const vb::VbError& error)
 {
     const QString enviarCorreo = QStringLiteral("Error al enviar correo");
     switch (error.Number) {
-        case PyEmail::kSinConexion:
+        case mail::PyEmail::kSinConexion:
             return {enviarCorreo, QStringLiteral(" No hay conexi\u00F3n a internet. Proceso cancelado.")};
-        case PyEmail::kFaltanDatos:
+        case mail::PyEmail::kFaltanDatos:
             return {enviarCorreo, QStringLiteral("Faltan Datos. Verifique su Configuracion")};
-        case PyEmail::kClaveIncorrecta:
+        case mail::PyEmail::kClaveIncorrecta:
             return {
                 QStringLiteral(" No se envi\u00F3 el correo "),
                 QStringLiteral("La direcci\u00F3n de correo y/o la contrase\u00F1a\r\nno son correctas.")};
@@ -75,4 +75,4 @@ Caja CajaDeError(const VbError& error)
     }
 }
 
-}  // namespace envio_correo
+}  // namespace messaging

@@ -7,7 +7,7 @@
 
 #include "platform/runtime/vb_error.h"
 
-namespace envio_correo {
+namespace messaging {
 
 struct Servidor {
     QString nombre;
@@ -27,11 +27,11 @@ QString MotivoCapitalizado(const QString& asunto);
 // The HTML body with "á", "é", "í", "ó", "ú" (either case) turned into the plain lower-case vowel.
 QString SinVocalesAcentuadas(const QString& html);
 
-struct Caja {
+struct ErrorBoxText {
     QString titulo;
     QString texto;
 };
 // The box an error of the send shows, by its number.
-Caja CajaDeError(const VbError& error);
+ErrorBoxText CajaDeError(const vb::VbError& error);
 
-}  // namespace envio_correo
+}  // namespace messaging

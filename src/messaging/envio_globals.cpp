@@ -4,12 +4,14 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 qint16 gModoEnvio = 0;
 QStringList gValoresConsulta{QString()};
 
 bool EnvioDesatendido()
 {
-    if (vb::Trim(gParametroAdicional) == QLatin1String("1")) return true;
+    if (vb::Trim(core::gParametroAdicional) == QLatin1String("1")) return true;
     return dynamic_cast<platform::UnattendedAnswerer*>(&platform::CurrentMessageBoxAnswerer()) != nullptr;
 }
 
@@ -18,3 +20,5 @@ void ResetEnvioGlobalsForTests()
     gModoEnvio = 0;
     gValoresConsulta = QStringList{QString()};
 }
+
+}  // namespace messaging

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+namespace messaging {
+
 // Send mode shared by the letter run and the message form: 0 shows the form for each message,
 // 1 sends at once without the user, 2 stops the run after the current message (e-mail exit).
 extern qint16 gModoEnvio;
@@ -20,3 +22,5 @@ bool EnvioDesatendido();
 
 // Tests: the state above back to its state at program start.
 void ResetEnvioGlobalsForTests();
+
+}  // namespace messaging

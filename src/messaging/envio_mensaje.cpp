@@ -13,6 +13,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace {
 
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
@@ -80,7 +82,7 @@ private:
                    bool whatsapp = false)
     {
         QString motivo;
-        if (::RegistrarEnvio(DatosDeEnvio(m_), hayError, textoError, codigo, whatsapp, &motivo)) {
+        if (messaging::RegistrarEnvio(DatosDeEnvio(m_), hayError, textoError, codigo, whatsapp, &motivo)) {
             ++r_.filas;
         } else if (!r_.registroFallido) {
             r_.registroFallido = true;
@@ -121,9 +123,9 @@ private:
     }
     // An error the component or the Outlook road raised: the box of its number, one failure row
     // for the customer whose mail did not go; the form stays open.
-    ResultadoEnvio ErrorDeEnvio(const VbError& error)
+    ResultadoEnvio ErrorDeEnvio(const vb::VbError& error)
     {
-        const envio_correo::Caja caja = envio_correo::CajaDeError(error);
+        const ErrorBoxText caja = CajaDeError(error);
         Caja(caja.texto, vb::vbCritical, caja.titulo);
         Registrar(true, vb::Trim(caja.texto));
         return Detenido(vb::Trim(caja.texto));
@@ -133,14 +135,14 @@ private:
     ResultadoEnvio Cierre()
     {
         if (m_.MostrarAntes) {
-            if (!vb::Trim(m_.De).isEmpty() && vb::Trim(Cfg(QStringLiteral("email_de"))).isEmpty())
-                GrabaCfg(QStringLiteral("email_de"), m_.De, QString(), false, QLatin1String(kGrupoDatos),
-                         true, false);
+            if (!vb::Trim(m_.De).isEmpty() && vb::Trim(core::Cfg(QStringLiteral("email_de"))).isEmpty())
+                core::GrabaCfg(QStringLiteral("email_de"), m_.De, QString(), false,
+                               QLatin1String(core::kGrupoDatos), true, false);
         }
         return r_;
     }
     ResultadoEnvio Outlook();
-    ResultadoEnvio Componente(const envio_correo::Servidor& servidor);
+    ResultadoEnvio Componente(const Servidor& servidor);
 
     EnviadorMensajes& e_;
     const MensajeEnvio& m_;
@@ -154,22 +156,23 @@ ResultadoEnvio EnviadorMensajes::Envio::Correo()
                          QStringLiteral("Aviso al operador!"));
         return Detenido(QStringLiteral("Debe informar el asunto del mensaje"), ResultadoEnvio::Campo::Asunto);
     }
-    GrabaCfg(ClaveUltimoMensaje(), QString(), m_.Mensaje, false, QLatin1String(kGrupoDatos), true, false);
+    core::GrabaCfg(ClaveUltimoMensaje(), QString(), m_.Mensaje, false, QLatin1String(core::kGrupoDatos), true,
+                   false);
     QString email, cuenta, nombre;
     GrabarContacto(m_.Para, m_.contacto, email, cuenta, nombre);
     if (e_.antesDeEnviar) e_.antesDeEnviar();
 
-    const envio_correo::Servidor servidor =
-        envio_correo::ServidorYPuerto(m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
-                                      vb::Trim(Cfg(QStringLiteral("email_puerto"))));
-    if (EsSIRecortado(Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
+    const Servidor servidor =
+        ServidorYPuerto(m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
+                        vb::Trim(core::Cfg(QStringLiteral("email_puerto"))));
+    if (core::EsSIRecortado(core::Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
     return Componente(servidor);
 }
 
 ResultadoEnvio EnviadorMensajes::Envio::Outlook()
 {
-    outlook::Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), m_.Adjuntos};
-    outlook::Acciones a;
+    Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), m_.Adjuntos};
+    Acciones a;
     a.EnvioCorrecto = [this] { Correcto(); };
     a.EnvioFallido = [this] { Fallo(kMotivoFalloCuenta); };
     a.RegistrarEnvio = [this](bool hayError, const QString& textoError, const QString& codigo) {
@@ -183,18 +186,18 @@ ResultadoEnvio EnviadorMensajes::Envio::Outlook()
         if (!m_.Silencioso && !EnvioDesatendido() && e_.avisoTemporal)
             e_.avisoTemporal(aviso, vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"), 5);
     };
-    a.DialogoError = [](const VbError& err) {
-        return gUtilidades->DialogoError(err, -1, QStringLiteral("EnviarDesdeOutLook"));
+    a.DialogoError = [](const vb::VbError& err) {
+        return platform::gUtilidades->DialogoError(err, -1, QStringLiteral("EnviarDesdeOutLook"));
     };
     // The routine's own error dialog ends the send without a row: no answer ever came.
     r_.fin = ResultadoEnvio::Fin::Fallido;
     r_.motivo = QStringLiteral("El programa de envio por Outlook no informo el resultado");
-    const VbError error = outlook::EnviarDesdeOutLook(om, a);
+    const vb::VbError error = EnviarDesdeOutLook(om, a);
     if (error.isError()) return ErrorDeEnvio(error);
     return Cierre();
 }
 
-ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor& servidor)
+ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
 {
     // The program carries no sender account of its own: without one there is nothing to log in with.
     if (!m_.cuenta.Configurada()) {
@@ -202,8 +205,8 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
         Registrar(true, kCuentaNoConfigurada);
         return Detenido(kCuentaNoConfigurada);
     }
-    if (!e_.mail_) e_.mail_ = std::make_unique<PyEmail>();
-    PyEmail& mail = *e_.mail_;
+    if (!e_.mail_) e_.mail_ = std::make_unique<mail::PyEmail>();
+    mail::PyEmail& mail = *e_.mail_;
     if (!mail.Conectar(servidor.nombre, m_.cuenta.UsuarioMail, m_.cuenta.ClaveMail, servidor.puerto)) {
         if (mail.Err().isError()) return ErrorDeEnvio(mail.Err());
         const QString motivo =
@@ -221,7 +224,7 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
             QStringLiteral("No se ha podido crear el correo con los parametros indicados, verifiquelo y "
                            "vuelva a intentarlo"));
 
-    const QString emailDe = vb::Trim(Cfg(QStringLiteral("email_de")));
+    const QString emailDe = vb::Trim(core::Cfg(QStringLiteral("email_de")));
     if (m_.De.contains(QLatin1Char('@'))) {
         mail.Remitente(m_.cuenta.UsuarioMail);
         mail.ResponderA(m_.De);
@@ -247,12 +250,12 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const envio_correo::Servidor&
         return Detenido(motivo, ResultadoEnvio::Campo::Para);
     }
 
-    mail.Motivo(envio_correo::MotivoCapitalizado(m_.Asunto));
+    mail.Motivo(MotivoCapitalizado(m_.Asunto));
     QString texto = LineasCrLf(m_.Mensaje);
     const QString textoPlano = texto;
-    const QString html = envio_correo::SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
-    mail.MensajeTexto(gUtilidades->NormalizarTexto(textoPlano));
-    mail.MensajeHTML(gUtilidades->NormalizarTexto(html));
+    const QString html = SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
+    mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
+    mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));
 
     const QString adjuntos = m_.Adjuntos;
     if (!vb::Trim(adjuntos).isEmpty()) {
@@ -287,13 +290,13 @@ ResultadoEnvio EnviadorMensajes::Envio::Whatsapp()
                          QStringLiteral("Aviso"));
         return Detenido(QStringLiteral("Debe informar el mensaje a enviar"));
     }
-    const std::optional<QString> destino = whatsapp::NumeroParaEnvio(m_.ParaWhatsapp);
+    const std::optional<QString> destino = NumeroParaEnvio(m_.ParaWhatsapp);
     if (!destino) {
-        platform::MsgBox(whatsapp::kNumeroNoValido, vb::vbInformation, QStringLiteral("Aviso"));
-        return Detenido(whatsapp::kNumeroNoValido, ResultadoEnvio::Campo::NumeroWhatsapp);
+        platform::MsgBox(kNumeroNoValido, vb::vbInformation, QStringLiteral("Aviso"));
+        return Detenido(kNumeroNoValido, ResultadoEnvio::Campo::NumeroWhatsapp);
     }
-    const QString direccion = whatsapp::DireccionEnvio(*destino, m_.MensajeWhatsapp);
-    if (whatsapp::AbrirDireccion(direccion)) {
+    const QString direccion = DireccionEnvio(*destino, m_.MensajeWhatsapp);
+    if (AbrirDireccion(direccion)) {
         Registrar(false, QString(), QString(), true);
         r_.fin = ResultadoEnvio::Fin::Enviado;
         return r_;
@@ -319,3 +322,5 @@ ResultadoEnvio EnviadorMensajes::EnviarWhatsapp(const MensajeEnvio& mensaje)
 {
     return Envio(*this, mensaje).Whatsapp();
 }
+
+}  // namespace messaging

@@ -15,7 +15,11 @@
 #include "messaging/cuenta_mail.h"
 #include "messaging/registro_envio.h"
 
+namespace mail {
 class PyEmail;
+}
+
+namespace messaging {
 
 // One message as the form holds it.
 struct MensajeEnvio {
@@ -86,5 +90,7 @@ public:
 
 private:
     class Envio;
-    std::unique_ptr<PyEmail> mail_;
+    std::unique_ptr<mail::PyEmail> mail_;
 };
+
+}  // namespace messaging

@@ -17,7 +17,8 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/vb_runtime.h"
 
-namespace outlook {
+namespace messaging {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -56,9 +57,9 @@ void TerminarGrupo(QProcess& proceso)
     }
 }
 
-VbError Error(qint64 numero, const QString& descripcion)
+vb::VbError Error(qint64 numero, const QString& descripcion)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = numero;
     e.Description = descripcion;
     e.Source = QStringLiteral("EnviarDesdeOutLook");
@@ -90,7 +91,7 @@ QString TempFilePath(const QString& prefix, const QString& ext)
     const QString nombre = prefix + QLatin1Char('_') +
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
                            QLatin1Char('_') + QString::number(QRandomGenerator::global()->bounded(1000001));
-    return ArchivoTemporal(nombre, extension);
+    return core::ArchivoTemporal(nombre, extension);
 }
 
 bool SaveUtf8(const QString& filePath, const QString& txt)
@@ -116,7 +117,7 @@ void LectorSalida::Leer(QProcess& proceso, QString& salida, QString& error, bool
     AgregarLineas(restoError_, proceso.readAllStandardError(), error, final);
 }
 
-VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones, const Opciones& opciones)
+vb::VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones, const Opciones& opciones)
 {
     const QString programa = RutaPrograma();
     if (!QFileInfo(programa).isFile()) {
@@ -144,7 +145,7 @@ VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones, con
 
     // The error dialog of the routine: true to run the step again.
     enum class Respuesta { Repetir, Seguir, Terminar };
-    auto manejar = [&](const VbError& e) {
+    auto manejar = [&](const vb::VbError& e) {
         if (!logFile.isEmpty())
             AppendLogFile(logFile, QStringLiteral("ERROR VB: ") + QString::number(e.Number) +
                                        QStringLiteral(" - ") + e.Description);
@@ -227,7 +228,7 @@ VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones, con
         return {};
     }
     acciones.EnvioFallido();
-    const VbError fallo =
+    const vb::VbError fallo =
         Error(kErrCodigoSalida, QStringLiteral("EXE devolvi\u00F3 c\u00F3digo ") + QString::number(codigo) +
                                     kCrLf + QStringLiteral("Log: ") + logFile + kCrLf + error);
     for (;;) {
@@ -240,4 +241,4 @@ VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones, con
     return {};
 }
 
-}  // namespace outlook
+}  // namespace messaging

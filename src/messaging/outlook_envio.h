@@ -18,7 +18,7 @@
 
 class QProcess;
 
-namespace outlook {
+namespace messaging {
 
 inline const QString kPrograma = QStringLiteral("enviar_pdf_outlook.exe");
 inline constexpr qint64 kErrDestinatarioVacio = -2147221494;  // 0x8004000A
@@ -38,7 +38,7 @@ struct Acciones {
     // The timed notice that the program is missing (text), before its failure row.
     std::function<void(const QString& texto)> AvisoProgramaFaltante;
     // The suite's error dialog: 4 Retry, 5 Ignore, anything else ends the send.
-    std::function<int(const VbError& error)> DialogoError;
+    std::function<int(const vb::VbError& error)> DialogoError;
 };
 
 struct Opciones {
@@ -48,7 +48,8 @@ struct Opciones {
 
 // Runs the send. The only error handed back is the time-out (kErrTiempoAgotado), which the
 // caller shows; every other outcome has gone through `acciones`.
-VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones, const Opciones& opciones = {});
+vb::VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones,
+                               const Opciones& opciones = {});
 
 // The program's path in the program folder, its name found without regard to case.
 QString RutaPrograma();
@@ -73,4 +74,4 @@ private:
     QByteArray restoSalida_, restoError_;
 };
 
-}  // namespace outlook
+}  // namespace messaging

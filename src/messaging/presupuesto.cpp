@@ -12,6 +12,8 @@
 #include "printing/voucher_data/voucher_data.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 
+namespace messaging {
+
 namespace {
 
 constexpr int kTipoHtml = 22;
@@ -23,9 +25,9 @@ bool Imprimir(const QString& TC, const QString& IdComprobante, qint16 destino)
     QStringList orden{QString()}, formulas{QString()};
     QString seleccion;
     bool esAsiento = false;
-    return ModGlobal::ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), vb::Trim(TC), orden,
-                                          seleccion, formulas, destino, false, QString(), QString(),
-                                          esAsiento, true);
+    return printing::ModGlobal::ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), vb::Trim(TC),
+                                                    orden, seleccion, formulas, destino, false, QString(),
+                                                    QString(), esAsiento, true);
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const 
 {
     QString error;
     const QString carpeta =
-        envios::CrearCarpetaEnvios(CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+        CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
     if (carpeta.isEmpty()) {
         platform::MsgBox(error, vb::vbCritical, QStringLiteral("Aviso"));
         return false;
@@ -44,26 +46,28 @@ bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const 
     // The account names files of the folder, never another folder.
     QString cuenta = Cuenta;
     cuenta.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    ImpresionReportes& imp = *gImpresion;
+    platform::ImpresionReportes& imp = *platform::gImpresion;
     Archivo = carpeta + QLatin1Char('/') + cuenta + QStringLiteral(".htm");
     imp.AsignarPropiedad(QStringLiteral("PrintFileName"), Archivo);
     imp.AsignarPropiedad(QStringLiteral("PrintFileType"), QString::number(kTipoHtml));
-    imp.Destino = ImpresionReportes::DestinoArchivo;
+    imp.Destino = platform::ImpresionReportes::DestinoArchivo;
     QString tipo = TC;
-    ModGlobal::GeneraAuxiliarComprobantes(tipo, Suc, Nro, Letra, QStringLiteral("0"), 3, QString(), QString(),
-                                          QString(), QString(), QString(), QString(), QString(), false);
-    bool ok = Imprimir(TC, IdComprobante, ImpresionReportes::DestinoArchivo);
+    printing::ModGlobal::GeneraAuxiliarComprobantes(tipo, Suc, Nro, Letra, QStringLiteral("0"), 3, QString(),
+                                                    QString(), QString(), QString(), QString(), QString(),
+                                                    QString(), false);
+    bool ok = Imprimir(TC, IdComprobante, platform::ImpresionReportes::DestinoArchivo);
 
-    const envios::FormatoAdjunto formato =
-        envios::FormatoAdjuntoDe(Cfg(QStringLiteral("eMail_formatoadjunto")), 0);
-    ArchivoAdjunto = envios::NombreAdjunto(carpeta, cuenta, formato.extension);
+    const FormatoAdjunto formato = FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), 0);
+    ArchivoAdjunto = NombreAdjunto(carpeta, cuenta, formato.extension);
     imp.AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoAdjunto);
     imp.AsignarPropiedad(QStringLiteral("PrintFileType"), formato.tipo);
     ok = Imprimir(TC, IdComprobante, qint16(imp.Destino)) && ok;
     if (formato.exportarPdf) {
-        const QString pdf = envios::NombreAdjunto(carpeta, cuenta, formato.extensionPdf);
-        ok = ExportarArchivo(ArchivoAdjunto, pdf, kTipoPdf) && ok;
+        const QString pdf = NombreAdjunto(carpeta, cuenta, formato.extensionPdf);
+        ok = report::ExportarArchivo(ArchivoAdjunto, pdf, kTipoPdf) && ok;
         ArchivoAdjunto = pdf;
     }
     return ok;
 }
+
+}  // namespace messaging

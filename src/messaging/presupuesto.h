@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace messaging {
+
 // Prints budget `TC` `IdComprobante` (print data from branch `Suc`, number `Nro` and letter
 // `Letra`) for account `Cuenta`: `Archivo` receives the HTML rendering (<send folder>/<Cuenta>.htm),
 // `ArchivoAdjunto` the attachment (<send folder>/<Cuenta>1.<format>). True when both were printed;
@@ -13,3 +15,5 @@
 bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const QString& Cuenta,
                          const QString& Suc, const QString& Nro, const QString& Letra, QString& Archivo,
                          QString& ArchivoAdjunto);
+
+}  // namespace messaging

@@ -6,6 +6,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 QString EstadoEnvio(bool hayError, const QString& textoError, const QString& codigoActivador, bool esWhatsapp)
 {
     if (!hayError) return QStringLiteral("OK");
@@ -17,7 +19,7 @@ QString NumeroWhatsappLimpio(const QString& numero)
 {
     QString limpio = numero;
     limpio.remove(QLatin1Char(' ')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
-    return gUtilidades->NormalizarTexto(limpio);
+    return platform::gUtilidades->NormalizarTexto(limpio);
 }
 
 bool EsFilaWhatsapp(const QVariant& esWhatsapp)
@@ -29,12 +31,12 @@ bool EsFilaWhatsapp(const QVariant& esWhatsapp)
 
 namespace {
 
-VbError ErrorDe(const ado::Recordset& rs)
+vb::VbError ErrorDe(const ado::Recordset& rs)
 {
     if (rs.LastError.isError()) return rs.LastError;
-    const ado::Connection& cnn = *gDB->gCnn;
+    const ado::Connection& cnn = *db::gDB->gCnn;
     if (cnn.LastError.isError()) return cnn.LastError;
-    VbError e;
+    vb::VbError e;
     e.Number = ado::kErrUnspecified;
     e.Description = QStringLiteral("No se pudo grabar el registro de envio");
     return e;
@@ -46,19 +48,19 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
                     const QString& CodigoActivador, const QVariant& esWhatsapp, QString* motivo)
 {
     const bool whatsapp = EsFilaWhatsapp(esWhatsapp);
-    const QString usuario = gUsuarioLogeado;
+    const QString usuario = core::gUsuarioLogeado;
     ado::Recordset rs;
     // The steps of the write; a failed one is repeated (Retry), passed over (Ignore) or ends it.
     enum Paso { kAbrir, kAgregar, kLlenar, kGrabar, kFin };
     int paso = kAbrir;
     bool grabado = false;
-    VbError ultimo;
+    vb::VbError ultimo;
     while (paso != kFin) {
         bool ok = true;
         switch (paso) {
             case kAbrir:
-                gDB->AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), rs, nullptr,
-                                    ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+                db::gDB->AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), rs, nullptr,
+                                        ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
                 ok = rs.State() == ado::adStateOpen;
                 break;
             case kAgregar:
@@ -78,7 +80,7 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
                 poner("Mensaje", whatsapp ? d.MensajeWhatsapp : d.Mensaje);
                 poner("Adjunto", whatsapp ? QString() : d.Adjunto);
                 poner("CodigoActivador", CodigoActivador);
-                poner("FechaHora", FechaServidor());
+                poner("FechaHora", db::FechaServidor());
                 poner("Usuario", usuario);
                 poner("TC", d.TC);
                 poner("IdComprobante", d.IdComprobante);
@@ -100,7 +102,7 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
             continue;
         }
         ultimo = ErrorDe(rs);
-        const int respuesta = MostrarError(ultimo, -1, QStringLiteral("RegistrarEnvio"));
+        const int respuesta = core::MostrarError(ultimo, -1, QStringLiteral("RegistrarEnvio"));
         if (respuesta == 4) continue;
         if (respuesta == 5) {
             ++paso;
@@ -109,9 +111,11 @@ bool RegistrarEnvio(const DatosEnvio& d, bool HayError, const QString& TextoErro
         break;
     }
     if (rs.EditMode() != 0) rs.CancelUpdate();
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (!grabado && motivo)
         *motivo =
             ultimo.isError() ? ultimo.Description : QStringLiteral("No se pudo grabar el registro de envio");
     return grabado;
 }
+
+}  // namespace messaging

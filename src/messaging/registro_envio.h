@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace messaging {
+
 // What the message form holds of the message being logged.
 struct DatosEnvio {
     QString De, Para, Asunto, Mensaje, Adjunto;  // the e-mail fields and the attachment list
@@ -27,3 +29,5 @@ bool EsFilaWhatsapp(const QVariant& esWhatsapp);
 bool RegistrarEnvio(const DatosEnvio& datos, bool HayError, const QString& TextoError = QString(),
                     const QString& CodigoActivador = QString(), const QVariant& esWhatsapp = 0,
                     QString* motivo = nullptr);
+
+}  // namespace messaging

@@ -14,6 +14,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace messaging {
+
 namespace Rt_ImgThumbs {
 
 QString RutaAbsoluta(const QString& ruta)
@@ -23,14 +25,14 @@ QString RutaAbsoluta(const QString& ruta)
                           ruta.at(1) == QLatin1Char(':');
     // A "." as the first character (".\fotos\a.jpg", ".oculta") does not make a file name.
     const bool esArchivo = vb::InStr(2, ruta, QStringLiteral(".")) > 0;
-    if (absoluta) return esArchivo ? ruta : gUtilidades->AgregarBarra(ruta);
+    if (absoluta) return esArchivo ? ruta : platform::gUtilidades->AgregarBarra(ruta);
     // Relative paths are the suite's Windows form ("IMAGENES\foto.jpg"): the program folder's
     // entries are found without regard to case.
     QString relativa = ruta;
     relativa.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (relativa.endsWith(QLatin1Char('/'))) relativa.chop(1);
     const QString completa = platform::ProgramFile(relativa);
-    return esArchivo ? completa : gUtilidades->AgregarBarra(completa);
+    return esArchivo ? completa : platform::gUtilidades->AgregarBarra(completa);
 }
 
 bool ExisteCarpeta(const QString& ruta)
@@ -78,15 +80,16 @@ bool GenerarThumbnail(const QString& carpeta, const QString& origen, const QStri
                 (indice != 0 ? QLatin1Char('_') + QString::number(indice) : QString()) + QLatin1Char('.') +
                 extension;
     const QString copia = RutaAbsoluta(rutaCopia);
-    const QString programa = gUtilidades->AgregarBarra(platform::ProgramFolder());
+    const QString programa = platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
     const bool yaEsLaCopia = origen == rutaCopia || origen == programa + rutaCopia || origen == copia;
 
     const QString carpetaImagenes = RutaAbsoluta(carpeta);
-    const QString carpetaThumbs = gUtilidades->AgregarBarra(carpetaImagenes + QStringLiteral("thumbs5"));
+    const QString carpetaThumbs =
+        platform::gUtilidades->AgregarBarra(carpetaImagenes + QStringLiteral("thumbs5"));
     if (!ExisteCarpeta(carpetaImagenes)) CrearCarpeta(carpetaImagenes);
     if (!ExisteCarpeta(carpetaThumbs)) CrearCarpeta(carpetaThumbs);
 
-    if (!yaEsLaCopia && !CopiarArchivo(origen, copia)) {
+    if (!yaEsLaCopia && !core::CopiarArchivo(origen, copia)) {
         platform::MsgBox(
             QStringLiteral("No se pudo cargar la imagen ") + origen + QStringLiteral("\r\nen ") + rutaCopia,
             vb::vbOKOnly);
@@ -112,3 +115,5 @@ bool GenerarThumbnail(const QString& carpeta, const QString& origen, const QStri
 }
 
 }  // namespace Rt_ImgThumbs
+
+}  // namespace messaging

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+namespace messaging {
+
 namespace Rt_ImgThumbs {
 
 // Copies `origen` into the image folder `carpeta` (relative to the program folder, ending in
@@ -38,3 +40,5 @@ bool CrearCarpeta(const QString& ruta);
 QImage BitmapAPicture(const QImage& bitmap);
 
 }  // namespace Rt_ImgThumbs
+
+}  // namespace messaging

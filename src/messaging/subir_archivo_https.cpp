@@ -14,6 +14,8 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 namespace {
 
 const QString kTituloError = QStringLiteral("Error");
@@ -47,8 +49,6 @@ QString NombreArchivo(const QString& ruta)
 
 }  // namespace
 
-namespace subir_archivo_https {
-
 QString Limite(qint64 milisegundos)
 {
     return QString(27, QLatin1Char('-')) + QString::number(milisegundos, 16).toUpper();
@@ -63,8 +63,6 @@ QByteArray Cuerpo(const QString& nombreArchivo, const QByteArray& datos, const Q
     const QString cola = QStringLiteral("\r\n--") + limite + QStringLiteral("--\r\n");
     return platform::ToAnsi(cabeza) + datos + platform::ToAnsi(cola);
 }
-
-}  // namespace subir_archivo_https
 
 QString URLEncode(const QString& str)
 {
@@ -109,9 +107,9 @@ bool SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchivo, const Q
 
     // The timer's seconds since midnight are a single-precision value.
     const float segundos = static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
-    const QString limite = subir_archivo_https::Limite(
-        static_cast<qint64>(std::nearbyint(static_cast<double>(segundos * 1000.0f))));
-    const QByteArray cuerpo = subir_archivo_https::Cuerpo(NombreArchivo(sRutaArchivo), datos, limite);
+    const QString limite =
+        Limite(static_cast<qint64>(std::nearbyint(static_cast<double>(segundos * 1000.0f))));
+    const QByteArray cuerpo = Cuerpo(NombreArchivo(sRutaArchivo), datos, limite);
 
     // Characters outside ASCII (accented letters that the encoding keeps) travel as UTF-8.
     QByteArray direccion;
@@ -173,3 +171,5 @@ bool SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchivo, const Q
           QString::fromUtf8(respuesta));
     return false;
 }
+
+}  // namespace messaging

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace messaging {
+
 // True when the server answered 200. Every failure shows its box (critical icon, title "Error")
 // and gives False: a missing file, an empty file, a server that cannot be reached or whose
 // certificate does not check out, any other status.
@@ -17,12 +19,10 @@ bool SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchivo, const Q
 // a blank becomes "+", any other character "%" and its two-digit ANSI code in hexadecimal.
 QString URLEncode(const QString& str);
 
-namespace subir_archivo_https {
-
 // The boundary for a number of milliseconds since midnight: 27 "-" and the number in
 // upper-case hexadecimal.
 QString Limite(qint64 milisegundos);
 // The whole request body for a file name, its bytes and a boundary.
 QByteArray Cuerpo(const QString& nombreArchivo, const QByteArray& datos, const QString& limite);
 
-}  // namespace subir_archivo_https
+}  // namespace messaging

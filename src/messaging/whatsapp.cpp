@@ -6,7 +6,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
-namespace whatsapp {
+namespace messaging {
+
 namespace {
 
 std::function<bool(const QString&)>& Abridor()
@@ -29,7 +30,7 @@ std::optional<QString> NumeroParaEnvio(const QString& numero)
 {
     QString n = numero;
     n.remove(QLatin1Char(' ')).remove(QLatin1Char('-')).remove(QLatin1Char('/')).remove(QLatin1Char('+'));
-    n = gUtilidades->NormalizarTexto(n);
+    n = platform::gUtilidades->NormalizarTexto(n);
     n.remove(QLatin1Char(' '));
     if (n.isEmpty()) return std::nullopt;
     for (const QChar ch : n)
@@ -50,7 +51,7 @@ QString DireccionEnvio(const QString& numero, const QString& texto)
 bool AbrirDireccion(const QString& direccion)
 {
     if (Abridor()) return Abridor()(direccion);
-    return gInfoEquipo->AbrirArchivo(0, QStringLiteral("open"), direccion, QString(), QString(), 1);
+    return platform::gInfoEquipo->AbrirArchivo(0, QStringLiteral("open"), direccion, QString(), QString(), 1);
 }
 
 void SetAbridorParaPruebas(std::function<bool(const QString&)> abridor)
@@ -78,4 +79,4 @@ QString TextoDesdeCorreo(const QString& mensaje, const QString& asunto, const QS
     return texto;
 }
 
-}  // namespace whatsapp
+}  // namespace messaging

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace whatsapp {
+namespace messaging {
 
 // The send page of WhatsApp Web.
 inline const QString kPaginaEnvio = QStringLiteral("https://web.whatsapp.com/send");
@@ -34,4 +34,4 @@ void SetAbridorParaPruebas(std::function<bool(const QString&)> abridor);
 // attachments, when the user switches the form to WhatsApp.
 QString TextoDesdeCorreo(const QString& mensaje, const QString& asunto, const QString& linkAdjunto);
 
-}  // namespace whatsapp
+}  // namespace messaging

@@ -61,7 +61,7 @@ const QStringList& CamposVaciadosPorHuecos()
 bool CuentaExistente(QString& codigo)
 {
     bool porCodigoOpcional = false;
-    return ExisteCuenta(codigo, nullptr, true, porCodigoOpcional);
+    return core::ExisteCuenta(codigo, nullptr, true, porCodigoOpcional);
 }
 
 namespace {

@@ -22,26 +22,27 @@ bool Es(const QString& tag, const char* nombre)
 // One of the plain lists: the column handed back and the table or statement shown.
 QString Lista(const char* campoDevuelto, const QString& sql)
 {
-    gConsultas->CampoDevuelto = QLatin1String(campoDevuelto);
-    gConsultas->ConsultaSearch(sql);
-    return vb::CStr(gConsultas->ValorDevuelto);
+    lookup::gConsultas->CampoDevuelto = QLatin1String(campoDevuelto);
+    lookup::gConsultas->ConsultaSearch(sql);
+    return vb::CStr(lookup::gConsultas->ValorDevuelto);
 }
 
 std::optional<QString> Clientes(const PedidoConsultaCampo& p)
 {
     // Payment orders are made to any account, not only to customers.
     const bool todas = ModoDeTexto(p.tcoReporte) == Modo::OPG;
-    if (!todas) gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
-    if (EsSI(Cfg(QStringLiteral("UsaConsultaLIKE")))) {
+    if (!todas) lookup::gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
+    if (core::EsSI(core::Cfg(QStringLiteral("UsaConsultaLIKE")))) {
         QString tabla = todas ? QStringLiteral("MA_CUENTAS") : QStringLiteral("VT_Clientes");
         QString texto = p.texto;
         QString valor, valor2, valor3, valor4;
-        SubConsultaLike(tabla, texto, valor, 0, false, QString(), valor2, valor3, valor4);
+        lookup::SubConsultaLike(tabla, texto, valor, 0, false, QString(), valor2, valor3, valor4);
     } else {
-        gConsultas->ConsultaSearch(todas ? QStringLiteral("MA_CUENTAS") : QStringLiteral("VT_CLIENTES"),
-                                   &gConsultas->CmpsDevueltos);
+        lookup::gConsultas->ConsultaSearch(
+            todas ? QStringLiteral("MA_CUENTAS") : QStringLiteral("VT_CLIENTES"),
+            &lookup::gConsultas->CmpsDevueltos);
     }
-    const QString valor = vb::CStr(gConsultas->ValorDevuelto);
+    const QString valor = vb::CStr(lookup::gConsultas->ValorDevuelto);
     if (valor.isEmpty()) return std::nullopt;
     return valor;
 }
@@ -53,7 +54,7 @@ std::optional<QString> ConsultarCampoPorTag(const PedidoConsultaCampo& p)
     const QString& tag = p.tag;
     if (vb::Trim(tag).isEmpty() || Es(tag, "COMPROBANTES")) return std::nullopt;
     if (Es(tag, "FECHA")) {
-        const QString fecha = gUtilidades->ElegirFecha();
+        const QString fecha = platform::gUtilidades->ElegirFecha();
         if (fecha.isEmpty()) return std::nullopt;
         return fecha;
     }
@@ -70,15 +71,15 @@ std::optional<QString> ConsultarCampoPorTag(const PedidoConsultaCampo& p)
             QStringLiteral(
                 "SELECT SUCURSAL,RAZON_SOCIAL, CONTACTO, LOCALIDAD FROM MA_CUENTASSUC  with(nolock) "
                 "WHERE ( CODIGO = ") +
-            DB_Dll::SQLValue(p.clienteDesde) + QStringLiteral(" or CODIGO = ") +
-            DB_Dll::SQLValue(p.clienteHasta) + QStringLiteral(")  AND DADA_DE_BAJA = 0");
+            db::DB_Dll::SQLValue(p.clienteDesde) + QStringLiteral(" or CODIGO = ") +
+            db::DB_Dll::SQLValue(p.clienteHasta) + QStringLiteral(")  AND DADA_DE_BAJA = 0");
         return vb::Trim(Lista("sucursal", sql));
     }
     // Any other table: its own lookup, shown over its columns even without a definition file,
     // so the field receives a code the user picked, never a column's name.
     QString tabla = tag;
     QString descripcion, codigo, adicional;
-    DefinirConsulta(tabla, descripcion, codigo, adicional, true, QString());
+    lookup::DefinirConsulta(tabla, descripcion, codigo, adicional, true, QString());
     return vb::Trim(codigo);
 }
 

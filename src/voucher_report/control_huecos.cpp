@@ -22,13 +22,14 @@ QString FechaLiteral(const QVariant& fecha)
 {
     QDateTime d;
     if (fecha.isNull() || !vb::TryCDate(fecha, d)) return QStringLiteral("NULL");
-    return gUtilidades->FechaSQL(d);
+    return platform::gUtilidades->FechaSQL(d);
 }
 
 QString Insercion(const LineaHuecos& l)
 {
-    const QString comunes = DB_Dll::SQLValue(gPuesto) + u',' + DB_Dll::SQLValue(l.NroComprobanteBancario());
-    const QString grupo = DB_Dll::SQLValue(l.sucursal) + u',' + DB_Dll::SQLValue(l.letra);
+    const QString comunes =
+        db::DB_Dll::SQLValue(core::gPuesto) + u',' + db::DB_Dll::SQLValue(l.NroComprobanteBancario());
+    const QString grupo = db::DB_Dll::SQLValue(l.sucursal) + u',' + db::DB_Dll::SQLValue(l.letra);
     if (l.hueco)
         return QStringLiteral(
                    "Insert into aux_mayores (Usuario,NroComprobanteBancario,[Importe-Haber],"
@@ -49,24 +50,27 @@ bool LeerGrupos(const QString& tcoReporte, const QString& fechaDesde, const QStr
 {
     QString filtro;
     if (!vb::Trim(fechaDesde).isEmpty()) {
-        filtro = QStringLiteral(" AND (FECHA >= ") + gUtilidades->FechaSQL(vb::Trim(fechaDesde)) + u')';
+        filtro =
+            QStringLiteral(" AND (FECHA >= ") + platform::gUtilidades->FechaSQL(vb::Trim(fechaDesde)) + u')';
         if (!vb::Trim(fechaHasta).isEmpty())
-            filtro += QStringLiteral(" and  (FECHA <= ") + gUtilidades->FechaSQL(vb::Trim(fechaHasta)) + u')';
+            filtro += QStringLiteral(" and  (FECHA <= ") +
+                      platform::gUtilidades->FechaSQL(vb::Trim(fechaHasta)) + u')';
     }
     const QString sql = QStringLiteral("Select IDCOMPROBANTE, FECHA from v_mv_cpte where tc = ") +
-                        DB_Dll::SQLValue(tcoReporte) + filtro +
+                        db::DB_Dll::SQLValue(tcoReporte) + filtro +
                         QStringLiteral(
                             " order by substring(idcomprobante,1,4), substring(idcomprobante,13,1), "
                             "idcomprobante");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() != ado::adStateOpen) return false;
     QString clave;
     while (!rs.Eof()) {
         // A long check keeps the window alive.
         vb::DoEvents();
-        ComprobanteNumerado c{vb::CStr(gUtilidades->ValorCampo(rs.Value(QStringLiteral("IDCOMPROBANTE")))),
-                              rs.Value(QStringLiteral("FECHA"))};
+        ComprobanteNumerado c{
+            vb::CStr(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("IDCOMPROBANTE")))),
+            rs.Value(QStringLiteral("FECHA"))};
         const QString grupo = c.id.left(4) + u'|' + c.id.mid(12, 1);
         if (grupos.empty() || grupo.compare(clave, Qt::CaseInsensitive) != 0) {
             grupos.emplace_back();
@@ -75,7 +79,7 @@ bool LeerGrupos(const QString& tcoReporte, const QString& fechaDesde, const QStr
         grupos.back().push_back(std::move(c));
         rs.MoveNext();
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return true;
 }
 
@@ -88,7 +92,7 @@ QString LineaHuecos::NroComprobanteBancario() const
 
 qint64 NumeroComprobante(const QString& id)
 {
-    return gUtilidades->TextoANumero(id.mid(4, 8)).raw() / Currency::kScale;
+    return platform::gUtilidades->TextoANumero(id.mid(4, 8)).raw() / vb::Currency::kScale;
 }
 
 std::vector<LineaHuecos> TramosYHuecos(const std::vector<ComprobanteNumerado>& grupo)
@@ -133,16 +137,17 @@ bool GeneraAuxiliarMvCpte(const QString& tcoReporte, const QString& fechaDesde, 
     std::vector<std::vector<ComprobanteNumerado>> grupos;
     if (!LeerGrupos(tcoReporte, fechaDesde, fechaHasta, grupos)) return false;
 
-    QStringList sentencias{QStringLiteral("Delete aux_mayores where usuario = ") + DB_Dll::SQLValue(gPuesto)};
+    QStringList sentencias{QStringLiteral("Delete aux_mayores where usuario = ") +
+                           db::DB_Dll::SQLValue(core::gPuesto)};
     for (const auto& grupo : grupos)
         for (const LineaHuecos& l : TramosYHuecos(grupo)) sentencias << Insercion(l);
 
     // One transaction: the report never sees half a list, and a write that fails leaves the rows
     // of the last complete control.
-    ado::Connection& cnn = gDB->Cnn();
+    ado::Connection& cnn = db::gDB->Cnn();
     const bool transaccion = cnn.BeginTrans();
     for (const QString& sql : sentencias) {
-        gDB->EjecutaConsultaSQL(sql);
+        db::gDB->EjecutaConsultaSQL(sql);
         if (cnn.Errors.Count() == 0) continue;
         const QString descripcion = cnn.Errors[0].Description;
         if (transaccion) cnn.RollbackTrans();

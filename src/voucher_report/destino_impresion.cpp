@@ -3,26 +3,26 @@
 #include "core/file_helpers.h"
 #include "platform/suite/impresion.h"
 
-QString gArchivoAdjunto;
-
 namespace voucher_report {
+
+QString gArchivoAdjunto;
 
 bool PrepararDestinoImpresion(const QString& item)
 {
     if (item == QLatin1String("PANTALLA")) {
-        gImpresion->Destino = ImpresionReportes::DestinoPantalla;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoPantalla;
         return true;
     }
     if (item == QLatin1String("IMPRESORA")) {
-        gImpresion->Destino = ImpresionReportes::DestinoImpresora;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoImpresora;
         return true;
     }
     if (item == QLatin1String("MENSAJE")) {
-        gImpresion->Destino = ImpresionReportes::DestinoArchivo;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
         QString extension = QStringLiteral(".RPT");
-        gArchivoAdjunto = ArchivoTemporal(QString(), extension);
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), gArchivoAdjunto);
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
+        gArchivoAdjunto = core::ArchivoTemporal(QString(), extension);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), gArchivoAdjunto);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
         return true;
     }
     return false;

@@ -5,10 +5,10 @@
 
 #include <QString>
 
+namespace voucher_report {
+
 // The report file of the last "MENSAJE"; it keeps its name until the next one.
 extern QString gArchivoAdjunto;
-
-namespace voucher_report {
 
 // Sets the print component's destination for the item ("PANTALLA", "IMPRESORA" or "MENSAJE",
 // already in capitals); for "MENSAJE" also names the temporary file (gArchivoAdjunto) and

@@ -261,7 +261,8 @@ PlanImpresion ImprimirSeleccionEtapa2(const SeleccionReporte& etapa1, const Esta
 
     // G. Destination business unit.
     if (e.destinoVisible && !EnBlanco(e.unidadDestino)) {
-        const QString codigo = LiteralFormula(gUtilidades->AjustarCodigo(vb::Trim(e.unidadDestino), 4));
+        const QString codigo =
+            LiteralFormula(platform::gUtilidades->AjustarCodigo(vb::Trim(e.unidadDestino), 4));
         const QString clausula = QStringLiteral("{V_MV_CPTE.UNEGOCIO_DESTINO}=") + codigo;
         p.Formula = EnBlanco(p.Formula) ? clausula : p.Formula + QStringLiteral(" AND ") + clausula;
     }

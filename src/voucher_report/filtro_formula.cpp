@@ -15,10 +15,8 @@ namespace voucher_report {
 QString LiteralFormula(const QString& texto)
 {
     // The engine's texts quote as SQL's do, so the program's one literal builder writes them.
-    return DB_Dll::SQLValue(QVariant(texto));
+    return db::DB_Dll::SQLValue(QVariant(texto));
 }
-
-}  // namespace voucher_report
 
 namespace ModGlobal {
 
@@ -38,7 +36,7 @@ bool EsNumerico(qint16 tipo)
 
 QString SinNulos(const QString& texto)
 {
-    return gUtilidades->QuitarCaracteres(texto, QString(QChar(0)));
+    return platform::gUtilidades->QuitarCaracteres(texto, QString(QChar(0)));
 }
 
 // A bound is given when something but blanks and NULs is left of it.
@@ -114,7 +112,7 @@ QString Revisar(const FiltroFormula& f)
 // A bound written after ">=" or "<=": the date literal, the number, or the quoted text.
 QString Valor(const QString& cota, qint16 tipo)
 {
-    if (tipo == kFecha) return gUtilidades->FechaFormula(*vb::ParseDate(vb::Trim(SinNulos(cota))));
+    if (tipo == kFecha) return platform::gUtilidades->FechaFormula(*vb::ParseDate(vb::Trim(SinNulos(cota))));
     if (EsNumerico(tipo)) return LeerNumero(cota, tipo)->literal;
     return voucher_report::LiteralFormula(cota);
 }
@@ -177,3 +175,5 @@ void FormulaSeleccionFiltros(std::span<const FiltroFormula> Filtros, QString& Fo
 }
 
 }  // namespace ModGlobal
+
+}  // namespace voucher_report

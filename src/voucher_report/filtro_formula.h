@@ -12,6 +12,8 @@
 
 #include <QString>
 
+namespace voucher_report {
+
 // One filter row.
 struct FiltroFormula {
     QString Desde;  // lower bound as typed; "*" makes a LIKE pattern where the type allows it
@@ -36,8 +38,6 @@ void FormulaSeleccionFiltros(std::span<const FiltroFormula> Filtros, QString& Fo
                              QString* Mensaje = nullptr);
 
 }  // namespace ModGlobal
-
-namespace voucher_report {
 
 // The quoted literal of a text in a formula: between apostrophes, each apostrophe doubled.
 QString LiteralFormula(const QString& texto);

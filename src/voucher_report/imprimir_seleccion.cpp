@@ -18,12 +18,13 @@ const char* const kAviso = "Aviso al operador";
 bool ImprimirConComponente(const PlanImpresion& p)
 {
     const QStringList& f = p.formulas;
-    if (gImpresion->ImprimirReporte(p.reporte, {p.Orden[0], p.Orden[1]}, p.Formula, gCadenaODBC, f.value(0),
-                                    f.value(1), f.value(2), f.value(3), f.value(4)))
+    if (platform::gImpresion->ImprimirReporte(p.reporte, {p.Orden[0], p.Orden[1]}, p.Formula,
+                                              core::gCadenaODBC, f.value(0), f.value(1), f.value(2),
+                                              f.value(3), f.value(4)))
         return true;
     platform::MsgBox(QStringLiteral("Ha ocurrido el siguiente error: ") +
-                         QString::number(gImpresion->UltimoError.Number) + u' ' +
-                         gImpresion->UltimoError.Description,
+                         QString::number(platform::gImpresion->UltimoError.Number) + u' ' +
+                         platform::gImpresion->UltimoError.Description,
                      vb::vbCritical | vb::vbOKOnly, QLatin1String(kAviso));
     return false;
 }
@@ -31,10 +32,10 @@ bool ImprimirConComponente(const PlanImpresion& p)
 void ImprimirConRutinas(const PlanImpresion& p, RutinasReporte& rutinas)
 {
     QString nombre = p.reporte;
-    const QString ruta = ModGlobal::NombreReporte(nombre, gPuesto, nullptr, QString());
+    const QString ruta = printing::ModGlobal::NombreReporte(nombre, core::gPuesto, nullptr, QString());
     RutinasReporte::Titulos titulos;
     for (size_t i = 0; i < titulos.size(); ++i) titulos[i] = p.formulas.value(qsizetype(i));
-    rutinas.Reporte(ruta, {p.Orden[0], p.Orden[1]}, p.Formula, gCadenaODBC, titulos, p.subreportes[0],
+    rutinas.Reporte(ruta, {p.Orden[0], p.Orden[1]}, p.Formula, core::gCadenaODBC, titulos, p.subreportes[0],
                     p.subreportes[1], p.subreportes[2]);
 }
 
@@ -80,10 +81,10 @@ ResultadoImpresion ImprimirSeleccion(const PedidoImpresion& pedido, RutinasRepor
             break;
     }
 
-    if (gImpresion->Destino == ImpresionReportes::DestinoArchivo && pedido.enviarMensaje)
+    if (platform::gImpresion->Destino == platform::ImpresionReportes::DestinoArchivo && pedido.enviarMensaje)
         pedido.enviarMensaje(gArchivoAdjunto, pedido.asunto);
 
-    gImpresion->CompletarImpresion(kCierreImpresion);
+    platform::gImpresion->CompletarImpresion(kCierreImpresion);
     control.LlamarMetodo(kMetodo112);
     r.terminado = true;
     return r;

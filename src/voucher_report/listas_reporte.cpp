@@ -14,28 +14,29 @@ namespace {
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // Every row of the statement through `fila`, first to last; nothing when it does not open.
 void Recorrer(const QString& sql, const std::function<void(ado::Recordset&)>& fila)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() == ado::adStateOpen) {
         while (!rs.Eof()) {
             fila(rs);
             rs.MoveNext();
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
 
 QStringList CodigoYDescripcion(const QString& sql, const char* columnaCodigo)
 {
     QStringList items;
     Recorrer(sql, [&](ado::Recordset& rs) {
-        items << gUtilidades->AjustarCodigo(Texto(rs.Fields(QLatin1String(columnaCodigo)).Value()), 4) +
+        items << platform::gUtilidades->AjustarCodigo(Texto(rs.Fields(QLatin1String(columnaCodigo)).Value()),
+                                                      4) +
                      QStringLiteral("    -    ") + Texto(rs.Fields(QStringLiteral("Descripcion")).Value());
     });
     return items;
@@ -77,10 +78,10 @@ std::optional<QString> UnidadNegocioUnica()
 {
     std::optional<QString> unica;
     ado::Recordset rs;
-    gDB->AbrirRecordset(QStringLiteral("select  codigo from V_TA_UnidadNegocio"), rs);
+    db::gDB->AbrirRecordset(QStringLiteral("select  codigo from V_TA_UnidadNegocio"), rs);
     if (rs.State() == ado::adStateOpen && !rs.Eof() && rs.RecordCount() == 1)
         unica = Texto(rs.Fields(QStringLiteral("Codigo")).Value());
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return unica;
 }
 

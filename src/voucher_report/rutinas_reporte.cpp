@@ -18,9 +18,9 @@ RutinasReporte::FabricaDialogo& Fabrica()
     return fabrica;
 }
 
-VbError ErrorArgumento()
+vb::VbError ErrorArgumento()
 {
-    VbError e;
+    vb::VbError e;
     e.Number = 5;
     e.Description = QStringLiteral("Llamada a procedimiento o argumento no válido");
     e.Source = QStringLiteral("Rp_Presupuestos");
@@ -42,7 +42,7 @@ template <class Paso>
 Salida Atrapado(Paso&& paso, const QString& texto)
 {
     for (;;) {
-        const VbError e = paso();
+        const vb::VbError e = paso();
         if (!e.isError()) return Salida::Hecho;
         const int r = platform::MsgBox(QStringLiteral("Ha ocurrido el siguiente error: ") +
                                            QString::number(e.Number) + u' ' + e.Description + texto,
@@ -74,9 +74,9 @@ void RutinasReporte::SetFabricaDialogo(FabricaDialogo fabrica)
     Fabrica() = std::move(fabrica);
 }
 
-DialogoImpresora& RutinasReporte::Dialogo()
+platform::DialogoImpresora& RutinasReporte::Dialogo()
 {
-    if (!dialogo_) dialogo_ = Fabrica() ? Fabrica()() : std::make_unique<DialogoImpresora>();
+    if (!dialogo_) dialogo_ = Fabrica() ? Fabrica()() : std::make_unique<platform::DialogoImpresora>();
     return *dialogo_;
 }
 
@@ -84,13 +84,13 @@ void RutinasReporte::Reporte(const QString& NombreRep, const QStringList& Orden,
                              const QString& gConnString, const Titulos& TituloParametro, const QString& SR1,
                              const QString& SR2, const QString& SR3)
 {
-    QString carpeta = gImpresion->pPathSistema;
+    QString carpeta = platform::gImpresion->pPathSistema;
     if (vb::Trim(carpeta).isEmpty()) {
         platform::MsgBox(QStringLiteral("Se debe informar la Variable pPathSistema$ del Control DLL_Print"),
                          vb::vbCritical | vb::vbOKOnly, QLatin1String(kAviso));
         return;
     }
-    carpeta = gUtilidades->AgregarBarra(carpeta);
+    carpeta = platform::gUtilidades->AgregarBarra(carpeta);
 
     const QString contErr = QStringLiteral(" ContErr% = 0");
     auto paso = [&](auto&& cuerpo) { return Atrapado(cuerpo, contErr) != Salida::Fin; };
@@ -99,7 +99,7 @@ void RutinasReporte::Reporte(const QString& NombreRep, const QStringList& Orden,
         if (!partes) return ErrorArgumento();
         CrystalReport1.DataSource = partes->fuente;
         CrystalReport1.UserName = partes->usuario;
-        return VbError{};
+        return vb::VbError{};
     };
 
     if (!vb::Trim(gConnString).isEmpty() && !paso(conexion)) return;
@@ -127,16 +127,16 @@ void RutinasReporte::OtrasFormulas(const QStringList& Formulas, qint16 PosInicia
 
 void RutinasReporte::EjecutarReporte()
 {
-    const int destino = gImpresion->Destino;
-    const bool conDialogo = gImpresion->Confirmar;
-    DialogoImpresora& dialogo = Dialogo();
+    const int destino = platform::gImpresion->Destino;
+    const bool conDialogo = platform::gImpresion->Confirmar;
+    platform::DialogoImpresora& dialogo = Dialogo();
     dialogo.MostrarConfiguracion = true;
     report::ControlReporte& c = CrystalReport1;
     c.Destination = destino;
 
     bool correr = true;
     switch (destino) {
-        case ImpresionReportes::DestinoImpresora:
+        case platform::ImpresionReportes::DestinoImpresora:
             if (conDialogo) {
                 dialogo.Mostrar();
                 if (dialogo.Cancelado) {
@@ -150,14 +150,14 @@ void RutinasReporte::EjecutarReporte()
             c.PrinterStartPage = dialogo.DesdePagina;
             c.PrinterStopPage = dialogo.HastaPagina;
             break;
-        case ImpresionReportes::DestinoPantalla:
+        case platform::ImpresionReportes::DestinoPantalla:
             c.WindowControls = 0;
             c.WindowState = 2;
             break;
-        case ImpresionReportes::DestinoArchivo:
+        case platform::ImpresionReportes::DestinoArchivo:
             // A print for a message goes into the file the command bar named for it.
-            c.PrintFileName = gImpresion->Propiedad(QStringLiteral("PrintFileName")).toString();
-            c.PrintFileType = gImpresion->Propiedad(QStringLiteral("PrintFileType")).toInt();
+            c.PrintFileName = platform::gImpresion->Propiedad(QStringLiteral("PrintFileName")).toString();
+            c.PrintFileType = platform::gImpresion->Propiedad(QStringLiteral("PrintFileType")).toInt();
             break;
         default:
             correr = false;
@@ -165,7 +165,7 @@ void RutinasReporte::EjecutarReporte()
     }
     if (correr) {
         for (;;) {
-            const VbError e = c.Ejecutar();
+            const vb::VbError e = c.Ejecutar();
             if (!e.isError()) break;
             if (e.Number == 20000) {
                 platform::MsgBox(QStringLiteral("El usuario ha cancelado el reporte"),

@@ -19,7 +19,9 @@
 
 #include "platform/report/control_reporte.h"
 
+namespace platform {
 class DialogoImpresora;
+}
 
 namespace voucher_report {
 
@@ -50,14 +52,14 @@ public:
 
     // The window's printer dialog, made on first use and kept; the program installs the factory
     // of its window (by default a dialog that is always cancelled).
-    using FabricaDialogo = std::function<std::unique_ptr<DialogoImpresora>()>;
+    using FabricaDialogo = std::function<std::unique_ptr<platform::DialogoImpresora>()>;
     static void SetFabricaDialogo(FabricaDialogo fabrica);
-    DialogoImpresora& Dialogo();
+    platform::DialogoImpresora& Dialogo();
 
 private:
     void EjecutarReporte();
 
-    std::unique_ptr<DialogoImpresora> dialogo_;
+    std::unique_ptr<platform::DialogoImpresora> dialogo_;
 };
 
 }  // namespace voucher_report

@@ -28,16 +28,16 @@ FiltroFormula Fila(const QString& campo, const QString& desde, const QString& ha
 
 QString Ajustar(const QString& texto, int ancho)
 {
-    return gUtilidades->AjustarCodigo(vb::Trim(texto), ancho);
+    return platform::gUtilidades->AjustarCodigo(vb::Trim(texto), ancho);
 }
 
 }  // namespace
 
 void LeerDatosEmpresa(ValoresVentana& v)
 {
-    v.nombreEmpresa = Cfg(QStringLiteral("NOMBRE"));
-    v.calle = Cfg(QStringLiteral("Calle"));
-    v.numero = Cfg(QStringLiteral("NUMERO"));
+    v.nombreEmpresa = core::Cfg(QStringLiteral("NOMBRE"));
+    v.calle = core::Cfg(QStringLiteral("Calle"));
+    v.numero = core::Cfg(QStringLiteral("NUMERO"));
 }
 
 SeleccionReporte ImprimirSeleccionEtapa1(const ValoresVentana& v)

@@ -22,6 +22,8 @@
 #include "platform/runtime/terminator.h"
 #include "support/programa_desatendido.h"
 
+using namespace core;
+
 namespace {
 
 using testing_support::Ejecucion;

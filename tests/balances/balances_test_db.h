@@ -22,7 +22,7 @@ inline const QDate kHoy(2025, 6, 30);
 
 class DemoDbTest : public testing_support::SharedDemoDbTest {
 protected:
-    void BeforeOpen() override { ResetModoEnvioForTests(); }
+    void BeforeOpen() override { balances::ResetModoEnvioForTests(); }
     void SetUp() override
     {
         SharedDemoDbTest::SetUp();
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         core_test::ResetCoreGlobals();
-        ResetModoEnvioForTests();
+        balances::ResetModoEnvioForTests();
     }
 };
 
@@ -71,10 +71,10 @@ public:
     void Preparar(const QTemporaryDir& dir, const LoopbackSmtpServer& server,
                   const std::function<void(const QString&)>& exec)
     {
-        gUnidadNegocio = QStringLiteral("   1");
-        gUsuarioLogeado = QStringLiteral("ADMIN");
-        gDB->gUsuario = QStringLiteral("ADMIN");
-        gPuesto = QStringLiteral("PRUEBA|1");
+        core::gUnidadNegocio = QStringLiteral("   1");
+        core::gUsuarioLogeado = QStringLiteral("ADMIN");
+        db::gDB->gUsuario = QStringLiteral("ADMIN");
+        core::gPuesto = QStringLiteral("PRUEBA|1");
         ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"),
                                 programa.file(QStringLiteral("RP_CartaCtaCte.RPT"))));
         temporal = dir.filePath(QStringLiteral("tmp"));
@@ -94,12 +94,12 @@ public:
         exec(QStringLiteral(
             "UPDATE TA_USUARIOS SET eMail_Server = NULL, email_usuario = NULL, email_Password = NULL, "
             "email_ServerOtro = NULL, email_de = NULL"));
-        report::InstalarImpresion([] { return gDB->gCnn.get(); });
+        report::InstalarImpresion([] { return db::gDB->gCnn.get(); });
     }
     void Deshacer()
     {
-        gImpresion.setFactory({});
-        gImpresion.Release();
+        platform::gImpresion.setFactory({});
+        platform::gImpresion.Release();
         report::SetPreviewHook({});
         report::SetConnectionProvider({});
         platform::ClearSettingOverrides();

@@ -9,6 +9,9 @@
 #include "core/command_line.h"
 #include "support/command_bar_checks.h"
 
+using namespace balances;
+using namespace core;
+
 namespace {
 
 class BarraVentanaTest : public balances_test::DemoDbTest {

@@ -17,6 +17,8 @@
 #include "support/test_support.h"
 
 using namespace balances;
+using namespace core;
+using namespace db;
 
 namespace {
 

@@ -32,6 +32,10 @@
 #include "support/test_support.h"
 
 using namespace balances;
+using namespace core;
+using namespace db;
+
+using namespace balances;
 
 namespace {
 

@@ -36,6 +36,11 @@
 #include "support/test_support.h"
 
 using namespace balances;
+using namespace core;
+using namespace messaging;
+using namespace platform;
+
+using namespace balances;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "core/enlace_formularios.h"
 
 using namespace balances;
+using namespace core;
 
 namespace {
 

@@ -34,6 +34,12 @@
 #include "support/test_support.h"
 
 using namespace balances;
+using namespace codesearch;
+using namespace core;
+using namespace lookup;
+using namespace platform;
+
+using namespace balances;
 
 namespace {
 

@@ -26,6 +26,11 @@
 #include "platform/runtime/vb_runtime.h"
 #include "support/test_support.h"
 
+using namespace balances;
+using namespace core;
+using namespace db;
+using namespace lookup;
+
 namespace {
 
 // The lookup window: records what it was asked and answers as told.

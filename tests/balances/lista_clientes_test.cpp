@@ -13,6 +13,8 @@
 #include "platform/suite/utilidades_suite.h"
 
 using namespace balances;
+using namespace db;
+using namespace vb;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "platform/sqlite/sqlite_extensions.h"
 
 using namespace balances;
+using namespace core;
+using namespace db;
 
 namespace {
 

@@ -32,6 +32,11 @@
 #include "support/test_support.h"
 
 using namespace balances;
+using namespace core;
+using namespace db;
+using namespace messaging;
+
+using namespace balances;
 
 namespace {
 

@@ -28,6 +28,11 @@
 #include "support/loopback_smtp_server.h"
 #include "support/test_support.h"
 
+using namespace balances;
+using namespace core;
+using namespace db;
+using namespace vb;
+
 namespace {
 
 class TareaCorridaTest : public ::testing::Test {

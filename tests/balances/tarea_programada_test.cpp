@@ -27,6 +27,9 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace core;
+using namespace vb;
+
 namespace {
 
 using balances::DatosTarea;

@@ -14,6 +14,10 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace codesearch;
+using namespace db;
+using namespace forms;
+
 using codesearch_test::DemoBusquedaTest;
 
 namespace {
@@ -285,9 +289,9 @@ TEST_F(BusquedaCodigoTest, TheBoxLiesOverAFieldInsideAGroupBox)
     // A key while the box is shown searches again without moving it; F5 places it again.
     caja_->move(0, 0);
     tabla_->setText(QStringLiteral("B"));
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 66, QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 66, QStringLiteral("0"));
     EXPECT_EQ(caja_->pos(), QPoint(0, 0));
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("0"));
     EXPECT_EQ(caja_->pos(), campo - QPoint(0, vb::TwipsToPixels(20)));
     caja_->TxtBusqueda()->setText(QStringLiteral("clase"));
     EXPECT_EQ(caja_->LstBusqueda()->count(), 3);
@@ -299,14 +303,14 @@ TEST_F(BusquedaCodigoTest, IgnoredTagsAndKeysPlaceNothing)
 {
     CrearFormulario();
     forms::SetTag(otro_, QStringLiteral("ZONA "));
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, otro_, 65, QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, otro_, 65, QStringLiteral("0"));
     EXPECT_FALSE(caja_->isVisible());
     for (int tecla : {13, 27, 37, 40}) {
-        Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, qint16(tecla), QStringLiteral("0"));
+        codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, qint16(tecla), QStringLiteral("0"));
         EXPECT_FALSE(caja_->isVisible()) << tecla;
     }
     forms::SetTag(otro_, QStringLiteral("Vt_TA_Cpte"));
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, otro_, 112, QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, otro_, 112, QStringLiteral("0"));
     EXPECT_TRUE(caja_->isVisible());
     EXPECT_EQ(caja_->Tabla(), QStringLiteral("V_TA_Cpte"));
     EXPECT_EQ(forms::Tag(otro_), QStringLiteral("Vt_TA_Cpte"));
@@ -416,18 +420,18 @@ TEST_F(BusquedaCodigoTest, PositionsOneAndOtherPlaceTheBoxByTheFieldsOwnPlaceOrA
     CrearFormulario();
     caja_->setGConnString(gDB->gConnString);
     tabla_->setText(QStringLiteral("A"));
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("1"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("1"));
     EXPECT_EQ(caja_->pos(), tabla_->pos() - QPoint(0, vb::TwipsToPixels(20)));
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("2"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, tabla_, 116, QStringLiteral("2"));
     EXPECT_EQ(caja_->pos(), QPoint(0, 0));
     // A field directly on the form: both positions agree.
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("0"));
     const QPoint cero = caja_->pos();
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("1"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("1"));
     EXPECT_EQ(caja_->pos(), cero);
     // A field wider than the box gives the box its width.
     cliente_->resize(vb::TwipsToPixels(4500), cliente_->height());
-    Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(caja_, cliente_, 116, QStringLiteral("0"));
     EXPECT_EQ(caja_->width(), cliente_->width());
 }
 

@@ -58,7 +58,7 @@ protected:
         fecha_ = campo(grupo_, 1, "FECHA", QRect(20, 30, 90, 21));
         tabla_ = campo(grupo_, 2, "TA_CLASIFICACIONES", QRect(20, 70, 120, 21));
         otro_ = campo(grupo_, 3, "", QRect(20, 110, 120, 21));
-        new forms::TextBoxKeyRouter(form_.get(), MatrizControles::DeFormulario(form_.get()));
+        new forms::TextBoxKeyRouter(form_.get(), forms::MatrizControles::DeFormulario(form_.get()));
         form_->show();
         QApplication::setActiveWindow(form_.get());
         caja_ = codesearch::BusquedaDeFormulario(form_.get());
@@ -71,7 +71,7 @@ protected:
     QLineEdit* fecha_ = nullptr;
     QLineEdit* tabla_ = nullptr;
     QLineEdit* otro_ = nullptr;
-    BusquedaCodigo* caja_ = nullptr;
+    codesearch::BusquedaCodigo* caja_ = nullptr;
 };
 
 }  // namespace codesearch_test

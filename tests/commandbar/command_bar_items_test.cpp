@@ -11,6 +11,7 @@
 #include "bar_test_helpers.h"
 #include "commandbar/tbar_rep.h"
 #include "commandbar/util_net.h"
+#include "platform/runtime/vb_runtime.h"
 #include "support/test_support.h"
 
 using namespace commandbar;
@@ -369,8 +370,8 @@ TEST_F(Bars, CheckFlagSetters)
 
 TEST_F(Bars, LateBoundMembers)
 {
-    EXPECT_STREQ(net.metaObject()->className(), "UtilNet");
-    EXPECT_STREQ(rep.metaObject()->className(), "TBarRep");
+    EXPECT_EQ(vb::TypeName(&net), QStringLiteral("UtilNet"));
+    EXPECT_EQ(vb::TypeName(&rep), QStringLiteral("TBarRep"));
     EXPECT_FALSE(net.setProperty("StyleBar", 1)) << "neither bar has a StyleBar member";
     EXPECT_FALSE(rep.setProperty("StyleBar", 1));
     EXPECT_TRUE(net.setProperty("Theme", 4));

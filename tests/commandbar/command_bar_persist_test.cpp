@@ -8,6 +8,9 @@
 #include "support/test_support.h"
 
 using namespace commandbar;
+using namespace vb;
+
+using namespace commandbar;
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "platform/suite/info_equipo.h"
 #include "support/test_support.h"
 
-using namespace ModUtilNetBar;
+using namespace commandbar::ModUtilNetBar;
+using namespace platform;
 using bar_test::EnvScope;
 
 namespace {

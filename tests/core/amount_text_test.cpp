@@ -6,6 +6,9 @@
 #include "core/amount_text.h"
 #include "core/cargar_configuracion.h"
 
+using namespace core;
+using namespace vb;
+
 namespace {
 
 TEST(NumeroEnLetras, Words)

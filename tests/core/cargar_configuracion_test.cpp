@@ -2,6 +2,10 @@
 
 #include "core_test_db.h"
 
+using namespace core;
+using namespace db;
+using namespace vb;
+
 namespace {
 
 using core_test::CoreDbTest;

@@ -12,6 +12,9 @@
 #include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace platform;
+
 namespace {
 
 struct LineCase {

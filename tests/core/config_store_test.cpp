@@ -6,6 +6,9 @@
 
 #include "core_test_db.h"
 
+using namespace core;
+using namespace db;
+
 namespace {
 
 using core_test::CoreDbTest;

@@ -31,12 +31,12 @@ namespace core_test {
 
 inline void ResetCoreGlobals()
 {
-    ResetSessionForTests();
-    ResetConfiguracionForTests();
-    ResetConfigStoreForTests();
-    ResetUnidadNegocioForTests();
-    gDB.Release();
-    gDBEstadisticas.Release();
+    core::ResetSessionForTests();
+    core::ResetConfiguracionForTests();
+    core::ResetConfigStoreForTests();
+    core::ResetUnidadNegocioForTests();
+    db::gDB.Release();
+    db::gDBEstadisticas.Release();
 }
 
 // Builds `file` from a schema folder, then runs `extraSql` (SQLite text) on it.
@@ -86,15 +86,15 @@ protected:
     {
         ResetCoreGlobals();
         boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
+        core::InstalarEnlacesBaseDeDatos();
         file_ = dir_.filePath(QStringLiteral("EMPRESA.db"));
         QString error;
         ASSERT_TRUE(BuildDatabase(file_, demo::SchemaFolder(), extraSchema(), &error)) << error.toStdString();
-        gDB->gDBName = QStringLiteral("EMPRESA");
-        gDB->OpenServerADODB(false, ado::adUseClient, ConnectionText(file_, QStringLiteral("EMPRESA")), false,
-                             false);
-        ASSERT_TRUE(gDB->gOpenFlag);
-        ASSERT_EQ(gDB->Cnn().State(), ado::adStateOpen);
+        db::gDB->gDBName = QStringLiteral("EMPRESA");
+        db::gDB->OpenServerADODB(false, ado::adUseClient, ConnectionText(file_, QStringLiteral("EMPRESA")),
+                                 false, false);
+        ASSERT_TRUE(db::gDB->gOpenFlag);
+        ASSERT_EQ(db::gDB->Cnn().State(), ado::adStateOpen);
     }
     void TearDown() override { ResetCoreGlobals(); }
 
@@ -104,26 +104,29 @@ protected:
         QString error;
         ASSERT_TRUE(BuildDatabase(file, demo::StatisticsSchemaFolder(), QString(), &error))
             << error.toStdString();
-        gDBEstadisticas->OpenServerADODB(false, ado::adUseClient,
-                                         ConnectionText(file, QStringLiteral("ESTADISTICAS")), false, false);
-        ASSERT_TRUE(gDBEstadisticas->gOpenFlag);
+        db::gDBEstadisticas->OpenServerADODB(
+            false, ado::adUseClient, ConnectionText(file, QStringLiteral("ESTADISTICAS")), false, false);
+        ASSERT_TRUE(db::gDBEstadisticas->gOpenFlag);
     }
 
     // Runs SQLite text on gDB's connection as it stands (no dialect translation, so that test
     // data is stored exactly as written) and fails the test on error.
-    void exec(const QString& sqliteText, DB_Dll& db = *gDB)
+    void exec(const QString& sqliteText, db::DB_Dll& db = *db::gDB)
     {
         const ado::detail::Outcome o =
             ado::detail::RunSqlite(sqlite_ext::NativeHandle(db.Cnn().database()), sqliteText);
         ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
     }
     // The rows of a query: columns joined by "|", rows by ";", Null as "NULL".
-    QString rows(const QString& sql, DB_Dll& db = *gDB) { return testing_support::QueryRows(db.Cnn(), sql); }
+    QString rows(const QString& sql, db::DB_Dll& db = *db::gDB)
+    {
+        return testing_support::QueryRows(db.Cnn(), sql);
+    }
     void setConfig(const QString& clave, const QString& valor, const QString& grupo = QStringLiteral("DATOS"))
     {
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES (") +
-             DB_Dll::SQLValue(grupo) + QStringLiteral(", ") + DB_Dll::SQLValue(clave) + QStringLiteral(", ") +
-             DB_Dll::SQLValue(valor) + QStringLiteral(")"));
+             db::DB_Dll::SQLValue(grupo) + QStringLiteral(", ") + db::DB_Dll::SQLValue(clave) +
+             QStringLiteral(", ") + db::DB_Dll::SQLValue(valor) + QStringLiteral(")"));
     }
 
     QTemporaryDir dir_;

@@ -15,6 +15,8 @@
 #include "core/file_helpers.h"
 #include "support/test_support.h"
 
+using namespace core;
+
 namespace {
 
 using testing_support::ReadFile;

@@ -25,6 +25,10 @@
 #include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+
 namespace {
 
 class FrmAccesoTest : public ::testing::Test {
@@ -32,7 +36,7 @@ protected:
     void SetUp() override
     {
         ResetSessionForTests();
-        LBM_Common::gArchivoBases.clear();
+        core::LBM_Common::gArchivoBases.clear();
         boxes_ = testing_support::ScriptBoxes();
         SetIniciadorProcesos([this](const QString& p, const QStringList& a) {
             iniciados_ << p + QLatin1Char(' ') + a.join(QLatin1Char(' '));
@@ -45,7 +49,7 @@ protected:
         SetIniciadorProcesos({});
         SetMostrarDialogoAcceso({});
         SetCarpetaEscritorio(QString());
-        LBM_Common::gArchivoBases.clear();
+        core::LBM_Common::gArchivoBases.clear();
         ResetSessionForTests();
         gDB.Release();
     }

@@ -11,6 +11,11 @@
 #include "inicio_test_support.h"
 #include "platform/runtime/app_info.h"
 
+using namespace core;
+using namespace db;
+using namespace lookup;
+using namespace platform;
+
 namespace core_test {
 namespace {
 

@@ -53,7 +53,7 @@ inline PasoDialogo Cancela()
 }
 
 // The progress banner as a list of what the start-up asked of it.
-class CartelGrabado : public EnlaceFormularios {
+class CartelGrabado : public core::EnlaceFormularios {
 public:
     explicit CartelGrabado(QStringList& registro) : registro_(registro) {}
     void cartelInicio(const QString& t, int c) override
@@ -76,18 +76,18 @@ protected:
     void SetUp() override
     {
         ResetCoreGlobals();
-        ResetInicioForTests();
-        ResetSesionUsuarioForTests();
-        gConsultas.Release();
+        core::ResetInicioForTests();
+        core::ResetSesionUsuarioForTests();
+        lookup::gConsultas.Release();
         // The registered-connections writer keeps the path of its first write: a fresh folder each test.
-        LBM_Common::gArchivoBases.clear();
+        core::LBM_Common::gArchivoBases.clear();
         boxes_ = testing_support::ScriptBoxes();
         platform::SetTerminateHandler([this](int code) { terminado_ = code; });
         // What main installs, with the banner recorded.
-        SetEnlaceFormularios(std::make_shared<CartelGrabado>(cartel_));
-        InstalarEnlacesBaseDeDatos();
-        InstalarDialogoAcceso();
-        SetMostrarDialogoAcceso([this](frmAcceso& d) {
+        core::SetEnlaceFormularios(std::make_shared<CartelGrabado>(cartel_));
+        core::InstalarEnlacesBaseDeDatos();
+        core::InstalarDialogoAcceso();
+        core::SetMostrarDialogoAcceso([this](core::frmAcceso& d) {
             ++dialogos_;
             ASSERT_LT(pasos_.size(), std::size_t(10));
             vistos_ << d.TxtUserId->text() + QLatin1Char('|') + d.TxtUserPassword->text() + QLatin1Char('|') +
@@ -108,7 +108,7 @@ protected:
             if (!paso.servidor.isEmpty()) d.TxtServidor->setText(paso.servidor);
             d.bcAceptar->click();
         });
-        SetIniciadorProcesos([](const QString&, const QStringList&) { return qint64(0); });
+        core::SetIniciadorProcesos([](const QString&, const QStringList&) { return qint64(0); });
         // A fresh folder each time (a test may run SetUp again).
         QDir(carpeta_.path()).removeRecursively();
         QDir().mkpath(carpeta_.path());
@@ -119,21 +119,21 @@ protected:
     void TearDown() override
     {
         platform::SetTerminateHandler({});
-        SetMostrarDialogoAcceso({});
-        SetIniciadorProcesos({});
-        SetEnlaceFormularios(nullptr);
-        SetDbHooks(nullptr);
-        SetLoginDialog(nullptr);
+        core::SetMostrarDialogoAcceso({});
+        core::SetIniciadorProcesos({});
+        core::SetEnlaceFormularios(nullptr);
+        db::SetDbHooks(nullptr);
+        db::SetLoginDialog(nullptr);
         platform::ClearSettingOverrides();
         ResetCoreGlobals();
-        ResetInicioForTests();
-        ResetSesionUsuarioForTests();
+        core::ResetInicioForTests();
+        core::ResetSesionUsuarioForTests();
     }
 
     // The users of the fresh database.
     QString usuarios() const
     {
-        const QString juan = gUtilidades->TransformarClave(QStringLiteral("Secreta1"));
+        const QString juan = platform::gUtilidades->TransformarClave(QStringLiteral("Secreta1"));
         return QStringLiteral(
                    "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('JUAN', "
                    "'ZELT', '%1', 1);")
@@ -160,7 +160,7 @@ protected:
     {
         QString conexion;
         try {
-            IniciarAplicacion(false, lineaComandos, conexion, ado::adUseClient);
+            core::IniciarAplicacion(false, lineaComandos, conexion, ado::adUseClient);
         } catch (const platform::ProgramTerminated&) {
             return true;
         }

@@ -8,20 +8,23 @@
 #include "platform/suite/utilidades_suite.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace platform;
+
 namespace {
 
 class BasesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LBM_Common::gArchivoBases.clear();
-        LBM_Common::gPuertoBases.clear();
+        core::LBM_Common::gArchivoBases.clear();
+        core::LBM_Common::gPuertoBases.clear();
         ruta_ = carpeta_.file(QStringLiteral("BASES.TXT"));
     }
     void TearDown() override
     {
-        LBM_Common::gArchivoBases.clear();
-        LBM_Common::gPuertoBases.clear();
+        core::LBM_Common::gArchivoBases.clear();
+        core::LBM_Common::gPuertoBases.clear();
     }
     testing_support::ProgramFolderScope carpeta_;
     QString ruta_;
@@ -30,19 +33,19 @@ protected:
 TEST_F(BasesTest, AppendAfterALastLineWithoutLineBreakAndReadBoth)
 {
     testing_support::WriteFile(ruta_, QByteArray("VIEJA / SRV0,VIEJA,VIEJA,00,SRV0"));
-    ASSERT_TRUE(LBM_Common::AgregarConexion(QStringLiteral(" VENTAS / SRV1 "), QStringLiteral("ventas"),
-                                            QStringLiteral("ventas"), QStringLiteral("ventas"),
-                                            QStringLiteral(" srv1:1450 "), QString(), false));
+    ASSERT_TRUE(core::LBM_Common::AgregarConexion(QStringLiteral(" VENTAS / SRV1 "), QStringLiteral("ventas"),
+                                                  QStringLiteral("ventas"), QStringLiteral("ventas"),
+                                                  QStringLiteral(" srv1:1450 "), QString(), false));
     const QString clave = gUtilidades->TransformarClave(QStringLiteral("ventas"));
     EXPECT_EQ(testing_support::ReadFile(ruta_),
               QByteArray("VIEJA / SRV0,VIEJA,VIEJA,00,SRV0\rVENTAS / SRV1,ventas,ventas,") +
                   clave.toLatin1() + QByteArray(",srv1:1450\r\n"));
-    EXPECT_EQ(LBM_Common::gArchivoBases, ruta_);
+    EXPECT_EQ(core::LBM_Common::gArchivoBases, ruta_);
 
     // A file that ends with its line break gets no extra carriage return.
-    ASSERT_TRUE(LBM_Common::AgregarConexion(QStringLiteral("COMPRAS / SRV2"), QStringLiteral("compras"),
-                                            QStringLiteral("c"), QStringLiteral("c"), QStringLiteral("srv2"),
-                                            QString(), true));
+    ASSERT_TRUE(core::LBM_Common::AgregarConexion(QStringLiteral("COMPRAS / SRV2"), QStringLiteral("compras"),
+                                                  QStringLiteral("c"), QStringLiteral("c"),
+                                                  QStringLiteral("srv2"), QString(), true));
     EXPECT_TRUE(testing_support::ReadFile(ruta_).endsWith(QByteArray(",#srv2\r\n")));
 
     const std::vector<ConexionRegistrada> leidas = LeerConexionesRegistradas(ruta_);
@@ -57,11 +60,13 @@ TEST_F(BasesTest, AppendAfterALastLineWithoutLineBreakAndReadBoth)
 
 TEST_F(BasesTest, PortAndInstanceSuffixes)
 {
-    LBM_Common::gPuertoBases = QStringLiteral("1500");
-    ASSERT_TRUE(LBM_Common::AgregarConexion(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("a"),
-                                            QString(), QStringLiteral("srv"), QStringLiteral("INST"), false));
-    ASSERT_TRUE(LBM_Common::AgregarConexion(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("b"),
-                                            QString(), QStringLiteral("srv"), QString(), false));
+    core::LBM_Common::gPuertoBases = QStringLiteral("1500");
+    ASSERT_TRUE(core::LBM_Common::AgregarConexion(QStringLiteral("A"), QStringLiteral("a"),
+                                                  QStringLiteral("a"), QString(), QStringLiteral("srv"),
+                                                  QStringLiteral("INST"), false));
+    ASSERT_TRUE(core::LBM_Common::AgregarConexion(QStringLiteral("B"), QStringLiteral("b"),
+                                                  QStringLiteral("b"), QString(), QStringLiteral("srv"),
+                                                  QString(), false));
     const std::vector<ConexionRegistrada> leidas = LeerConexionesRegistradas(ruta_);
     ASSERT_EQ(leidas.size(), 2u);
     EXPECT_EQ(leidas[0].Servidor, QStringLiteral("srv/INST:1500"));
@@ -85,9 +90,9 @@ TEST_F(BasesTest, ReaderAcceptsEveryLineEndQuotedFieldsAndShortLines)
 
 TEST_F(BasesTest, WindowsCodePageText)
 {
-    ASSERT_TRUE(LBM_Common::AgregarConexion(QStringLiteral("MUÑOZ / S"), QStringLiteral("muñoz"),
-                                            QStringLiteral("x"), QString(), QStringLiteral("s"), QString(),
-                                            false));
+    ASSERT_TRUE(core::LBM_Common::AgregarConexion(QStringLiteral("MUÑOZ / S"), QStringLiteral("muñoz"),
+                                                  QStringLiteral("x"), QString(), QStringLiteral("s"),
+                                                  QString(), false));
     const QByteArray bytes = testing_support::ReadFile(ruta_);
     EXPECT_TRUE(bytes.startsWith(QByteArray("MU\xD1OZ / S,mu\xF1oz,x,")));
     EXPECT_EQ(LeerConexionesRegistradas(ruta_).at(0).Base, QStringLiteral("muñoz"));
@@ -114,12 +119,12 @@ TEST_F(BasesTest, FieldsWithCommasOrQuotesReadBackWhole)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         QFile::remove(ruta_);
-        ASSERT_TRUE(LBM_Common::AgregarConexion(c.nombre, c.base, QStringLiteral("u"),
-                                                QStringLiteral("clave"), c.servidor, QString(), false));
+        ASSERT_TRUE(core::LBM_Common::AgregarConexion(c.nombre, c.base, QStringLiteral("u"),
+                                                      QStringLiteral("clave"), c.servidor, QString(), false));
         // A second registration after it must not be disturbed either.
-        ASSERT_TRUE(LBM_Common::AgregarConexion(QStringLiteral("OTRA"), QStringLiteral("o"),
-                                                QStringLiteral("u"), QString(), QStringLiteral("os"),
-                                                QString(), false));
+        ASSERT_TRUE(core::LBM_Common::AgregarConexion(QStringLiteral("OTRA"), QStringLiteral("o"),
+                                                      QStringLiteral("u"), QString(), QStringLiteral("os"),
+                                                      QString(), false));
         const std::vector<ConexionRegistrada> leidas = LeerConexionesRegistradas(ruta_);
         ASSERT_EQ(leidas.size(), 2u);
         EXPECT_EQ(leidas[0].Nombre, c.nombre);
@@ -140,8 +145,9 @@ TEST_F(BasesTest, ALinkPlantedAsTheFileIsNotWrittenThrough)
     testing_support::WriteFile(ajeno, QByteArray("intacto"));
     ASSERT_TRUE(QFile::link(ajeno, ruta_));
     QString error;
-    EXPECT_FALSE(LBM_Common::AgregarConexion(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("a"),
-                                             QString(), QStringLiteral("s"), QString(), false, &error));
+    EXPECT_FALSE(core::LBM_Common::AgregarConexion(QStringLiteral("A"), QStringLiteral("a"),
+                                                   QStringLiteral("a"), QString(), QStringLiteral("s"),
+                                                   QString(), false, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(testing_support::ReadFile(ajeno), QByteArray("intacto"));
 }

@@ -12,6 +12,9 @@
 #include "db/db_dll.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace db;
+
 namespace {
 
 struct Inicio {

@@ -11,6 +11,9 @@
 #include "platform/runtime/text_codec.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace vb;
+
 namespace {
 
 // Points the reporter's folder rule at a temporary folder: TEMP set, so TMP is taken.

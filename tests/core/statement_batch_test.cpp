@@ -9,6 +9,10 @@
 #include "platform/runtime/app_info.h"
 #include "platform/suite/info_equipo.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+
 namespace {
 
 using core_test::CoreDbTest;

@@ -8,6 +8,10 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+
 namespace core_test {
 namespace {
 

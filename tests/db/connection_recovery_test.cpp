@@ -9,6 +9,7 @@
 #include "reconnect_test_support.h"
 #include "support/test_support.h"
 
+using namespace db;
 using namespace reconnect_testing;
 
 namespace {

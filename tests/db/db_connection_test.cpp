@@ -6,6 +6,8 @@
 #include "db_test_support.h"
 #include "support/test_support.h"
 
+using namespace db;
+
 namespace {
 
 using db_test::Database;

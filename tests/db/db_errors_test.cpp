@@ -11,6 +11,9 @@
 #include "platform/runtime/text_codec.h"
 #include "support/test_support.h"
 
+using namespace db;
+using namespace vb;
+
 namespace {
 
 VbError Error(qint64 numero, const char* descripcion, const char* origen)

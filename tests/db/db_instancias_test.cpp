@@ -10,6 +10,8 @@
 #include "db_test_support.h"
 #include "support/test_support.h"
 
+using namespace db;
+
 namespace {
 
 constexpr const char* kEstadisticas = R"SQL(

@@ -8,6 +8,9 @@
 #include "reconnect_test_support.h"
 #include "support/test_support.h"
 
+using namespace db;
+using namespace vb;
+
 namespace {
 
 const QString kOracle =

@@ -10,6 +10,8 @@
 #include "reconnect_test_support.h"
 #include "support/test_support.h"
 
+using namespace db;
+
 using reconnect_testing::TerminatorScope;
 
 namespace {

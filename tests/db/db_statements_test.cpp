@@ -7,6 +7,8 @@
 #include "platform/runtime/terminator.h"
 #include "support/test_support.h"
 
+using namespace db;
+
 namespace {
 
 using db_test::SharedDb;

@@ -23,23 +23,23 @@ struct HooksDePrueba {
     std::function<QString(const QString& clave, const QString& grupo)> cfg;
     std::function<QString()> usuarioLogeado;
     std::function<QString()> passwordUsuario;
-    std::function<DatosAcceso(const DatosAcceso& entrada)> dialogoAcceso;
+    std::function<db::DatosAcceso(const db::DatosAcceso& entrada)> dialogoAcceso;
 };
 
-class AdaptadorHooks : public DbHooks, public LoginDialog {
+class AdaptadorHooks : public db::DbHooks, public db::LoginDialog {
 public:
     explicit AdaptadorHooks(HooksDePrueba& f) : f_(f) {}
     bool confidencialidad() override { return f_.confidencialidad ? f_.confidencialidad() : false; }
     bool utilizarFechaDia() override { return f_.utilizarFechaDia ? f_.utilizarFechaDia() : false; }
     QString cfg(const QString& clave, const QString& grupo) override
     {
-        return f_.cfg ? f_.cfg(clave, grupo) : DbHooks::cfg(clave, grupo);
+        return f_.cfg ? f_.cfg(clave, grupo) : db::DbHooks::cfg(clave, grupo);
     }
     QString usuarioLogeado() override { return f_.usuarioLogeado ? f_.usuarioLogeado() : QString(); }
     QString passwordUsuario() override { return f_.passwordUsuario ? f_.passwordUsuario() : QString(); }
-    DatosAcceso Mostrar(const DatosAcceso& entrada) override
+    db::DatosAcceso Mostrar(const db::DatosAcceso& entrada) override
     {
-        return f_.dialogoAcceso ? f_.dialogoAcceso(entrada) : LoginDialog::Mostrar(entrada);
+        return f_.dialogoAcceso ? f_.dialogoAcceso(entrada) : db::LoginDialog::Mostrar(entrada);
     }
 
 private:
@@ -51,8 +51,8 @@ inline HooksDePrueba& Hooks()
 {
     static HooksDePrueba funciones;
     static const auto adaptador = std::make_shared<AdaptadorHooks>(funciones);
-    SetDbHooks(adaptador);
-    SetLoginDialog(adaptador);
+    db::SetDbHooks(adaptador);
+    db::SetLoginDialog(adaptador);
     return funciones;
 }
 
@@ -60,8 +60,8 @@ inline HooksDePrueba& Hooks()
 inline void ResetHooks()
 {
     Hooks() = HooksDePrueba();
-    SetDbHooks(nullptr);
-    SetLoginDialog(nullptr);
+    db::SetDbHooks(nullptr);
+    db::SetLoginDialog(nullptr);
 }
 
 inline void SetConfidencialidad(bool on)
@@ -107,7 +107,7 @@ public:
     }
 
     // Sets the object's values for this database (the start-up's job).
-    void Prepare(DB_Dll& db) const
+    void Prepare(db::DB_Dll& db) const
     {
         db.gServidor = server();
         db.gDBName = QStringLiteral("PRUEBA");
@@ -124,7 +124,7 @@ private:
 inline QString NombreCuenta(const QString& codigo)
 {
     ado::Connection check;
-    EXPECT_TRUE(check.Open(gDB->gConnString));
+    EXPECT_TRUE(check.Open(db::gDB->gConnString));
     auto rs = check.Execute(QStringLiteral("SELECT Nombre FROM MA_CUENTAS WHERE Codigo = '") + codigo +
                             QStringLiteral("'"));
     return rs && !rs->Eof() ? rs->Value(QStringLiteral("Nombre")).toString() : QString();
@@ -135,19 +135,19 @@ class SharedDb {
 public:
     explicit SharedDb(bool admin = false)
     {
-        gDB.Release();
-        data_.Prepare(*gDB);
-        gDB->OpenServerADODB(false, ado::adUseClient, QString(), false, false);
-        gDB->gEsAdmin = admin;
+        db::gDB.Release();
+        data_.Prepare(*db::gDB);
+        db::gDB->OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+        db::gDB->gEsAdmin = admin;
     }
     ~SharedDb()
     {
-        gDB.Release();
+        db::gDB.Release();
         ResetHooks();
     }
     SharedDb(const SharedDb&) = delete;
     SharedDb& operator=(const SharedDb&) = delete;
-    DB_Dll& db() { return *gDB; }
+    db::DB_Dll& db() { return *db::gDB; }
     const Database& data() const { return data_; }
 
 private:

@@ -6,6 +6,8 @@
 #include "db/db_dll.h"
 #include "db_test_support.h"
 
+using namespace db;
+
 namespace {
 
 struct ConnectionCase {

@@ -12,7 +12,8 @@
 #include "platform/ado/ado.h"
 #include "support/test_support.h"
 
-using namespace oracle_dialect;
+using namespace db;
+using namespace vb;
 
 namespace {
 

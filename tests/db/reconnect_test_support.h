@@ -20,12 +20,12 @@
 
 namespace reconnect_testing {
 
-class FileTarget : public ReconnectTarget {
+class FileTarget : public db::ReconnectTarget {
 public:
     FileTarget()
     {
         // The cycles show the program's real window, as main installs it.
-        InstalarVentanaReconexion();
+        db::InstalarVentanaReconexion();
         sqlite3* db = nullptr;
         sqlite3_open(file().toUtf8().constData(), &db);
         sqlite3_exec(
@@ -70,10 +70,10 @@ public:
 };
 
 // The reconnect window on the screen, or nullptr.
-inline frmReconectar* VisibleReconnectWindow()
+inline db::frmReconectar* VisibleReconnectWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* f = qobject_cast<frmReconectar*>(w); f && f->isVisible()) return f;
+        if (auto* f = qobject_cast<db::frmReconectar*>(w); f && f->isVisible()) return f;
     }
     return nullptr;
 }

@@ -4,6 +4,8 @@
 
 #include "db/db_dll.h"
 
+using namespace db;
+
 namespace {
 
 class BuildersTest : public ::testing::Test {

@@ -20,6 +20,12 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/widgets/skin.h"
 
+using namespace commandbar;
+using namespace core;
+using namespace db;
+using namespace forms;
+using namespace platform;
+
 namespace {
 
 using forms_test::AddTextField;

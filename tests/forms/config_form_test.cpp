@@ -14,6 +14,10 @@
 #include "forms_test_support.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace core;
+using namespace db;
+using namespace forms;
+
 namespace {
 
 using forms_test::AddTextField;

@@ -10,6 +10,9 @@
 #include "forms/dll_display.h"
 #include "forms/lbf_ctrl_display.h"
 
+using namespace core;
+using namespace forms;
+
 namespace {
 
 class DllDisplayTest : public ::testing::Test {

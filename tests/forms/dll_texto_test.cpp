@@ -9,6 +9,9 @@
 
 #include "forms_test_support.h"
 
+using namespace db;
+using namespace forms;
+
 namespace {
 
 using forms_test::AddTextField;

@@ -10,6 +10,8 @@
 #include "forms/msg_box_temporal.h"
 #include "forms_test_support.h"
 
+using namespace forms;
+
 namespace {
 
 // What the box showed while it was up, seen from inside its modal wait.

@@ -15,6 +15,9 @@
 #include "platform/runtime/message_box.h"
 #include "support/test_support.h"
 
+using namespace ftp;
+using namespace vb;
+
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -453,7 +456,7 @@ TEST(FtpOlderServer, ListsWithLsLinesWhenMlsdIsRefused)
     EXPECT_TRUE(ftp.Directory().Item(QStringLiteral("Sub"))->Directory);
     // The listing's minute, shown in local time, is the file's own.
     const QDateTime written = QFileInfo(server.file(QStringLiteral("con blancos.txt"))).lastModified();
-    EXPECT_LE(qAbs(ftp_time::FromDateValue(file->LastWriteTime).secsTo(written)), 60);
+    EXPECT_LE(qAbs(FromDateValue(file->LastWriteTime).secsTo(written)), 60);
     EXPECT_TRUE(ftp.FTPDownloadFile(QDir::temp().filePath(QStringLiteral("ftp_ls_copy.bin")),
                                     QStringLiteral("con blancos.txt")));
     QFile::remove(QDir::temp().filePath(QStringLiteral("ftp_ls_copy.bin")));

@@ -22,6 +22,9 @@
 #include "platform/suite/info_equipo.h"
 #include "support/test_support.h"
 
+using namespace ftp;
+using namespace platform;
+
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 

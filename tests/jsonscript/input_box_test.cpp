@@ -13,6 +13,8 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace jsonscript;
+
 namespace {
 
 struct Seen {

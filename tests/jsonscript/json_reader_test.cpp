@@ -27,9 +27,9 @@ class JsonRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(JsonRead, GivesTheValueAndTheFaultLines)
 {
     const ReadCase& c = GetParam();
-    const Value v = JSON::ParseJson(QString::fromUtf8(c.text));
+    const Value v = jsonscript::JSON::ParseJson(QString::fromUtf8(c.text));
     EXPECT_EQ(Written(v), QString::fromUtf8(c.value));
-    EXPECT_EQ(JSON::ParserErrorText(), QString::fromUtf8(c.errors));
+    EXPECT_EQ(jsonscript::JSON::ParserErrorText(), QString::fromUtf8(c.errors));
 }
 
 const char* const kDup = "This key is already associated with an element of this collection";
@@ -102,17 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonRead, FaultsAddUpInOrderAndTheNextReadStartsAfresh)
 {
-    JSON::ParseJson(QStringLiteral("{a: nul, b: tx, a: 1}"));
-    EXPECT_EQ(JSON::ParserErrorText(),
+    jsonscript::JSON::ParseJson(QStringLiteral("{a: nul, b: tx, a: 1}"));
+    EXPECT_EQ(jsonscript::JSON::ParserErrorText(),
               QStringLiteral("Invalid null value at position 5 : nul, b: tx, a: 1}\r\n"
                              "Invalid Boolean at position 13 : tx, a: 1}\r\n"));
-    JSON::ParseJson(QStringLiteral("[]"));
-    EXPECT_EQ(JSON::ParserErrorText(), QString());
+    jsonscript::JSON::ParseJson(QStringLiteral("[]"));
+    EXPECT_EQ(jsonscript::JSON::ParserErrorText(), QString());
 }
 
 TEST(JsonRead, ValuesHaveTheirKinds)
 {
-    const Value v = JSON::ParseJson(QStringLiteral("[1, 'x', null, true, {}, [], 2.50, nul]"));
+    const Value v = jsonscript::JSON::ParseJson(QStringLiteral("[1, 'x', null, true, {}, [], 2.50, nul]"));
     ASSERT_TRUE(v.isList());
     const auto& list = *v.list();
     ASSERT_EQ(list.Count(), 8);
@@ -134,7 +134,7 @@ TEST(JsonRead, ValuesHaveTheirKinds)
 
 TEST(JsonRead, DictionaryKeepsOrderAndAKeyItIsAskedFor)
 {
-    const Value v = JSON::ParseJson(QStringLiteral("{z: 1, a: 2, m: 3}"));
+    const Value v = jsonscript::JSON::ParseJson(QStringLiteral("{z: 1, a: 2, m: 3}"));
     auto& d = *v.dictionary();
     EXPECT_EQ(d.KeyAt(0), QStringLiteral("z"));
     EXPECT_EQ(d.KeyAt(2), QStringLiteral("m"));
@@ -150,17 +150,17 @@ TEST(JsonRead, LargeDictionaryFindsEveryKey)
     QString text = QStringLiteral("{");
     for (int i = 0; i < 500; ++i) text += QStringLiteral("k%1: %1, ").arg(i);
     text += QStringLiteral("k7: 0}");
-    const Value v = JSON::ParseJson(text);
+    const Value v = jsonscript::JSON::ParseJson(text);
     EXPECT_EQ(v.dictionary()->Count(), 500);
-    EXPECT_EQ(JSON::ParserErrorText(), QStringLiteral("%1: k7\r\n").arg(QString::fromUtf8(kDup)));
+    EXPECT_EQ(jsonscript::JSON::ParserErrorText(), QStringLiteral("%1: k7\r\n").arg(QString::fromUtf8(kDup)));
     EXPECT_EQ(v.dictionary()->Find(QStringLiteral("k499"))->number().toString(), QStringLiteral("499"));
 }
 
 TEST(JsonRead, NestingUpToTheLimitReads)
 {
-    const int n = JSON::kMaxDepth;
-    const Value v = JSON::ParseJson(QString(n, u'[') + QString(n, u']'));
-    EXPECT_EQ(JSON::ParserErrorText(), QString());
+    const int n = jsonscript::JSON::kMaxDepth;
+    const Value v = jsonscript::JSON::ParseJson(QString(n, u'[') + QString(n, u']'));
+    EXPECT_EQ(jsonscript::JSON::ParserErrorText(), QString());
     EXPECT_TRUE(v.isList());
 }
 
@@ -169,16 +169,16 @@ TEST(JsonRead, NestingPastTheLimitIsOneFaultNotACrash)
     for (const char16_t open : {u'[', u'{'}) {
         QString text;
         for (int i = 0; i < 200000; ++i) text += open == u'[' ? QStringLiteral("[") : QStringLiteral("{a:");
-        const Value v = JSON::ParseJson(text);
-        const QString errors = JSON::ParserErrorText();
+        const Value v = jsonscript::JSON::ParseJson(text);
+        const QString errors = jsonscript::JSON::ParserErrorText();
         EXPECT_TRUE(errors.startsWith(QStringLiteral("Nesting too deep at position ")))
             << errors.left(80).toStdString();
         EXPECT_EQ(errors.count(QStringLiteral("\r\n")), 1);
         EXPECT_EQ(v.kind(), open == u'[' ? Value::Kind::List : Value::Kind::Dictionary);
     }
-    JSON::ParseJson(QString(JSON::kMaxDepth + 20, u'['));
-    EXPECT_EQ(JSON::ParserErrorText(), QStringLiteral("Nesting too deep at position 513 : ") +
-                                           QString(20, u'[') + QStringLiteral("\r\n"));
+    jsonscript::JSON::ParseJson(QString(jsonscript::JSON::kMaxDepth + 20, u'['));
+    EXPECT_EQ(jsonscript::JSON::ParserErrorText(), QStringLiteral("Nesting too deep at position 513 : ") +
+                                                       QString(20, u'[') + QStringLiteral("\r\n"));
 }
 
 TEST(JsonRead, ManyFaultsQuotingTheRestOfALongTextStayBounded)
@@ -192,8 +192,8 @@ TEST(JsonRead, ManyFaultsQuotingTheRestOfALongTextStayBounded)
     // The last bad value leaves "t, }" to be read as one more key.
     EXPECT_EQ(r.value.dictionary()->Count(), 100001) << "reading goes on after the last recorded line";
     EXPECT_TRUE(r.errors.startsWith(QStringLiteral("Invalid Boolean at position 6 : t, k1: t, ")));
-    EXPECT_GE(r.errors.size(), JSON::kMaxErrorText);
-    EXPECT_LE(r.errors.size(), JSON::kMaxErrorText + text.size() + 100);
+    EXPECT_GE(r.errors.size(), jsonscript::JSON::kMaxErrorText);
+    EXPECT_LE(r.errors.size(), jsonscript::JSON::kMaxErrorText + text.size() + 100);
     EXPECT_TRUE(r.errors.endsWith(QStringLiteral("\r\n")));
 }
 
@@ -201,21 +201,23 @@ TEST(JsonRead, ReadersMoveTheOneBasedPosition)
 {
     int pos = 1;
     const QString text = QStringLiteral("  /* c */ 'ab\\ncd' , true");
-    JSON::SkipBlanks(text, pos);
+    jsonscript::JSON::SkipBlanks(text, pos);
     EXPECT_EQ(pos, 11);
-    EXPECT_EQ(JSON::ReadString(text, pos), QStringLiteral("ab\ncd"));
+    EXPECT_EQ(jsonscript::JSON::ReadString(text, pos), QStringLiteral("ab\ncd"));
     EXPECT_EQ(pos, 19);
     pos = 22;
-    EXPECT_TRUE(JSON::ReadBoolean(text, pos));
+    EXPECT_TRUE(jsonscript::JSON::ReadBoolean(text, pos));
     EXPECT_EQ(pos, 26);
 
     pos = 1;
-    EXPECT_TRUE(JSON::ReadNumber(QStringLiteral("12"), pos).isEmpty()) << "a number at the very end";
+    EXPECT_TRUE(jsonscript::JSON::ReadNumber(QStringLiteral("12"), pos).isEmpty())
+        << "a number at the very end";
     EXPECT_EQ(pos, 3);
     pos = 1;
-    EXPECT_EQ(JSON::ReadNumber(QStringLiteral("12,"), pos).number().toString(), QStringLiteral("12"));
+    EXPECT_EQ(jsonscript::JSON::ReadNumber(QStringLiteral("12,"), pos).number().toString(),
+              QStringLiteral("12"));
     pos = 1;
-    EXPECT_EQ(JSON::ReadKey(QStringLiteral(" 'k y' : 1"), pos), QStringLiteral("ky"));
+    EXPECT_EQ(jsonscript::JSON::ReadKey(QStringLiteral(" 'k y' : 1"), pos), QStringLiteral("ky"));
     EXPECT_EQ(pos, 9);
 }
 

@@ -8,6 +8,8 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace jsonscript;
+
 using jsonscript::Value;
 
 namespace {
@@ -218,7 +220,7 @@ TEST(JsonScript, VariablesLiveAsLongAsTheInstance)
 Value Nested(int lists, const QString& inner)
 {
     QString text = QString(lists, u'[') + u'\'' + inner + u'\'' + QString(lists, u']');
-    return JSON::ParseJson(text);
+    return jsonscript::JSON::ParseJson(text);
 }
 
 TEST(JsonScript, TheFortySecondNestedCallAnswersTheNestingError)
@@ -229,7 +231,8 @@ TEST(JsonScript, TheFortySecondNestedCallAnswersTheNestingError)
     EXPECT_EQ(script.ExecCommand(Nested(40, QStringLiteral("x"))), QStringLiteral("x"));
     EXPECT_EQ(script.NestingLevel(), 0);
     // Only the value too deep is replaced; the enclosing levels go on.
-    const Value v = JSON::ParseJson(QString(41, u'[') + QStringLiteral("'x'], 'y'") + QString(40, u']'));
+    const Value v =
+        jsonscript::JSON::ParseJson(QString(41, u'[') + QStringLiteral("'x'], 'y'") + QString(40, u']'));
     EXPECT_EQ(script.ExecCommand(v), cJSONScript::kNestingError + QStringLiteral("y"));
     // Through Eval, the top list is no call of its own.
     EXPECT_EQ(script.Eval(QString(42, u'[') + QStringLiteral("'x'") + QString(42, u']')),
@@ -241,7 +244,8 @@ TEST(JsonScript, TheFortySecondNestedCallAnswersTheNestingError)
 TEST(JsonScript, NumberListElementUsesAPoint)
 {
     cJSONScript script(std::make_shared<RecordingDialogs>());
-    EXPECT_EQ(script.ExecCommand(JSON::ParseJson(QStringLiteral("[2.50]"))), QStringLiteral("2.5"));
+    EXPECT_EQ(script.ExecCommand(jsonscript::JSON::ParseJson(QStringLiteral("[2.50]"))),
+              QStringLiteral("2.5"));
     EXPECT_EQ(script.ExecCommand(Value()), QString());
 }
 

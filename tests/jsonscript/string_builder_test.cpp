@@ -4,6 +4,8 @@
 #include "jsonscript/string_builder.h"
 #include "support/qstring_printer.h"
 
+using namespace jsonscript;
+
 namespace {
 
 int ErrorOf(const std::function<void()>& f)

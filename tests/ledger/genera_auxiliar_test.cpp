@@ -8,6 +8,8 @@
 #include "ledger_test_support.h"
 #include "platform/sqlite/sqlite_extensions.h"
 
+using namespace core;
+
 namespace {
 
 using namespace ledger_test;

@@ -17,7 +17,7 @@ const QString kPuesto = QStringLiteral("PC1|JUAN");
 const QString kOtroPuesto = QStringLiteral("PC2|ANA");
 
 // The progress banner as the builder drives it.
-class CartelGrabado : public EnlaceFormularios {
+class CartelGrabado : public core::EnlaceFormularios {
 public:
     void cartelInicio(const QString& titulo, int permiteCancelar) override
     {
@@ -72,9 +72,9 @@ protected:
     {
         core_test::CoreDbTest::SetUp();
         if (HasFatalFailure()) return;
-        gPuesto = kPuesto;
+        core::gPuesto = kPuesto;
         cartel_ = std::make_shared<CartelGrabado>();
-        SetEnlaceFormularios(cartel_);
+        core::SetEnlaceFormularios(cartel_);
         setConfig(QStringLiteral("TituloClientes"), QStringLiteral("1301"));
         setConfig(QStringLiteral("TituloProveedores"), QStringLiteral("2101"));
         exec(
@@ -138,7 +138,7 @@ protected:
     }
     void TearDown() override
     {
-        SetEnlaceFormularios(nullptr);
+        core::SetEnlaceFormularios(nullptr);
         core_test::CoreDbTest::TearDown();
     }
 

@@ -8,6 +8,9 @@
 #include "ledger_test_support.h"
 #include "platform/report/impresion_qt.h"
 
+using namespace core;
+using namespace db;
+
 namespace {
 
 using namespace ledger_test;

@@ -11,6 +11,9 @@
 #include "core/core_db_hooks.h"
 #include "ledger_test_support.h"
 
+using namespace core;
+using namespace db;
+
 namespace {
 
 using namespace ledger_test;

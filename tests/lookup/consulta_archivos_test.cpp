@@ -12,6 +12,8 @@
 #include "platform/runtime/app_info.h"
 #include "support/test_support.h"
 
+using namespace lookup;
+
 namespace {
 
 class ArchivosConsultaTest : public ::testing::Test {

@@ -9,6 +9,9 @@
 #include "lookup_test_db.h"
 #include "platform/runtime/message_box.h"
 
+using namespace db;
+using namespace lookup;
+
 namespace {
 
 using lookup_test::Conductor;

@@ -11,6 +11,9 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace db;
+using namespace lookup;
+
 namespace {
 
 using lookup_test::DemoLookupTest;

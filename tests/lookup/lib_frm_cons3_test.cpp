@@ -17,6 +17,10 @@
 #include "platform/runtime/vb_runtime.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace db;
+using namespace lookup;
+
 namespace {
 
 using lookup_test::DemoLookupTest;

@@ -11,6 +11,9 @@
 #include "lookup/widgets/lib_frm_cons3_tree.h"
 #include "lookup_test_db.h"
 
+using namespace db;
+using namespace lookup;
+
 namespace {
 
 using lookup_test::DemoLookupTest;

@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+using namespace lookup;
+
 namespace lookup_test {
 
 QString Filas(const Lib_FrmCons3& v, int maximo)

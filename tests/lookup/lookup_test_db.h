@@ -24,17 +24,17 @@ protected:
     {
         SharedDemoDbTest::SetUp();
         if (HasFatalFailure()) return;
-        gConsultas.Release();
-        gConsultas->gUsarMascarasConsultas = true;
-        gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
-        ASSERT_TRUE(CrearMascarasConsultas());
-        InstalarVentanasConsulta();
+        lookup::gConsultas.Release();
+        lookup::gConsultas->gUsarMascarasConsultas = true;
+        lookup::gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
+        ASSERT_TRUE(lookup::CrearMascarasConsultas());
+        lookup::InstalarVentanasConsulta();
     }
     void BeforeOpen() override { platform::SetProgramFolder(dir_.path()); }
     void TearDown() override
     {
-        SetVentanasConsulta(nullptr);
-        gConsultas.Release();
+        lookup::SetVentanasConsulta(nullptr);
+        lookup::gConsultas.Release();
         platform::SetProgramFolder(QString());
         core_test::ResetCoreGlobals();
     }
@@ -42,15 +42,16 @@ protected:
     void setConfig(const QString& clave, const QString& valor)
     {
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', ") +
-             DB_Dll::SQLValue(clave) + QStringLiteral(", ") + DB_Dll::SQLValue(valor) + QStringLiteral(")"));
+             db::DB_Dll::SQLValue(clave) + QStringLiteral(", ") + db::DB_Dll::SQLValue(valor) +
+             QStringLiteral(")"));
     }
 };
 
 // The lookup window on screen, once it is.
-inline Lib_FrmCons3* VentanaAbierta()
+inline lookup::Lib_FrmCons3* VentanaAbierta()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<Lib_FrmCons3*>(w); v && v->isVisible()) return v;
+        if (auto* v = qobject_cast<lookup::Lib_FrmCons3*>(w); v && v->isVisible()) return v;
     return nullptr;
 }
 
@@ -59,12 +60,12 @@ inline Lib_FrmCons3* VentanaAbierta()
 // `vista` afterwards.
 struct Conductor {
     bool vista = false;
-    std::function<void(Lib_FrmCons3&)> accion;
+    std::function<void(lookup::Lib_FrmCons3&)> accion;
 
     void Esperar(int intentos = 200)
     {
         QTimer::singleShot(0, [this, intentos] {
-            if (Lib_FrmCons3* v = VentanaAbierta()) {
+            if (lookup::Lib_FrmCons3* v = VentanaAbierta()) {
                 vista = true;
                 accion(*v);
             } else if (intentos > 0) {
@@ -75,7 +76,7 @@ struct Conductor {
 };
 
 // Every row of the list as "col0|col1|...", rows joined by ";".
-QString Filas(const Lib_FrmCons3& v, int maximo = 1000000);
-QStringList Titulos(const Lib_FrmCons3& v);
+QString Filas(const lookup::Lib_FrmCons3& v, int maximo = 1000000);
+QStringList Titulos(const lookup::Lib_FrmCons3& v);
 
 }  // namespace lookup_test

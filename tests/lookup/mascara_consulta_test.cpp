@@ -9,6 +9,8 @@
 #include "lookup/mascara_consulta.h"
 #include "support/test_support.h"
 
+using namespace lookup;
+
 namespace {
 
 QByteArray Relleno(const QByteArray& valor, int ancho)

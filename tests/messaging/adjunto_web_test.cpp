@@ -17,10 +17,11 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
-namespace {
+using namespace core;
+using namespace db;
+using namespace messaging;
 
-using adjunto_web::Plan;
-using adjunto_web::PlanSubida;
+namespace {
 
 TEST(PlanSubidaTest, NamesFoldersAndLinks)
 {
@@ -82,17 +83,16 @@ TEST(PlanSubidaTest, YearMonthFolderFromTheLocalDateAndCodeBlanks)
 
 TEST(NombreSeguroTest, NoSeparatorsControlsOrParentSteps)
 {
-    EXPECT_EQ(adjunto_web::NombreSeguro(QStringLiteral("a/b\\c\td\x01.pdf")), QStringLiteral("a_b_c_d_.pdf"));
-    EXPECT_EQ(adjunto_web::NombreSeguro(QStringLiteral("..")), QStringLiteral("_"));
-    EXPECT_EQ(adjunto_web::NombreSeguro(QStringLiteral("Factura A 0001.pdf")),
-              QStringLiteral("Factura A 0001.pdf"));
+    EXPECT_EQ(NombreSeguro(QStringLiteral("a/b\\c\td\x01.pdf")), QStringLiteral("a_b_c_d_.pdf"));
+    EXPECT_EQ(NombreSeguro(QStringLiteral("..")), QStringLiteral("_"));
+    EXPECT_EQ(NombreSeguro(QStringLiteral("Factura A 0001.pdf")), QStringLiteral("Factura A 0001.pdf"));
 }
 
 TEST(MezclarIdDocumentoTest, ShapeOfTheDisguisedId)
 {
     for (int vuelta = 0; vuelta < 50; ++vuelta) {
         const QString id = QStringLiteral("AB7Z");
-        const QString r = modHelpDeskWeb::MezclarIdDocumento(id);
+        const QString r = messaging::modHelpDeskWeb::MezclarIdDocumento(id);
         ASSERT_EQ(r.size(), 12);
         // 1-based positions 1, 5, 9 and 10 hold the id.
         const int posiciones[] = {0, 4, 8, 9};
@@ -102,7 +102,7 @@ TEST(MezclarIdDocumentoTest, ShapeOfTheDisguisedId)
             EXPECT_TRUE(r.at(k) >= QLatin1Char('1') && r.at(k) <= QLatin1Char('9')) << r.toStdString();
         }
     }
-    EXPECT_EQ(modHelpDeskWeb::MezclarIdDocumento(QString()), QString());
+    EXPECT_EQ(messaging::modHelpDeskWeb::MezclarIdDocumento(QString()), QString());
 }
 
 class AdjuntoWebDbTest : public messaging_test::MensajeriaDbTest {
@@ -125,10 +125,11 @@ TEST_F(AdjuntoWebDbTest, LinkDocumentoWebAndDatabaseNumber)
                                  QStringLiteral("docs.ejemplo.test"));
     const QRegularExpression forma(QStringLiteral(
         "^https://docs\\.ejemplo\\.test/ac/budget_file\\?id=0\\d\\d\\d0\\d\\d\\d1&ib=106&idc=15$"));
-    const QString l = modHelpDeskWeb::LinkDocumentoWeb(QStringLiteral("001"), QStringLiteral(" 15 "));
+    const QString l =
+        messaging::modHelpDeskWeb::LinkDocumentoWeb(QStringLiteral("001"), QStringLiteral(" 15 "));
     EXPECT_TRUE(forma.match(l).hasMatch()) << l.toStdString();
     setConfig(QStringLiteral("DATABASE_ID_WEB"), QStringLiteral(" 212 "));
-    EXPECT_TRUE(modHelpDeskWeb::LinkDocumentoWeb(QStringLiteral("001"), QStringLiteral("0"))
+    EXPECT_TRUE(messaging::modHelpDeskWeb::LinkDocumentoWeb(QStringLiteral("001"), QStringLiteral("0"))
                     .contains(QStringLiteral("&ib=212&idc=0")));
 }
 
@@ -139,24 +140,24 @@ TEST_F(AdjuntoWebDbTest, CambiarLinkPresupuestoReplacesTheEarlierLink)
     const QString mensaje = QStringLiteral(
         "Hola\r\n<A HREF='https://viejo/x'> 'LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI' </a>. "
         "Saludos");
-    const QString nuevo = adjunto_web::CambiarLinkPresupuesto(mensaje, QStringLiteral("pr"),
-                                                              QStringLiteral("si"), QStringLiteral("001"), 7);
+    const QString nuevo =
+        CambiarLinkPresupuesto(mensaje, QStringLiteral("pr"), QStringLiteral("si"), QStringLiteral("001"), 7);
     const QRegularExpression forma(
         QStringLiteral("^Hola\\r\\n\\r\\n Saludos\\r\\n<a "
                        "href='https://docs\\.ejemplo\\.test/ac/budget_file\\?id=\\S{9}&ib=106&idc=7'> "
                        "'LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI' </a>\\.$"));
     EXPECT_TRUE(forma.match(nuevo).hasMatch()) << nuevo.toStdString();
     // Other vouchers, or the option off: the message stays.
-    EXPECT_EQ(adjunto_web::CambiarLinkPresupuesto(mensaje, QStringLiteral("FC"), QStringLiteral("SI"),
-                                                  QStringLiteral("001"), 7),
-              mensaje);
+    EXPECT_EQ(
+        CambiarLinkPresupuesto(mensaje, QStringLiteral("FC"), QStringLiteral("SI"), QStringLiteral("001"), 7),
+        mensaje);
     platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"), QString());
-    EXPECT_EQ(adjunto_web::CambiarLinkPresupuesto(mensaje, QStringLiteral("PR"), QStringLiteral("SI"),
-                                                  QStringLiteral("001"), 7),
-              mensaje);
-    EXPECT_EQ(adjunto_web::CambiarLinkPresupuesto(mensaje, QStringLiteral("PR"), QStringLiteral("NO"),
-                                                  QStringLiteral("001"), 7),
-              mensaje);
+    EXPECT_EQ(
+        CambiarLinkPresupuesto(mensaje, QStringLiteral("PR"), QStringLiteral("SI"), QStringLiteral("001"), 7),
+        mensaje);
+    EXPECT_EQ(
+        CambiarLinkPresupuesto(mensaje, QStringLiteral("PR"), QStringLiteral("NO"), QStringLiteral("001"), 7),
+        mensaje);
 }
 
 TEST_F(AdjuntoWebDbTest, CrearArchivoAppendsOrStartsAnew)
@@ -243,7 +244,7 @@ TEST_F(UploadTest, FailedUploadIsToldAndLeavesNoLink)
     ASSERT_EQ(prompts().size(), 1);
     EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error en la subida: 500 - ")))
         << prompts()[0].toStdString();
-    EXPECT_EQ(adjunto_web::LinkPublicable(link), QString());
+    EXPECT_EQ(LinkPublicable(link), QString());
 }
 
 TEST_F(UploadTest, MissingPrerequisitesUploadNothingAndKeepTheLink)
@@ -260,7 +261,7 @@ TEST_F(UploadTest, MissingPrerequisitesUploadNothingAndKeepTheLink)
          },
          QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Zelt Net Plus.")},
         {"no upload host", [] { platform::SetSettingOverride(QStringLiteral("Upload/Host"), QString()); },
-         adjunto_web::kNoConfigurado},
+         kNoConfigurado},
         {"no FTP client", [this] { QFile::remove(programa_.file(QStringLiteral("dazad.exe"))); },
          QStringLiteral("No se encuentra el cliente FTP DaZAD, comuniquelo a su proveedor de sistemas.")},
     };

@@ -6,16 +6,19 @@
 #include "messaging_test_support.h"
 #include "platform/runtime/text_codec.h"
 
+using namespace messaging;
+
 using messaging_test::DemoDbTest;
 using messaging_test::MensajeriaDbTest;
 
 TEST(TextoAHtml, CarriageReturnsBecomeBreaksAndTheArgumentChangesToo)
 {
     QString texto = QStringLiteral("uno\r\ndos");
-    EXPECT_EQ(eMailAux::TextoAHtml(texto), QStringLiteral("<HTML><BODY>uno<BR>\ndos</BODY></HTML>"));
+    EXPECT_EQ(messaging::eMailAux::TextoAHtml(texto),
+              QStringLiteral("<HTML><BODY>uno<BR>\ndos</BODY></HTML>"));
     EXPECT_EQ(texto, QStringLiteral("uno<BR>\ndos"));
     QString vacio;
-    EXPECT_EQ(eMailAux::TextoAHtml(vacio), QStringLiteral("<HTML><BODY></BODY></HTML>"));
+    EXPECT_EQ(messaging::eMailAux::TextoAHtml(vacio), QStringLiteral("<HTML><BODY></BODY></HTML>"));
 }
 
 TEST(ColorAHtml, RedLowestByteBecomesRRGGBB)
@@ -26,11 +29,11 @@ TEST(ColorAHtml, RedLowestByteBecomesRRGGBB)
     } casos[] = {{"255", "#FF0000"},       {"16711680", "#0000FF"}, {"0", "#000000"}, {"65280", "#00FF00"},
                  {" 8421504 ", "#808080"}, {"12345678", "#4E61BC"}, {"-1", "#FFFFFF"}};
     for (const auto& c : casos)
-        EXPECT_EQ(eMailAux::ColorAHtml(QLatin1String(c.numero)).value_or(QStringLiteral("?")),
+        EXPECT_EQ(messaging::eMailAux::ColorAHtml(QLatin1String(c.numero)).value_or(QStringLiteral("?")),
                   QLatin1String(c.html))
             << c.numero;
-    EXPECT_FALSE(eMailAux::ColorAHtml(QStringLiteral("rojo")));
-    EXPECT_FALSE(eMailAux::ColorAHtml(QString()));
+    EXPECT_FALSE(messaging::eMailAux::ColorAHtml(QStringLiteral("rojo")));
+    EXPECT_FALSE(messaging::eMailAux::ColorAHtml(QString()));
 }
 
 TEST_F(MensajeriaDbTest, StyleSheetByteForByte)
@@ -39,12 +42,12 @@ TEST_F(MensajeriaDbTest, StyleSheetByteForByte)
         "INSERT INTO TA_CLASIFICACIONES (Codigo, Descripcion, Color) VALUES ('A', 'Buena', 255), "
         "(' B ', 'Media', NULL), ('C', 'Mala', 65280), ('D', 'Vacia', '')"));
     QTemporaryDir carpeta;
-    eMailAux::GenerarHojaEstilo(carpeta.path());
-    QStringList lineas = eMailAux::LineasHojaEstiloInicio();
+    messaging::eMailAux::GenerarHojaEstilo(carpeta.path());
+    QStringList lineas = messaging::eMailAux::LineasHojaEstiloInicio();
     const QString resto = QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
     lineas << QStringLiteral(".TableRowClasificacionA{ background: #FF0000") + resto
            << QStringLiteral(".TableRowClasificacionC{ background: #00FF00") + resto;
-    lineas << eMailAux::LineasHojaEstiloFin();
+    lineas << messaging::eMailAux::LineasHojaEstiloFin();
     const QByteArray bytes =
         testing_support::ReadFile(carpeta.filePath(QStringLiteral("Style_DaduRADU.css")));
     EXPECT_EQ(bytes, platform::ToAnsi(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
@@ -58,7 +61,7 @@ TEST_F(MensajeriaDbTest, StyleSheetStopsAtAColourThatIsNotANumber)
 {
     exec(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (Codigo, Color) VALUES ('A', 255), ('B', 'verde')"));
     QTemporaryDir carpeta;
-    eMailAux::GenerarHojaEstilo(carpeta.path() + QStringLiteral("/"));
+    messaging::eMailAux::GenerarHojaEstilo(carpeta.path() + QStringLiteral("/"));
     const QByteArray bytes =
         testing_support::ReadFile(carpeta.filePath(QStringLiteral("Style_DaduRADU.css")));
     EXPECT_TRUE(bytes.contains(".TableRowClasificacionA{"));
@@ -74,7 +77,7 @@ TEST_F(MensajeriaDbTest, FooterFileByteForByteInTheTemporaryFolder)
     qputenv("TEMP", temporal.path().toLocal8Bit());
     qputenv("TMP", temporal.path().toLocal8Bit());
     QString ruta;
-    ModGlobal::GeneraArchivoPie(ruta);
+    messaging::ModGlobal::GeneraArchivoPie(ruta);
     qputenv("TEMP", temp);
     qputenv("TMP", tmp);
     EXPECT_EQ(QDir::cleanPath(ruta), QDir::cleanPath(temporal.filePath(QStringLiteral("PiePag.htm"))));
@@ -103,14 +106,15 @@ TEST_F(MensajeriaDbTest, RecipientsOfAVoucherByType)
                  {"ot", "a@x.example"},
                  {"OC", "b@x.example"}};
     for (const auto& c : casos)
-        EXPECT_EQ(ModGlobal::DireccionesMailCpte(QLatin1String(c.tipo), QStringLiteral("000123")),
+        EXPECT_EQ(messaging::ModGlobal::DireccionesMailCpte(QLatin1String(c.tipo), QStringLiteral("000123")),
                   QLatin1String(c.lista))
             << c.tipo;
     exec(QStringLiteral("UPDATE MA_CONTACTOS SET MAILOT = 0"));
     // No contact takes it: the account's own address, without its final ";".
-    EXPECT_EQ(ModGlobal::DireccionesMailCpte(QStringLiteral("OT"), QStringLiteral("000123")),
+    EXPECT_EQ(messaging::ModGlobal::DireccionesMailCpte(QStringLiteral("OT"), QStringLiteral("000123")),
               QStringLiteral("propia@x.example"));
-    EXPECT_EQ(ModGlobal::DireccionesMailCpte(QStringLiteral("FC"), QStringLiteral("x' or ''='")), QString());
+    EXPECT_EQ(messaging::ModGlobal::DireccionesMailCpte(QStringLiteral("FC"), QStringLiteral("x' or ''='")),
+              QString());
 }
 
 // ---- attachments ----

@@ -3,6 +3,8 @@
 #include "messaging/contactos.h"
 #include "messaging_test_support.h"
 
+using namespace messaging;
+
 using messaging_test::DemoDbTest;
 using messaging_test::MensajeriaDbTest;
 

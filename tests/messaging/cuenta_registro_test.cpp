@@ -7,6 +7,11 @@
 #include "platform/runtime/text_codec.h"
 #include "platform/suite/info_equipo.h"
 
+using namespace core;
+using namespace db;
+using namespace messaging;
+using namespace platform;
+
 using messaging_test::DemoDbTest;
 using messaging_test::MensajeriaDbTest;
 
@@ -227,19 +232,20 @@ TEST_F(DemoDbTest, LastMailOfAnAccountAndOfAVoucher)
     fila("", "", "2024-02-01 09:00:00", "viejo", "OK");
     fila("", "", "2024-03-01 10:05:00", "a", "OK");
     fila("FC", "A0001", "2024-03-02 11:00:00", "c", "ERROR AL ENVIAR: x");
-    const QString s = eMailAux::kSeparadorUltimoMail;
-    EXPECT_EQ(eMailAux::UltimoMailEnviado(QString(), QString(), QStringLiteral("000777")),
+    const QString s = messaging::eMailAux::kSeparadorUltimoMail;
+    EXPECT_EQ(messaging::eMailAux::UltimoMailEnviado(QString(), QString(), QStringLiteral("000777")),
               QStringLiteral("01/03/2024 10:05:00") + s + QStringLiteral("a") + s + QStringLiteral(" b") + s +
                   QStringLiteral("s") + s + QStringLiteral("OK"));
-    EXPECT_EQ(
-        eMailAux::UltimoMailEnviado(QStringLiteral("FC"), QStringLiteral("A0001"), QStringLiteral("000777")),
-        QStringLiteral("ERROR AL ENVIAR: x") + s + QStringLiteral("02/03/2024 11:00:00") + s +
-            QStringLiteral("c") + s + QStringLiteral(" b") + s + QStringLiteral("s"));
-    EXPECT_EQ(
-        eMailAux::UltimoMailEnviado(QStringLiteral("FC"), QStringLiteral("A0002"), QStringLiteral("000777")),
-        QString());
+    EXPECT_EQ(messaging::eMailAux::UltimoMailEnviado(QStringLiteral("FC"), QStringLiteral("A0001"),
+                                                     QStringLiteral("000777")),
+              QStringLiteral("ERROR AL ENVIAR: x") + s + QStringLiteral("02/03/2024 11:00:00") + s +
+                  QStringLiteral("c") + s + QStringLiteral(" b") + s + QStringLiteral("s"));
+    EXPECT_EQ(messaging::eMailAux::UltimoMailEnviado(QStringLiteral("FC"), QStringLiteral("A0002"),
+                                                     QStringLiteral("000777")),
+              QString());
     // A quote in a value is part of the value, not of the statement.
-    EXPECT_EQ(eMailAux::UltimoMailEnviado(QString(), QString(), QStringLiteral("x' or '1'='1")), QString());
+    EXPECT_EQ(messaging::eMailAux::UltimoMailEnviado(QString(), QString(), QStringLiteral("x' or '1'='1")),
+              QString());
     EXPECT_TRUE(boxes_->asked().empty());
 }
 
@@ -248,8 +254,9 @@ TEST_F(DemoDbTest, LastMailAfterTheFormsOwnRow)
     DatosEnvio d = Mensaje();
     d.Cuenta = QStringLiteral("000888");
     ASSERT_TRUE(RegistrarEnvio(d, false));
-    const QString texto = eMailAux::UltimoMailEnviado(QString(), QString(), QStringLiteral("000888"));
-    EXPECT_TRUE(texto.endsWith(eMailAux::kSeparadorUltimoMail + QStringLiteral("Saldo") +
-                               eMailAux::kSeparadorUltimoMail + QStringLiteral("OK")))
+    const QString texto =
+        messaging::eMailAux::UltimoMailEnviado(QString(), QString(), QStringLiteral("000888"));
+    EXPECT_TRUE(texto.endsWith(messaging::eMailAux::kSeparadorUltimoMail + QStringLiteral("Saldo") +
+                               messaging::eMailAux::kSeparadorUltimoMail + QStringLiteral("OK")))
         << texto.toStdString();
 }

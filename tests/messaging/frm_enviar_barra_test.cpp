@@ -9,6 +9,9 @@
 #include "messaging_test_support.h"
 #include "support/command_bar_checks.h"
 
+using namespace commandbar;
+using namespace messaging;
+
 namespace {
 
 class FrmEnviarBarraTest : public messaging_test::MensajeriaDbTest {

@@ -27,6 +27,10 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace db;
+using namespace messaging;
+using namespace platform;
+
 using messaging_test::MensajeriaDbTest;
 
 namespace {
@@ -152,7 +156,7 @@ TEST_F(FrmEnviarImagenesTest, TextInTheClipboardOrAFailedUploadAddsNothing)
     EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error en la subida: 500")))
         << prompts()[0].toStdString();
     EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), antes);
-    EXPECT_FALSE(form().txtMensajeWhatsapp()->toPlainText().contains(adjunto_web::kPrefijoErrorSubida));
+    EXPECT_FALSE(form().txtMensajeWhatsapp()->toPlainText().contains(kPrefijoErrorSubida));
 }
 
 TEST_F(FrmEnviarImagenesTest, DoubleClickOpensTheViewerOnThePicture)
@@ -333,7 +337,7 @@ TEST_F(FrmEnviarImagenesTest, BudgetThatCannotBeUploadedLeavesTheMessage)
         testing_support::WriteFile(programa_.file(QStringLiteral("p1.pdf")), "%PDF presupuesto");
     // No web document service: said, nothing uploaded.
     form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
-    EXPECT_EQ(prompts(), QStringList{adjunto_web::kNoConfigurado});
+    EXPECT_EQ(prompts(), QStringList{kNoConfigurado});
     EXPECT_TRUE(server_->peticiones().mid(antes_).isEmpty());
     boxes_->clear();
     platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),

@@ -26,6 +26,11 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/vb_runtime.h"
 
+using namespace commandbar;
+using namespace core;
+using namespace lookup;
+using namespace messaging;
+
 using messaging_test::MensajeriaDbTest;
 
 namespace {
@@ -231,13 +236,13 @@ TEST_F(FrmEnviarTest, WhatsappKeysAndTheBarsCerrar)
 
     form().txtMensajeWhatsapp()->setPlainText(QStringLiteral("Hola"));
     QStringList abiertas;
-    whatsapp::SetAbridorParaPruebas([&](const QString& url) {
+    SetAbridorParaPruebas([&](const QString& url) {
         abiertas << url;
         return true;
     });
     const qsizetype avisos = prompts().size();
     QTest::keyClick(form().txtParaWhatsapp(), Qt::Key_F2);
-    whatsapp::SetAbridorParaPruebas({});
+    SetAbridorParaPruebas({});
     EXPECT_EQ(prompts().size(), avisos);
     EXPECT_EQ(abiertas,
               QStringList{QStringLiteral("https://web.whatsapp.com/send?phone=%2B54903414440000&text=Hola")});

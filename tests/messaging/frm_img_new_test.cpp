@@ -12,6 +12,8 @@
 #include "platform/runtime/app_info.h"
 #include "support/test_support.h"
 
+using namespace messaging;
+
 namespace {
 
 TEST(AjustarProporcionTest, FitsWithoutEnlarging)
@@ -54,16 +56,19 @@ TEST(AjustarProporcionTest, DrawnCentred)
 TEST(RutaAbsolutaTest, Rules)
 {
     const QString folder = platform::ProgramFolder();
-    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("ab")), QString());
-    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("IMAGENES")), folder + QStringLiteral("/IMAGENES/"));
-    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("C:\\fotos\\a.jpg")),
+    EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("ab")), QString());
+    EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("IMAGENES")),
+              folder + QStringLiteral("/IMAGENES/"));
+    EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("C:\\fotos\\a.jpg")),
               QStringLiteral("C:\\fotos\\a.jpg"));
-    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("/srv/fotos/a.jpg")),
+    EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("/srv/fotos/a.jpg")),
               QStringLiteral("/srv/fotos/a.jpg"));
-    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("a.jpg")), folder + QStringLiteral("/a.jpg"));
-    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("IMAGENES\\foto.jpg")),
+    EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("a.jpg")),
+              folder + QStringLiteral("/a.jpg"));
+    EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("IMAGENES\\foto.jpg")),
               folder + QStringLiteral("/IMAGENES/foto.jpg"));
-    EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QStringLiteral(".oculta")), folder + QStringLiteral("/.oculta/"));
+    EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral(".oculta")),
+              folder + QStringLiteral("/.oculta/"));
     // More absolute forms: "/" and "\\" starts are kept as given; a folder gets its separator.
     const struct {
         const char* in;
@@ -76,9 +81,11 @@ TEST(RutaAbsolutaTest, Rules)
         {"/srv/v1.2/fotos", "/srv/v1.2/fotos"},  // a "." anywhere after the first makes it a file
     };
     for (const auto& c : absolutas)
-        EXPECT_EQ(Rt_ImgThumbs::RutaAbsoluta(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(messaging::Rt_ImgThumbs::RutaAbsoluta(QString::fromLatin1(c.in)),
+                  QString::fromLatin1(c.out))
+            << c.in;
     // A leading "." is not the one that makes a file: "./foto.jpg" is a file, not a folder.
-    const QString puntoInicial = Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("./foto.jpg"));
+    const QString puntoInicial = messaging::Rt_ImgThumbs::RutaAbsoluta(QStringLiteral("./foto.jpg"));
     EXPECT_TRUE(puntoInicial.startsWith(folder + QLatin1Char('/'))) << puntoInicial.toStdString();
     EXPECT_TRUE(puntoInicial.endsWith(QStringLiteral("/foto.jpg"))) << puntoInicial.toStdString();
 }

@@ -14,6 +14,9 @@
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
 
+using namespace db;
+using namespace messaging;
+
 using messaging_test::MensajeriaDbTest;
 
 namespace {

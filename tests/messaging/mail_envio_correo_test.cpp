@@ -7,6 +7,10 @@
 #include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 
+using namespace mail;
+using namespace messaging;
+using namespace vb;
+
 namespace {
 
 TEST(EnvioCorreo, ServerAndPortByAccountType)
@@ -28,9 +32,8 @@ TEST(EnvioCorreo, ServerAndPortByAccountType)
         {"OTRO", "mail.empresa.test", "yo@empresa.test", "no", "mail.empresa.test", 0},
     };
     for (const auto& c : casos) {
-        const envio_correo::Servidor s =
-            envio_correo::ServidorYPuerto(QString::fromLatin1(c.tipo), QString::fromLatin1(c.servidor),
-                                          QString::fromLatin1(c.usuario), QString::fromLatin1(c.puerto));
+        const Servidor s = ServidorYPuerto(QString::fromLatin1(c.tipo), QString::fromLatin1(c.servidor),
+                                           QString::fromLatin1(c.usuario), QString::fromLatin1(c.puerto));
         EXPECT_EQ(s.nombre, QString::fromLatin1(c.esperadoServidor)) << c.tipo << " " << c.puerto;
         EXPECT_EQ(s.puerto, c.esperadoPuerto) << c.tipo << " " << c.puerto;
     }
@@ -39,12 +42,11 @@ TEST(EnvioCorreo, ServerAndPortByAccountType)
 
 TEST(EnvioCorreo, SubjectAndHtmlVowels)
 {
-    EXPECT_EQ(envio_correo::MotivoCapitalizado(QStringLiteral("SALDO PENDIENTE DE \u00D1ANDU")),
+    EXPECT_EQ(MotivoCapitalizado(QStringLiteral("SALDO PENDIENTE DE \u00D1ANDU")),
               QStringLiteral("Saldo pendiente de \u00F1andu"));
-    EXPECT_EQ(envio_correo::MotivoCapitalizado(QString()), QString());
-    EXPECT_EQ(envio_correo::SinVocalesAcentuadas(
-                  QStringLiteral("\u00C1rbol \u00E9xito \u00CDndice \u00D3leo \u00DAtil "
-                                 "\u00F1 \u00FC")),
+    EXPECT_EQ(MotivoCapitalizado(QString()), QString());
+    EXPECT_EQ(SinVocalesAcentuadas(QStringLiteral("\u00C1rbol \u00E9xito \u00CDndice \u00D3leo \u00DAtil "
+                                                  "\u00F1 \u00FC")),
               QStringLiteral("arbol exito indice oleo util \u00F1 \u00FC"));
 }
 
@@ -68,7 +70,7 @@ TEST(EnvioCorreo, ErrorBoxesByNumber)
         VbError e;
         e.Number = c.numero;
         e.Description = QStringLiteral("descripcion propia");
-        const envio_correo::Caja caja = envio_correo::CajaDeError(e);
+        const ErrorBoxText caja = CajaDeError(e);
         EXPECT_EQ(caja.titulo, QString::fromUtf8(c.titulo)) << c.numero;
         EXPECT_EQ(caja.texto, c.texto ? QString::fromUtf8(c.texto) : e.Description) << c.numero;
     }

@@ -19,14 +19,14 @@ class MensajeriaDbTest : public core_test::CoreDbTest {
 protected:
     void SetUp() override
     {
-        ResetEnvioGlobalsForTests();
+        messaging::ResetEnvioGlobalsForTests();
         core_test::CoreDbTest::SetUp();
-        gUsuarioLogeado = QStringLiteral("ADMIN");
+        core::gUsuarioLogeado = QStringLiteral("ADMIN");
     }
     void TearDown() override
     {
         core_test::CoreDbTest::TearDown();
-        ResetEnvioGlobalsForTests();
+        messaging::ResetEnvioGlobalsForTests();
     }
     // The rows of the send log, oldest first.
     QString log(const QString& columnas)
@@ -42,15 +42,15 @@ class DemoDbTest : public testing_support::SmallDemoDbTest {
 protected:
     void SetUp() override
     {
-        ResetEnvioGlobalsForTests();
+        messaging::ResetEnvioGlobalsForTests();
         SmallDemoDbTest::SetUp();
         if (HasFatalFailure()) return;
-        gUsuarioLogeado = QStringLiteral("ADMIN");
+        core::gUsuarioLogeado = QStringLiteral("ADMIN");
     }
     void TearDown() override
     {
         SmallDemoDbTest::TearDown();
-        ResetEnvioGlobalsForTests();
+        messaging::ResetEnvioGlobalsForTests();
     }
 
     testing_support::ProgramFolderScope programa_;

@@ -14,6 +14,10 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace core;
+using namespace messaging;
+using namespace vb;
+
 namespace {
 
 using testing_support::ReadFile;
@@ -45,15 +49,15 @@ class OutlookEnvioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        programa_ = carpeta_.file(outlook::kPrograma);
+        programa_ = carpeta_.file(kPrograma);
         WriteFile(programa_, kStandIn);
         QFile::setPermissions(programa_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     void Modo(const char* modo) { WriteFile(carpeta_.file(QStringLiteral("modo")), modo); }
 
-    outlook::Acciones Acciones()
+    messaging::Acciones Acciones()
     {
-        outlook::Acciones a;
+        messaging::Acciones a;
         a.EnvioCorrecto = [this] { r_.eventos << QStringLiteral("correcto"); };
         a.EnvioFallido = [this] { r_.eventos << QStringLiteral("fallido"); };
         a.RegistrarEnvio = [this](bool error, const QString& texto, const QString& codigo) {
@@ -80,16 +84,15 @@ protected:
     testing_support::ProgramFolderScope carpeta_;
     QString programa_;
     Registro r_;
-    outlook::Mensaje m_{QStringLiteral(" uno@ejemplo.test;dos@ejemplo.test "),
-                        QStringLiteral("SALDO \"AL\" D\u00CdA"), QStringLiteral("Estimado:\rSaldo \u00F1"),
-                        QStringLiteral(" /tmp/a.pdf;/tmp/b.pdf ")};
+    Mensaje m_{QStringLiteral(" uno@ejemplo.test;dos@ejemplo.test "), QStringLiteral("SALDO \"AL\" D\u00CdA"),
+               QStringLiteral("Estimado:\rSaldo \u00F1"), QStringLiteral(" /tmp/a.pdf;/tmp/b.pdf ")};
 };
 
 TEST_F(OutlookEnvioTest, ProgramEndingWithZeroIsASuccessAndItsLogTellsTheStory)
 {
     Modo("ok");
     const QStringList antes = Temporales(QStringLiteral("vidirur_outlook_send_"));
-    const VbError e = outlook::EnviarDesdeOutLook(m_, Acciones());
+    const VbError e = EnviarDesdeOutLook(m_, Acciones());
     EXPECT_FALSE(e.isError());
     EXPECT_EQ(r_.eventos, QStringList{QStringLiteral("correcto")});
     EXPECT_TRUE(r_.errores.isEmpty());
@@ -133,13 +136,13 @@ TEST_F(OutlookEnvioTest, ProgramEndingWithTwoFailsAndShowsItsErrorOutput)
         r_ = Registro();
         r_.respuestas = {respuesta};
         const QStringList antes = Temporales(QStringLiteral("vidirur_outlook_send_"));
-        EXPECT_FALSE(outlook::EnviarDesdeOutLook(m_, Acciones()).isError());
+        EXPECT_FALSE(EnviarDesdeOutLook(m_, Acciones()).isError());
         QStringList esperado{QStringLiteral("fallido")};
         if (respuesta == 5) esperado << QString::fromUtf8("registro 1||EXE devolvió código 2");
         EXPECT_EQ(r_.eventos, esperado);
         const QString log = UnicoLog(antes);
         ASSERT_EQ(r_.errores.size(), 1);
-        EXPECT_EQ(r_.errores[0].Number, outlook::kErrCodigoSalida);
+        EXPECT_EQ(r_.errores[0].Number, kErrCodigoSalida);
         EXPECT_EQ(r_.errores[0].Description, QString::fromUtf8("EXE devolvió código 2\r\nLog: ") + log +
                                                  QStringLiteral("\r\nOutlook no responde\r\nreintente\r\n"));
         const QString texto = QString::fromUtf8(ReadFile(log));
@@ -168,9 +171,9 @@ TEST_F(OutlookEnvioTest, ProgramThatNeverEndsIsStoppedWithItsChildrenOnly)
     otro.start(programa_, {QStringLiteral("--espera")});
     ASSERT_TRUE(otro.waitForStarted());
     const QStringList antes = Temporales(QStringLiteral("vidirur_outlook_send_"));
-    const VbError e = outlook::EnviarDesdeOutLook(m_, Acciones(), {1000, 50});
+    const VbError e = EnviarDesdeOutLook(m_, Acciones(), {1000, 50});
     const QString log = UnicoLog(antes);
-    EXPECT_EQ(e.Number, outlook::kErrTiempoAgotado);
+    EXPECT_EQ(e.Number, kErrTiempoAgotado);
     EXPECT_EQ(
         e.Description,
         QString::fromUtf8("Timeout esperando envío por Outlook. Revisá Outlook (alertas / modal). Log: ") +
@@ -192,7 +195,7 @@ TEST_F(OutlookEnvioTest, MissingProgramIsAFailureRowAndNoFiles)
 {
     QFile::remove(programa_);
     const QStringList cuerpos = Temporales(QStringLiteral("vidirur_"));
-    EXPECT_FALSE(outlook::EnviarDesdeOutLook(m_, Acciones()).isError());
+    EXPECT_FALSE(EnviarDesdeOutLook(m_, Acciones()).isError());
     EXPECT_EQ(r_.eventos, (QStringList{QStringLiteral("aviso NO SE ENCUENTRA EL ARCHIVO:\r\n") + programa_ +
                                            QStringLiteral("\r\nNECESARIO PARA EL ENVIO DE EMAIL POR OUTLOOK"),
                                        QStringLiteral("registro 1|NO SE ENCUENTRA EL ARCHIVO:") + programa_ +
@@ -204,9 +207,9 @@ TEST_F(OutlookEnvioTest, EmptyRecipientsGoToTheErrorDialog)
 {
     Modo("ok");
     m_.Para = QStringLiteral("   ");
-    EXPECT_FALSE(outlook::EnviarDesdeOutLook(m_, Acciones()).isError());
+    EXPECT_FALSE(EnviarDesdeOutLook(m_, Acciones()).isError());
     ASSERT_EQ(r_.errores.size(), 1);
-    EXPECT_EQ(r_.errores[0].Number, outlook::kErrDestinatarioVacio);
+    EXPECT_EQ(r_.errores[0].Number, kErrDestinatarioVacio);
     EXPECT_EQ(r_.errores[0].Description, QString::fromUtf8("Destinatario vacío (--to)."));
     EXPECT_TRUE(r_.eventos.isEmpty());
     EXPECT_FALSE(QFile::exists(carpeta_.file(QStringLiteral("args.txt"))));
@@ -215,7 +218,7 @@ TEST_F(OutlookEnvioTest, EmptyRecipientsGoToTheErrorDialog)
     r_ = Registro();
     r_.respuestas = {5};
     m_.Adjuntos = QStringLiteral("  ");
-    outlook::EnviarDesdeOutLook(m_, Acciones());
+    EnviarDesdeOutLook(m_, Acciones());
     EXPECT_EQ(r_.eventos, QStringList{QStringLiteral("correcto")});
     QStringList args = QString::fromUtf8(ReadFile(carpeta_.file(QStringLiteral("args.txt")))).split('\n');
     args.removeLast();  // after the final line break
@@ -226,11 +229,10 @@ TEST_F(OutlookEnvioTest, EmptyRecipientsGoToTheErrorDialog)
 
 TEST(OutlookArchivos, QuotesAndTemporaryNames)
 {
-    EXPECT_EQ(outlook::EntreComillas(QStringLiteral("a \"b\" c")), QStringLiteral("\"a \"\"b\"\" c\""));
-    EXPECT_EQ(outlook::EntreComillas(QString()), QStringLiteral("\"\""));
+    EXPECT_EQ(EntreComillas(QStringLiteral("a \"b\" c")), QStringLiteral("\"a \"\"b\"\" c\""));
+    EXPECT_EQ(EntreComillas(QString()), QStringLiteral("\"\""));
     for (const char* ext : {"log", ".log"}) {
-        const QString ruta =
-            outlook::TempFilePath(QStringLiteral("vidirur_outlook_send"), QString::fromLatin1(ext));
+        const QString ruta = TempFilePath(QStringLiteral("vidirur_outlook_send"), QString::fromLatin1(ext));
         const QString nombre = QFileInfo(ruta).fileName();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^vidirur_outlook_send_\\d{8}_\\d{6}_\\d{1,7}\\.log$"))
                         .match(nombre)

@@ -26,7 +26,7 @@ TEST(AjustarProporcionTest, FitTableInto1100By950)
     };
     for (const auto& c : casos) {
         float w = 0, h = 0;
-        Rt_ImgThumbs::AjustarProporcion(c.w, c.h, 1100, 950, w, h);
+        messaging::Rt_ImgThumbs::AjustarProporcion(c.w, c.h, 1100, 950, w, h);
         EXPECT_LE(w, 1100.0f);
         EXPECT_LE(h, 950.0f);
         EXPECT_EQ(static_cast<int>(std::nearbyint(w)), c.ew) << c.w << "x" << c.h;
@@ -37,12 +37,12 @@ TEST(AjustarProporcionTest, FitTableInto1100By950)
 TEST(AjustarProporcionTest, ReducirLadoSinglePrecision)
 {
     float a = 3000, b = 2000;
-    Rt_ImgThumbs::ReducirLado(a, b, 1900);
+    messaging::Rt_ImgThumbs::ReducirLado(a, b, 1900);
     EXPECT_EQ(a, 1100.0f);
     const float p = 2000.0f * 100.0f / 3000.0f;
     EXPECT_EQ(b, 1100.0f * p / 100.0f);
     float cero = 0, otro = 50;
-    Rt_ImgThumbs::ReducirLado(cero, otro, 0);
+    messaging::Rt_ImgThumbs::ReducirLado(cero, otro, 0);
     EXPECT_EQ(otro, 0.0f);
 }
 
@@ -71,8 +71,8 @@ TEST_F(ThumbnailTest, CopyAndBitmapThumbnailOfTheFittedSize)
 {
     const QString origen = imagen(QStringLiteral("grande.jpg"), 3000, 2000, "JPG");
     QString copia;
-    ASSERT_TRUE(Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), origen, QStringLiteral("foto"),
-                                               2, copia, 1100, 950));
+    ASSERT_TRUE(messaging::Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), origen,
+                                                          QStringLiteral("foto"), 2, copia, 1100, 950));
     EXPECT_EQ(copia, QStringLiteral("IMAGENES\\foto_2.jpg"));
     EXPECT_EQ(testing_support::ReadFile(enPrograma(QStringLiteral("IMAGENES/foto_2.jpg"))),
               testing_support::ReadFile(origen));
@@ -88,8 +88,8 @@ TEST_F(ThumbnailTest, NamesSpacesSmallPicturesAndTheCopyItself)
 {
     const QString origen = imagen(QStringLiteral("chica.png"), 640, 480);
     QString copia;
-    ASSERT_TRUE(Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), origen, QStringLiteral(" foto "),
-                                               0, copia, 1100, 950));
+    ASSERT_TRUE(messaging::Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), origen,
+                                                          QStringLiteral(" foto "), 0, copia, 1100, 950));
     // The copy's name is trimmed, the thumbnail's is not; a small picture is never enlarged.
     EXPECT_EQ(copia, QStringLiteral("IMAGENES\\foto.png"));
     EXPECT_EQ(QImageReader(enPrograma(QStringLiteral("IMAGENES/thumbs5/ foto .bmp"))).size(),
@@ -97,8 +97,8 @@ TEST_F(ThumbnailTest, NamesSpacesSmallPicturesAndTheCopyItself)
     // A source that already is the copy is not copied onto itself.
     const QString yaCopia = enPrograma(QStringLiteral("IMAGENES/foto.png"));
     const QByteArray antes = testing_support::ReadFile(yaCopia);
-    ASSERT_TRUE(Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), yaCopia, QStringLiteral("foto"),
-                                               0, copia, 1100, 950));
+    ASSERT_TRUE(messaging::Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), yaCopia,
+                                                          QStringLiteral("foto"), 0, copia, 1100, 950));
     EXPECT_EQ(testing_support::ReadFile(yaCopia), antes);
     EXPECT_TRUE(QFile::exists(enPrograma(QStringLiteral("IMAGENES/thumbs5/foto.bmp"))));
 }
@@ -107,8 +107,8 @@ TEST_F(ThumbnailTest, FailedCopyIsToldNoPictureStillTrue)
 {
     QString copia;
     const QString falta = fuera_.filePath(QStringLiteral("no.jpg"));
-    EXPECT_FALSE(Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), falta, QStringLiteral("x"), 0,
-                                                copia, 1100, 950));
+    EXPECT_FALSE(messaging::Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), falta,
+                                                           QStringLiteral("x"), 0, copia, 1100, 950));
     ASSERT_EQ(boxes_->asked().size(), 1u);
     EXPECT_EQ(boxes_->asked()[0].prompt, QStringLiteral("No se pudo cargar la imagen ") + falta +
                                              QStringLiteral("\r\nen IMAGENES\\x.jpg"));
@@ -116,8 +116,8 @@ TEST_F(ThumbnailTest, FailedCopyIsToldNoPictureStillTrue)
     // A file that is no picture is copied and gives no thumbnail, and the call still succeeds.
     const QString texto =
         testing_support::WriteFile(fuera_.filePath(QStringLiteral("t.jpg")), "no soy una imagen");
-    EXPECT_TRUE(Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), texto, QStringLiteral("t"), 0,
-                                               copia, 1100, 950));
+    EXPECT_TRUE(messaging::Rt_ImgThumbs::GenerarThumbnail(QStringLiteral("IMAGENES\\"), texto,
+                                                          QStringLiteral("t"), 0, copia, 1100, 950));
     EXPECT_TRUE(QFile::exists(enPrograma(QStringLiteral("IMAGENES/t.jpg"))));
     EXPECT_FALSE(QFile::exists(enPrograma(QStringLiteral("IMAGENES/thumbs5/t.bmp"))));
 }
@@ -125,14 +125,14 @@ TEST_F(ThumbnailTest, FailedCopyIsToldNoPictureStillTrue)
 TEST_F(ThumbnailTest, FoldersAndPictures)
 {
     const QString carpeta = enPrograma(QStringLiteral("A/B"));
-    EXPECT_FALSE(Rt_ImgThumbs::ExisteCarpeta(carpeta));
-    EXPECT_TRUE(Rt_ImgThumbs::CrearCarpeta(carpeta));
-    EXPECT_TRUE(Rt_ImgThumbs::ExisteCarpeta(carpeta));
-    EXPECT_TRUE(Rt_ImgThumbs::BitmapAPicture(QImage()).isNull());
+    EXPECT_FALSE(messaging::Rt_ImgThumbs::ExisteCarpeta(carpeta));
+    EXPECT_TRUE(messaging::Rt_ImgThumbs::CrearCarpeta(carpeta));
+    EXPECT_TRUE(messaging::Rt_ImgThumbs::ExisteCarpeta(carpeta));
+    EXPECT_TRUE(messaging::Rt_ImgThumbs::BitmapAPicture(QImage()).isNull());
     QImage bmp(3, 2, QImage::Format_Indexed8);
     bmp.setColorTable({qRgb(1, 2, 3)});
     bmp.fill(0);
-    EXPECT_EQ(Rt_ImgThumbs::BitmapAPicture(bmp).size(), QSize(3, 2));
+    EXPECT_EQ(messaging::Rt_ImgThumbs::BitmapAPicture(bmp).size(), QSize(3, 2));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace messaging;
+
 namespace {
 
 // A loopback port that nobody listens on: bound once to get a free number, then closed.
@@ -91,9 +93,8 @@ TEST(URLEncodeTest, Table)
 
 TEST(LimiteTest, TwentySevenDashesAndUpperHex)
 {
-    EXPECT_EQ(subir_archivo_https::Limite(0x1A2B3C),
-              QString(27, QLatin1Char('-')) + QStringLiteral("1A2B3C"));
-    EXPECT_EQ(subir_archivo_https::Limite(15), QString(27, QLatin1Char('-')) + QStringLiteral("F"));
+    EXPECT_EQ(Limite(0x1A2B3C), QString(27, QLatin1Char('-')) + QStringLiteral("1A2B3C"));
+    EXPECT_EQ(Limite(15), QString(27, QLatin1Char('-')) + QStringLiteral("F"));
 }
 
 TEST_F(SubirArchivoTest, RequestUrlHeadersAndBodyByteForByte)

@@ -12,6 +12,8 @@
 #include "messaging_test_support.h"
 #include "support/qstring_printer.h"
 
+using namespace messaging;
+
 using messaging_test::MensajeriaDbTest;
 
 namespace {
@@ -23,14 +25,14 @@ protected:
         MensajeriaDbTest::SetUp();
         gFrmEnviar.Release();
         setConfig(QStringLiteral("email_usuario"), QStringLiteral("cobranzas@empresa.example"));
-        whatsapp::SetAbridorParaPruebas([this](const QString& url) {
+        SetAbridorParaPruebas([this](const QString& url) {
             abiertas_ << url;
             return abre_;
         });
     }
     void TearDown() override
     {
-        whatsapp::SetAbridorParaPruebas({});
+        SetAbridorParaPruebas({});
         gFrmEnviar.Release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MensajeriaDbTest::TearDown();
@@ -93,7 +95,7 @@ TEST_F(WhatsappFormTest, NumberWithLettersIsRefusedAndNothingOpens)
     aWhatsapp(QStringLiteral("Saldo pendiente"));
     form().txtParaWhatsapp()->setText(QStringLiteral("11 5555-CASA"));
     form().cmdEnviarWhatsapp_Click();
-    EXPECT_EQ(prompts(), QStringList{whatsapp::kNumeroNoValido});
+    EXPECT_EQ(prompts(), QStringList{kNumeroNoValido});
     EXPECT_TRUE(abiertas_.isEmpty());
     EXPECT_EQ(log(QStringLiteral("count(*)")), QStringLiteral("0"));
 }

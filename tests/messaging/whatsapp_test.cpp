@@ -8,6 +8,8 @@
 #include "messaging/whatsapp.h"
 #include "support/qstring_printer.h"
 
+using namespace messaging;
+
 namespace {
 
 TEST(WhatsappNumero, CleanedAndGivenTheCountryCodeOnce)
@@ -27,7 +29,7 @@ TEST(WhatsappNumero, CleanedAndGivenTheCountryCodeOnce)
         {"", nullptr},
     };
     for (const auto& c : casos) {
-        const std::optional<QString> n = whatsapp::NumeroParaEnvio(QString::fromUtf8(c.escrito));
+        const std::optional<QString> n = NumeroParaEnvio(QString::fromUtf8(c.escrito));
         if (!c.enviado) {
             EXPECT_FALSE(n.has_value()) << c.escrito;
             continue;
@@ -41,7 +43,7 @@ TEST(WhatsappDireccion, WholeTextAndNumberArePercentEncoded)
 {
     const QString texto =
         QStringLiteral("Saldo & pendiente #2: $ 1.500,00\r\nGracias, Se\u00F1or N\u00FA\u00F1ez 100%");
-    const QString url = whatsapp::DireccionEnvio(QStringLiteral("+5491155551234"), texto);
+    const QString url = DireccionEnvio(QStringLiteral("+5491155551234"), texto);
     EXPECT_EQ(url, QStringLiteral(
                        "https://web.whatsapp.com/send?phone=%2B5491155551234&text=Saldo%20%26%20pendiente%20"
                        "%232%3A%20%24%201.500%2C00%0AGracias%2C%20Se%C3%B1or%20N%C3%BA%C3%B1ez%20100%25"));
@@ -79,7 +81,7 @@ TEST(WhatsappTexto, ComposedFromTheMailFields)
              QStringLiteral(" ") + crlf + crlf + QStringLiteral("Presupuesto") + crlf},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(whatsapp::TextoDesdeCorreo(c.mensaje, c.asunto, c.link), c.esperado) << c.nombre;
+        EXPECT_EQ(TextoDesdeCorreo(c.mensaje, c.asunto, c.link), c.esperado) << c.nombre;
 }
 
 }  // namespace

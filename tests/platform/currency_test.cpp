@@ -3,6 +3,8 @@
 #include "platform/runtime/currency.h"
 #include "support/qstring_printer.h"
 
+using namespace vb;
+
 namespace {
 
 struct DoubleCase {

@@ -8,6 +8,8 @@
 #include "platform/widgets/date_picker.h"
 #include "support/qstring_printer.h"
 
+using namespace platform;
+
 namespace {
 
 // Closes the modal dialog once it is up, choosing a date or cancelling.

@@ -15,6 +15,8 @@
 #include "demo_schema.h"
 #include "platform/suite/utilidades_suite.h"
 
+using namespace platform;
+
 namespace {
 
 demo::DemoOptions SmallDemo()

@@ -4,6 +4,8 @@
 #include "support/qstring_printer.h"
 #include "support/recording_impresion.h"
 
+using namespace platform;
+
 using testing_support::RecordingImpresion;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/suite/info_equipo.h"
 #include "support/qstring_printer.h"
 
+using namespace platform;
+
 namespace {
 
 TEST(InfoEquipo, IdentityIsTheLoginNameAndStable)

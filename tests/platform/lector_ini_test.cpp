@@ -6,6 +6,8 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace platform;
+
 using testing_support::ProgramFolderScope;
 using testing_support::WriteFile;
 

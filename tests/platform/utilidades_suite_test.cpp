@@ -8,6 +8,9 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace platform;
+using namespace vb;
+
 namespace {
 
 UtilidadesSuite& U()

@@ -14,6 +14,7 @@
 #include "platform/runtime/message_box.h"
 #include "support/test_support.h"
 
+using namespace platform;
 using namespace report;
 
 namespace {

@@ -19,6 +19,7 @@
 #include "report_fixture.h"
 #include "support/test_support.h"
 
+using namespace platform;
 using namespace report;
 using namespace report_testing;
 

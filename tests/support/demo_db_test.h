@@ -44,14 +44,14 @@ protected:
         ASSERT_TRUE(demoOk_) << demoError_.toStdString();
         core_test::ResetCoreGlobals();
         boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
+        core::InstalarEnlacesBaseDeDatos();
         BeforeOpen();
         file_ = dir_.filePath(QStringLiteral("DEMO.db"));
         ASSERT_TRUE(QFile::copy(suiteDir_->filePath(QStringLiteral("DEMO.db")), file_));
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        db::gDB->gDBName = QStringLiteral("DEMO");
+        db::gDB->OpenServerADODB(false, ado::adUseClient,
+                                 core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
+        ASSERT_TRUE(db::gDB->gOpenFlag);
     }
     // What a suite needs in place before the database opens.
     virtual void BeforeOpen() {}
@@ -59,10 +59,10 @@ protected:
     void exec(const QString& sqliteText)
     {
         const ado::detail::Outcome o =
-            ado::detail::RunSqlite(sqlite_ext::NativeHandle(gDB->Cnn().database()), sqliteText);
+            ado::detail::RunSqlite(sqlite_ext::NativeHandle(db::gDB->Cnn().database()), sqliteText);
         ASSERT_TRUE(o.ok) << sqliteText.toStdString() << " -> " << o.error.Description.toStdString();
     }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
+    QString rows(const QString& sql) { return testing_support::QueryRows(db::gDB->Cnn(), sql); }
 
     QTemporaryDir dir_;
     QString file_;
@@ -78,7 +78,7 @@ protected:
     {
         core_test::ResetCoreGlobals();
         boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
+        core::InstalarEnlacesBaseDeDatos();
         file_ = dir_.filePath(QStringLiteral("DEMO.db"));
         demo::DemoOptions options;
         options.customers = 40;
@@ -86,13 +86,13 @@ protected:
         options.baseDate = QDate(2025, 6, 30);
         QString error;
         ASSERT_TRUE(demo::BuildDemoFiles(file_, options, &error)) << error.toStdString();
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
+        db::gDB->gDBName = QStringLiteral("DEMO");
+        db::gDB->OpenServerADODB(false, ado::adUseClient,
+                                 core_test::ConnectionText(file_, QStringLiteral("DEMO")), false, false);
+        ASSERT_TRUE(db::gDB->gOpenFlag);
     }
     void TearDown() override { core_test::ResetCoreGlobals(); }
-    QString rows(const QString& sql) { return testing_support::QueryRows(gDB->Cnn(), sql); }
+    QString rows(const QString& sql) { return testing_support::QueryRows(db::gDB->Cnn(), sql); }
 
     QTemporaryDir dir_;
     QString file_;

@@ -23,8 +23,8 @@ protected:
         QDir().mkpath(logDir_);
         qputenv("TEMP", logDir_.toUtf8());
         qputenv("TMP", logDir_.toUtf8());
-        gPuesto = QStringLiteral("PC1|JUAN");
-        gCantidadDecimales = QStringLiteral("2");
+        core::gPuesto = QStringLiteral("PC1|JUAN");
+        core::gCantidadDecimales = QStringLiteral("2");
     }
     void TearDown() override
     {

@@ -1,5 +1,8 @@
 #include "support/recording_impresion.h"
 
+using namespace platform;
+using namespace vb;
+
 namespace testing_support {
 
 bool RecordingImpresion::ImprimirReporte(const QString& reporte, const QStringList& formulas,

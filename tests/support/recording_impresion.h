@@ -24,7 +24,7 @@ struct ImpresionCall {
     QString impresora;        // the printer settings: name, driver and port, joined by "|"
 };
 
-class RecordingImpresion : public ImpresionReportes {
+class RecordingImpresion : public platform::ImpresionReportes {
 public:
     bool ImprimirReporte(const QString& reporte, const QStringList& formulas, const QString& formulaSeleccion,
                          const QString& conexion, const QString& formula1, const QString& formula2,

@@ -9,6 +9,9 @@
 #include "support/demo_db_test.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
+using namespace core;
+using namespace voucher_report;
+
 namespace {
 
 class BarraTest : public testing_support::SmallDemoDbTest {

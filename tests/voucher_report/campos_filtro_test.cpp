@@ -10,6 +10,7 @@
 #include "support/demo_db_test.h"
 #include "voucher_report/campos_filtro.h"
 
+using namespace db;
 using namespace voucher_report;
 
 namespace {

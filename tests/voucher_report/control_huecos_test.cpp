@@ -9,6 +9,7 @@
 #include "support/demo_db_test.h"
 #include "voucher_report/control_huecos.h"
 
+using namespace core;
 using namespace voucher_report;
 
 namespace {

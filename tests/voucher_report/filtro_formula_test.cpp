@@ -11,6 +11,8 @@
 #include "platform/report/formula.h"
 #include "voucher_report/filtro_formula.h"
 
+using namespace voucher_report;
+
 namespace {
 
 const QString kCuenta = QStringLiteral("{V_MV_CPTE.Cuenta}");
@@ -44,7 +46,7 @@ TEST_P(FormulaSeleccionFiltrosTest, BuildsOrRefuses)
     const Caso& c = GetParam();
     QString formula = QStringLiteral("anterior");
     QString mensaje = QStringLiteral("sin tocar");
-    ModGlobal::FormulaSeleccionFiltros(c.filas, formula, &mensaje);
+    voucher_report::ModGlobal::FormulaSeleccionFiltros(c.filas, formula, &mensaje);
     if (c.mensaje.isEmpty()) {
         EXPECT_EQ(formula, c.formula);
         EXPECT_EQ(mensaje, QStringLiteral("sin tocar"));
@@ -144,7 +146,7 @@ TEST(FormulaSeleccionFiltros, WithoutAMessageHolderTheFormulaStaysAsItWas)
 {
     QString formula = QStringLiteral("antes");
     const std::vector<FiltroFormula> filas = {Fila(kCuenta, QStringLiteral("M"), QStringLiteral("A"), 129)};
-    ModGlobal::FormulaSeleccionFiltros(filas, formula);
+    voucher_report::ModGlobal::FormulaSeleccionFiltros(filas, formula);
     EXPECT_EQ(formula, QStringLiteral("antes"));
 }
 
@@ -154,7 +156,7 @@ TEST(FormulaSeleccionFiltros, ATypedQuoteStaysOneTextForTheEngine)
     QString formula;
     const std::vector<FiltroFormula> filas = {
         Fila(kCuenta, QStringLiteral("Z' OR 'A'='A"), QStringLiteral("Z' OR 'A'='A"), 129)};
-    ModGlobal::FormulaSeleccionFiltros(filas, formula);
+    voucher_report::ModGlobal::FormulaSeleccionFiltros(filas, formula);
     const report::FormulaResult r = report::ParseFormula(formula);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     ASSERT_EQ(r.expr->kind, report::Expr::Kind::And);

@@ -19,6 +19,11 @@
 #include "voucher_report/modos_reporte.h"
 #include "voucher_report/rutinas_reporte.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+using namespace voucher_report;
+
 using namespace voucher_report;
 
 namespace {

@@ -13,6 +13,9 @@
 #include "voucher_report/consulta_campo.h"
 #include "voucher_report/listas_reporte.h"
 
+using namespace db;
+using namespace lookup;
+using namespace platform;
 using namespace voucher_report;
 
 namespace {

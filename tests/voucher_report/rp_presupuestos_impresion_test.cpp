@@ -28,6 +28,12 @@
 #include "voucher_report/modos_reporte.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
+using namespace core;
+using namespace db;
+using namespace messaging;
+using namespace platform;
+using namespace voucher_report;
+
 using namespace voucher_report;
 
 namespace {

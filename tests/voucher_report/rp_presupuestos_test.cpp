@@ -34,6 +34,12 @@
 #include "voucher_report/modos_reporte.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
+using namespace core;
+using namespace db;
+using namespace lookup;
+using namespace platform;
+using namespace voucher_report;
+
 using namespace voucher_report;
 
 // Waits for a condition that follows posted events (the focus moved by a synthesized Tab).

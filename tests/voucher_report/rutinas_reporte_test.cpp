@@ -16,6 +16,8 @@
 #include "support/demo_db_test.h"
 #include "voucher_report/rutinas_reporte.h"
 
+using namespace db;
+using namespace platform;
 using namespace voucher_report;
 using report::ControlReporte;
 

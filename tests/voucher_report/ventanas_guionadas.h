@@ -6,12 +6,12 @@
 
 #include "lookup/lib_cls_cons3.h"
 
-class VentanasGuionadas : public VentanasConsulta {
+class VentanasGuionadas : public lookup::VentanasConsulta {
 public:
-    RespuestaConsulta MostrarLista(const PedidoConsulta& pedido) override
+    lookup::RespuestaConsulta MostrarLista(const lookup::PedidoConsulta& pedido) override
     {
         pedidos.push_back(pedido);
-        RespuestaConsulta r;
+        lookup::RespuestaConsulta r;
         r.ValorDevuelto = respuesta;
         if (respuesta.isEmpty())
             r.Valores.reset();
@@ -19,6 +19,6 @@ public:
             r.Valores = QStringList{respuesta};
         return r;
     }
-    std::vector<PedidoConsulta> pedidos;
+    std::vector<lookup::PedidoConsulta> pedidos;
     QString respuesta;
 };

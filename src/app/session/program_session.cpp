@@ -13,29 +13,33 @@
 #include "platform/report/widgets/report_dialogs.h"
 #include "platform/widgets/date_picker.h"
 
+namespace app {
+
 void InstallSessionHooks(bool unattended)
 {
-    InstalarEnlacesBaseDeDatos();
+    core::InstalarEnlacesBaseDeDatos();
     if (!unattended) {
         platform::InstallDatePicker();
-        EnlazarFormulariosConNucleo();
-        InstalarDialogoAcceso();
-        InstalarVentanaReconexion();
-        InstalarVentanasConsulta();
+        forms::EnlazarFormulariosConNucleo();
+        core::InstalarDialogoAcceso();
+        db::InstalarVentanaReconexion();
+        lookup::InstalarVentanasConsulta();
     }
     // Reports print from the program's open connection; only a user sees a preview.
-    report::InstalarImpresion([] { return gDB->gCnn.get(); });
+    report::InstalarImpresion([] { return db::gDB->gCnn.get(); });
     if (!unattended) report::InstalarVistaPrevia();
 }
 
 void StartSession()
 {
     QString conexion;
-    IniciarAplicacion(false, QString(), conexion, 3);
+    core::IniciarAplicacion(false, QString(), conexion, 3);
 }
 
 void ReleaseSession()
 {
-    gDBEstadisticas.Release();
-    gDB.Release();
+    db::gDBEstadisticas.Release();
+    db::gDB.Release();
 }
+
+}  // namespace app

@@ -3,6 +3,8 @@
 // the windows the lower libraries reach through hooks, the start-up that connects and logs in,
 // and the end of the session's connections.
 
+namespace app {
+
 // Installs once what the lower libraries reach the windows and the core through. A run without
 // windows keeps their defaults (no banner, no log-in dialog, so a missing log-in ends the
 // start-up, no reconnect window, every lookup answered as cancelled, no preview) and only gets
@@ -15,3 +17,5 @@ void StartSession();
 // What the session's end leaves (the statistics connection) goes with the process; it is released
 // here, while Qt's database registry still exists.
 void ReleaseSession();
+
+}  // namespace app

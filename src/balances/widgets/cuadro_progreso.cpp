@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace balances {
+
 CuadroProgreso::CuadroProgreso(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picProgress"));
@@ -62,3 +64,5 @@ void DibujarProgreso(CuadroProgreso* picture, double porcentaje, qint32 color, c
     picture->setProgreso(porcentaje, c, TextoProgreso(porcentaje, caption));
     picture->repaint();
 }
+
+}  // namespace balances

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace balances {
+
 class CuadroProgreso : public QWidget {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ QString TextoProgreso(double porcentaje, const QString& caption);
 
 // Draws the bar in the box and repaints it at once; `color` is a VB colour value (&HBBGGRR).
 void DibujarProgreso(CuadroProgreso* picture, double porcentaje, qint32 color, const QString& caption);
+
+}  // namespace balances

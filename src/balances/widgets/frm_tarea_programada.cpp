@@ -30,6 +30,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace balances {
+
 namespace {
 
 const QString kAtencion = QStringLiteral("ATENCION");
@@ -61,7 +63,7 @@ FrmTareaProgramada::FrmTareaProgramada(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmTareaProgramada"));
     setWindowTitle(QStringLiteral("PROGRAMADOR DE TAREAS"));
     MostrarAviso = [](const QString& mensaje, const QString& titulo, int segundos) {
-        MensajeTemporal(mensaje, titulo, qint16(segundos));
+        forms::MensajeTemporal(mensaje, titulo, qint16(segundos));
     };
     ArmarVentana();
 }
@@ -315,7 +317,7 @@ void FrmTareaProgramada::CargarPeriodos()
 {
     MostrarPeriodo(1);
     forms::SetTextLikeVb(Campo(QStringLiteral("FECHA_INICIAL")),
-                         vb::Format(FechaServidor(), QStringLiteral("General Date")));
+                         vb::Format(db::FechaServidor(), QStringLiteral("General Date")));
     CmbDiaMensual->clear();
     for (int d = 1; d <= 31; ++d) CmbDiaMensual->addItem(QString::number(d));
     CmbMensualNombreDia->clear();
@@ -334,10 +336,10 @@ void FrmTareaProgramada::Form_Load()
         }
     };
     paso([this] { CargarPeriodos(); });
-    paso([this] { CargarConfigForm(this, QString(), QString()); });
+    paso([this] { forms::CargarConfigForm(this, QString(), QString()); });
     paso([this] {
         RutaPrograma = balances::RutaProgramaTarea();
-        LineaComando = balances::LineaComandoTarea(gDB->gServidor, gDB->gDBName);
+        LineaComando = balances::LineaComandoTarea(db::gDB->gServidor, db::gDB->gDBName);
         NombreExe = balances::NombreExeTarea();
     });
     paso([this] {
@@ -346,7 +348,7 @@ void FrmTareaProgramada::Form_Load()
         forms::SetTextLikeVb(Campo(QStringLiteral("Parametros")), LineaComando);
     });
     paso([this] {
-        const QDateTime ahora = FechaServidor();
+        const QDateTime ahora = db::FechaServidor();
         if (vb::Trim(Campo(QStringLiteral("FECHA_INICIAL"))->text()).isEmpty())
             forms::SetTextLikeVb(Campo(QStringLiteral("FECHA_INICIAL")),
                                  ahora.toString(QStringLiteral("dd/MM/yyyy")));
@@ -409,9 +411,9 @@ bool FrmTareaProgramada::DatosValidos()
 void FrmTareaProgramada::CmdAceptar_Click()
 {
     if (!DatosValidos()) return;
-    GuardarConfigForm(this, QString(), QString(), false);
+    forms::GuardarConfigForm(this, QString(), QString(), false);
     const balances::DatosTarea d = Datos();
-    const balances::ResultadoRegistro r = balances::RegistrarTarea(d, Excepciones(), FechaServidor());
+    const balances::ResultadoRegistro r = balances::RegistrarTarea(d, Excepciones(), db::FechaServidor());
     if (!r.ok) {
         // The task was not registered: say why and leave the form open to try again.
         platform::MsgBox(r.error, vb::vbOKOnly);
@@ -472,7 +474,7 @@ void FrmTareaProgramada::consultar()
         mantener = platform::MsgBox(QStringLiteral("¿Desea mantener") + palabra + QStringLiteral("?"),
                                     vb::vbYesNo | vb::vbInformation,
                                     QStringLiteral("Aviso al operador")) == vb::vbYes;
-    Lib_ClsCons3& c = gConsultas.get();
+    lookup::Lib_ClsCons3& c = lookup::gConsultas.get();
     c.Checks = true;
     c.CampoDevuelto =
         tabla == QLatin1String("v_ta_vendedores") ? QStringLiteral("IDVENDEDOR") : QStringLiteral("Codigo");
@@ -489,7 +491,7 @@ bool FrmTareaProgramada::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::FocusIn) {
-        PonerColores(box, ColorVb(gColorFondo), ColorVb(gColorLetra));
+        PonerColores(box, ColorVb(core::gColorFondo), ColorVb(core::gColorLetra));
         TxtActual = box;
     } else if (box && event->type() == QEvent::FocusOut) {
         PonerColores(box, Qt::white, Qt::black);
@@ -506,3 +508,5 @@ void FrmTareaProgramada::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+}  // namespace balances

@@ -23,6 +23,8 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace balances {
+
 class FrmTareaProgramada : public QDialog {
     Q_OBJECT
 public:
@@ -89,5 +91,7 @@ private:
     QLineEdit* NuevoCampo(int index, const QString& dataField, const QString& tag, int maxLength,
                           QWidget* parent);
 
-    MatrizControles txtfields_;
+    forms::MatrizControles txtfields_;
 };
+
+}  // namespace balances

@@ -39,6 +39,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace balances {
+
 namespace {
 
 constexpr int kTwipsPorPixel = 15;
@@ -86,11 +88,11 @@ bool Paso(const QString& rutina, const std::function<void()>& paso)
             paso();
             return true;
         } catch (const std::exception& e) {
-            VbError err;
+            vb::VbError err;
             err.Number = 5;
             err.Description = QString::fromUtf8(e.what());
             err.Source = QStringLiteral("RP_SaldosClientes");
-            const int respuesta = gUtilidades->DialogoError(err, -1, rutina);
+            const int respuesta = platform::gUtilidades->DialogoError(err, -1, rutina);
             if (respuesta == 4) continue;
             return respuesta == 5;
         }
@@ -104,7 +106,7 @@ RP_SaldosClientes::RP_SaldosClientes(QWidget* parent) : QMainWindow(parent)
     ConstruirControles();
     forms::SetArrayIndex(CmdCancel[0], 0);
     forms::SetArrayIndex(CmdCancel[1], 1);
-    connect(TBarRep1, &TBarRep::ItemClick, this, [this](const QString& tag) {
+    connect(TBarRep1, &commandbar::TBarRep::ItemClick, this, [this](const QString& tag) {
         QString t = tag;
         TBarRep1_ItemClick(t);
     });
@@ -168,20 +170,20 @@ bool RP_SaldosClientes::Form_Load()
     // The start-up (IniciarAplicacion) has run before the window was made.
     const std::function<void()> pasos[] = {
         [this] {
-            AplicarSkin(this, true);
-            AsignarIcono(this);
-            CargarBarraEstado(statusBar(), QString());
+            forms::AplicarSkin(this, true);
+            forms::AsignarIcono(this);
+            forms::CargarBarraEstado(statusBar(), QString());
         },
-        [this] { Desatendido = vb::Trim(gParametroAdicional) == QLatin1String("1"); },
-        [this] { gUtilidades->PrepararForm(this, 0); },
+        [this] { Desatendido = vb::Trim(core::gParametroAdicional) == QLatin1String("1"); },
+        [this] { platform::gUtilidades->PrepararForm(this, 0); },
         [this] { Encolumnar(); },
         [this] {
             FechaDesdeInicial.clear();
-            FechaHastaInicial = FechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
+            FechaHastaInicial = db::FechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
             setCampo(QStringLiteral("Fecha_Desde"), FechaDesdeInicial);
             setCampo(QStringLiteral("Fecha_Hasta"), FechaHastaInicial);
         },
-        [this] { gUtilidades->CargarEstadoForm(this, gDB->gDBName); },
+        [this] { platform::gUtilidades->CargarEstadoForm(this, db::gDB->gDBName); },
         [this] { CargarPlantillas(); },
         [this] { SSTab1->setCurrentIndex(0); },
     };
@@ -216,10 +218,10 @@ void RP_SaldosClientes::Form_Unload()
 {
     if (descargado_) return;
     descargado_ = true;
-    gUtilidades->GuardarEstadoForm(this, gDB->gDBName);
+    platform::gUtilidades->GuardarEstadoForm(this, db::gDB->gDBName);
     GrabarConfig();
     hide();
-    FinalizarAplicacion();
+    core::FinalizarAplicacion();
     QCoreApplication::exit(0);
 }
 
@@ -329,8 +331,8 @@ void RP_SaldosClientes::CargarClientes()
     Encolumnar();
     balances::OpcionesCarga o;
     o.desatendido = Desatendido;
-    o.unidadUsuario = gUnidadNegocio;
-    o.fechaServidor = FechaServidor();
+    o.unidadUsuario = core::gUnidadNegocio;
+    o.fechaServidor = db::FechaServidor();
     const balances::ResultadoCarga r = balances::CargarFilasClientes(
         f, o,
         [this](qint64 n, qint64 total) {
@@ -410,7 +412,7 @@ bool RP_SaldosClientes::Form_KeyDown(int KeyCode, int)
 {
     if (KeyCode == 0) return false;
     // While the code search box shows, its keys are its own, but F5 looks up what was typed in it.
-    if (BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
+    if (codesearch::BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
         if (KeyCode != 116) return false;
         if (QWidget* campo = txtfields(IndiceActivo)) PonerTexto(campo, caja->TextoIngresado);
     }
@@ -432,9 +434,9 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
             }
             // Enter, Up and Down move through the input fields.
             if (forms::ArrayIndex(w) >= 0 && qobject_cast<QLineEdit*>(w) && !EsCampoMensaje(w) &&
-                gTexto->ClsValidar(qint16(codigo))) {
+                forms::gTexto->ClsValidar(qint16(codigo))) {
                 // Up as well as Down goes on to the next field, as Enter does.
-                gTexto->ClsKeyDown(13);
+                forms::gTexto->ClsKeyDown(13);
                 return true;
             }
         }
@@ -446,3 +448,5 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+}  // namespace balances

@@ -18,9 +18,12 @@
 #include "balances/lista_clientes.h"
 #include "balances/plantillas_mensaje.h"
 
+namespace codesearch {
 class BusquedaCodigo;
-class CuadroProgreso;
+}
+namespace platform {
 class DialogoArchivos;
+}
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -30,10 +33,14 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QTreeView;
+namespace commandbar {
 class TBarRep;
-namespace balances {
-class ModeloClientes;
 }
+
+namespace balances {
+
+class CuadroProgreso;
+class ModeloClientes;
 
 class RP_SaldosClientes : public QMainWindow {
     Q_OBJECT
@@ -82,9 +89,9 @@ public:
     // The message fields (subjects and messages but "ASUNTOVARIOS"): keys and masks leave them alone.
     bool EsCampoMensaje(const QWidget* w) const;
     // The code search box the form services laid over the fields, or nullptr.
-    BusquedaCodigo* BusquedaCodigo1() const;
+    codesearch::BusquedaCodigo* BusquedaCodigo1() const;
     // How the file pickers' dialog is made (tests install a scripted one); empty: the Qt dialog.
-    using FabricaDialogoArchivos = std::function<std::shared_ptr<DialogoArchivos>()>;
+    using FabricaDialogoArchivos = std::function<std::shared_ptr<platform::DialogoArchivos>()>;
     static void SetFabricaDialogoArchivos(FabricaDialogoArchivos fabrica);
 
     // ---- state of the form ----
@@ -99,7 +106,7 @@ public:
     int EnviosFallidos = 0;
 
     // ---- controls ----
-    TBarRep* TBarRep1 = nullptr;
+    commandbar::TBarRep* TBarRep1 = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTabWidget* SSTab2 = nullptr;
     QTreeView* ListView1 = nullptr;
@@ -162,7 +169,7 @@ private:
     balances::EventosCorrida EventosDeCorrida(int progreso);
     // A message the user previews: the message form filled, shown modally and unloaded; the
     // outcome of its send, none when the user left it unsent.
-    std::optional<ResultadoEnvio> MostrarMensajeCliente(const balances::MensajeCarta& m);
+    std::optional<messaging::ResultadoEnvio> MostrarMensajeCliente(const balances::MensajeCarta& m);
     // The rows of the model in the list's order (as shown, sorted or not).
     std::vector<int> FilasEnOrden() const;
     void CmdCargar_Click();
@@ -178,11 +185,12 @@ private:
     void AjustarColumnas();
     void PrepararFiltros();
     void CampoEnfocado(int index);
-    DialogoArchivos& Dialogo();
+    platform::DialogoArchivos& Dialogo();
     QString TextoFilaSeleccionada() const;
 
     std::map<int, QWidget*> campos_;
-    std::shared_ptr<DialogoArchivos> dialogoArchivos_;  // the file pickers' dialog, made on first use
+    std::shared_ptr<platform::DialogoArchivos>
+        dialogoArchivos_;  // the file pickers' dialog, made on first use
     bool cargando_ = false;
     bool descargado_ = false;
     int tabAnterior_ = 0;
@@ -190,3 +198,5 @@ private:
     Qt::SortOrder ordenActual_ = Qt::DescendingOrder;
     bool ordenado_ = false;
 };
+
+}  // namespace balances

@@ -31,6 +31,8 @@
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace balances {
+
 namespace {
 
 constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
@@ -67,20 +69,21 @@ void RP_SaldosClientes::TBarRep1_ItemClick(QString& BTag)
     EnvioPorMail = false;
     const QString t = BTag.toUpper();
     if (t == QLatin1String("MENSAJE")) {
-        gImpresion->Destino = ImpresionReportes::DestinoArchivo;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
         QString extension = QStringLiteral(".RPT");
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoTemporal(QString(), extension));
-        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
+                                               core::ArchivoTemporal(QString(), extension));
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
         EnvioPorMail = true;
         if (SSTab1->currentIndex() == 2)
             CmdMensaje_Click();
         else
             Aceptar();
     } else if (t == QLatin1String("PANTALLA")) {
-        gImpresion->Destino = ImpresionReportes::DestinoPantalla;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoPantalla;
         Aceptar();
     } else if (t == QLatin1String("IMPRESORA")) {
-        gImpresion->Destino = ImpresionReportes::DestinoImpresora;
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoImpresora;
         Aceptar();
     } else if (t == QLatin1String("CONSULTAR")) {
         CmdConsultar();
@@ -100,17 +103,21 @@ balances::EventosCorrida RP_SaldosClientes::EventosDeCorrida(int progreso)
     };
     ev.mostrar = [this](const balances::MensajeCarta& m) { return MostrarMensajeCliente(m); };
     ev.avisoEnviado = [] {
-        MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), QStringLiteral("Aviso del mail"), 2);
+        forms::MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"),
+                               QStringLiteral("Aviso del mail"), 2);
     };
     ev.enviado = [this](const balances::FilaCliente& fila) {
-        modelo->setColumna(fila.clave(), balances::kColUltimoEnvio,
-                           eMailAux::UltimoMailEnviado(QString(), QString(), vb::Trim(fila.clave().mid(1))));
+        modelo->setColumna(
+            fila.clave(), balances::kColUltimoEnvio,
+            messaging::eMailAux::UltimoMailEnviado(QString(), QString(), vb::Trim(fila.clave().mid(1))));
         ListView1->viewport()->update();
     };
     ev.soloMensaje = [this](bool solo) { ChkSoloMensaje->setChecked(solo); };
     // A timed notice; nobody reads one in an unattended run, where it goes to the error log at once.
     if (!Desatendido)
-        ev.aviso = [](const QString& texto) { MensajeTemporal(texto, QStringLiteral("ATENCION"), 10); };
+        ev.aviso = [](const QString& texto) {
+            forms::MensajeTemporal(texto, QStringLiteral("ATENCION"), 10);
+        };
     return ev;
 }
 
@@ -120,7 +127,7 @@ void RP_SaldosClientes::Aceptar()
     picProgress[0]->Cls();
     balances::OpcionesCorrida o;
     o.destino = EnvioPorMail ? balances::DestinoCarta::Mensaje
-                : gImpresion->Destino == ImpresionReportes::DestinoImpresora
+                : platform::gImpresion->Destino == platform::ImpresionReportes::DestinoImpresora
                     ? balances::DestinoCarta::Impresora
                     : balances::DestinoCarta::Pantalla;
     o.desatendido = Desatendido;
@@ -150,9 +157,10 @@ void RP_SaldosClientes::CmdMensaje_Click()
     EnviosFallidos += r.fallidos;
 }
 
-std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const balances::MensajeCarta& m)
+std::optional<messaging::ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(
+    const balances::MensajeCarta& m)
 {
-    FrmEnviar& f = *gFrmEnviar;
+    messaging::FrmEnviar& f = *messaging::gFrmEnviar;
     // The public values go before the first access to a control, which loads the form.
     f.MostrarAntes = true;
     if (m.archivoWeb) f.ArchivoWeb = *m.archivoWeb;
@@ -171,15 +179,16 @@ std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const bal
     if (QWidget* cuerpoBox = f.txtfields(3))
         cuerpoBox->resize(cuerpoBox->width(), kAltoCuerpoTwips / kTwipsPorPixel);
     if (!m.codigo.isEmpty()) {
-        const QVariant fax = gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),
-                                             QStringLiteral("Codigo"), 8, QString(), true, false);
-        f.txtParaWhatsapp()->setText(vb::CStr(gUtilidades->ValorCampo(fax)));
+        const QVariant fax =
+            db::gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),
+                                QStringLiteral("Codigo"), 8, QString(), true, false);
+        f.txtParaWhatsapp()->setText(vb::CStr(platform::gUtilidades->ValorCampo(fax)));
         f.LblMailWSapp()->setText(f.txtParaWhatsapp()->text());
     }
     f.ChkAutomatico()->setChecked(false);
     f.MostrarAntes = true;
     f.Mostrar(true);
-    const std::optional<ResultadoEnvio> salida = f.UltimoEnvio();
+    const std::optional<messaging::ResultadoEnvio> salida = f.UltimoEnvio();
     f.Unload();
     // The form's window goes now, not when the run's handler returns to the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -188,7 +197,7 @@ std::optional<ResultadoEnvio> RP_SaldosClientes::MostrarMensajeCliente(const bal
 
 QString RP_SaldosClientes::UltimoEvento()
 {
-    return balances::UltimoEvento(gUnidadNegocio);
+    return balances::UltimoEvento(core::gUnidadNegocio);
 }
 
 void RP_SaldosClientes::AgendaCliente(const QString& clave)
@@ -197,3 +206,5 @@ void RP_SaldosClientes::AgendaCliente(const QString& clave)
     if (f < 0) return;
     balances::AgendaNotificacion(modelo->Fila(f).codigo());
 }
+
+}  // namespace balances

@@ -34,6 +34,8 @@
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace balances {
+
 namespace {
 
 constexpr int kTwipsPorPixel = 15;
@@ -70,7 +72,8 @@ protected:
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box || event->type() != QEvent::KeyPress) return false;
         // The text before this key, for the search box's own comparison.
-        if (BusquedaCodigo* caja = codesearch::BusquedaDeFormulario(form_)) caja->CodigoAnt = box->text();
+        if (codesearch::BusquedaCodigo* caja = codesearch::BusquedaDeFormulario(form_))
+            caja->CodigoAnt = box->text();
         if (form_->EsCampoMensaje(box)) return false;
         return forms::EnmascararTecla(box, static_cast<QKeyEvent*>(event));
     }
@@ -98,7 +101,7 @@ bool RP_SaldosClientes::EsCampoMensaje(const QWidget* w) const
 void RP_SaldosClientes::PrepararFiltros()
 {
     auto* mascaras = new MascarasFiltros(this);
-    MatrizControles lineas;
+    forms::MatrizControles lineas;
     for (const auto& [i, w] : campos_) {
         if (auto* l = qobject_cast<QLineEdit*>(w)) {
             l->installEventFilter(mascaras);
@@ -136,7 +139,7 @@ void RP_SaldosClientes::CampoEnfocado(int index)
     }
 }
 
-BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
+codesearch::BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
 {
     return codesearch::BusquedaDeFormulario(this);
 }
@@ -144,28 +147,28 @@ BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
 void RP_SaldosClientes::CmdConsultar()
 {
     QWidget* campo = txtfields(IndiceActivo);
-    if (BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
+    if (codesearch::BusquedaCodigo* caja = BusquedaCodigo1(); caja && caja->isVisible()) {
         if (campo) PonerTextoCampo(campo, caja->TextoIngresado);
         caja->hide();
     }
     if (!campo) return;
     const QString tag = forms::Tag(campo);
     if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
-        PonerTextoCampo(campo, gUtilidades->ElegirFecha());
+        PonerTextoCampo(campo, platform::gUtilidades->ElegirFecha());
     } else if (tag.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0) {
         if (forms::DataField(campo).compare(QLatin1String("CLIENTES"), Qt::CaseInsensitive) == 0) {
             ConsultarClientes(IndiceActivo);
         } else {
-            gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
-            gConsultas->ConsultaSearch(QStringLiteral("VT_CLIENTES"));
-            const QString v = gConsultas->ValorDevuelto.toString();
+            lookup::gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
+            lookup::gConsultas->ConsultaSearch(QStringLiteral("VT_CLIENTES"));
+            const QString v = lookup::gConsultas->ValorDevuelto.toString();
             if (!v.isEmpty()) PonerTextoCampo(campo, v);
         }
     } else if (tag.compare(QLatin1String("V_TA_VENDEDORES"), Qt::CaseInsensitive) == 0) {
-        gConsultas->CampoDevuelto = QStringLiteral("IDVENDEDOR");
-        gConsultas->ConsultaSearch(
+        lookup::gConsultas->CampoDevuelto = QStringLiteral("IDVENDEDOR");
+        lookup::gConsultas->ConsultaSearch(
             QStringLiteral("SELECT IDVENDEDOR,NOMBRE FROM V_TA_VENDEDORES ORDER BY IDVENDEDOR"));
-        const QString v = gConsultas->ValorDevuelto.toString();
+        const QString v = lookup::gConsultas->ValorDevuelto.toString();
         if (!v.isEmpty()) PonerTextoCampo(campo, v);
     }
 }
@@ -180,18 +183,18 @@ void RP_SaldosClientes::ConsultarClientes(int lIndex)
         mantener = platform::MsgBox(QString::fromUtf8("¿Desea mantener los contactos?"),
                                     vb::vbYesNo | vb::vbInformation,
                                     QStringLiteral("Aviso al operador")) == vb::vbYes;
-    gConsultas->Checks = true;
-    gConsultas->CampoDevuelto = QStringLiteral("Codigo");
-    gConsultas->ConsultaSearch(QStringLiteral("Select * from VT_CLIENTES "));
+    lookup::gConsultas->Checks = true;
+    lookup::gConsultas->CampoDevuelto = QStringLiteral("Codigo");
+    lookup::gConsultas->ConsultaSearch(QStringLiteral("Select * from VT_CLIENTES "));
     QString lista;
-    if (gConsultas->Valores && !gConsultas->Valores->isEmpty()) {
-        balances::gSeleccion = *gConsultas->Valores;
-        lista = gConsultas->Valores->join(QLatin1Char(','));
+    if (lookup::gConsultas->Valores && !lookup::gConsultas->Valores->isEmpty()) {
+        balances::gSeleccion = *lookup::gConsultas->Valores;
+        lista = lookup::gConsultas->Valores->join(QLatin1Char(','));
     }
     PonerTextoCampo(campo, mantener ? anterior + QStringLiteral(", ") + lista : lista);
 }
 
-DialogoArchivos& RP_SaldosClientes::Dialogo()
+platform::DialogoArchivos& RP_SaldosClientes::Dialogo()
 {
     if (!dialogoArchivos_) {
         if (Fabrica())
@@ -204,19 +207,19 @@ DialogoArchivos& RP_SaldosClientes::Dialogo()
 
 void RP_SaldosClientes::CmdBusca_Click()
 {
-    DialogoArchivos& d = Dialogo();
+    platform::DialogoArchivos& d = Dialogo();
     d.Filter = QStringLiteral("Todos los archivos|*.rpt");
     d.DialogTitle = QStringLiteral("Buscar Archivos");
     d.Flags = 1;
     d.CancelError = true;
     d.ShowOpen();
     // The letter run looks the report up in the program folder under this name.
-    TxtReporte->setText(gUtilidades->DividirRuta(d.FileName).archivo);
+    TxtReporte->setText(platform::gUtilidades->DividirRuta(d.FileName).archivo);
 }
 
 void RP_SaldosClientes::CmdBusca2_Click()
 {
-    DialogoArchivos& d = Dialogo();
+    platform::DialogoArchivos& d = Dialogo();
     d.Filter = QStringLiteral("Todos los archivos|*.*");
     d.DialogTitle = QStringLiteral("Buscar Archivos");
     d.Flags = 1;
@@ -240,7 +243,7 @@ void RP_SaldosClientes::cmdAccesoCobranzas_Click()
     QString parametro =
         QStringLiteral(" ;@Cliente=") + vb::Trim(TextoFilaSeleccionada()) + QStringLiteral("|;");
     qint32 resultado = 0;
-    MenuExes(programa, parametro, resultado);
+    core::MenuExes(programa, parametro, resultado);
 }
 
 void RP_SaldosClientes::CmdVerCuenta_Click()
@@ -251,7 +254,7 @@ void RP_SaldosClientes::CmdVerCuenta_Click()
     // blanks whole.
     QString parametro = QLatin1Char(' ') + TextoFilaSeleccionada();
     qint32 resultado = 0;
-    MenuExes(programa, parametro, resultado);
+    core::MenuExes(programa, parametro, resultado);
 }
 
 void RP_SaldosClientes::CmdTarea_Click()
@@ -281,3 +284,5 @@ void RP_SaldosClientes::CmdExcel_Click()
     balances::ModExportarExcel x;
     x.ExportarListView(lista, columnas, true, false, -1, -1, -1, destino);
 }
+
+}  // namespace balances

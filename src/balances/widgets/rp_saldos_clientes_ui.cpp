@@ -25,6 +25,8 @@
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
 
+namespace balances {
+
 namespace {
 
 constexpr int kTwipsPorPixel = 15;
@@ -126,7 +128,7 @@ void RP_SaldosClientes::ConstruirControles()
     v->setContentsMargins(4, 0, 4, 0);
     v->setSpacing(2);
 
-    TBarRep1 = new TBarRep(central);
+    TBarRep1 = new commandbar::TBarRep(central);
     TBarRep1->setObjectName(QStringLiteral("TBarRep1"));
     TBarRep1->InitProperties();
     // The bar's design values on this form.
@@ -379,3 +381,5 @@ QWidget* RP_SaldosClientes::ConstruirNotificaciones()
     h->addWidget(Variables(QStringLiteral("Frame3"), tab), 2);
     return tab;
 }
+
+}  // namespace balances

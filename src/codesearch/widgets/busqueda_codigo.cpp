@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace codesearch
-
 namespace {
 
 using codesearch::CeldaDia;
@@ -251,7 +249,7 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB)
     if (r.restriccionVendedor && !vb::Trim(Usuario).isEmpty()) {
         if (!conexion_.ConexionAbierta()) AbrirConexion();
         if (const auto vendedor = conexion_.VendedorDeUsuario(Usuario))
-            estado_.FiltroAdicional += QStringLiteral(" and IDVENDEDOR = ") + DB_Dll::SQLValue(*vendedor);
+            estado_.FiltroAdicional += QStringLiteral(" and IDVENDEDOR = ") + db::DB_Dll::SQLValue(*vendedor);
     }
     // A tag whose names could not stand in a statement searches nothing.
     if (resultado && !r.fecha && !codesearch::NombresValidos(estado_)) resultado = false;
@@ -661,5 +659,7 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
     Textos->setCursorPosition(p);
     KeyAscii = 0;
 }
+
+}  // namespace codesearch
 
 #include "busqueda_codigo.moc"

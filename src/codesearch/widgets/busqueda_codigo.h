@@ -22,8 +22,8 @@ class QListWidget;
 class QToolButton;
 
 namespace codesearch {
+
 class CeldaDia;
-}
 
 class BusquedaCodigo : public QWidget {
     Q_OBJECT
@@ -63,7 +63,7 @@ public:
     void Busqueda();
     void ObtieneCodigo(bool DesdeTxt = false);
     // The box's own error box (no log line).
-    static qint16 TratamientoErrores(const VbError& CodErr, std::optional<int> Botones = std::nullopt,
+    static qint16 TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones = std::nullopt,
                                      const QString& Rutina = QString())
     {
         return qint16(codesearch::TratamientoErrores(CodErr, Botones, Rutina));
@@ -139,3 +139,5 @@ private:
     quint64 busquedaActual_ = 0;  // the latest search: an older one never fills the list
     bool disponiendo_ = false;
 };
+
+}  // namespace codesearch

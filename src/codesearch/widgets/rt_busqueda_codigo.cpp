@@ -12,6 +12,8 @@
 #include "forms/dll_texto.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace codesearch {
+
 namespace Rt_BusquedaCodigo {
 
 namespace {
@@ -106,8 +108,6 @@ int CodigoTecla(const QKeyEvent* event)
 
 }  // namespace Rt_BusquedaCodigo
 
-namespace codesearch {
-
 namespace {
 
 // The host side on one form: the box, the field that last had the focus, the key releases of
@@ -115,7 +115,7 @@ namespace {
 class EnlaceFormulario : public QObject {
     Q_OBJECT
 public:
-    EnlaceFormulario(QWidget* form, const MatrizControles& array) : QObject(form)
+    EnlaceFormulario(QWidget* form, const forms::MatrizControles& array) : QObject(form)
     {
         setObjectName(QStringLiteral("EnlaceBusquedaCodigo"));
         caja_ = new BusquedaCodigo(form);
@@ -131,7 +131,7 @@ public:
         });
     }
 
-    void Agregar(const MatrizControles& array)
+    void Agregar(const forms::MatrizControles& array)
     {
         for (int i = array.LBound(); i <= array.UBound(); ++i)
             if (QLineEdit* t = array(i)) t->installEventFilter(this);
@@ -149,7 +149,7 @@ protected:
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat()) return false;
             activo_ = t;
-            caja_->setGConnString(gDB->gConnString);
+            caja_->setGConnString(db::gDB->gConnString);
             caja_->Buscar = t->text();
             Rt_BusquedaCodigo::UbicarBusqueda(caja_, t, qint16(Rt_BusquedaCodigo::CodigoTecla(k)),
                                               QStringLiteral("0"));
@@ -163,7 +163,7 @@ private:
         if (QLineEdit* t = activo_.data()) {
             t->setText(vb::Trim(caja_->Codigo));
             t->setFocus();
-            gTexto->ClsKeyDown(13);
+            forms::gTexto->ClsKeyDown(13);
         }
         caja_->hide();
     }
@@ -174,7 +174,7 @@ private:
 
 class BusquedaEnFormularios : public forms::BusquedaFormularios {
 public:
-    void Adjuntar(QWidget* form, const MatrizControles& array) override
+    void Adjuntar(QWidget* form, const forms::MatrizControles& array) override
     {
         if (auto* e = form->findChild<EnlaceFormulario*>(QStringLiteral("EnlaceBusquedaCodigo"),
                                                          Qt::FindDirectChildrenOnly)) {

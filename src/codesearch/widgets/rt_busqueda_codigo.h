@@ -7,10 +7,13 @@
 
 #include <QString>
 
-class BusquedaCodigo;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
+
+namespace codesearch {
+
+class BusquedaCodigo;
 
 namespace Rt_BusquedaCodigo {
 
@@ -23,8 +26,6 @@ void UbicarBusqueda(BusquedaCodigo* Busqueda, QLineEdit* Texto, qint16 KeyCode, 
 int CodigoTecla(const QKeyEvent* event);
 
 }  // namespace Rt_BusquedaCodigo
-
-namespace codesearch {
 
 // Installs the box into the form services: every text-box array that a form sets up from then
 // on gets one hidden BusquedaCodigo ("BusquedaCodigo1") on its form. Called once from main.

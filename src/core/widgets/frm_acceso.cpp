@@ -31,6 +31,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "platform/widgets/center_on_screen.h"
 
+namespace core {
+
 namespace {
 
 MostrarDialogoAcceso& Mostrador()
@@ -67,7 +69,7 @@ QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* parent)
 // The common error report for a registered-connections file that cannot be read; the answer.
 int ReportarArchivoIlegible(const QString& ruta, const QString& rutina)
 {
-    VbError error;
+    vb::VbError error;
     error.Number = 70;
     error.Description = QStringLiteral("Permission denied: ") + ruta;
     error.Source = platform::ExeName();
@@ -281,7 +283,7 @@ void frmAcceso::DatosBase(const QString& Nombre)
             servidor_ = r.Servidor;
             base_ = r.Base;
             usuario_ = r.Usuario;
-            password_ = gUtilidades->RevertirClave(r.Password);
+            password_ = platform::gUtilidades->RevertirClave(r.Password);
             return;
         }
     }
@@ -353,7 +355,7 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
                                   const QString& PassWord, const QString& Proveedor)
 {
     // A connection of its own: the test never touches the program's open connection.
-    const QString texto = DB_Dll::ServerConnectionText(Proveedor, Servidor, Dbname, Usuario, PassWord);
+    const QString texto = db::DB_Dll::ServerConnectionText(Proveedor, Servidor, Dbname, Usuario, PassWord);
     ado::Connection prueba;
     prueba.ConnectionTimeout = 5;
     if (!prueba.Open(texto, QString(), QString(), -1)) return false;
@@ -371,7 +373,7 @@ void frmAcceso::CmdRegistrar_Click()
                          QStringLiteral("Atencion"));
         return;
     }
-    const Currency puerto = gUtilidades->TextoANumero(TxtPuerto->text());
+    const vb::Currency puerto = platform::gUtilidades->TextoANumero(TxtPuerto->text());
     puerto_ = puerto.toDouble() == 0 ? QVariant(1433) : QVariant(puerto.toDouble());
     TxtServidor->setText(vb::Trim(TxtServidor->text()));
     TxtUserId->setText(vb::Trim(TxtUserId->text()));
@@ -382,11 +384,11 @@ void frmAcceso::CmdRegistrar_Click()
 
     // First the suite's login named like the database, then the typed login.
     const QString baseMayus = base.toUpper();
-    const auto [login, clave] = CurrentDbHooks().credencialesBase(baseMayus);
-    bool conecta = ExisteBaseDeDatos(servidor, baseMayus, login, clave, DB_Dll::pSQLOLEDB());
+    const auto [login, clave] = db::CurrentDbHooks().credencialesBase(baseMayus);
+    bool conecta = ExisteBaseDeDatos(servidor, baseMayus, login, clave, db::DB_Dll::pSQLOLEDB());
     if (!conecta)
         conecta = ExisteBaseDeDatos(servidor, base, TxtUserId->text(), TxtUserPassword->text(),
-                                    DB_Dll::pSQLOLEDB());
+                                    db::DB_Dll::pSQLOLEDB());
     if (!conecta) {
         platform::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor +
                              QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
@@ -414,7 +416,8 @@ void frmAcceso::CmdLineaComando_Click()
 {
     QString titulo = vb::Trim(platform::AppTitle());
     if (titulo.isEmpty()) titulo = platform::ExeName();
-    const QString destino = gUtilidades->AgregarBarra(platform::ProgramFolder()) + platform::ExeName();
+    const QString destino =
+        platform::gUtilidades->AgregarBarra(platform::ProgramFolder()) + platform::ExeName();
     QString error;
     const ResultadoAccesoDirecto r = CrearAccesoDirecto(
         CarpetaEscritorio(), titulo, destino,
@@ -479,9 +482,9 @@ void MostrarAcceso(frmAcceso& dialogo)
 namespace {
 
 // The database object's and the start-up's view of the dialog.
-class DialogoAccesoModal : public LoginDialog {
+class DialogoAccesoModal : public db::LoginDialog {
 public:
-    DatosAcceso Mostrar(const DatosAcceso& entrada) override
+    db::DatosAcceso Mostrar(const db::DatosAcceso& entrada) override
     {
         frmAcceso dialogo;
         dialogo.TxtDbName->setText(entrada.TxtDbName);
@@ -490,7 +493,7 @@ public:
         dialogo.TxtUserPassword->setText(entrada.TxtUserPassword);
         dialogo.CboPlataformaDB->setCurrentIndex(entrada.CboPlataformaDB);
         MostrarAcceso(dialogo);
-        DatosAcceso salida;
+        db::DatosAcceso salida;
         salida.TxtDbName = dialogo.TxtDbName->text();
         salida.TxtServidor = dialogo.TxtServidor->text();
         salida.TxtUserId = dialogo.TxtUserId->text();
@@ -505,5 +508,7 @@ public:
 
 void InstalarDialogoAcceso()
 {
-    SetLoginDialog(std::make_shared<DialogoAccesoModal>());
+    db::SetLoginDialog(std::make_shared<DialogoAccesoModal>());
 }
+
+}  // namespace core

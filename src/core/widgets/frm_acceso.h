@@ -17,6 +17,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace core {
+
 class frmAcceso : public QDialog {
     Q_OBJECT
 public:
@@ -102,3 +104,5 @@ void MostrarAcceso(frmAcceso& dialogo);
 
 // Installs the dialog as the log-in prompt of the database object and the start-up (once, from main).
 void InstalarDialogoAcceso();
+
+}  // namespace core

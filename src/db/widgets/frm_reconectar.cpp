@@ -10,6 +10,8 @@
 #include "db/reconnect_window.h"
 #include "platform/widgets/center_on_screen.h"
 
+namespace db {
+
 namespace {
 const QString kCaption = QStringLiteral("Intentando reconectar con el servidor\u2026");
 }
@@ -95,3 +97,5 @@ void InstalarVentanaReconexion()
 {
     SetReconnectWindowFactory([] { return std::make_unique<VentanaReconexion>(); });
 }
+
+}  // namespace db

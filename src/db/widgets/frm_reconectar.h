@@ -10,6 +10,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace db {
+
 class frmReconectar : public QDialog {
     Q_OBJECT
 
@@ -33,3 +35,5 @@ private:
 
 // Makes the reconnect cycles show this window (called once from main).
 void InstalarVentanaReconexion();
+
+}  // namespace db

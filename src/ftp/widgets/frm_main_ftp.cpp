@@ -28,6 +28,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace ftp {
+
 namespace {
 
 const QString kParentRow = QStringLiteral("..");
@@ -175,7 +177,7 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
 
     // load
     mFTP = new cFTP(this);
-    mFTP->ErrorDialog = [](const VbError& error, const QString& routine) {
+    mFTP->ErrorDialog = [](const vb::VbError& error, const QString& routine) {
         return platform::ShowErrorBox(error, -1, routine);
     };
     {
@@ -423,9 +425,10 @@ void frmMainFTP::RefreshList()
         } else {
             fila->setIcon(0, archivo);
             fila->setText(1, QString::number(item.FileSize));
-            fila->setText(
-                2, vb::Format(ftp_time::FromDateValue(item.LastWriteTime), QStringLiteral("General Date")));
+            fila->setText(2, vb::Format(FromDateValue(item.LastWriteTime), QStringLiteral("General Date")));
             fila->setText(3, TextoAtributos(item));
         }
     }
 }
+
+}  // namespace ftp

@@ -19,6 +19,8 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace ftp {
+
 // The dialogs the window asks through; tests replace them. Each gives "" when cancelled.
 struct FtpWindowDialogs {
     std::function<QString()> openFile;                          // the open dialog
@@ -88,3 +90,5 @@ private:
     void EnTransferencia(bool on);
     QTreeWidgetItem* FilaSeleccionada() const;
 };
+
+}  // namespace ftp

@@ -8,6 +8,8 @@
 
 #include "ftp/transfer_display.h"
 
+namespace ftp {
+
 namespace {
 
 const char kScaleProperty[] = "escalaBytes";
@@ -22,7 +24,7 @@ public:
     }
     void SetBarValue(bool notification, qint64 value) override
     {
-        ::SetBarValue(notification ? FrmNotificacionForm().pb : FrmMsgForm().pb, value);
+        ftp::SetBarValue(notification ? FrmNotificacionForm().pb : FrmMsgForm().pb, value);
     }
     void SetProgressText(const QString& text) override { FrmNotificacionForm().LblProgreso->setText(text); }
     void SetServerResponse(const QString& text) override
@@ -118,3 +120,5 @@ void InstallTransferWindows()
 {
     SetTransferDisplay(std::make_shared<TransferWindows>());
 }
+
+}  // namespace ftp

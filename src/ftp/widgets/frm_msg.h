@@ -11,6 +11,8 @@
 class QLabel;
 class QProgressBar;
 
+namespace ftp {
+
 class FrmMsg : public QWidget {
     Q_OBJECT
 
@@ -52,3 +54,5 @@ void SetBarValue(QProgressBar* bar, qint64 value);
 
 // Makes the FTP class drive these two windows.
 void InstallTransferWindows();
+
+}  // namespace ftp

@@ -35,6 +35,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace lookup {
+
 namespace {
 
 int Px(double twips)
@@ -71,7 +73,7 @@ constexpr int kRolMarca = Qt::UserRole + 1;  // the mark of a row without check 
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // A colour number as the suite stores it (red in the low byte); nothing for a blank value.
@@ -176,12 +178,13 @@ QComboBox* Lib_FrmCons3::CajaBusqueda(int i)
 void Lib_FrmCons3::Form_Load()
 {
     QString auxiliar;
-    ConImagen =
-        Igual(vb::Trim(Cfg(QStringLiteral("ConsultaArticuloConImagen"), auxiliar)), QStringLiteral("SI"));
+    ConImagen = Igual(vb::Trim(core::Cfg(QStringLiteral("ConsultaArticuloConImagen"), auxiliar)),
+                      QStringLiteral("SI"));
     SufijoMiniaturas = vb::Trim(auxiliar).isEmpty() ? QStringLiteral("0") : vb::Trim(auxiliar);
     if (ProgramaDeArticulos() && !ConImagen) {
-        ConImagen = Igual(vb::Trim(Cfg(gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
-                          QStringLiteral("SI"));
+        ConImagen = Igual(
+            vb::Trim(core::Cfg(core::gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
+            QStringLiteral("SI"));
         SufijoMiniaturas = QStringLiteral("2");
     }
     EsConsultaArticulos = sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive);
@@ -196,7 +199,7 @@ void Lib_FrmCons3::Form_Load()
     negrita.setPointSize(10);
     ListView1->setFont(negrita);
     if (vb::Trim(sql).isEmpty()) {
-        gUtilidades->PrepararForm(this, 0);
+        platform::gUtilidades->PrepararForm(this, 0);
         return;
     }
     sql += QLatin1Char(' ');
@@ -205,7 +208,7 @@ void Lib_FrmCons3::Form_Load()
     SqlActual = sql;
 
     ado::Recordset rs;
-    DB_Dll& db = *gDB;
+    db::DB_Dll& db = *db::gDB;
     db.AbrirRecordset(sql, rs);
     Encolumnar(rs);
     Leer(rs);
@@ -220,7 +223,7 @@ void Lib_FrmCons3::Form_Load()
     db.CierraRecordset(rs);
     LeerAnchosColumnas();
     CalcularAncho();
-    gUtilidades->PrepararForm(this, 0);
+    platform::gUtilidades->PrepararForm(this, 0);
 }
 
 void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
@@ -253,7 +256,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
         if (articulos) {
             for (int n = 1; n <= 8; ++n)
                 if (Igual(campo.Name, QStringLiteral("PRECIO") + QString::number(n)))
-                    titulo = Cfg(QStringLiteral("NOM_PCLASE") + QString::number(n));
+                    titulo = core::Cfg(QStringLiteral("NOM_PCLASE") + QString::number(n));
         } else if (Igual(ValoresDefault, QStringLiteral("@10"))) {
             x += 10;
         }
@@ -269,7 +272,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
 void Lib_FrmCons3::Leer(ado::Recordset& rs)
 {
     if (rs.State() != ado::adStateOpen || rs.Eof()) return;
-    const QString rutaImagenes = vb::Trim(Cfg(QStringLiteral("RUTAIMAGENES")));
+    const QString rutaImagenes = vb::Trim(core::Cfg(QStringLiteral("RUTAIMAGENES")));
     const bool conImagen =
         ModoArticulosConImagen() && sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive);
     const bool colorear = Igual(vb::Trim(MuestraStock), QStringLiteral("SI")) && EsConsultaArticulos;
@@ -295,14 +298,14 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
             const QString id = vb::Trim(Texto(rs.Value(QStringLiteral("IdArticulo"))));
             if (id.isEmpty()) continue;
             clave = (QStringLiteral("ART_") + id).toUpper();
-            const QString archivo = gUtilidades->AgregarBarra(platform::ProgramFolder()) + rutaImagenes +
-                                    QStringLiteral("thumbs") + SufijoMiniaturas + QLatin1Char('/') + id +
-                                    QStringLiteral(".bmp");
+            const QString archivo = platform::gUtilidades->AgregarBarra(platform::ProgramFolder()) +
+                                    rutaImagenes + QStringLiteral("thumbs") + SufijoMiniaturas +
+                                    QLatin1Char('/') + id + QStringLiteral(".bmp");
             if (!ImageArticulos.contains(clave)) {
                 const QString encontrado = platform::FindFileIgnoringCase(
                     platform::ProgramFolder(),
                     QString(archivo)
-                        .mid(gUtilidades->AgregarBarra(platform::ProgramFolder()).size())
+                        .mid(platform::gUtilidades->AgregarBarra(platform::ProgramFolder()).size())
                         .replace(QLatin1Char('\\'), QLatin1Char('/')));
                 const QPixmap imagen(encontrado);
                 if (!imagen.isNull()) ImageArticulos.insert(clave, QIcon(imagen));
@@ -330,11 +333,11 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
             const QString valor = Texto(campo.Value());
             QString texto;
             if (EsNumerico(campo.Type) || Igual(campo.Name, QStringLiteral("idPlanillaMatanza")))
-                texto = gUtilidades->CompletarTexto(valor, 12);
+                texto = platform::gUtilidades->CompletarTexto(valor, 12);
             else if (c == 0)
                 texto = vb::Trim(valor);
             else
-                texto = gUtilidades->AjustarCodigo(valor, 0);
+                texto = platform::gUtilidades->AjustarCodigo(valor, 0);
             item->setText(c, texto);
             if (colorear && color && c > 0) {
                 item->setForeground(c, *color);
@@ -421,13 +424,14 @@ void Lib_FrmCons3::AplicarEstadoVentana()
 {
     bool maximizar = false;
     bool regla = false;
-    if (Igual(vb::Trim(Cfg(QStringLiteral("ConsultaArtPCompleta"))), QStringLiteral("SI")) &&
+    if (Igual(vb::Trim(core::Cfg(QStringLiteral("ConsultaArtPCompleta"))), QStringLiteral("SI")) &&
         ModoArticulosConImagen()) {
         maximizar = true;
         regla = true;
     } else if (ProgramaDeArticulos() && ConImagen) {
-        maximizar = Igual(vb::Trim(Cfg(gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
-                          QStringLiteral("SI"));
+        maximizar = Igual(
+            vb::Trim(core::Cfg(core::gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
+            QStringLiteral("SI"));
         regla = true;
     }
     Q_UNUSED(regla);
@@ -790,7 +794,7 @@ void Lib_FrmCons3::CmdConfigurar_Click()
                                                                     QStringLiteral("ConfiguradorConsultas"));
     QString extra = QStringLiteral("*") + TablaConsulta;
     qint32 resultado = 0;
-    MenuExes(programa, extra, resultado);
+    core::MenuExes(programa, extra, resultado);
 }
 
 void Lib_FrmCons3::CmdNuevo_Click()
@@ -820,7 +824,7 @@ void Lib_FrmCons3::CmdNuevo_Click()
     }
     QString shell = QStringLiteral("SHELL:") + nombre;
     qint32 resultado = 0;
-    MenuExes(shell, extra, resultado);
+    core::MenuExes(shell, extra, resultado);
 }
 
 // ---------------------------------------------------------------- the driver's window
@@ -853,3 +857,5 @@ void InstalarVentanasConsulta()
 {
     SetVentanasConsulta(std::make_shared<VentanasConsultaQt>());
 }
+
+}  // namespace lookup

@@ -32,6 +32,8 @@ namespace ado {
 class Recordset;
 }
 
+namespace lookup {
+
 class Lib_FrmCons3 : public QDialog, public MiembrosConsulta {
     Q_OBJECT
 
@@ -152,3 +154,5 @@ public:
 };
 
 void InstalarVentanasConsulta();
+
+}  // namespace lookup

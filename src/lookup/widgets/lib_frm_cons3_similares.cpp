@@ -16,6 +16,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace lookup {
+
 namespace {
 
 int Px(double twips)
@@ -30,7 +32,7 @@ const char* const kLatin = "  COLLATE Latin1_General_CI_AI";
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // Closes the grid's pick on Enter, as a double click does.
@@ -59,8 +61,8 @@ private:
 // suite's width. Quoted for the statement.
 QString FormasCodigo(const QString& codigo)
 {
-    return DB_Dll::SQLValue(gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) + QLatin1Char(',') +
-           DB_Dll::SQLValue(codigo);
+    return db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) +
+           QLatin1Char(',') + db::DB_Dll::SQLValue(codigo);
 }
 
 }  // namespace
@@ -107,12 +109,12 @@ void Lib_FrmCons3::FaltanteDeStock()
     if (respuesta != vb::vbYes) return;
     // The date goes as a literal both engines read the same way, whatever the workstation's
     // date format; the texts go as quoted values.
-    gDB->EjecutaConsultaSQL(
+    db::gDB->EjecutaConsultaSQL(
         QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) values(") +
-        gUtilidades->FechaSQL(QDateTime::currentDateTime()) + QLatin1Char(',') +
-        DB_Dll::SQLValue(gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) + QLatin1Char(',') +
-        DB_Dll::SQLValue(vb::Trim(descripcion)) + QLatin1Char(',') + DB_Dll::SQLValue(gDB->gUsuario) +
-        QLatin1Char(')'));
+        platform::gUtilidades->FechaSQL(QDateTime::currentDateTime()) + QLatin1Char(',') +
+        db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(codigo, kAnchoArticulo)) +
+        QLatin1Char(',') + db::DB_Dll::SQLValue(vb::Trim(descripcion)) + QLatin1Char(',') +
+        db::DB_Dll::SQLValue(db::gDB->gUsuario) + QLatin1Char(')'));
 }
 
 QVariant Lib_FrmCons3::TieneSimilares()
@@ -124,7 +126,7 @@ QVariant Lib_FrmCons3::TieneSimilares()
     // that the grid is shown exactly when it has articles to list.
     const QString formas = FormasCodigo(codigo);
     ado::Recordset rs;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral("select idarticulo1 from b_articulos_equivalencias where idarticulo1 IN (") + formas +
             QStringLiteral(") OR  idArticulo2 IN (") + formas + QLatin1Char(')'),
         rs);
@@ -141,7 +143,7 @@ QVariant Lib_FrmCons3::TieneSimilares()
         MSFlexGrid1->raise();
         CargaArticulosSimilares(codigo);
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return QVariant();
 }
 
@@ -202,7 +204,7 @@ void Lib_FrmCons3::CargaArticulosSimilares(const QString& IdArticulo)
         formas + QStringLiteral(")) ") + QStringLiteral(" ") +
         QStringLiteral(" ) AS A WHERE IDARTICULO NOT IN (") + formas + QLatin1Char(')');
     ado::Recordset rs;
-    gDB->AbrirRecordset(sentencia, rs);
+    db::gDB->AbrirRecordset(sentencia, rs);
     if (rs.State() != ado::adStateOpen) return;
     bool hubo = false;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -223,7 +225,7 @@ void Lib_FrmCons3::CargaArticulosSimilares(const QString& IdArticulo)
         poner(6, Texto(rs.Value(QStringLiteral("CodigoArtProveedor"))));
         MSFlexGrid1->setRowCount(r + 2);
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (!hubo) return;
     const int ultima = MSFlexGrid1->rowCount() - 1;
     auto* aviso = new QTableWidgetItem(QStringLiteral("* DOBLE CLIC PARA ELEGIR *"));
@@ -241,3 +243,5 @@ void Lib_FrmCons3::ElegirSimilar()
     hide();
     done(QDialog::Accepted);
 }
+
+}  // namespace lookup

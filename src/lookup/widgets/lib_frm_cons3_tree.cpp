@@ -18,6 +18,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace lookup {
+
 namespace {
 
 int Px(double twips)
@@ -32,7 +34,7 @@ bool Igual(const QString& a, const QString& b)
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 constexpr int kRolClave = Qt::UserRole + 1;
@@ -40,9 +42,9 @@ constexpr int kRolClave = Qt::UserRole + 1;
 constexpr int kNivelesMarca = 6;
 
 // The runtime's errors of the tree control.
-VbError ErrorArbol(qint64 numero, const char* descripcion)
+vb::VbError ErrorArbol(qint64 numero, const char* descripcion)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = numero;
     e.Description = QString::fromLatin1(descripcion);
     return e;
@@ -160,13 +162,13 @@ bool Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QString& clave,
 {
     seguir = true;
     for (;;) {
-        VbError error;
+        vb::VbError error;
         if (!padre)
             error = ErrorArbol(35601, "Element not found");
         else if (claves_.contains(clave.toUpper()))
             error = ErrorArbol(35602, "Key is not unique in collection");
         if (!error.isError()) break;
-        switch (Responder(MostrarError(error, -1, rutina))) {
+        switch (Responder(core::MostrarError(error, -1, rutina))) {
             case Accion::Repetir:
                 continue;
             case Accion::Seguir:
@@ -189,13 +191,13 @@ bool Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QString& clave,
 std::optional<std::vector<QStringList>> Lib_FrmCons3Tree::LeerFilas(const QString& rutina)
 {
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() != ado::adStateOpen) {
         // The database object has shown its own box; the builder reports that it stopped.
-        VbError error = rs.LastError.isError()
-                            ? rs.LastError
-                            : ErrorArbol(3704, "Operation is not allowed when the object is closed.");
-        MostrarError(error, vb::vbOKOnly | vb::vbCritical, rutina);
+        vb::VbError error = rs.LastError.isError()
+                                ? rs.LastError
+                                : ErrorArbol(3704, "Operation is not allowed when the object is closed.");
+        core::MostrarError(error, vb::vbOKOnly | vb::vbCritical, rutina);
         return std::nullopt;
     }
     std::vector<QStringList> filas;
@@ -206,7 +208,7 @@ std::optional<std::vector<QStringList>> Lib_FrmCons3Tree::LeerFilas(const QStrin
         while (fila.size() < 3) fila << QString();
         filas.push_back(fila);
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return filas;
 }
 
@@ -278,7 +280,7 @@ void Lib_FrmCons3Tree::NuevaBusqueda()
     // The typed text is a value of the statement, never a part of it.
     const QString condicion =
         QStringLiteral("Descripcion like ") +
-        DB_Dll::SQLValue(QString(QLatin1Char('%') + CmbSearch[0]->currentText() + QLatin1Char('%'))) +
+        db::DB_Dll::SQLValue(QString(QLatin1Char('%') + CmbSearch[0]->currentText() + QLatin1Char('%'))) +
         QLatin1Char(' ');
     const bool hayWhere = sql.contains(QLatin1String("where"), Qt::CaseInsensitive);
     sql = SqlActual + (hayWhere ? QStringLiteral(" and ") : QStringLiteral(" where ")) + condicion + SqlOrden;
@@ -349,19 +351,19 @@ void Lib_FrmCons3Tree::Aceptar()
                 Valores->append(vb::Trim(codigo));
             } else if (Igual(campo, QStringLiteral("IDPOSICION"))) {
                 ado::Recordset rs;
-                if (gDB->ExisteEnTabla(QStringLiteral("MA_POSICIONES"), codigo, QStringLiteral("IDPOSICION"),
-                                       &rs))
+                if (db::gDB->ExisteEnTabla(QStringLiteral("MA_POSICIONES"), codigo,
+                                           QStringLiteral("IDPOSICION"), &rs))
                     Valores->append(Texto(rs.Value(QStringLiteral("IDPOSICION"))));
-                gDB->CierraRecordset(rs);
+                db::gDB->CierraRecordset(rs);
             }
         }
     } else {
         const QString codigo = Clave(TreeV->currentItem()).mid(1);
         auto confirmar = [&](const QString& tabla) {
             ado::Recordset rs;
-            const bool hay = gDB->ExisteEnTabla(tabla, codigo, campo, &rs);
+            const bool hay = db::gDB->ExisteEnTabla(tabla, codigo, campo, &rs);
             if (hay) ValorDevuelto = Texto(rs.Value(campo));
-            gDB->CierraRecordset(rs);
+            db::gDB->CierraRecordset(rs);
             return hay;
         };
         if (Igual(campo, QStringLiteral("IDFAMILIA"))) {
@@ -419,3 +421,5 @@ QVariant VentanasConsultaQt::MostrarArbol(const QString& sql, const QString& cam
     ventana.Form_Unload();
     return valor;
 }
+
+}  // namespace lookup

@@ -23,6 +23,8 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace lookup {
+
 // Its public members (MiembrosConsulta) are the list window's; only sql and CampoDevuelto are set
 // by the driver.
 class Lib_FrmCons3Tree : public QDialog, public MiembrosConsulta {
@@ -80,3 +82,5 @@ private:
     QHash<QString, QTreeWidgetItem*> claves_;  // by key in capitals
     bool propagando_ = false;
 };
+
+}  // namespace lookup

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace lookup {
+
 struct MiembrosConsulta {
     QString sql;
     QString CampoDevuelto;
@@ -22,3 +24,5 @@ struct MiembrosConsulta {
     std::optional<QVariantList> Cantidades;
     bool UsaCantidades = false;
 };
+
+}  // namespace lookup

@@ -31,7 +31,9 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
-OnFirstUse<FrmEnviar> gFrmEnviar;
+namespace messaging {
+
+platform::OnFirstUse<FrmEnviar> gFrmEnviar;
 
 namespace {
 
@@ -122,7 +124,7 @@ FrmEnviar::Consulta& ConsultaInstalada()
 // named columns of the picked row. A cancelled lookup picked nothing.
 std::optional<QStringList> ConsultaPorDriver(const QString& sql, const QStringList& campos, bool checks)
 {
-    Lib_ClsCons3& driver = gConsultas.get();
+    lookup::Lib_ClsCons3& driver = lookup::gConsultas.get();
     driver.Checks = checks;
     driver.CampoDevuelto = campos.value(0);
     QStringList nombres = checks ? QStringList() : campos;
@@ -179,7 +181,7 @@ void FrmEnviar::ConstruirVentana()
     v->setFixedSize(Px(kAnchoForm), Px(kAltoForm));
     v->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    c.UtilNet1 = new UtilNet(v);
+    c.UtilNet1 = new commandbar::UtilNet(v);
     c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
     Ubicar(c.UtilNet1, 0, 0, kAnchoForm, 1200);
 
@@ -348,17 +350,17 @@ void FrmEnviar::Form_Load()
 
     if (vb::InStr(archAdjunto, QStringLiteral(".RPT"), true) > 0) {
         QString extension = QStringLiteral("PDF");
-        const QString pdf = ArchivoTemporal(QString(), extension);
-        ExportarReporte(archAdjunto, pdf, 31);
+        const QString pdf = core::ArchivoTemporal(QString(), extension);
+        report::ExportarReporte(archAdjunto, pdf, 31);
         // The name of the PDF is taken even when the export failed: the send then reports it.
         archAdjunto = pdf;
         c.txtAttach->setText(pdf);
     }
 
-    c.lblinfo2->setVisible(EsSI(Cfg(QStringLiteral("eMail_Outlook"))));
+    c.lblinfo2->setVisible(core::EsSI(core::Cfg(QStringLiteral("eMail_Outlook"))));
     Ubicar(c.frameWhatsapp, 120, 1320, 11740, 9100);
     Ubicar(c.frmEspera, 120, 1920, 6000, 1500);
-    linkPresupuestoCfg_ = Cfg(QStringLiteral("GeneralinkPrespuesto"));
+    linkPresupuestoCfg_ = core::Cfg(QStringLiteral("GeneralinkPrespuesto"));
 
     CargarCuentaMail();
     CargaMensaje();
@@ -368,14 +370,14 @@ void FrmEnviar::Form_Load()
     VerificarContacto();
 
     // Command bar.
-    UtilNet* bar = c.UtilNet1;
+    commandbar::UtilNet* bar = c.UtilNet1;
     bar->setNuevoVisible(false);
     bar->setBorrarVisible(false);
     bar->setReporteVisible(false);
     bar->setCancelarVisible(false);
     bar->setGrabarVisible(false);
     bar->ClearItems();
-    bar->LoadIconsFromFolder(gUtilidades->AgregarBarra(platform::ProgramFolder()) +
+    bar->LoadIconsFromFolder(platform::gUtilidades->AgregarBarra(platform::ProgramFolder()) +
                              QStringLiteral("img_menu/"));
     bar->AddItem(QStringLiteral("ENVIAR"), QStringLiteral("Enviar"), QStringLiteral("Enviar"), false);
     bar->AddItem(QStringLiteral("CONSULTAR_50"), QStringLiteral("Consultar"), QStringLiteral("Consultar"),
@@ -385,12 +387,12 @@ void FrmEnviar::Form_Load()
     bar->AddItem(QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), true);
     bar->SetItemChecked(QStringLiteral("Email"), true);
     bar->setTopOffset(90);
-    bar->setEstilo(EstiloBarraMensaje(gDB->gDBName));
+    bar->setEstilo(EstiloBarraMensaje(db::gDB->gDBName));
 }
 
 void FrmEnviar::CargarCuentaMail()
 {
-    ::CargarCuentaMail(cuenta_);
+    messaging::CargarCuentaMail(cuenta_);
     gValoresConsulta = QStringList{QString()};
     UbicarVistaPrevia();
 }
@@ -531,7 +533,7 @@ QRadioButton* FrmEnviar::optMetodoEnvio(int index)
 {
     return index == 0 || index == 1 ? Cargar().optMetodoEnvio[std::size_t(index)] : nullptr;
 }
-UtilNet* FrmEnviar::UtilNet1()
+commandbar::UtilNet* FrmEnviar::UtilNet1()
 {
     return Cargar().UtilNet1;
 }
@@ -583,3 +585,5 @@ QLabel* FrmEnviar::Image2()
 {
     return Cargar().Image2;
 }
+
+}  // namespace messaging

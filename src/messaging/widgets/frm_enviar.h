@@ -31,7 +31,12 @@ class QPushButton;
 class QRadioButton;
 class QTextBrowser;
 class QWidget;
+namespace commandbar {
 class UtilNet;
+}
+
+namespace messaging {
+
 struct FrmEnviarControles;
 
 class FrmEnviar : public QObject {
@@ -83,7 +88,7 @@ public:
     QTextBrowser* WebBrowser1();
     QCheckBox* ChkAutomatico();
     QRadioButton* optMetodoEnvio(int index);
-    UtilNet* UtilNet1();
+    commandbar::UtilNet* UtilNet1();
     QLabel* lblinfo2();
     QLabel* lblProgress();
     QListWidget* lstStatus();
@@ -221,4 +226,6 @@ private:
 };
 
 // The form's one instance; never released during the run.
-extern OnFirstUse<FrmEnviar> gFrmEnviar;
+extern platform::OnFirstUse<FrmEnviar> gFrmEnviar;
+
+}  // namespace messaging

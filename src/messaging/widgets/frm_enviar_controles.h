@@ -16,11 +16,15 @@ class QPushButton;
 class QRadioButton;
 class QTextBrowser;
 class QWidget;
+namespace commandbar {
 class UtilNet;
+}
+
+namespace messaging {
 
 struct FrmEnviarControles {
     QDialog* ventana = nullptr;
-    UtilNet* UtilNet1 = nullptr;
+    commandbar::UtilNet* UtilNet1 = nullptr;
     QWidget* areaEmail = nullptr;  // every control of the e-mail method, shown or hidden together
     std::array<QWidget*, 5> txtfields{};
     QPlainTextEdit* txtMensaje = nullptr;  // txtfields(3)
@@ -50,3 +54,5 @@ struct FrmEnviarControles {
 
 // The lookup installed with FrmEnviar::SetConsulta, else the program's lookup driver.
 FrmEnviar::Consulta ConsultaDeMensajeria();
+
+}  // namespace messaging

@@ -22,6 +22,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 namespace {
 
 void CursorNormal()
@@ -57,10 +59,10 @@ MensajeEnvio FrmEnviar::MensajeDelFormulario()
 bool FrmEnviar::EnviarPyMail()
 {
     const MensajeEnvio m = MensajeDelFormulario();
-    cuenta_.PuertoSmtp = vb::Trim(Cfg(QStringLiteral("email_puerto")));
+    cuenta_.PuertoSmtp = vb::Trim(core::Cfg(QStringLiteral("email_puerto")));
     EnviadorMensajes enviador;
     enviador.avisoTemporal = [](const QString& texto, int estilo, const QString& titulo, int segundos) {
-        MensajeTemporalIcono(texto, estilo, titulo, segundos);
+        forms::MensajeTemporalIcono(texto, estilo, titulo, segundos);
     };
     enviador.ocupado = [this] {
         if (!c_) return;
@@ -126,8 +128,8 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, const QStrin
                                     const QString& Ext, bool MantenerNombre, bool EsContrato,
                                     bool EsPresupuesto)
 {
-    return ::uploadAdjuntoWeb(archivoOriginal, linkAdjunto_, pSilencioso, nombreArchivo, Ext, MantenerNombre,
-                              EsContrato, EsPresupuesto);
+    return messaging::uploadAdjuntoWeb(archivoOriginal, linkAdjunto_, pSilencioso, nombreArchivo, Ext,
+                                       MantenerNombre, EsContrato, EsPresupuesto);
 }
 
 void FrmEnviar::PrepararWhatsapp()
@@ -163,8 +165,8 @@ void FrmEnviar::PrepararWhatsapp()
     }
     if (!c_) return;
     c_->frmEspera->setVisible(false);
-    QString texto = whatsapp::TextoDesdeCorreo(LineasCrLf(Texto(QStringLiteral("mensaje"))),
-                                               Texto(QStringLiteral("Asunto")), linkAdjunto_);
+    QString texto = TextoDesdeCorreo(LineasCrLf(Texto(QStringLiteral("mensaje"))),
+                                     Texto(QStringLiteral("Asunto")), linkAdjunto_);
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     c_->txtMensajeWhatsapp->setPlainText(texto);
 }
@@ -182,3 +184,5 @@ void FrmEnviar::CmdCopiar_Click()
     espera.exec();
     if (c_) c_->lblAviso->setVisible(false);
 }
+
+}  // namespace messaging

@@ -29,6 +29,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 
+namespace messaging {
+
 namespace {
 
 // VB's colour values of the panel's two states: window text (system colour 8) and grey text
@@ -233,7 +235,7 @@ void FrmEnviar::cmdConsultarContacto_Click()
     const std::optional<QStringList> valores =
         consulta(QStringLiteral(
                      "select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos where cuenta=") +
-                     DB_Dll::SQLValue(Cuenta) + QStringLiteral(" order by nombre_y_apellido "),
+                     db::DB_Dll::SQLValue(Cuenta) + QStringLiteral(" order by nombre_y_apellido "),
                  {QStringLiteral("celular"), QStringLiteral("telefono")}, false);
     if (!c_) return;
     // A lookup left without a choice empties the number.
@@ -250,7 +252,8 @@ void FrmEnviar::cmdConsultarContacto_Click()
 void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, const QString& CodigoActivador,
                                const QVariant& esWhatsapp)
 {
-    ::RegistrarEnvio(DatosDeEnvio(MensajeDelFormulario()), HayError, TextoError, CodigoActivador, esWhatsapp);
+    messaging::RegistrarEnvio(DatosDeEnvio(MensajeDelFormulario()), HayError, TextoError, CodigoActivador,
+                              esWhatsapp);
 }
 
 void FrmEnviar::EnvioCorrecto()
@@ -273,7 +276,8 @@ void FrmEnviar::AvisoEnvioCorrecto()
     }
     // Nobody waits for the notice in a silent or unattended run.
     if (!pSilencioso && !EnvioDesatendido())
-        MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), QStringLiteral("Aviso del mail"), 2);
+        forms::MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"),
+                               QStringLiteral("Aviso del mail"), 2);
     if (c_) c_->lblProgress->clear();
 }
 
@@ -359,7 +363,7 @@ void FrmEnviar::VerificarContacto()
             PonerCue(c.TxtTelefono, kCueTelefono);
             break;
     }
-    if (vb::Trim(gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0) {
+    if (vb::Trim(core::gParametroAdicional).compare(kParametroPrueba, Qt::CaseInsensitive) == 0) {
         setTexto(2, kAsuntoPrueba);
         setTexto(3, MensajePrueba());
     }
@@ -372,7 +376,7 @@ void FrmEnviar::GrabarContacto(QString& EMail, QString& CuentaContacto, QString&
     panel.Nombre = ValorPanel(c.TxtNombre, kCueNombre);
     panel.Cargo = ValorPanel(c.TxtCargo, kCueCargo);
     panel.Celular = ValorPanel(c.TxtTelefono, kCueTelefono);
-    ::GrabarContacto(Texto(1), panel, EMail, CuentaContacto, NombreCuenta);
+    messaging::GrabarContacto(Texto(1), panel, EMail, CuentaContacto, NombreCuenta);
 }
 
 void FrmEnviar::GrabarContacto()
@@ -383,12 +387,12 @@ void FrmEnviar::GrabarContacto()
 
 qint32 FrmEnviar::ObtenerIdContacto(const QVariant& EMail)
 {
-    return ::ObtenerIdContacto(Texto(1), EMail.toString());
+    return messaging::ObtenerIdContacto(Texto(1), EMail.toString());
 }
 
 void FrmEnviar::ActualizaContestado(QString& Usuario, QString& UIDL, QString& CuentaEmail)
 {
-    ::ActualizaContestado(Usuario, UIDL, CuentaEmail);
+    messaging::ActualizaContestado(Usuario, UIDL, CuentaEmail);
 }
 
 void FrmEnviar::ObtenerLink(bool CambiarLink)
@@ -396,8 +400,7 @@ void FrmEnviar::ObtenerLink(bool CambiarLink)
     if (!CambiarLink) return;
     const qint32 idContacto = ObtenerIdContacto(Texto(1));
     const QString mensaje = Texto(3);
-    const QString nuevo =
-        adjunto_web::CambiarLinkPresupuesto(mensaje, TC, linkPresupuestoCfg_, Cuenta, idContacto);
+    const QString nuevo = CambiarLinkPresupuesto(mensaje, TC, linkPresupuestoCfg_, Cuenta, idContacto);
     if (nuevo != mensaje) setTexto(3, nuevo);
 }
 
@@ -459,3 +462,5 @@ bool FrmEnviar::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace messaging

@@ -25,6 +25,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 
+namespace messaging {
+
 namespace {
 
 const QString kCarpetaImagenes = QStringLiteral("IMAGENES\\");
@@ -74,7 +76,8 @@ void FrmEnviar::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarV
     QString ruta = QueArchivo;
     if (ruta.size() >= 2 && ruta.startsWith(QLatin1Char('"')) && ruta.endsWith(QLatin1Char('"')))
         ruta = ruta.mid(1, ruta.size() - 2);
-    gInfoEquipo->AbrirArchivo(0, QString(), ruta, QString(), QString(), MostrarVentana.toInt() != 0 ? 6 : 0);
+    platform::gInfoEquipo->AbrirArchivo(0, QString(), ruta, QString(), QString(),
+                                        MostrarVentana.toInt() != 0 ? 6 : 0);
 }
 
 void FrmEnviar::CmdAbrir_Click()
@@ -104,7 +107,7 @@ void FrmEnviar::Escalar_Imagen(const QImage& Img1, QLabel* Destino)
 void FrmEnviar::AsignarFoto(const QString& Imagen)
 {
     FrmEnviarControles& c = Cargar();
-    if (ArchivoExiste(Imagen)) {
+    if (core::ArchivoExiste(Imagen)) {
         const QImage img = LeerImagen(Imagen);
         if (img.isNull()) {
             if (!pSilencioso)
@@ -127,7 +130,7 @@ void FrmEnviar::AsignarFoto(const QString& Imagen)
 // counter when a picture of that second is already there, so no earlier picture is replaced.
 QString FrmEnviar::RutaImagenTemporal(QString& id)
 {
-    const QString base = FechaServidor().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString base = db::FechaServidor().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString carpeta = Rt_ImgThumbs::RutaAbsoluta(kCarpetaImagenes);
     Rt_ImgThumbs::CrearCarpeta(carpeta);
     for (int n = 1;; ++n) {
@@ -150,7 +153,7 @@ QVariant FrmEnviar::GeneraThumb(QString& Tmp, const QString& id)
         Tmp = Rt_ImgThumbs::RutaAbsoluta(kCarpetaImagenes + QStringLiteral("thumbs5\\") + id +
                                          QStringLiteral(".bmp"));
     }
-    if (hecho && ExisteArchivo(Tmp)) {
+    if (hecho && core::ExisteArchivo(Tmp)) {
         uploadAdjuntoWeb(Tmp, QStringLiteral("DOCUMENTO_IMAGEN"), QStringLiteral("bmp"));
         if (!c_) return QVariant();
         setTexto(QStringLiteral("RutaImagen"), Tmp);
@@ -170,7 +173,7 @@ namespace {
 // The link line of a picture; nothing when the upload gave no link (its failure was told).
 void AgregarLink(QPlainTextEdit* texto, const QString& linkAdjunto)
 {
-    const QString link = adjunto_web::LinkPublicable(linkAdjunto);
+    const QString link = LinkPublicable(linkAdjunto);
     if (link.isEmpty() || !texto) return;
     texto->setPlainText(texto->toPlainText() + QStringLiteral("\nLink del documento : ") + link);
 }
@@ -244,3 +247,5 @@ void FrmEnviar::cmdAbrirImg_Click()
 {
     imglogo_DblClick();
 }
+
+}  // namespace messaging

@@ -11,6 +11,8 @@
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
                             QString& ArchivoAdjunto)
 {
@@ -25,24 +27,25 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool Cam
     if (Archivo.isEmpty() &&
         !ImprimirPresupuesto(TC, IdComprobante, Cuenta, Suc, Nro, Letra, Archivo, ArchivoAdjunto))
         return;
-    if (adjunto_web::HostDocumentos().isEmpty()) {
-        if (!pSilencioso)
-            platform::MsgBox(adjunto_web::kNoConfigurado, vb::vbInformation, QStringLiteral("Aviso"));
+    if (HostDocumentos().isEmpty()) {
+        if (!pSilencioso) platform::MsgBox(kNoConfigurado, vb::vbInformation, QStringLiteral("Aviso"));
         return;
     }
     const QString base = vb::Trim(IdComprobante);
     linkAdjunto_.clear();
     uploadAdjuntoWeb(ArchivoAdjunto, base, QStringLiteral("PDF"), true, false, true);
     // A budget that did not reach the server gets no link: the upload has told why.
-    if (adjunto_web::LinkPublicable(linkAdjunto_).isEmpty() || !c_) return;
+    if (LinkPublicable(linkAdjunto_).isEmpty() || !c_) return;
     const bool presupuesto = TC.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0 &&
                              linkPresupuestoCfg_.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    const QString leyenda = presupuesto ? adjunto_web::kLeyendaPresupuesto : QString();
-    adjunto_web::RegistrarArchivoPresupuesto(Cuenta, IdComprobante, presupuesto ? 1 : 0);
+    const QString leyenda = presupuesto ? kLeyendaPresupuesto : QString();
+    RegistrarArchivoPresupuesto(Cuenta, IdComprobante, presupuesto ? 1 : 0);
     c.WebBrowser1->setVisible(false);
-    setTexto(3, adjunto_web::MensajeLinkPresupuesto(
-                    modHelpDeskWeb::LinkDocumentoWeb(Cuenta, QString::number(idContacto)), leyenda));
+    setTexto(3, MensajeLinkPresupuesto(modHelpDeskWeb::LinkDocumentoWeb(Cuenta, QString::number(idContacto)),
+                                       leyenda));
     c.txtAttach->setText(ArchivoAdjunto);
     MostrarAntes = true;
     QFile::remove(Archivo);
 }
+
+}  // namespace messaging

@@ -9,6 +9,8 @@
 #include "messaging/rt_img_thumbs.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace messaging {
+
 FrmImgNew::FrmImgNew(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmImgNew"));
@@ -55,12 +57,12 @@ void FrmImgNew::Form_Load()
             imagen_ = img;
             break;
         }
-        VbError e;
+        vb::VbError e;
         const bool falta = lector.error() == QImageReader::FileNotFoundError;
         e.Number = falta ? 53 : 481;
         e.Description = falta ? QStringLiteral("File not found") : QStringLiteral("Invalid picture");
         e.Source = QStringLiteral("FrmImgNew");
-        if (MostrarError(e, -1, QStringLiteral("Load")) == 4) repetir = true;
+        if (core::MostrarError(e, -1, QStringLiteral("Load")) == 4) repetir = true;
     }
     Escalar_Imagen();
 }
@@ -103,3 +105,5 @@ void FrmImgNew::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(dibujado_, imagen_);
 }
+
+}  // namespace messaging

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+namespace messaging {
+
 class FrmImgNew : public QDialog {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     QRectF dibujado_;
     bool cargado_ = false;
 };
+
+}  // namespace messaging

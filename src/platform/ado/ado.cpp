@@ -90,7 +90,7 @@ QString Runner::QuoteName(Connection& c, const QString& name)
            QLatin1Char('"');
 }
 
-void Runner::Fail(Connection& c, const std::vector<Error>& errors, VbError* alsoInto)
+void Runner::Fail(Connection& c, const std::vector<Error>& errors, vb::VbError* alsoInto)
 {
     for (const Error& e : errors) c.Errors.Add(e);
     if (!errors.empty()) {
@@ -265,7 +265,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
                       int options)
 {
     Q_UNUSED(options);
-    LastError = VbError();
+    LastError = vb::VbError();
     if (open_) {
         LastError = detail::AdoError(kErrObjectOpen, kConnectionSource);
         return false;
@@ -337,7 +337,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
             // The engine's own words ("file is not a database"): the file, not the link, failed.
             Runner::Fail(*this,
                          {OpenFailure(h ? QString::fromUtf8(sqlite3_errmsg(h)) : probe.error.Description)});
-            const VbError kept = LastError;
+            const vb::VbError kept = LastError;
             Close();
             LastError = kept;
             return false;
@@ -349,7 +349,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
         sqlite_ext::Register(db_);
     }
     if (provider_ == Provider::SqlServer && !Runner::Usable(*this, kErrObjectClosed, kConnectionSource)) {
-        const VbError kept = LastError;
+        const vb::VbError kept = LastError;
         Close();
         LastError = kept;
         return false;
@@ -359,7 +359,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
 
 void Connection::Close()
 {
-    LastError = VbError();
+    LastError = vb::VbError();
     if (!open_) {
         LastError = detail::AdoError(kErrObjectClosed, kConnectionSource);
         return;
@@ -397,7 +397,7 @@ void Connection::setIsolationLevel(int level)
 {
     IsolationLevel = level;
     if (open_ && provider_ == Provider::SqlServer) {
-        LastError = VbError();
+        LastError = vb::VbError();
         Runner::Usable(*this, kErrObjectClosed, kConnectionSource);
     }
 }
@@ -405,7 +405,7 @@ void Connection::setIsolationLevel(int level)
 std::unique_ptr<Recordset> Connection::Execute(const QString& sql, qint64* recordsAffected, int options)
 {
     Q_UNUSED(options);
-    LastError = VbError();
+    LastError = vb::VbError();
     Errors.Clear();
     if (recordsAffected) *recordsAffected = 0;
     if (!Runner::Usable(*this, kErrObjectClosed, kConnectionSource)) return nullptr;
@@ -416,7 +416,7 @@ std::unique_ptr<Recordset> Connection::Execute(const QString& sql, qint64* recor
 std::unique_ptr<Recordset> Connection::ExecuteProcedure(const QString& name, const QVariantList& parameters,
                                                         qint64* recordsAffected)
 {
-    LastError = VbError();
+    LastError = vb::VbError();
     Errors.Clear();
     if (recordsAffected) *recordsAffected = 0;
     static const QRegularExpression plain(
@@ -463,7 +463,7 @@ std::unique_ptr<Recordset> Connection::ExecuteProcedure(const QString& name, con
 bool Connection::runTransactionCall(const QString& sqliteText, bool (QSqlDatabase::*qtCall)(),
                                     int depthChange)
 {
-    LastError = VbError();
+    LastError = vb::VbError();
     Errors.Clear();
     if (!Runner::Usable(*this, kErrObjectClosed, kConnectionSource)) return false;
     if (provider_ == Provider::Sqlite) {
@@ -498,12 +498,12 @@ bool Connection::RollbackTrans()
     return runTransactionCall(QStringLiteral("ROLLBACK TRANSACTION"), &QSqlDatabase::rollback, 0);
 }
 
-VbError ExecuteError(const Connection& cnn)
+vb::VbError ExecuteError(const Connection& cnn)
 {
     if (cnn.LastError.isError()) return cnn.LastError;
     if (cnn.Errors.Count() > 0) return cnn.Errors[0];
-    return VbError{kErrUnspecified, QStringLiteral("Unspecified error"), QStringLiteral("ADODB.Connection"),
-                   0, QString()};
+    return vb::VbError{kErrUnspecified, QStringLiteral("Unspecified error"),
+                       QStringLiteral("ADODB.Connection"), 0, QString()};
 }
 
 }  // namespace ado

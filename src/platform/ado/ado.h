@@ -107,7 +107,7 @@ constexpr qint64 kNativeDuplicateKey = 2627;
 constexpr qint64 kNativeForeignKey = 547;
 
 // An entry of the connection's Errors collection holds what VB's Err receives when it is raised.
-using Error = VbError;
+using Error = vb::VbError;
 
 class Errors {
 public:
@@ -142,7 +142,7 @@ public:
     int IsolationLevel = adXactReadCommitted;  // applied at Open and when set with setIsolationLevel
     QString DefaultDatabase;
     ado::Errors Errors;
-    VbError LastError;  // what VB's Err holds after the last failing call
+    vb::VbError LastError;  // what VB's Err holds after the last failing call
 
     // Opens with `connectionString` (or ConnectionString when empty). False on failure, with
     // Errors and LastError filled; 3705 when already open.
@@ -220,7 +220,7 @@ public:
 
     int CursorType = adOpenForwardOnly;
     int LockType = adLockReadOnly;
-    VbError LastError;
+    vb::VbError LastError;
 
     // Opens the rows of `source` (a SELECT, or a table name) on `connection`. Every row is read
     // at open, so RecordCount is known before the walk. False on failure, with the connection's
@@ -274,7 +274,7 @@ private:
 
 // What VB's Err holds after the connection's own Execute failed: its LastError, else the first
 // of its Errors, else ADO's "Unspecified error".
-VbError ExecuteError(const Connection& cnn);
+vb::VbError ExecuteError(const Connection& cnn);
 
 // ADO type code for a declared column type ("varchar(50)", "datetime", "money", "int", ...).
 int AdoTypeFromDeclared(const QString& declaredType, int* definedSize = nullptr);

@@ -58,10 +58,10 @@ bool UnfitForValueKey(int type)
 
 // Every statement of a recordset starts the connection's errors afresh; a connection that
 // cannot take it leaves its error on the recordset as well.
-bool StartStatement(Connection& c, VbError& recordsetError)
+bool StartStatement(Connection& c, vb::VbError& recordsetError)
 {
     c.Errors.Clear();
-    c.LastError = VbError();
+    c.LastError = vb::VbError();
     if (detail::Runner::Usable(c, kErrInvalidConnection, kRecordsetSource)) return true;
     recordsetError = c.LastError;
     return false;
@@ -94,7 +94,7 @@ void Field::setValue(const QVariant& v)
     if (!owner_) return;
     Recordset& rs = *owner_;
     Recordset::Impl& d = *rs.d_;
-    rs.LastError = VbError();
+    rs.LastError = vb::VbError();
     if (!d.open) {
         rs.LastError = detail::AdoError(kErrObjectClosed, kFieldSource);
         return;
@@ -167,7 +167,7 @@ void Recordset::Impl::Step(int step)
 // Every call starts with a clean Err; a closed recordset refuses it with 3704.
 bool Recordset::startCall()
 {
-    LastError = VbError();
+    LastError = vb::VbError();
     if (d_->open) return true;
     setError(kErrObjectClosed);
     return false;
@@ -184,7 +184,7 @@ Recordset::~Recordset() = default;
 bool Recordset::Open(const QString& source, Connection* connection, int cursorType, int lockType, int options)
 {
     Q_UNUSED(options);
-    LastError = VbError();
+    LastError = vb::VbError();
     if (d_->open) {
         setError(kErrObjectOpen);
         return false;
@@ -571,7 +571,7 @@ bool Recordset::Delete()
 
 void Recordset::CancelUpdate()
 {
-    LastError = VbError();
+    LastError = vb::VbError();
     d_->editMode = 0;
     d_->buffer.clear();
     d_->touched.clear();

@@ -59,7 +59,7 @@ struct Runner {
     static Batch RunNative(Connection& c, const QString& sql, const QVariantList& binds = {});
     // Checks that the connection can run a statement; fills Errors/LastError when not.
     static bool Usable(Connection& c, qint64 closedNumber, const QString& source);
-    static void Fail(Connection& c, const std::vector<Error>& errors, VbError* alsoInto = nullptr);
+    static void Fail(Connection& c, const std::vector<Error>& errors, vb::VbError* alsoInto = nullptr);
     // What Execute gives for a batch that ran: its rows as a recordset, or nullptr with the
     // errors filled in when it failed.
     static std::unique_ptr<Recordset> Result(Connection& c, Batch& b, qint64* recordsAffected);

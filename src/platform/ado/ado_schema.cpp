@@ -49,7 +49,7 @@ QString Criterion(const QVariantList& criteria, int i)
 
 std::unique_ptr<Recordset> Connection::OpenSchema(int schema, const QVariantList& criteria)
 {
-    LastError = VbError();
+    LastError = vb::VbError();
     Errors.Clear();
     if (!detail::Runner::Usable(*this, kErrObjectClosed, QStringLiteral("ADODB.Connection"))) return nullptr;
     if (schema != adSchemaTables && schema != adSchemaColumns) {

@@ -13,6 +13,8 @@
 #include "platform/mail/mail_message.h"
 #include "platform/runtime/settings.h"
 
+namespace mail {
+
 namespace {
 
 long SettingNumber(const char* key, long fallback)
@@ -376,3 +378,5 @@ bool PyEmail::Enviar()
     ClearErr();
     return false;
 }
+
+}  // namespace mail

@@ -26,6 +26,8 @@
 
 #include "platform/runtime/vb_error.h"
 
+namespace mail {
+
 class PyEmail {
 public:
     // Error numbers the component raises (the send's error table keys on them).
@@ -66,8 +68,8 @@ public:
     // UltimoDetalle() says what happened, and the connection is dropped.
     bool Enviar();
 
-    const VbError& Err() const { return err_; }
-    void ClearErr() { err_ = VbError(); }
+    const vb::VbError& Err() const { return err_; }
+    void ClearErr() { err_ = vb::VbError(); }
     // What went wrong last, in words (the server's answer or the transport's reason); never
     // holds the password.
     QString UltimoDetalle() const { return detalle_; }
@@ -92,6 +94,8 @@ private:
     QStringList destinatarios_;
     QStringList adjuntos_;
     QStringList rechazados_;
-    VbError err_;
+    vb::VbError err_;
     QString detalle_;
 };
+
+}  // namespace mail

@@ -19,9 +19,9 @@ void Poner(QStringList& lista, int index, const QString& valor)
     lista[index] = valor;
 }
 
-VbError Falla(qint64 numero, const QString& descripcion)
+vb::VbError Falla(qint64 numero, const QString& descripcion)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = numero;
     e.Description = descripcion;
     e.Source = QStringLiteral("ControlReporte");
@@ -95,7 +95,7 @@ void ControlReporte::LlamarMetodo(int numero, const QVariantList& argumentos)
     metodos_.emplace_back(numero, argumentos);
 }
 
-VbError ControlReporte::Ejecutar()
+vb::VbError ControlReporte::Ejecutar()
 {
     last_.reset();
     QString ruta = ReportFileName;
@@ -128,7 +128,7 @@ VbError ControlReporte::Ejecutar()
         case DestinoImpresora: {
             const Impresora& impresora = ImpresoraActual();
             const bool ok = impresora ? impresora(*doc, *this, &why) : ImpresoraDelSistema(*doc, *this, &why);
-            return ok ? VbError{} : Falla(482, why);
+            return ok ? vb::VbError{} : Falla(482, why);
         }
         case DestinoArchivo: {
             QString file = PrintFileName;

@@ -64,7 +64,7 @@ public:
     const std::vector<std::pair<int, QVariantList>>& MetodosLlamados() const { return metodos_; }
 
     // The run action (1): prints the report with the settings in force. Number 0 when it went out.
-    VbError Ejecutar();
+    vb::VbError Ejecutar();
     // The document the last run printed (null after a failed one).
     std::shared_ptr<const Document> UltimoDocumento() const { return last_; }
 

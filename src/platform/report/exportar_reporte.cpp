@@ -9,6 +9,8 @@
 #include "platform/report/report_output.h"
 #include "platform/runtime/message_box.h"
 
+namespace report {
+
 namespace {
 
 struct Step {
@@ -114,3 +116,5 @@ bool ExportarArchivo(const QString& reporte, const QString& destino, qint32 form
         return 2;
     });
 }
+
+}  // namespace report

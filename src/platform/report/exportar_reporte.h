@@ -5,8 +5,12 @@
 
 #include <QString>
 
+namespace report {
+
 // Silent: a failing step is skipped; only a missing report shows a box. True when the file
 // was written.
 bool ExportarReporte(const QString& reporte, const QString& destino, qint32 formato);
 // The same, asking Abort, Retry or Ignore about each failing step.
 bool ExportarArchivo(const QString& reporte, const QString& destino, qint32 formato);
+
+}  // namespace report

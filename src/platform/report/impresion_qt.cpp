@@ -76,8 +76,8 @@ bool MostrarEnPantalla(std::shared_ptr<const Document> doc, bool maximizada)
 void InstalarImpresion(ConnectionProvider provider)
 {
     SetConnectionProvider(std::move(provider));
-    gImpresion.setFactory([] { return std::make_unique<ImpresionQt>(); });
-    gImpresion.Release();
+    platform::gImpresion.setFactory([] { return std::make_unique<ImpresionQt>(); });
+    platform::gImpresion.Release();
 }
 
 bool LoadTemplate(const QString& path, Template* out, QString* error)
@@ -99,7 +99,7 @@ bool TemplateFromBytes(const QByteArray& bytes, const QString& path, Template* o
     // A base ("Base=FC.RPT") lies beside the report that names it.
     const QString folder = QFileInfo(path).absolutePath();
     const BaseLoader loadBase = [&folder](const QString& name, QByteArray* baseBytes, QString* why) {
-        QFile f(ImpresionReportes::BuscarReporte(folder, name));
+        QFile f(platform::ImpresionReportes::BuscarReporte(folder, name));
         if (!f.open(QIODevice::ReadOnly)) {
             *why = QStringLiteral("no se encontró el reporte base %1").arg(name);
             return false;
@@ -140,7 +140,7 @@ bool RenderFile(const QString& path, RenderRequest req, Document* out, QString* 
     }
     const QString folder = preloaded->folder;
     req.loadSubreport = [folder](const QString& name, Template* sub, QString* why) {
-        const QString file = ImpresionReportes::BuscarReporte(folder, name);
+        const QString file = platform::ImpresionReportes::BuscarReporte(folder, name);
         if (!QFileInfo(file).isFile()) {
             *why = QStringLiteral("no se encontró el reporte %1").arg(name);
             return false;
@@ -169,7 +169,7 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
                                   const QString& formula5, const QString& subreporte1,
                                   const QString& subreporte2, const QString& subreporte3)
 {
-    UltimoError = VbError{};
+    UltimoError = vb::VbError{};
     last_.reset();
     const QString path = ResolverReporte(reporte);
     const QFileInfo info(path);

@@ -56,7 +56,7 @@ bool RenderFile(const QString& path, const QString& selection, const QStringList
 bool RenderFile(const QString& path, RenderRequest request, Document* out, QString* error,
                 const Template* preloaded = nullptr);
 
-class ImpresionQt : public ImpresionReportes {
+class ImpresionQt : public platform::ImpresionReportes {
 public:
     bool ImprimirReporte(const QString& reporte, const QStringList& formulas, const QString& formulaSeleccion,
                          const QString& conexion, const QString& formula1 = QString(),

@@ -101,7 +101,7 @@ private:
     };
     struct Ctx {
         const std::vector<QVariant>* row = nullptr;
-        const std::vector<Currency>* sums = nullptr;  // sums of the printed rows, exact as money
+        const std::vector<vb::Currency>* sums = nullptr;  // sums of the printed rows, exact as money
     };
 
     static bool fail(QString* error, const QString& m)
@@ -643,7 +643,7 @@ private:
     {
         auto& rows = query_.rows();
         const std::size_t ncol = std::size_t(query_.columnCount()) + sumFormulas_.size();
-        std::vector<Currency> reportSums(ncol), groupSums(ncol);
+        std::vector<vb::Currency> reportSums(ncol), groupSums(ncol);
         const std::vector<QVariant>* first = rows.empty() ? nullptr : &rows.front();
         Ctx c{first, &reportSums};
         if (!strip_) startPage(c, false);
@@ -654,7 +654,7 @@ private:
             const auto& row = rows[i];
             const bool opens = grouped && (i == 0 || CompareKey(rows[i - 1], row) != 0);
             if (opens) {
-                std::fill(groupSums.begin(), groupSums.end(), Currency());
+                std::fill(groupSums.begin(), groupSums.end(), vb::Currency());
                 groupStart_ = Ctx{&row, &groupSums};
                 place(t_.groupHeader, groupStart_, false);
             }
@@ -668,8 +668,8 @@ private:
                         bool ok = false;
                         const double d = v.toDouble(&ok);
                         if (ok && vb::IsNumberType(v)) {
-                            reportSums[std::size_t(k)] += Currency::fromDouble(d);
-                            groupSums[std::size_t(k)] += Currency::fromDouble(d);
+                            reportSums[std::size_t(k)] += vb::Currency::fromDouble(d);
+                            groupSums[std::size_t(k)] += vb::Currency::fromDouble(d);
                         }
                     }
                     for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
@@ -681,8 +681,8 @@ private:
                         bool ok = false;
                         const double d = v.toDouble(&ok);
                         if (!ok || v.isNull()) continue;
-                        reportSums[at] += Currency::fromDouble(d);
-                        groupSums[at] += Currency::fromDouble(d);
+                        reportSums[at] += vb::Currency::fromDouble(d);
+                        groupSums[at] += vb::Currency::fromDouble(d);
                     }
                     counted = true;
                 }

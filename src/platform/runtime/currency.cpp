@@ -4,6 +4,8 @@
 
 #include "platform/runtime/decimal_text.h"
 
+namespace vb {
+
 namespace {
 
 // a / b rounded half to even (b > 0).
@@ -80,3 +82,5 @@ Currency Currency::operator*(Currency o) const
 {
     return fromRaw(DivideHalfEven(__int128(raw_) * o.raw_, kScale));
 }
+
+}  // namespace vb

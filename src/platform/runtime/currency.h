@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace vb {
+
 class Currency {
 public:
     static constexpr qint64 kScale = 10000;
@@ -51,3 +53,5 @@ public:
 private:
     qint64 raw_ = 0;
 };
+
+}  // namespace vb

@@ -84,7 +84,7 @@ QString TemporaryErrorLogFolder()
     return folder;
 }
 
-int ShowErrorBox(const VbError& error, int buttons, const QString& routine)
+int ShowErrorBox(const vb::VbError& error, int buttons, const QString& routine)
 {
     const QString path = TemporaryErrorLogFolder() + QStringLiteral("KQERR.LOG");
     {

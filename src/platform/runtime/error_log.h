@@ -34,6 +34,6 @@ QString TemporaryErrorLogFolder();
 // "<source> - <routine> Aviso al operador!!! - 2 ", and its line appended to "KQERR.LOG" in
 // TemporaryErrorLogFolder(). The log is opened before anything else, so that it exists even when
 // nothing is shown. Returns the button pressed; 0 for error number 0 (no box, no line).
-int ShowErrorBox(const VbError& error, int buttons = -1, const QString& routine = QString());
+int ShowErrorBox(const vb::VbError& error, int buttons = -1, const QString& routine = QString());
 
 }  // namespace platform

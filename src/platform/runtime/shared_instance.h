@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+
 template <class T>
 class OnFirstUse {
 public:
@@ -28,3 +30,5 @@ private:
     std::unique_ptr<T> object_;
     Factory factory_;
 };
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace vb {
+
 struct VbError {
     qint64 Number = 0;  // VB/ADO error number (3705, 3021, ...; provider errors may be negative)
     QString Description;
@@ -12,3 +14,5 @@ struct VbError {
 
     bool isError() const { return Number != 0; }
 };
+
+}  // namespace vb

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QObject>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -438,6 +439,13 @@ void DoEvents()
 double Timer()
 {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+QString TypeName(const QObject* object)
+{
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    const qsizetype cut = name.lastIndexOf(QLatin1String("::"));
+    return cut < 0 ? name : name.mid(cut + 2);
 }
 
 }  // namespace vb

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+class QObject;
+
 namespace vb {
 
 // Trim, LTrim, RTrim remove blanks (spaces) only; tabs and line breaks stay.
@@ -93,5 +95,10 @@ constexpr int PixelsToTwips(int pixels)
 {
     return pixels * kTwipsPerPixel;
 }
+
+// TypeName: the class of the object as the system names it ("UtilNet", "RP_SaldosClientes"),
+// without the namespace of the library that holds it. Stored window keys and the command bars'
+// late binding go by it.
+QString TypeName(const QObject* object);
 
 }  // namespace vb

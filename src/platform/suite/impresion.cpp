@@ -5,6 +5,8 @@
 
 #include "platform/runtime/app_info.h"
 
+namespace platform {
+
 OnFirstUse<ImpresionReportes> gImpresion;
 
 // The base component has no renderer: it prints nothing and says so. The program installs the
@@ -83,3 +85,5 @@ bool ImpresionReportes::ExisteReporte(const QString& reporte) const
 {
     return !reporte.trimmed().isEmpty() && QFileInfo(ResolverReporte(reporte)).isFile();
 }
+
+}  // namespace platform

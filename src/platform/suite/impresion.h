@@ -11,6 +11,8 @@
 #include "platform/runtime/shared_instance.h"
 #include "platform/runtime/vb_error.h"
 
+namespace platform {
+
 class ImpresionReportes {
 public:
     // Destination codes of Destino.
@@ -37,7 +39,7 @@ public:
     // Why the last ImprimirReporte failed (Number 0 after a print that went out): the caller's
     // error trap sees a report that cannot be read, a formula that cannot be parsed or a file
     // that cannot be written.
-    VbError UltimoError;
+    vb::VbError UltimoError;
 
     // The formula list the voucher printing hands over (AsignarFormulas): every later print
     // carries it, before its own formulas, until the list is replaced.
@@ -110,3 +112,5 @@ public:
 
 // gImpresion; the program installs its renderer's factory at start.
 extern OnFirstUse<ImpresionReportes> gImpresion;
+
+}  // namespace platform

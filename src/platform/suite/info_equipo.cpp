@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <QUrl>
 
+namespace platform {
+
 OnFirstUse<InfoEquipo> gInfoEquipo;
 
 namespace {
@@ -71,3 +73,5 @@ bool InfoEquipo::AbrirArchivo(long owner, const QString& verb, const QString& fi
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
+
+}  // namespace platform

@@ -10,6 +10,8 @@
 
 #include "platform/runtime/shared_instance.h"
 
+namespace platform {
+
 class InfoEquipo {
 public:
     QString NombreMaquina() const;    // the host name as the system gives it
@@ -23,3 +25,5 @@ public:
 };
 
 extern OnFirstUse<InfoEquipo> gInfoEquipo;
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/text_codec.h"
 
+namespace platform {
+
 OnFirstUse<LectorIni> gLectorIni;
 
 namespace {
@@ -97,3 +99,5 @@ QString LectorIni::Leer(const QString& archivo, const QString& seccion, const QS
 {
     return LeerPerfilPrivado(seccion, clave, defecto, archivo);
 }
+
+}  // namespace platform

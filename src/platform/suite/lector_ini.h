@@ -10,6 +10,8 @@
 
 #include "platform/runtime/shared_instance.h"
 
+namespace platform {
+
 // GetPrivateProfileString on a path (absolute, or bare in the program folder).
 QString LeerPerfilPrivado(const QString& section, const QString& key, const QString& defaultValue,
                           const QString& file);
@@ -23,3 +25,5 @@ public:
 };
 
 extern OnFirstUse<LectorIni> gLectorIni;
+
+}  // namespace platform

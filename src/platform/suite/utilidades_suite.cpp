@@ -15,6 +15,8 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
+namespace platform {
+
 OnFirstUse<UtilidadesSuite> gUtilidades;
 
 namespace {
@@ -45,7 +47,7 @@ QByteArray Mix(const QByteArray& data, const QByteArray& key)
 QString FormStateKey(const QObject* form, const QString& key)
 {
     QString name = form->objectName();
-    if (name.isEmpty()) name = QString::fromLatin1(form->metaObject()->className());
+    if (name.isEmpty()) name = vb::TypeName(form);
     QString suffix = key.trimmed();
     QString entry = name + (suffix.isEmpty() ? QString() : QLatin1Char('_') + suffix);
     // A settings key must not open sub-groups from a database name that carries separators.
@@ -71,11 +73,11 @@ QString UtilidadesSuite::CortarTexto(const QString& text, int n) const
     return text.leftJustified(n, QLatin1Char(' '), true);
 }
 
-Currency UtilidadesSuite::TextoANumero(const QString& text) const
+vb::Currency UtilidadesSuite::TextoANumero(const QString& text) const
 {
     QString t = text;
     t.remove(QLatin1Char('$')).remove(QLatin1Char(' ')).remove(QChar(0x00A0));
-    if (t.isEmpty()) return Currency();
+    if (t.isEmpty()) return vb::Currency();
     const QLocale loc;
     const QString decimal = loc.decimalPoint();
     const QString group = loc.groupSeparator();
@@ -90,14 +92,14 @@ Currency UtilidadesSuite::TextoANumero(const QString& text) const
         t.remove(group);
         if (decimal != QLatin1String(".")) t.replace(decimal, QStringLiteral("."));
     }
-    if (const auto exact = Currency::parsePlain(t)) return *exact;
-    return Currency::fromDouble(vb::Val(t));
+    if (const auto exact = vb::Currency::parsePlain(t)) return *exact;
+    return vb::Currency::fromDouble(vb::Val(t));
 }
 
 qint32 UtilidadesSuite::TextoAEntero(const QString& text) const
 {
-    const Currency value = TextoANumero(text).roundedTo(0);
-    const qint64 units = value.raw() / Currency::kScale;
+    const vb::Currency value = TextoANumero(text).roundedTo(0);
+    const qint64 units = value.raw() / vb::Currency::kScale;
     if (units > std::numeric_limits<qint32>::max()) return std::numeric_limits<qint32>::max();
     if (units < std::numeric_limits<qint32>::min()) return std::numeric_limits<qint32>::min();
     return qint32(units);
@@ -212,7 +214,7 @@ QString UtilidadesSuite::FechaSQL(const QString& dateText) const
     return date ? FechaSQL(*date) : QStringLiteral("NULL");
 }
 
-int UtilidadesSuite::DialogoError(const VbError& error, int buttons, const QString& routine) const
+int UtilidadesSuite::DialogoError(const vb::VbError& error, int buttons, const QString& routine) const
 {
     const int style = buttons < 0 ? (vb::vbAbortRetryIgnore | vb::vbCritical) : buttons;
     QString prompt = QStringLiteral("Error %1: %2").arg(error.Number).arg(error.Description);
@@ -298,3 +300,5 @@ QString UtilidadesSuite::TextoCampoFijo(const QString& text) const
     while (n > 0 && (text[n - 1] == QLatin1Char(' ') || text[n - 1] == QChar(0))) --n;
     return text.left(n);
 }
+
+}  // namespace platform

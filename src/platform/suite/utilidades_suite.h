@@ -14,6 +14,8 @@
 
 class QObject;
 
+namespace platform {
+
 // A path split into its parts by DividirRuta.
 struct PartesRuta {
     QString carpeta;    // the folder, ending in a separator ("" when the path has none)
@@ -30,7 +32,7 @@ public:
     // Exactly n characters: cut, or blank-filled at the end.
     QString CortarTexto(const QString& text, int n) const;
     // es-AR numbers ("1.500,25") and plain ones ("1500.25"); "$" and blanks ignored; no number 0.
-    Currency TextoANumero(const QString& text) const;
+    vb::Currency TextoANumero(const QString& text) const;
     qint32 TextoAEntero(const QString& text) const;
     // A date for a report selection formula: "Date(yyyy,mm,dd)".
     QString FechaFormula(const QDateTime& date) const;
@@ -58,7 +60,7 @@ public:
     QString FechaSQL(const QString& dateText) const;
     // Shows the error (buttons default to Abort/Retry/Ignore with the critical icon) through the
     // message box and returns the answer: 4 Retry, 5 Ignore, others leave.
-    int DialogoError(const VbError& error, int buttons = -1, const QString& routine = QString()) const;
+    int DialogoError(const vb::VbError& error, int buttons = -1, const QString& routine = QString()) const;
     // Reversible transform of stored passwords. The output holds only the characters 0-9 and
     // A-F, so no comma, line break or leading double quote. The key is the setting
     // "Claves/Transformacion" (default: the built-in key).
@@ -83,3 +85,5 @@ extern OnFirstUse<UtilidadesSuite> gUtilidades;
 // The widgets layer installs the calendar dialog that ElegirFecha shows.
 using DatePicker = QString (*)();
 void SetDatePicker(DatePicker picker);
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace printing {
+
 namespace {
 
 bool Iguales(const QString& a, const QString& b)
@@ -17,7 +19,7 @@ bool Iguales(const QString& a, const QString& b)
 // A field as the checks read it: Null as an empty text, blanks kept.
 QString Campo(ado::Recordset& rs, const QString& nombre)
 {
-    return vb::CStr(gUtilidades->ValorCampo(rs.Value(nombre)));
+    return vb::CStr(platform::gUtilidades->ValorCampo(rs.Value(nombre)));
 }
 
 QString CampoRecortado(ado::Recordset& rs, const QString& nombre)
@@ -27,8 +29,8 @@ QString CampoRecortado(ado::Recordset& rs, const QString& nombre)
 
 bool BuscarCuenta(const QString& columna, const QString& codigo, ado::Recordset& rs)
 {
-    return gDB->ExisteEnTabla(QStringLiteral("ma_cuentas"), vb::Trim(codigo), columna, &rs, 8, QString(),
-                              true);
+    return db::gDB->ExisteEnTabla(QStringLiteral("ma_cuentas"), vb::Trim(codigo), columna, &rs, 8, QString(),
+                                  true);
 }
 
 // Which code the bank-like checks look the account up by. False when neither may be used.
@@ -55,13 +57,13 @@ bool ChequeoBancario(const QString& codigoOpcional, QString& codigo, QString& de
     const bool hallada = porOpcional ? BuscarCuenta(QStringLiteral("CodigoOpcional"), codigoOpcional, rs)
                                      : BuscarCuenta(QStringLiteral("Codigo"), codigo, rs);
     if (!hallada) {
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
         return false;
     }
     const bool resultado = prueba(rs, porOpcional);
     descripcion = CampoRecortado(rs, QStringLiteral("Descripcion"));
     codigo = CampoRecortado(rs, QStringLiteral("Codigo"));
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
@@ -82,14 +84,14 @@ bool ChequeoPorMedio(const QString& codigoOpcional, QString& descripcion, const 
         resultado = Iguales(CampoRecortado(rs, QStringLiteral("MedioDePago")), medio);
         descripcion = CampoRecortado(rs, QStringLiteral("Descripcion"));
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
 QString ConfiguracionDatos(const QString& clave)
 {
     QString auxiliar;
-    return Cfg(clave, auxiliar, QStringLiteral("DATOS"));
+    return core::Cfg(clave, auxiliar, QStringLiteral("DATOS"));
 }
 
 // The first non-empty of the columns, trimmed.
@@ -103,12 +105,12 @@ QString FiltroRetencion(const QString& cuenta, const char* medio)
 {
     if (cuenta.isEmpty()) return QString();
     const QString sql = QStringLiteral("select * from ma_cuentas where codigo = ") +
-                        DB_Dll::SQLValue(cuenta) + QStringLiteral(" and MedioDePago = '") +
+                        db::DB_Dll::SQLValue(cuenta) + QStringLiteral(" and MedioDePago = '") +
                         QLatin1String(medio) + QStringLiteral("'");
     ado::Recordset rs;
-    gDB->AbrirRecordset(sql, rs);
+    db::gDB->AbrirRecordset(sql, rs);
     const bool hallada = rs.State() == ado::adStateOpen && !rs.Eof();
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return hallada ? cuenta : QString();
 }
 
@@ -119,20 +121,20 @@ void CuentaIVADF(QString& RetIVA, QString& RetIB, QString& RetGanancias, QString
     const QString rutina = QStringLiteral("CuentaIVADF");
     ado::Recordset rs;
     for (;;) {
-        gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_CUENTASIVA with(nolock)  "), rs);
+        db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_CUENTASIVA with(nolock)  "), rs);
         if (rs.State() == ado::adStateOpen) break;
         // The table could not be read (the database object has shown why): reading it would
         // raise "closed object", which this routine reports as the suite does.
-        const VbError cerrado =
+        const vb::VbError cerrado =
             ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
-        if (gDB->TratamientoErrores(cerrado, std::nullopt, rutina) != 4) return;
+        if (db::gDB->TratamientoErrores(cerrado, std::nullopt, rutina) != 4) return;
     }
     if (rs.Eof()) {
         RetIVA.clear();
         RetGanancias.clear();
         RetIB.clear();
         Descuento = ConfiguracionDatos(QStringLiteral("CuentaDesCuentosObtenidos"));
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
         return;
     }
     const QString prefijo = EsCobranza ? QStringLiteral("CB_") : QStringLiteral("PG_");
@@ -140,7 +142,7 @@ void CuentaIVADF(QString& RetIVA, QString& RetIB, QString& RetGanancias, QString
     RetGanancias = PrimeraCuenta(rs, prefijo + QStringLiteral("RETGAN"), QStringLiteral("CFI_RETIGAN"));
     RetIB = PrimeraCuenta(rs, prefijo + QStringLiteral("RETIB"), QStringLiteral("CFI_RETIBTOS"));
     Descuento = CampoRecortado(rs, prefijo + QStringLiteral("DESCUENTO"));
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     if (Descuento.isEmpty())
         Descuento = ConfiguracionDatos(EsCobranza ? QStringLiteral("CuentaDesCuentosOtorgados")
                                                   : QStringLiteral("CuentaDesCuentosObtenidos"));
@@ -157,7 +159,7 @@ bool EsCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, const
         // By the alternative code first, then by the main one.
         QString codigo = CodigoOpcional;
         bool porOpcional = true;
-        hallada = ExisteCuenta(codigo, &rs, true, porOpcional);
+        hallada = core::ExisteCuenta(codigo, &rs, true, porOpcional);
     } else {
         return false;
     }
@@ -168,7 +170,7 @@ bool EsCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, const
             if (Iguales(medio, QLatin1String(m))) resultado = true;
         Descripcion = CampoRecortado(*rs, QStringLiteral("Descripcion"));
     }
-    if (rs) gDB->CierraRecordset(*rs);
+    if (rs) db::gDB->CierraRecordset(*rs);
     return resultado;
 }
 
@@ -235,3 +237,5 @@ QString CuentaRetencionOtra(const QString& Cuenta)
 }
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

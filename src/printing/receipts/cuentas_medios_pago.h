@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace printing {
+
 // The IVA, gross-income and income-tax retention accounts and the discount account of receipts
 // (EsCobranza) or payment orders, from TA_CUENTASIVA with its CFI_ fallbacks and the discount
 // keys of the configuration. Without a TA_CUENTASIVA row the retentions are empty and the discount
@@ -33,3 +35,5 @@ QString CuentaRetencionIIBB(const QString& Cuenta);
 QString CuentaRetencionOtra(const QString& Cuenta);
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

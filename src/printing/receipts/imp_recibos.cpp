@@ -21,6 +21,8 @@
 #include "printing/receipts/cuentas_medios_pago.h"
 #include "printing/receipts/recibo_formulas.h"
 
+namespace printing {
+
 namespace IMP_Recibos {
 namespace {
 
@@ -46,12 +48,12 @@ bool EsUnoDe(const QString& valor, std::initializer_list<const char*> lista)
     return false;
 }
 
-VbError ErrorVb(qint64 numero, const QString& descripcion)
+vb::VbError ErrorVb(qint64 numero, const QString& descripcion)
 {
-    return VbError{numero, descripcion, QString::fromLatin1(kRutinaRecibo), 0, QString()};
+    return vb::VbError{numero, descripcion, QString::fromLatin1(kRutinaRecibo), 0, QString()};
 }
 
-VbError ErrorObjetoCerrado()
+vb::VbError ErrorObjetoCerrado()
 {
     return ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
 }
@@ -59,28 +61,28 @@ VbError ErrorObjetoCerrado()
 // A field as text, Null as "".
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // A date field in the system's date form (dd/mm/yyyy).
 QString TextoFecha(const QVariant& v)
 {
-    const QVariant valor = gUtilidades->ValorCampo(v);
+    const QVariant valor = platform::gUtilidades->ValorCampo(v);
     if (valor.typeId() == QMetaType::QString) {
         if (const auto fecha = vb::ParseDate(valor.toString())) return vb::CStr(QVariant(*fecha));
     }
     return vb::CStr(valor);
 }
 
-Currency Numero(const QString& texto)
+vb::Currency Numero(const QString& texto)
 {
-    return gUtilidades->TextoANumero(texto);
+    return platform::gUtilidades->TextoANumero(texto);
 }
 
 // An amount of the rows: the configured decimals, no grouping.
 QString ImporteFila(const QString& texto)
 {
-    return FmtMoneda(texto, kDecimalesConfigurados, false);
+    return core::FmtMoneda(texto, core::kDecimalesConfigurados, false);
 }
 
 // The columns COLUMNA1..COLUMNA13 of the row being built; an unset one is saved as Null.
@@ -103,27 +105,27 @@ public:
           copias_(copias),
           items_(items),
           id_(sucursal + numero + letra),
-          tc4_(gUtilidades->CortarTexto(vb::Trim(tc), 4))
+          tc4_(platform::gUtilidades->CortarTexto(vb::Trim(tc), 4))
     {
         if (!vb::Trim(cuenta_).isEmpty())
-            clausulaCuenta_ =
-                QStringLiteral(" AND CUENTA = ") + DB_Dll::SQLValue(vb::Trim(cuenta_)) + QStringLiteral(" ");
+            clausulaCuenta_ = QStringLiteral(" AND CUENTA = ") + db::DB_Dll::SQLValue(vb::Trim(cuenta_)) +
+                              QStringLiteral(" ");
     }
 
     void Ejecutar();
 
 private:
     // One step under the procedure's error handling: true to go on, false to leave the call.
-    bool Paso(const std::function<VbError()>& paso);
-    VbError AbrirLista(const QString& sql, ado::Recordset& rs, long& filas);
-    VbError EjecutarDirecto(const QString& sql, std::unique_ptr<ado::Recordset>* resultado = nullptr);
-    VbError LadoIzquierdo(Fila& fila);
-    VbError LineaActual(Fila& fila, bool& sinClase);
-    VbError FormatoEfectivo(Fila& fila, const QString& descripcion);
-    VbError FormatoCheque(Fila& fila, const QString& descripcion);
-    VbError FormatoTarjeta(Fila& fila, const QString& descripcion);
+    bool Paso(const std::function<vb::VbError()>& paso);
+    vb::VbError AbrirLista(const QString& sql, ado::Recordset& rs, long& filas);
+    vb::VbError EjecutarDirecto(const QString& sql, std::unique_ptr<ado::Recordset>* resultado = nullptr);
+    vb::VbError LadoIzquierdo(Fila& fila);
+    vb::VbError LineaActual(Fila& fila, bool& sinClase);
+    vb::VbError FormatoEfectivo(Fila& fila, const QString& descripcion);
+    vb::VbError FormatoCheque(Fila& fila, const QString& descripcion);
+    vb::VbError FormatoTarjeta(Fila& fila, const QString& descripcion);
     bool LadoDePago(Fila& fila);
-    VbError GuardarFila(const Fila& fila);
+    vb::VbError GuardarFila(const Fila& fila);
     bool OtrosDocumentos();
     bool FilasEnBlanco();
     bool Copias();
@@ -145,10 +147,10 @@ private:
     bool aplicadosLideran_ = true;
 };
 
-bool Generador::Paso(const std::function<VbError()>& paso)
+bool Generador::Paso(const std::function<vb::VbError()>& paso)
 {
     for (;;) {
-        const VbError error = paso();
+        const vb::VbError error = paso();
         if (!error.isError()) return true;
         const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") +
                                 QString::number(error.Number) + QStringLiteral(") ") +
@@ -157,37 +159,37 @@ bool Generador::Paso(const std::function<VbError()>& paso)
             // Skipped as the suite skips them, but never without a trace: a receipt printed
             // short of a row can then be explained.
             platform::AppendErrorLog(
-                CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
+                core::CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
                 platform::FormatErrorLogLine(QDateTime::currentDateTime(), QString::fromLatin1(kRutinaRecibo),
                                              mensaje, 0));
             return true;
         }
-        const int respuesta = MostrarError(error, -1, QString::fromLatin1(kRutinaRecibo));
+        const int respuesta = core::MostrarError(error, -1, QString::fromLatin1(kRutinaRecibo));
         if (respuesta == kRespuestaReintentar) continue;
         return respuesta == kRespuestaIgnorar;
     }
 }
 
-VbError Generador::AbrirLista(const QString& sql, ado::Recordset& rs, long& filas)
+vb::VbError Generador::AbrirLista(const QString& sql, ado::Recordset& rs, long& filas)
 {
     filas = 0;
-    gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    db::gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.State() != ado::adStateOpen) return ErrorObjetoCerrado();
     filas = rs.RecordCount();
-    return VbError();
+    return vb::VbError();
 }
 
-VbError Generador::EjecutarDirecto(const QString& sql, std::unique_ptr<ado::Recordset>* resultado)
+vb::VbError Generador::EjecutarDirecto(const QString& sql, std::unique_ptr<ado::Recordset>* resultado)
 {
-    ado::Connection& cnn = gDB->Cnn();
+    ado::Connection& cnn = db::gDB->Cnn();
     std::unique_ptr<ado::Recordset> rs = cnn.Execute(sql, nullptr, -1);
     if (!rs) return ado::ExecuteError(cnn);
     if (resultado) *resultado = std::move(rs);
-    return VbError();
+    return vb::VbError();
 }
 
 // The applied voucher of the current entry: its id, date, total, applied amount and balance.
-VbError Generador::LadoIzquierdo(Fila& fila)
+vb::VbError Generador::LadoIzquierdo(Fila& fila)
 {
     const QString tipo = vb::CStr(aplicados_.Value(QStringLiteral("TCO_ORIGEN")));
     const QString sucursal = vb::CStr(aplicados_.Value(QStringLiteral("SUCURSAL_ORIGEN")));
@@ -197,24 +199,24 @@ VbError Generador::LadoIzquierdo(Fila& fila)
     if (aplicados_.LastError.isError()) return aplicados_.LastError;
     fila[2] = QString(tipo + QStringLiteral("-") + sucursal + numero + letra);
 
-    const QString tipo4 = DB_Dll::SQLValue(gUtilidades->CortarTexto(vb::Trim(tipo), 4));
-    const QString idOrigen = DB_Dll::SQLValue(QString(sucursal + numero + letra));
+    const QString tipo4 = db::DB_Dll::SQLValue(platform::gUtilidades->CortarTexto(vb::Trim(tipo), 4));
+    const QString idOrigen = db::DB_Dll::SQLValue(QString(sucursal + numero + letra));
     std::unique_ptr<ado::Recordset> rs;
     auto primeraFila = [&](const QString& sql, bool& hallada) {
         hallada = false;
-        const VbError error = EjecutarDirecto(sql, &rs);
+        const vb::VbError error = EjecutarDirecto(sql, &rs);
         if (error.isError()) return error;
         hallada = rs && rs->State() == ado::adStateOpen && !rs->Eof();
-        return VbError();
+        return vb::VbError();
     };
     bool hallada = false;
     if (aplicadosLideran_) {
-        const QString sistema = vb::CStr(gDB->DatosTabla(
+        const QString sistema = vb::CStr(db::gDB->DatosTabla(
             QStringLiteral("V_TA_CPTE"), tipo, QStringLiteral("SISTEMA"), QStringLiteral("Codigo")));
         const QString tabla = Iguales(vb::Trim(sistema), QStringLiteral("COMPRAS"))
                                   ? QStringLiteral("C_MV_CPTE")
                                   : QStringLiteral("V_MV_CPTE");
-        VbError error = primeraFila(
+        vb::VbError error = primeraFila(
             QStringLiteral("SELECT FECHA,IMPORTE FROM ") + tabla + QStringLiteral(" WHERE TC = ") + tipo4 +
                 QStringLiteral(" AND IDCOMPROBANTE = ") + idOrigen + QStringLiteral(" ") + clausulaCuenta_,
             hallada);
@@ -231,10 +233,10 @@ VbError Generador::LadoIzquierdo(Fila& fila)
             fila[9] = ImporteFila(Texto(rs->Value(QStringLiteral("IMPORTE"))));
         }
     } else {
-        VbError error = primeraFila(QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = ") +
-                                        tipo4 + QStringLiteral(" AND IDCOMPROBANTE = ") + idOrigen +
-                                        QStringLiteral(" ") + clausulaCuenta_,
-                                    hallada);
+        vb::VbError error = primeraFila(QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = ") +
+                                            tipo4 + QStringLiteral(" AND IDCOMPROBANTE = ") + idOrigen +
+                                            QStringLiteral(" ") + clausulaCuenta_,
+                                        hallada);
         if (error.isError()) return error;
         if (hallada) {
             fila[1] = TextoFecha(rs->Value(QStringLiteral("FECHA")));
@@ -242,9 +244,9 @@ VbError Generador::LadoIzquierdo(Fila& fila)
         } else {
             error = primeraFila(
                 QStringLiteral("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = ") +
-                    tipo4 + QStringLiteral(" AND SUCURSAL = ") + DB_Dll::SQLValue(sucursal) +
-                    QStringLiteral(" AND NUMERO = ") + DB_Dll::SQLValue(numero) +
-                    QStringLiteral(" AND LETRA = ") + DB_Dll::SQLValue(letra) + QStringLiteral(" ") +
+                    tipo4 + QStringLiteral(" AND SUCURSAL = ") + db::DB_Dll::SQLValue(sucursal) +
+                    QStringLiteral(" AND NUMERO = ") + db::DB_Dll::SQLValue(numero) +
+                    QStringLiteral(" AND LETRA = ") + db::DB_Dll::SQLValue(letra) + QStringLiteral(" ") +
                     clausulaCuenta_,
                 hallada);
             if (error.isError()) return error;
@@ -256,35 +258,36 @@ VbError Generador::LadoIzquierdo(Fila& fila)
         }
     }
 
-    const VbError error =
-        primeraFila(QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = ") + tipo4 +
-                        QStringLiteral(" AND SUCURSAL_ORIGEN = ") + DB_Dll::SQLValue(sucursal) +
-                        QStringLiteral(" AND NUMERO_ORIGEN = ") + DB_Dll::SQLValue(numero) +
-                        QStringLiteral(" AND LETRA_ORIGEN = ") + DB_Dll::SQLValue(letra) + clausulaCuenta_,
-                    hallada);
+    const vb::VbError error = primeraFila(
+        QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = ") + tipo4 +
+            QStringLiteral(" AND SUCURSAL_ORIGEN = ") + db::DB_Dll::SQLValue(sucursal) +
+            QStringLiteral(" AND NUMERO_ORIGEN = ") + db::DB_Dll::SQLValue(numero) +
+            QStringLiteral(" AND LETRA_ORIGEN = ") + db::DB_Dll::SQLValue(letra) + clausulaCuenta_,
+        hallada);
     if (error.isError()) return error;
     fila[11] = hallada ? ImporteFila(vb::CStr(rs->Value(QStringLiteral("SALDO")))) : QStringLiteral("0");
     fila[3] = ImporteFila(importe);
-    return VbError();
+    return vb::VbError();
 }
 
-VbError Generador::FormatoEfectivo(Fila& fila, const QString& descripcion)
+vb::VbError Generador::FormatoEfectivo(Fila& fila, const QString& descripcion)
 {
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
     const QVariant moneda = lineas_.Value(QStringLiteral("Moneda"));
-    const QVariant cotizacion = gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("Cotizacion")));
+    const QVariant cotizacion =
+        platform::gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("Cotizacion")));
     const QString lado = Texto(lineas_.Value(QStringLiteral("Debe-Haber")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     if (EsNulo(importe) || EsNulo(moneda)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
-    const Currency monto = Numero(vb::CStr(importe));
+    const vb::Currency monto = Numero(vb::CStr(importe));
     const bool negar = (EsUnoDe(tc_, {"PG", "OPG", "PGFP"}) && Iguales(lado, QStringLiteral("D"))) ||
                        (EsUnoDe(tc_, {"CB", "CBFP"}) && Iguales(lado, QStringLiteral("H")));
-    const Currency firmado = negar ? -monto : monto;
-    const bool extranjera = Numero(vb::CStr(moneda)) > Currency::fromInt(1);
+    const vb::Currency firmado = negar ? -monto : monto;
+    const bool extranjera = Numero(vb::CStr(moneda)) > vb::Currency::fromInt(1);
     QString cantidad = vb::CStr(importe);
     if (extranjera) {
-        const Currency cambio = Numero(vb::CStr(cotizacion));
-        if (cambio == Currency()) return ErrorVb(11, QStringLiteral("Division by zero"));
+        const vb::Currency cambio = Numero(vb::CStr(cotizacion));
+        if (cambio == vb::Currency()) return ErrorVb(11, QStringLiteral("Division by zero"));
         cantidad = CocienteTexto(monto, cambio);
     }
     fila[4] = descripcion;
@@ -295,13 +298,13 @@ VbError Generador::FormatoEfectivo(Fila& fila, const QString& descripcion)
     if (extranjera)
         fila[6] = QStringLiteral("Cotiz: ") + vb::CStr(cotizacion) + QStringLiteral(" Cant: ") + cantidad;
     totales_.mediosPago += firmado;
-    return VbError();
+    return vb::VbError();
 }
 
-VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
+vb::VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
 {
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
-    const QVariant propio = gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("ChPropio")));
+    const QVariant propio = platform::gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("ChPropio")));
     const QString numero = Texto(lineas_.Value(QStringLiteral("NROCOMPROBANTEBANCARIO")));
     const QString librador = vb::Trim(Texto(lineas_.Value(QStringLiteral("tj_observaciones"))));
     const QString banco = Texto(lineas_.Value(QStringLiteral("IdBanco")));
@@ -313,22 +316,24 @@ VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
     fila[4] = esPropio ? descripcion + QStringLiteral("(Propio)") : descripcion;
     QString comprobante = numero.toUpper();
     if (textoLibrador_ && !librador.isEmpty())
-        comprobante += QStringLiteral(" (") +
-                       gUtilidades->QuitarCaracteres(librador, QStringLiteral("-"), QStringLiteral("/")) +
-                       QStringLiteral(")");
+        comprobante +=
+            QStringLiteral(" (") +
+            platform::gUtilidades->QuitarCaracteres(librador, QStringLiteral("-"), QStringLiteral("/")) +
+            QStringLiteral(")");
     fila[5] = comprobante;
-    fila[6] = banco + QStringLiteral("-") +
-              vb::CStr(gDB->DatosTabla(QStringLiteral("V_TA_BANCOS"), banco, QStringLiteral("DESCRIPCION"),
-                                       QStringLiteral("IDBANCO"), 8, QString(), true, false));
+    fila[6] =
+        banco + QStringLiteral("-") +
+        vb::CStr(db::gDB->DatosTabla(QStringLiteral("V_TA_BANCOS"), banco, QStringLiteral("DESCRIPCION"),
+                                     QStringLiteral("IDBANCO"), 8, QString(), true, false));
     fila[7] = TextoFecha(vencimiento);
-    const Currency monto = Numero(vb::CStr(importe));
+    const vb::Currency monto = Numero(vb::CStr(importe));
     fila[8] = ImporteDosDecimales(monto);
     fila[10] = kMonedaLocal;
     totales_.mediosPago += monto;
-    return VbError();
+    return vb::VbError();
 }
 
-VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
+vb::VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
 {
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
     const QString cupon = Texto(lineas_.Value(QStringLiteral("TJ_NroCupon")));
@@ -340,16 +345,16 @@ VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
     fila[5] = cupon.toUpper();
     if (!EsNulo(socio)) fila[6] = QStringLiteral("Socio: ") + vb::CStr(socio);
     fila[7] = QStringLiteral(" Nº Cuotas ") + cuotas;
-    const Currency monto = Numero(vb::CStr(importe));
+    const vb::Currency monto = Numero(vb::CStr(importe));
     fila[8] = ImporteDosDecimales(monto);
     fila[10] = kMonedaLocal;
     totales_.mediosPago += monto;
-    return VbError();
+    return vb::VbError();
 }
 
 // The current payment line: summed into a retention or the discount, printed on the row, or of
 // no class (`sinClase`), which the caller passes over.
-VbError Generador::LineaActual(Fila& fila, bool& sinClase)
+vb::VbError Generador::LineaActual(Fila& fila, bool& sinClase)
 {
     sinClase = false;
     const QString cuentaLinea = Texto(lineas_.Value(QStringLiteral("Cuenta")));
@@ -369,31 +374,32 @@ VbError Generador::LineaActual(Fila& fila, bool& sinClase)
     if (!dePartida && Iguales(cuentaDescuento_, cuenta_)) cuentaDescuento_.clear();
     if (vb::Trim(totales_.concepto).isEmpty()) totales_.concepto = vb::Trim(detalle);
 
-    const Currency monto = Numero(importe);
+    const vb::Currency monto = Numero(importe);
     if (Iguales(CuentaRetencionOtra(cuentaLinea), cuentaLinea)) {
         QString auxiliar;
-        if (Iguales(Cfg(QStringLiteral("CTA_RET_OTRA_") + cuentaLinea, auxiliar, QStringLiteral("DATOS")),
-                    QStringLiteral("SU")))
+        if (Iguales(
+                core::Cfg(QStringLiteral("CTA_RET_OTRA_") + cuentaLinea, auxiliar, QStringLiteral("DATOS")),
+                QStringLiteral("SU")))
             totales_.retSUSS += monto;
         else
             totales_.retOtras += monto;
-        return VbError();
+        return vb::VbError();
     }
     if (Iguales(CuentaRetencionIVA(cuentaLinea), cuentaLinea)) {
         totales_.retIVA += monto;
-        return VbError();
+        return vb::VbError();
     }
     if (Iguales(CuentaRetencionIIBB(cuentaLinea), cuentaLinea)) {
         totales_.retIIBB += monto;
-        return VbError();
+        return vb::VbError();
     }
     if (Iguales(CuentaRetencionGanancias(cuentaLinea), cuentaLinea)) {
         totales_.retGanancias += monto;
-        return VbError();
+        return vb::VbError();
     }
     if (Iguales(cuentaLinea, cuentaDescuento_)) {
         totales_.descuentos += monto;
-        return VbError();
+        return vb::VbError();
     }
     if (efectivo && !dePartida) return FormatoEfectivo(fila, descripcion);
 
@@ -415,7 +421,7 @@ VbError Generador::LineaActual(Fila& fila, bool& sinClase)
         return FormatoEfectivo(fila, descripcionDC);
 
     sinClase = true;
-    return VbError();
+    return vb::VbError();
 }
 
 // The payment side of the row: lines of no class are passed over until one is printed or
@@ -431,12 +437,12 @@ bool Generador::LadoDePago(Fila& fila)
     }
 }
 
-VbError Generador::GuardarFila(const Fila& fila)
+vb::VbError Generador::GuardarFila(const Fila& fila)
 {
-    filas_.LastError = VbError();
+    filas_.LastError = vb::VbError();
     if (filas_.State() != ado::adStateOpen) return ErrorObjetoCerrado();
     filas_.AddNew();
-    filas_.Fields(QStringLiteral("Usuario")).setValue(gPuesto);
+    filas_.Fields(QStringLiteral("Usuario")).setValue(core::gPuesto);
     filas_.Fields(QStringLiteral("TC")).setValue(tc_);
     filas_.Fields(QStringLiteral("IdComprobante")).setValue(id_);
     filas_.Fields(QStringLiteral("IdComplemento")).setValue(QStringLiteral("0"));
@@ -446,16 +452,17 @@ VbError Generador::GuardarFila(const Fila& fila)
         if (valor) filas_.Fields(QStringLiteral("COLUMNA") + QString::number(n)).setValue(*valor);
     }
     if (filas_.LastError.isError()) {
-        const VbError error = filas_.LastError;
+        const vb::VbError error = filas_.LastError;
         filas_.CancelUpdate();
         return error;
     }
     if (!filas_.Update()) {
-        const VbError error = filas_.LastError.isError() ? filas_.LastError : ado::ExecuteError(gDB->Cnn());
+        const vb::VbError error =
+            filas_.LastError.isError() ? filas_.LastError : ado::ExecuteError(db::gDB->Cnn());
         filas_.CancelUpdate();
         return error;
     }
-    return VbError();
+    return vb::VbError();
 }
 
 bool Generador::OtrosDocumentos()
@@ -471,10 +478,10 @@ bool Generador::OtrosDocumentos()
         return true;
     // The voucher itself is left out by its type without regard to the blanks it is stored with.
     const QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = ") +
-                        DB_Dll::SQLValue(tc4_) + QStringLiteral(" AND IDCOMPROBANTE_PRINT = ") +
-                        DB_Dll::SQLValue(id_) + QStringLiteral(" AND ") + tipos + clausulaCuenta_ +
-                        QStringLiteral(" AND NOT (RTRIM(TC) = ") + DB_Dll::SQLValue(vb::Trim(tc_)) +
-                        QStringLiteral(" AND IDCOMPROBANTE = ") + DB_Dll::SQLValue(id_) +
+                        db::DB_Dll::SQLValue(tc4_) + QStringLiteral(" AND IDCOMPROBANTE_PRINT = ") +
+                        db::DB_Dll::SQLValue(id_) + QStringLiteral(" AND ") + tipos + clausulaCuenta_ +
+                        QStringLiteral(" AND NOT (RTRIM(TC) = ") + db::DB_Dll::SQLValue(vb::Trim(tc_)) +
+                        QStringLiteral(" AND IDCOMPROBANTE = ") + db::DB_Dll::SQLValue(id_) +
                         QStringLiteral(") ORDER BY IDCOMPROBANTE_PRINT");
     ado::Recordset documentos;
     long cantidad = 0;
@@ -497,7 +504,7 @@ bool Generador::OtrosDocumentos()
         if (!seguir) return false;
         documentos.MoveNext();
     }
-    gDB->CierraRecordset(documentos);
+    db::gDB->CierraRecordset(documentos);
     return true;
 }
 
@@ -505,17 +512,18 @@ bool Generador::FilasEnBlanco()
 {
     if (items_ == -1) return true;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = ") +
-                        DB_Dll::SQLValue(tc_) + QStringLiteral(" AND IdComprobante = ") +
-                        DB_Dll::SQLValue(id_) + QStringLiteral(" AND Usuario = ") + DB_Dll::SQLValue(gPuesto);
+                        db::DB_Dll::SQLValue(tc_) + QStringLiteral(" AND IdComprobante = ") +
+                        db::DB_Dll::SQLValue(id_) + QStringLiteral(" AND Usuario = ") +
+                        db::DB_Dll::SQLValue(core::gPuesto);
     long cantidad = 0;
     if (!Paso([&] {
             ado::Recordset rs;
             long filas = 0;
-            const VbError error = AbrirLista(sql, rs, filas);
+            const vb::VbError error = AbrirLista(sql, rs, filas);
             if (error.isError()) return error;
             cantidad = long(vb::Val(vb::CStr(rs.Fields(0).Value())));
-            gDB->CierraRecordset(rs);
-            return VbError();
+            db::gDB->CierraRecordset(rs);
+            return vb::VbError();
         }))
         return false;
     if (cantidad == 0 || cantidad >= items_) return true;
@@ -523,8 +531,8 @@ bool Generador::FilasEnBlanco()
         QStringLiteral(
             " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) "
             "VALUES (") +
-        DB_Dll::SQLValue(tc_) + QStringLiteral(",") + DB_Dll::SQLValue(id_) + QStringLiteral(",0,") +
-        DB_Dll::SQLValue(gPuesto) + QStringLiteral(",'  ','1')");
+        db::DB_Dll::SQLValue(tc_) + QStringLiteral(",") + db::DB_Dll::SQLValue(id_) + QStringLiteral(",0,") +
+        db::DB_Dll::SQLValue(core::gPuesto) + QStringLiteral(",'  ','1')");
     for (long n = cantidad; n < items_; ++n)
         if (!Paso([&] { return EjecutarDirecto(insercion); })) return false;
     return true;
@@ -540,9 +548,10 @@ bool Generador::Copias()
                 "PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11, Tipo) SELECT TC, Usuario, Seccion, "
                 "IdComprobante, IdComplemento, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, "
                 "COLUMNA7, COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11, ") +
-            DB_Dll::SQLValue(QString::number(copia)) + QStringLiteral(" FROM AUX_MV_CPTE WHERE Usuario = ") +
-            DB_Dll::SQLValue(gPuesto) + QStringLiteral(" AND TC = ") + DB_Dll::SQLValue(tc_) +
-            QStringLiteral(" AND IdComprobante = ") + DB_Dll::SQLValue(id_) +
+            db::DB_Dll::SQLValue(QString::number(copia)) +
+            QStringLiteral(" FROM AUX_MV_CPTE WHERE Usuario = ") + db::DB_Dll::SQLValue(core::gPuesto) +
+            QStringLiteral(" AND TC = ") + db::DB_Dll::SQLValue(tc_) +
+            QStringLiteral(" AND IdComprobante = ") + db::DB_Dll::SQLValue(id_) +
             QStringLiteral(" AND Tipo = '1'");
         if (!Paso([&] { return EjecutarDirecto(sql); })) return false;
     }
@@ -551,24 +560,24 @@ bool Generador::Copias()
 
 bool Generador::RespaldoRetenciones()
 {
-    const QString sql = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = ") + DB_Dll::SQLValue(tc4_) +
-                        QStringLiteral(" AND IDCOMPROBANTE = ") + DB_Dll::SQLValue(id_);
+    const QString sql = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = ") + db::DB_Dll::SQLValue(tc4_) +
+                        QStringLiteral(" AND IDCOMPROBANTE = ") + db::DB_Dll::SQLValue(id_);
     auto leer = [&](const std::function<void(ado::Recordset&)>& usar) {
         return Paso([&] {
             ado::Recordset rs;
             long filas = 0;
-            const VbError error = AbrirLista(sql, rs, filas);
+            const vb::VbError error = AbrirLista(sql, rs, filas);
             if (error.isError()) return error;
             if (!rs.Eof()) usar(rs);
-            const VbError lectura = rs.LastError;
-            gDB->CierraRecordset(rs);
+            const vb::VbError lectura = rs.LastError;
+            db::gDB->CierraRecordset(rs);
             return lectura;
         });
     };
     auto monto = [](ado::Recordset& rs, const char* campo) {
         return Numero(Texto(rs.Value(QLatin1String(campo))));
     };
-    if (totales_.retGanancias + totales_.retIVA + totales_.retIIBB + totales_.descuentos == Currency() &&
+    if (totales_.retGanancias + totales_.retIVA + totales_.retIIBB + totales_.descuentos == vb::Currency() &&
         cantidadLineas_ == 0) {
         if (!leer([&](ado::Recordset& rs) {
                 totales_.retGanancias = monto(rs, "RetGan_Importe");
@@ -579,7 +588,7 @@ bool Generador::RespaldoRetenciones()
             }))
             return false;
     }
-    if (totales_.retSUSS == Currency()) {
+    if (totales_.retSUSS == vb::Currency()) {
         if (!leer([&](ado::Recordset& rs) { totales_.retSUSS = monto(rs, "retsuss_importe"); })) return false;
     }
     return true;
@@ -588,17 +597,18 @@ bool Generador::RespaldoRetenciones()
 void Generador::Ejecutar()
 {
     QString auxiliar;
-    textoLibrador_ = Iguales(Cfg(QStringLiteral("IncluirCuitLibrador"), auxiliar, QStringLiteral("DATOS")),
-                             QStringLiteral("SI"));
+    textoLibrador_ =
+        Iguales(core::Cfg(QStringLiteral("IncluirCuitLibrador"), auxiliar, QStringLiteral("DATOS")),
+                QStringLiteral("SI"));
     esCobranza_ = EsUnoDe(tc_, {"CB", "CBFP", "CBCT"});
     CuentaIVADF(cuentaRetIVA_, cuentaRetIB_, cuentaRetGanancias_, cuentaDescuento_, esCobranza_);
 
-    gDB->EjecutaConsultaSQL(QStringLiteral("DELETE AUX_MV_CPTE WHERE USUARIO = ") +
-                            DB_Dll::SQLValue(gPuesto));
+    db::gDB->EjecutaConsultaSQL(QStringLiteral("DELETE AUX_MV_CPTE WHERE USUARIO = ") +
+                                db::DB_Dll::SQLValue(core::gPuesto));
     if (!Paso([&] {
-            gDB->AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE "), filas_, nullptr,
-                                ado::adOpenDynamic, ado::adLockOptimistic);
-            return filas_.State() == ado::adStateOpen ? VbError() : ErrorObjetoCerrado();
+            db::gDB->AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE "), filas_, nullptr,
+                                    ado::adOpenDynamic, ado::adLockOptimistic);
+            return filas_.State() == ado::adStateOpen ? vb::VbError() : ErrorObjetoCerrado();
         }))
         return;
 
@@ -608,14 +618,16 @@ void Generador::Ejecutar()
             "SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
             "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION  WHERE "
             "TC_PRINT = ") +
-        DB_Dll::SQLValue(tc4_) + QStringLiteral(" AND IDCOMPROBANTE_PRINT = ") + DB_Dll::SQLValue(id_) +
+        db::DB_Dll::SQLValue(tc4_) + QStringLiteral(" AND IDCOMPROBANTE_PRINT = ") +
+        db::DB_Dll::SQLValue(id_) +
         QStringLiteral(
             " GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
             "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN");
-    const QString sqlLineas =
-        QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = ") + DB_Dll::SQLValue(tc4_) +
-        QStringLiteral(" AND SUCURSAL = ") + DB_Dll::SQLValue(sucursal_) + QStringLiteral(" AND NUMERO = ") +
-        DB_Dll::SQLValue(numero_) + QStringLiteral(" AND LETRA = ") + DB_Dll::SQLValue(letra_);
+    const QString sqlLineas = QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = ") +
+                              db::DB_Dll::SQLValue(tc4_) + QStringLiteral(" AND SUCURSAL = ") +
+                              db::DB_Dll::SQLValue(sucursal_) + QStringLiteral(" AND NUMERO = ") +
+                              db::DB_Dll::SQLValue(numero_) + QStringLiteral(" AND LETRA = ") +
+                              db::DB_Dll::SQLValue(letra_);
     if (!Paso([&] { return AbrirLista(sqlAplicados, aplicados_, cantidadAplicados); })) return;
     if (!Paso([&] { return AbrirLista(sqlLineas, lineas_, cantidadLineas_); })) return;
 
@@ -642,9 +654,9 @@ void Generador::Ejecutar()
     if (!FilasEnBlanco()) return;
     if (!Copias()) return;
     if (!RespaldoRetenciones()) return;
-    gDB->CierraRecordset(filas_);
-    gDB->CierraRecordset(aplicados_);
-    gDB->CierraRecordset(lineas_);
+    db::gDB->CierraRecordset(filas_);
+    db::gDB->CierraRecordset(aplicados_);
+    db::gDB->CierraRecordset(lineas_);
     ArmarFormulasRecibo(totales_, tc_, formulas_);
 }
 
@@ -658,3 +670,5 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
 }
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace printing {
+
 namespace IMP_Recibos {
 
 inline constexpr const char* kRutinaRecibo = "GeneraAuxiliarRecibo_PagoCobranza";
@@ -27,3 +29,5 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
                                        qint32 CopiasPorPagina, qint32 Items);
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

@@ -4,6 +4,8 @@
 #include "platform/runtime/program_locale.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace printing {
+
 namespace IMP_Recibos {
 namespace {
 
@@ -13,9 +15,9 @@ QString SeparadorDecimal()
 }
 
 // A formula amount: two decimals, thousands grouped, as the user's locale writes them.
-QString Formateado(Currency valor)
+QString Formateado(vb::Currency valor)
 {
-    return FmtMoneda(TextoMoneda(valor), 2, true);
+    return core::FmtMoneda(TextoMoneda(valor), 2, true);
 }
 
 QString Literal(const QString& valor)
@@ -31,12 +33,12 @@ QString Asignacion(const QString& nombre, const QString& valor)
 
 }  // namespace
 
-QString TextoMoneda(Currency valor)
+QString TextoMoneda(vb::Currency valor)
 {
     return valor.toPlainString().replace(QLatin1Char('.'), SeparadorDecimal());
 }
 
-QString ImporteDosDecimales(Currency valor)
+QString ImporteDosDecimales(vb::Currency valor)
 {
     const qint64 raw = valor.raw();
     const quint64 magnitud = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
@@ -47,7 +49,7 @@ QString ImporteDosDecimales(Currency valor)
     return texto;
 }
 
-QString CocienteTexto(Currency dividendo, Currency divisor)
+QString CocienteTexto(vb::Currency dividendo, vb::Currency divisor)
 {
     const bool negativo = (dividendo.raw() < 0) != (divisor.raw() < 0) && dividendo.raw() != 0;
     const unsigned __int128 n = dividendo.raw() < 0 ? (unsigned __int128)(-(__int128)dividendo.raw())
@@ -115,7 +117,7 @@ void ArmarFormulasRecibo(const TotalesRecibo& t, const QString& TC, QStringList&
     QString aplicado = Formateado(t.aplicado);
     aplicado.replace(QLatin1Char(','), QLatin1Char('.'));
     const QString enLetras =
-        NombrePropio(NroALetra(TextoMoneda(t.mediosPago), std::nullopt, QStringLiteral(" Pesos ")));
+        NombrePropio(core::NroALetra(TextoMoneda(t.mediosPago), std::nullopt, QStringLiteral(" Pesos ")));
 
     escribir(Asignacion(QStringLiteral("Prm_ImporteCpte"), Formateado(t.comprobantes)));
     escribir(Asignacion(QStringLiteral("Prm_ImporteAplicado"), aplicado));
@@ -127,16 +129,18 @@ void ArmarFormulasRecibo(const TotalesRecibo& t, const QString& TC, QStringList&
     escribir(Asignacion(QStringLiteral("Prm_RetIBrtos"), Formateado(t.retIIBB)));
     escribir(Asignacion(QStringLiteral("Prm_RetSUSS"), Formateado(t.retSUSS)));
     escribir(Asignacion(QStringLiteral("Prm_DescuentosOtorgados"), Formateado(t.descuentos)));
-    escribir(Asignacion(QStringLiteral("Prm_Concepto"), gUtilidades->NormalizarTexto(t.concepto)));
+    escribir(Asignacion(QStringLiteral("Prm_Concepto"), platform::gUtilidades->NormalizarTexto(t.concepto)));
 
-    const Currency diferencia = t.mediosPago + t.descuentos + t.retGanancias + t.retIIBB + t.retIVA +
-                                t.retOtras + t.retSUSS - t.aplicado;
+    const vb::Currency diferencia = t.mediosPago + t.descuentos + t.retGanancias + t.retIIBB + t.retIVA +
+                                    t.retOtras + t.retSUSS - t.aplicado;
     if (TC.left(2).compare(QStringLiteral("CB"), Qt::CaseInsensitive) == 0)
         escribir(QStringLiteral("TOTAL =  '") + Formateado(diferencia) + QStringLiteral("'"));
-    else if (diferencia > Currency())
+    else if (diferencia > vb::Currency())
         escribir(QStringLiteral("Anticipo =  '") + Formateado(diferencia) + QStringLiteral("'"));
     else
         escribir(QStringLiteral("Anticipo =  '0'"));
 }
 
 }  // namespace IMP_Recibos
+
+}  // namespace printing

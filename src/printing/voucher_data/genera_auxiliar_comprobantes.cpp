@@ -23,6 +23,8 @@
 #include "printing/voucher_data/py_qr.h"
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 namespace ModGlobal {
 namespace {
 
@@ -47,7 +49,7 @@ bool EsSi(const QString& valor)
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // A type code fitted to four characters: cut, never filled, so that "OT" stays "OT".
@@ -58,12 +60,12 @@ QString Ajustar4(const QString& tc)
 
 QString Q(const QString& texto)
 {
-    return DB_Dll::SQLValue(texto);
+    return db::DB_Dll::SQLValue(texto);
 }
 
 QString Monto(const QString& texto)
 {
-    return FmtMoneda(texto, kDecimalesConfigurados, false);
+    return core::FmtMoneda(texto, core::kDecimalesConfigurados, false);
 }
 
 QString SinComillas(const QString& texto)
@@ -94,7 +96,7 @@ qint64 Entero(const QString& texto)
 
 std::optional<QDate> Fecha(const QVariant& v)
 {
-    const QVariant valor = gUtilidades->ValorCampo(v);
+    const QVariant valor = platform::gUtilidades->ValorCampo(v);
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
     if (valor.typeId() == QMetaType::QDate) return valor.toDate();
     if (const auto d = vb::ParseDate(vb::CStr(valor))) return d->date();
@@ -117,12 +119,12 @@ private:
     void Problema(const QString& paso, const QString& detalle);
     bool Sql(const QString& sentencia, const QString& paso);
     bool Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso);
-    bool Insertar(std::vector<CampoValor>& campos, const QString& paso);
-    void Par(std::vector<CampoValor>& campos, const char* columna, const QString& literal)
+    bool Insertar(std::vector<db::CampoValor>& campos, const QString& paso);
+    void Par(std::vector<db::CampoValor>& campos, const char* columna, const QString& literal)
     {
-        campos.push_back(CampoValor{QString::fromLatin1(columna), literal});
+        campos.push_back(db::CampoValor{QString::fromLatin1(columna), literal});
     }
-    void Claves(std::vector<CampoValor>& campos, const QString& tipo);
+    void Claves(std::vector<db::CampoValor>& campos, const QString& tipo);
     QString Donde() const;
 
     QString LogoFormulario(const QString& tcPasado, const QString& listaId);
@@ -136,7 +138,7 @@ private:
     void LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9);
     // Discount, taxes, control and units (Columna10..15), taken alike for an item row and for a
     // pending order's row.
-    void ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs);
+    void ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs);
     void FilaDespacho();
     void FilaLotes();
     void PendientesNP();
@@ -165,14 +167,14 @@ void Constructor::Problema(const QString& paso, const QString& detalle)
     const QString linea = tc_ + QLatin1Char(' ') + id_ + QStringLiteral(" - ") + paso + QStringLiteral(": ") +
                           vb::Trim(detalle);
     problemas_ << linea;
-    platform::AppendErrorLog(CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
+    platform::AppendErrorLog(core::CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
                              platform::FormatErrorLogLine(QDateTime::currentDateTime(), kRutina, linea, 0));
 }
 
 bool Constructor::Sql(const QString& sentencia, const QString& paso)
 {
-    gDB->EjecutaConsultaSQL(sentencia);
-    ado::Connection& cnn = gDB->Cnn();
+    db::gDB->EjecutaConsultaSQL(sentencia);
+    ado::Connection& cnn = db::gDB->Cnn();
     if (cnn.Errors.Count() == 0) return true;
     Problema(paso, cnn.Errors[0].Description);
     return false;
@@ -180,23 +182,23 @@ bool Constructor::Sql(const QString& sentencia, const QString& paso)
 
 bool Constructor::Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso)
 {
-    gDB->AbrirRecordset(sentencia, rs);
+    db::gDB->AbrirRecordset(sentencia, rs);
     if (rs.State() == ado::adStateOpen) return true;
     Problema(paso, rs.LastError.isError() ? rs.LastError.Description : QStringLiteral("no se pudo leer"));
     return false;
 }
 
-bool Constructor::Insertar(std::vector<CampoValor>& campos, const QString& paso)
+bool Constructor::Insertar(std::vector<db::CampoValor>& campos, const QString& paso)
 {
     QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-    ArmarCamposValores(sentencia, campos, true);
+    db::ArmarCamposValores(sentencia, campos, true);
     return Sql(sentencia, paso);
 }
 
-void Constructor::Claves(std::vector<CampoValor>& campos, const QString& tipo)
+void Constructor::Claves(std::vector<db::CampoValor>& campos, const QString& tipo)
 {
     // Entry 0 of a field list stays empty: the statement builder starts at entry 1.
-    campos.assign(1, CampoValor{});
+    campos.assign(1, db::CampoValor{});
     Par(campos, "Usuario", Q(clave_));
     Par(campos, "TC", Q(tc_));
     Par(campos, "IdComprobante", Q(id_));
@@ -215,9 +217,9 @@ QString Constructor::Donde() const
 QString Constructor::LogoFormulario(const QString& tcPasado, const QString& listaId)
 {
     auto regla = [](const char* clave) {
-        if (!EsSi(vb::Trim(Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
-        return EsSi(vb::Trim(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
-                                                                                 : QStringLiteral("CE");
+        if (!EsSi(vb::Trim(core::Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
+        return EsSi(vb::Trim(core::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
+                                                                                       : QStringLiteral("CE");
     };
     const QString tc = vb::Trim(tcPasado);
     if (EsUnoDe(tc, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
@@ -273,8 +275,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                                   const QString& numHasta, const QString& letHasta, const QString& compHasta,
                                   const QString& listaId, const QString& listaIdComprobante, bool acumular)
 {
-    entregadoMostrador_ = EsSi(Cfg(QStringLiteral("entregado_mostrador")));
-    ocultarHorasOT_ = EsSi(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
+    entregadoMostrador_ = EsSi(core::Cfg(QStringLiteral("entregado_mostrador")));
+    ocultarHorasOT_ = EsSi(core::Cfg(QStringLiteral("NoMostrarImportesEnOT")));
     QStringList descartados;
     const QString ids = vb::Trim(listaId).isEmpty() ? QString() : ListaNumeros(listaId, descartados);
     logo_ = LogoFormulario(TC, ids);
@@ -288,8 +290,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                     ListaComprobantes(listaIdComprobante, descartados) + QStringLiteral(")");
     } else if (!ids.isEmpty() && todo) {
         condicion = QStringLiteral(" WHERE ID IN(") + ids + QStringLiteral(")");
-        TC = Ajustar4(vb::CStr(
-            gDB->DatosTabla(QStringLiteral("v_mv_cpte"), ids, QStringLiteral("tc"), QStringLiteral("id"))));
+        TC = Ajustar4(vb::CStr(db::gDB->DatosTabla(QStringLiteral("v_mv_cpte"), ids, QStringLiteral("tc"),
+                                                   QStringLiteral("id"))));
     } else if (!ids.isEmpty()) {
         condicion = QStringLiteral(" WHERE TC = ") + Q(TC) + QStringLiteral(" AND ID IN(") + ids +
                     QStringLiteral(")");
@@ -323,9 +325,9 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
             Comprobante();
             if (!cpte_.MoveNext()) break;
         }
-        gDB->CierraRecordset(cpte_);
+        db::gDB->CierraRecordset(cpte_);
     }
-    gCamposSQL.clear();
+    db::gCamposSQL.clear();
     return problemas_;
 }
 
@@ -341,7 +343,7 @@ void Constructor::Comprobante()
 
     cae_.clear();
     if (EsUnoDe(tc_, {"FC", "NC", "ND"}))
-        cae_ = Texto(gDB->DatosTabla(
+        cae_ = Texto(db::gDB->DatosTabla(
             QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id_, QStringLiteral("CAE"),
             QStringLiteral("IDCOMPROBANTE"), 8,
             QStringLiteral(" TC=") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE=") + Q(id_)));
@@ -351,22 +353,22 @@ void Constructor::Comprobante()
 
     moneda_ = Texto(cpte_.Value(QStringLiteral("Moneda")));
     if (vb::Trim(moneda_).isEmpty()) moneda_ = QStringLiteral("1");
-    extranjera_ = gUtilidades->TextoANumero(moneda_) > Currency::fromInt(1);
+    extranjera_ = platform::gUtilidades->TextoANumero(moneda_) > vb::Currency::fromInt(1);
     const QString importe = Texto(cpte_.Value(QStringLiteral("Importe")));
     if (extranjera_) {
         const QString palabra =
-            Texto(gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
-                                  QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
-        letras_ = NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
+            Texto(db::gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
+                                      QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
+        letras_ = core::NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
     } else {
-        letras_ = NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
+        letras_ = core::NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
     }
 
     if (idTarea_.isEmpty()) Encabezado();
     GenerarDatosQR();
     Tareas();
     Insumos();
-    if (Iguales(tc_, QStringLiteral("RM")) && EsSi(Cfg(QStringLiteral("RETAIL")))) PendientesNP();
+    if (Iguales(tc_, QStringLiteral("RM")) && EsSi(core::Cfg(QStringLiteral("RETAIL")))) PendientesNP();
     Observaciones();
     if (idTarea_.isEmpty()) PieDePagina();
     TextosDelComprobante();
@@ -380,7 +382,7 @@ void Constructor::Encabezado()
                rs, QStringLiteral("Encabezado")))
         return;
     const QString texto = rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
-    std::vector<CampoValor> campos;
+    std::vector<db::CampoValor> campos;
     Claves(campos, QString());
     Par(campos, "Encabezado", Q(texto));
     Insertar(campos, QStringLiteral("Encabezado"));
@@ -394,7 +396,7 @@ void Constructor::PieDePagina()
                rs, QStringLiteral("Pie de pagina")) ||
         rs.Eof())
         return;
-    std::vector<CampoValor> campos;
+    std::vector<db::CampoValor> campos;
     Claves(campos, QString());
     Par(campos, "PieDePagina", Q(Texto(rs.Value(QStringLiteral("Observacion")))));
     Insertar(campos, QStringLiteral("Pie de pagina"));
@@ -406,7 +408,7 @@ void Constructor::IniciarSeccion()
     const int mitad = copias_ < 1 ? 0 : copias_ / 2;
     int i = 0;
     do {
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         if (i == mitad) {
             Claves(campos, QStringLiteral("M"));
             Par(campos, "Seccion", Q(titulo_));
@@ -437,7 +439,7 @@ void Constructor::TextosDelComprobante()
     const QString unidad = Texto(cpte_.Value(QStringLiteral("UNegocio")));
     if (unidad.isEmpty()) return;
     const QString forma =
-        vb::Left(vb::Trim(CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
+        vb::Left(vb::Trim(core::CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
     if (forma.isEmpty()) return;
     Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET FormaDePago=") + Q(forma) + Donde(),
         QStringLiteral("Forma de pago"));
@@ -456,8 +458,9 @@ void Constructor::GenerarDatosQR()
         QVariantList v;
         v << qint16(1);
         v << (fecha ? fecha->toString(QStringLiteral("yyyy-MM-dd")) : QString());
-        v << gUtilidades->QuitarCaracteres(vb::Trim(Cfg(QStringLiteral("CUIT"))), QStringLiteral("-"),
-                                           QStringLiteral(" "), QStringLiteral("/"));
+        v << platform::gUtilidades->QuitarCaracteres(vb::Trim(core::Cfg(QStringLiteral("CUIT"))),
+                                                     QStringLiteral("-"), QStringLiteral(" "),
+                                                     QStringLiteral("/"));
         v << qint32(Entero(sucursal_));
         v << qint32(Stuff10::TipoCpteAfip(tc_, letra_, facturaCredito_));
         v << qint32(Entero(numero_));
@@ -489,19 +492,20 @@ void Constructor::GenerarDatosQR()
         }
         v << codigoMoneda << cotizacion;
         v << qint16(Stuff10::TipoDocAfip(Texto(cpte_.Value(QStringLiteral("documentotipo")))));
-        v << gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
-                                           QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("/"));
+        v << platform::gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
+                                                     QStringLiteral("-"), QStringLiteral(" "),
+                                                     QStringLiteral("/"));
         v << QStringLiteral("A") << cae_;
         resultado = qr.GenerarImagen(v);
         if (vb::Trim(resultado).isEmpty()) Problema(paso, QStringLiteral("no se genero la imagen QR"));
     }
 
-    const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
-    QString inicio = vb::Trim(Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
+    const QString carpeta = platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
+    QString inicio = vb::Trim(core::Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
     if (inicio.isEmpty()) {
         inicio = QStringLiteral("01/12/2024");
-        GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false, QStringLiteral("DATOS"),
-                 true, false);
+        core::GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false,
+                       QStringLiteral("DATOS"), true, false);
     }
     const std::optional<QDateTime> desde = vb::ParseDate(inicio);
     // A start date that is not a date counts as passed, as does a voucher without a date.
@@ -509,13 +513,14 @@ void Constructor::GenerarDatosQR()
     const QString logoAgencia =
         platform::FindFileIgnoringCase(vb::Left(carpeta, carpeta.size() - 1),
                                        arca ? QStringLiteral("ARCA.PNG") : QStringLiteral("AFIP.PNG"));
-    QString logoEmpresa = CompletarRuta(Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
+    QString logoEmpresa =
+        CompletarRuta(core::Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
     if (!logoEmpresa.isEmpty()) {
         const int barra = int(logoEmpresa.lastIndexOf(QLatin1Char('/')));
         if (barra >= 0)
             logoEmpresa = platform::FindFileIgnoringCase(logoEmpresa.left(barra), logoEmpresa.mid(barra + 1));
     }
-    if (!ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
+    if (!core::ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
 
     Sql(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + Q(tc_) +
             QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_),
@@ -533,7 +538,7 @@ void Constructor::GenerarDatosQR()
     }
     QFile::remove(archivoQR);
 
-    QSqlQuery q(gDB->Cnn().database());
+    QSqlQuery q(db::gDB->Cnn().database());
     q.prepare(QStringLiteral(
         "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo, QR_AFIP, IMG_AFIP, "
         "LOGO_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -565,7 +570,7 @@ void Constructor::Tareas()
     auto horas = [&](const QVariant& minutos, const QString& tarea) {
         if (ocultarHoras) return QString(6, QLatin1Char(' '));
         qint32 h = 0, m = 0;
-        const QString texto = MinutosAHoras(gUtilidades->ValorCampo(minutos), h, m, false);
+        const QString texto = MinutosAHoras(platform::gUtilidades->ValorCampo(minutos), h, m, false);
         if (texto.isNull()) Problema(paso, QStringLiteral("tiempo no numerico en la tarea ") + tarea);
         return texto;
     };
@@ -573,7 +578,7 @@ void Constructor::Tareas()
         IniciarSeccion();
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString tarea = vb::Trim(Texto(rs.Value(QStringLiteral("IDTAREA"))));
-            std::vector<CampoValor> campos;
+            std::vector<db::CampoValor> campos;
             Claves(campos, QStringLiteral("TA"));
             Par(campos, "Columna1", Q(tarea));
             Par(campos, "Columna2", Q(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))))));
@@ -615,7 +620,7 @@ void Constructor::Tareas()
             TextoLimpio(vb::Trim(observacion)).isEmpty()
                 ? descripcion
                 : QStringLiteral("{\\rtf1\\ansi ") + descripcion + QStringLiteral("\r\n ") + observacion;
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("TA"));
         Par(campos, "Columna1", Q(tarea));
         Par(campos, "Columna2", Q(texto));
@@ -630,12 +635,13 @@ void Constructor::Tareas()
 
 // ---- item rows with their batches ----
 
-void Constructor::ColumnasDeLinea(std::vector<CampoValor>& campos, const ado::Recordset& rs)
+void Constructor::ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs)
 {
     Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
     Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
     Par(campos, "Columna12",
-        Q(gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor")))).toPlainString()));
+        Q(platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor"))))
+              .toPlainString()));
     Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
     Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
     Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
@@ -735,19 +741,23 @@ void Constructor::Insumos()
         const QString descripcion = vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))));
         QString texto = descripcion;
         const QVariant entregado = rs.Value(QStringLiteral("EntregadoMOstrador"));
-        if (entregadoMostrador_ && gUtilidades->TextoANumero(Texto(entregado)) > Currency())
+        if (entregadoMostrador_ && platform::gUtilidades->TextoANumero(Texto(entregado)) > vb::Currency())
             texto += QStringLiteral(" *** ENTREGADO : ") +
-                     DB_Dll::SQLValue(gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
+                     db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
                      QStringLiteral(" ***");
 
         const QString tcLinea = Texto(rs.Value(QStringLiteral("TC")));
         const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
-        const Currency importe = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
-        const Currency sinIva = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
-        const Currency alicuota = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
-        const Currency total = gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
-        const bool conIva = importe == sinIva && alicuota > Currency();
-        const bool proforma = EsSi(Cfg(QStringLiteral("RobaIvaProforma"))) &&
+        const vb::Currency importe =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
+        const vb::Currency sinIva =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
+        const vb::Currency alicuota =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
+        const vb::Currency total =
+            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
+        const bool conIva = importe == sinIva && alicuota > vb::Currency();
+        const bool proforma = EsSi(core::Cfg(QStringLiteral("RobaIvaProforma"))) &&
                               EsUnoDe(tcLinea, {"FP", "NCFP"}) && condicionIva == QStringLiteral("1") &&
                               conIva;
         const bool facturaB = EsUnoDe(tcLinea, {"FC", "NC"}) &&
@@ -756,10 +766,10 @@ void Constructor::Insumos()
         QString precio, totalTexto;
         if (proforma || facturaB) {
             const double tasa = alicuota.toDouble() / 100.0;
-            precio = Monto(
-                vb::CStr(QVariant((importe + Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
-            totalTexto =
-                Monto(vb::CStr(QVariant((total + Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
+            precio = Monto(vb::CStr(
+                QVariant((importe + vb::Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
+            totalTexto = Monto(
+                vb::CStr(QVariant((total + vb::Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
         } else {
             precio = Monto(Texto(rs.Value(QStringLiteral("Importe"))));
             totalTexto = Monto(Texto(rs.Value(QStringLiteral("Total"))));
@@ -768,7 +778,7 @@ void Constructor::Insumos()
         QString columna8, columna9;
         LoteDeLinea(rs, columna8, columna9);
 
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2", Q(SinComillas(texto)));
@@ -781,27 +791,29 @@ void Constructor::Insumos()
         Par(campos, "Columna9", Q(columna9));
         ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
-            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
-                             QStringLiteral("@")));
-        if (gMaderera) {
+            db::DB_Dll::SQLValue(
+                platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
+                QStringLiteral("@")));
+        if (core::gMaderera) {
             Par(campos, "COLUMNA16", Q(Texto(rs.Value(QStringLiteral("Ud_Pr")))));
             Par(campos, "COLUMNA17",
-                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
-                                 QStringLiteral("@")));
+                db::DB_Dll::SQLValue(
+                    platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
+                    QStringLiteral("@")));
         } else {
             Par(campos, "COLUMNA17",
-                DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
-                                 QStringLiteral("@")));
+                db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
+                                     QStringLiteral("@")));
             Par(campos, "Columna16", Q(vb::Left(SinComillas(descripcion), 50)));
             Par(campos, "PiedePagina",
-                Q(vb::Trim(Texto(gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                 QStringLiteral("CodigoArtProveedor"),
-                                                 QStringLiteral("idarticulo"))))));
+                Q(vb::Trim(Texto(db::gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
+                                                     QStringLiteral("CodigoArtProveedor"),
+                                                     QStringLiteral("idarticulo"))))));
         }
         QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-        ArmarCamposValores(sentencia, campos, true);
-        gDB->EjecutaConsultaSQL(sentencia);
-        ado::Connection& cnn = gDB->Cnn();
+        db::ArmarCamposValores(sentencia, campos, true);
+        db::gDB->EjecutaConsultaSQL(sentencia);
+        ado::Connection& cnn = db::gDB->Cnn();
         if (cnn.Errors.Count() > 0) {
             const QString descripcionError = cnn.Errors[0].Description;
             Problema(paso, descripcionError);
@@ -831,16 +843,16 @@ void Constructor::PendientesNP()
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
         const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
-        if (!gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
-                                QStringLiteral("TC"), nullptr, 8,
-                                QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
-                                    QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
+        if (!db::gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
+                                    QStringLiteral("TC"), nullptr, 8,
+                                    QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
+                                        QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
             continue;
         QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
         QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
         lote.remove(QLatin1Char('|'));
         serie.remove(QLatin1Char('|'));
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion")))))));
@@ -853,8 +865,8 @@ void Constructor::PendientesNP()
         Par(campos, "Columna9", Q(TextoLimpio(serie)));
         ColumnasDeLinea(campos, rs);
         Par(campos, "CANTIDAD_ORIGEN",
-            DB_Dll::SQLValue(gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
-                             QStringLiteral("@")));
+            db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Cantidad"))),
+                                 QStringLiteral("@")));
         Insertar(campos, paso);
     }
 }
@@ -864,7 +876,7 @@ void Constructor::PendientesNP()
 void Constructor::Observaciones()
 {
     if (!idTarea_.isEmpty()) return;
-    const bool sinCeros = EsSi(Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
+    const bool sinCeros = EsSi(core::Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
     const QString paso = QStringLiteral("Observaciones");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
@@ -876,13 +888,13 @@ void Constructor::Observaciones()
     IniciarSeccion();
     auto monto = [&](const QVariant& v) {
         const QString texto = Texto(v);
-        if (sinCeros && gUtilidades->TextoANumero(texto) == Currency()) return Q(QString());
+        if (sinCeros && platform::gUtilidades->TextoANumero(texto) == vb::Currency()) return Q(QString());
         return Q(Monto(texto));
     };
     for (; !rs.Eof(); rs.MoveNext()) {
         const bool letraA = vb::Right(Texto(rs.Value(QStringLiteral("IdComprobante"))), 1)
                                 .compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0;
-        std::vector<CampoValor> campos;
+        std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("OC"));
         Par(campos, "Columna1", Q(QString()));
         Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Observacion")))))));
@@ -894,13 +906,13 @@ void Constructor::Observaciones()
         Par(campos, "Columna7", monto(rs.Value(QStringLiteral("Importe_S_IVA"))));
         Par(campos, "Columna8", Q(QStringLiteral("0")));
         // The trip date keeps the system's date text (dd/mm/yyyy) in its text column.
-        const QVariant fecha = gUtilidades->ValorCampo(rs.Value(QStringLiteral("fechavj")));
+        const QVariant fecha = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("fechavj")));
         const std::optional<QDate> dia = Fecha(fecha);
         Par(campos, "Columna12",
             rs.Value(QStringLiteral("fechavj")).isNull()
                 ? QStringLiteral("NULL")
                 : Q(dia ? dia->toString(QStringLiteral("dd/MM/yyyy")) : vb::CStr(fecha)));
-        Par(campos, "Columna13", DB_Dll::SQLValue(rs.Value(QStringLiteral("NroViaje"))));
+        Par(campos, "Columna13", db::DB_Dll::SQLValue(rs.Value(QStringLiteral("NroViaje"))));
         Insertar(campos, paso);
     }
 }
@@ -921,3 +933,5 @@ QStringList GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -15,6 +15,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 namespace ModGlobal {
 namespace {
 
@@ -25,12 +27,12 @@ bool Iguales(const QString& a, const QString& b)
 
 QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 QString CarpetaPrograma()
 {
-    return gUtilidades->AgregarBarra(platform::ProgramFolder());
+    return platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
 }
 
 // The file as it is on disk: the same folder, the entry whose name matches without regard to
@@ -52,7 +54,7 @@ QString Resolver(const QString& ruta)
 bool HayArchivo(const QString& ruta)
 {
     const QString real = Resolver(ruta);
-    return QFileInfo(real).isFile() && ExisteArchivo(real);
+    return QFileInfo(real).isFile() && core::ExisteArchivo(real);
 }
 
 QString FormaPorDefecto(const QString& nombre)
@@ -65,8 +67,8 @@ QString FormaPorDefecto(const QString& nombre)
     if (largo == 5 && nombre.at(3) == QLatin1Char('-')) prefijo = 3;
     if (largo == 6 && nombre.at(4) == QLatin1Char('-')) prefijo = 4;
     auto compras = [&](const QString& codigo) {
-        const QString sistema = Texto(gDB->DatosTabla(QStringLiteral("V_TA_CPTE"), codigo,
-                                                      QStringLiteral("SISTEMA"), QStringLiteral("Codigo")));
+        const QString sistema = Texto(db::gDB->DatosTabla(
+            QStringLiteral("V_TA_CPTE"), codigo, QStringLiteral("SISTEMA"), QStringLiteral("Codigo")));
         return Iguales(vb::Trim(sistema), QStringLiteral("Compras"))
                    ? carpeta + QStringLiteral("CpteCompras.RPT")
                    : QString();
@@ -122,18 +124,18 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
     QString fechaCpte;
     {
         ado::Recordset rs;
-        gDB->AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC=") +
-                                DB_Dll::SQLValue(tipo) + QStringLiteral(" AND IDCOMPROBANTE=") +
-                                DB_Dll::SQLValue(idCpte),
-                            rs);
+        db::gDB->AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC=") +
+                                    db::DB_Dll::SQLValue(tipo) + QStringLiteral(" AND IDCOMPROBANTE=") +
+                                    db::DB_Dll::SQLValue(idCpte),
+                                rs);
         if (rs.State() == ado::adStateOpen && !rs.Eof()) {
             electronico = true;
-            const QVariant f = gUtilidades->ValorCampo(rs.Value(QStringLiteral("Fecha_CPTE")));
+            const QVariant f = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Fecha_CPTE")));
             fechaCpte = f.typeId() == QMetaType::QDateTime
                             ? f.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
                             : vb::CStr(f);
         }
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
     }
 
     if (Iguales(Nombre, QStringLiteral("EEFC-E")) || Iguales(Nombre, QStringLiteral("EENC-E")) ||
@@ -148,9 +150,9 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
         return VerificarArchivoReporte(a, nombreBase);
     };
     auto buscar = [&](const QString& nombre, ado::Recordset& rs) {
-        gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = ") +
-                                DB_Dll::SQLValue(vb::Trim(nombre)),
-                            rs);
+        db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = ") +
+                                    db::DB_Dll::SQLValue(vb::Trim(nombre)),
+                                rs);
         return rs.State() == ado::adStateOpen && !rs.Eof();
     };
     const char* const columnas[4] = {"Archivo", "Archivo2", "Archivo3", "Archivo4"};
@@ -177,7 +179,7 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
         bool liqOpg = false;
         if (Iguales(nombreBase, QStringLiteral("LiqOpg"))) {
             ado::Recordset otro;
-            gDB->AbrirRecordset(
+            db::gDB->AbrirRecordset(
                 QStringLiteral(
                     "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
                 otro);
@@ -189,7 +191,7 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
                     liqOpg = true;
                 }
             }
-            gDB->CierraRecordset(otro);
+            db::gDB->CierraRecordset(otro);
         }
         if (!liqOpg) {
             resultado = check(QString());
@@ -200,27 +202,29 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
 
     if (Iguales(vb::Trim(tipo), QStringLiteral("RM")) &&
         vb::Right(IdComprobante, 1).compare(QStringLiteral("R"), Qt::CaseInsensitive) == 0) {
-        const QString unidad = Texto(
-            gDB->DatosTabla(QStringLiteral("V_MV_CPTE"), IdComprobante, QStringLiteral("UNEGOCIO"),
-                            QStringLiteral("IDCOMPROBANTE"), 8,
-                            QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + DB_Dll::SQLValue(IdComprobante)));
+        const QString unidad = Texto(db::gDB->DatosTabla(
+            QStringLiteral("V_MV_CPTE"), IdComprobante, QStringLiteral("UNEGOCIO"),
+            QStringLiteral("IDCOMPROBANTE"), 8,
+            QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + db::DB_Dll::SQLValue(IdComprobante)));
         if (!vb::Trim(unidad).isEmpty()) {
             ado::Recordset un;
-            gDB->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
-                                    DB_Dll::SQLValue(gUtilidades->AjustarCodigo(vb::Trim(unidad), 4)),
-                                un);
+            db::gDB->AbrirRecordset(
+                QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
+                    db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vb::Trim(unidad), 4)),
+                un);
             const bool hallada = un.State() == ado::adStateOpen && !un.Eof();
             const QString ruta =
                 hallada ? vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte")))) : QString();
             if (!ruta.isEmpty()) {
-                const QString archivo = gUtilidades->AgregarBarra(ruta) + QStringLiteral("RM-R.rpt");
+                const QString archivo =
+                    platform::gUtilidades->AgregarBarra(ruta) + QStringLiteral("RM-R.rpt");
                 if (HayArchivo(archivo) && Archivos)
                     for (auto& a : *Archivos) a = Resolver(archivo);
             } else {
-                const QString configurada = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+                const QString configurada = core::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
                 if (!vb::Trim(configurada).isEmpty()) {
                     const QString archivo =
-                        gUtilidades->AgregarBarra(configurada) + QStringLiteral("RM-R.rpt");
+                        platform::gUtilidades->AgregarBarra(configurada) + QStringLiteral("RM-R.rpt");
                     if (HayArchivo(archivo)) {
                         resultado = Resolver(archivo);
                         if (Archivos)
@@ -228,26 +232,27 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
                     }
                 }
             }
-            gDB->CierraRecordset(un);
+            db::gDB->CierraRecordset(un);
         }
     }
 
     if (electronico) {
-        QString inicioQR = vb::Trim(Cfg(QStringLiteral("FechaInicioeFacQR")));
+        QString inicioQR = vb::Trim(core::Cfg(QStringLiteral("FechaInicioeFacQR")));
         if (inicioQR.isEmpty()) inicioQR = QStringLiteral("01/03/2021");
         auto configurada = [&]() {
-            const QString propia = vb::Trim(Cfg(maquina + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA")));
+            const QString propia =
+                vb::Trim(core::Cfg(maquina + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA")));
             if (!propia.isEmpty()) return propia;
-            return vb::Trim(Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")));
+            return vb::Trim(core::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")));
         };
         QString carpeta;
         if (idCpte.isEmpty()) {
             carpeta = configurada();
         } else {
             ado::Recordset un;
-            gDB->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") +
-                                    DB_Dll::SQLValue(vb::Trim(idCpte.left(4))),
-                                un);
+            db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") +
+                                        db::DB_Dll::SQLValue(vb::Trim(idCpte.left(4))),
+                                    un);
             if (un.State() != ado::adStateOpen || un.Eof()) {
                 if (!primeraConArreglo) carpeta = configurada();
             } else {
@@ -257,26 +262,28 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
                                     Iguales(usa, QStringLiteral("Verdadero"));
                 carpeta = usaEfc && !ruta.isEmpty() ? ruta : configurada();
             }
-            gDB->CierraRecordset(un);
+            db::gDB->CierraRecordset(un);
         }
         if (!carpeta.isEmpty()) {
-            QString archivo = gUtilidades->AgregarBarra(carpeta) + QStringLiteral("e") + nombreBase +
-                              QStringLiteral(".RPT");
+            QString archivo = platform::gUtilidades->AgregarBarra(carpeta) + QStringLiteral("e") +
+                              nombreBase + QStringLiteral(".RPT");
             const auto inicio = vb::ParseDate(inicioQR);
             const auto fecha = vb::ParseDate(fechaCpte);
             if (inicio && fecha && inicio->date() > fecha->date())
                 archivo.replace(QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"), Qt::CaseInsensitive);
             if (!inicio || !fecha)
-                MostrarError(VbError{13, QStringLiteral("Type mismatch"), QStringLiteral("NombreReporte"), 0,
-                                     QString()},
-                             -1, QStringLiteral("NombreReporte$"));
+                core::MostrarError(vb::VbError{13, QStringLiteral("Type mismatch"),
+                                               QStringLiteral("NombreReporte"), 0, QString()},
+                                   -1, QStringLiteral("NombreReporte$"));
             resultado = check(archivo);
             if (Archivos)
                 for (auto& a : *Archivos) a = resultado;
         }
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return resultado;
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

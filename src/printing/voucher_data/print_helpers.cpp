@@ -10,12 +10,14 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 PuestoTrabajo PuestoTrabajo::Actual()
 {
     PuestoTrabajo p;
-    p.maquina = gInfoEquipo->NombreMaquina();
-    p.identidad = gInfoEquipo->Identidad();
-    p.sesion = gPuesto.isEmpty() ? RecortarPuesto(ClavePuestoCompleta()) : gPuesto;
+    p.maquina = platform::gInfoEquipo->NombreMaquina();
+    p.identidad = platform::gInfoEquipo->Identidad();
+    p.sesion = core::gPuesto.isEmpty() ? core::RecortarPuesto(core::ClavePuestoCompleta()) : core::gPuesto;
     return p;
 }
 
@@ -36,7 +38,7 @@ QString MinutosAHoras(const QVariant& Minutos, qint32& Horas, qint32& Resto, boo
 {
     double minutos = 0;
     if (!vb::TryCDbl(Minutos, minutos)) return QString();
-    QString separador = Cfg(QStringLiteral("SeparadorHora"));
+    QString separador = core::Cfg(QStringLiteral("SeparadorHora"));
     if (DosPuntosFijo) separador = QStringLiteral(":");
     if (vb::Trim(separador).isEmpty()) separador = QStringLiteral(":");
     if (separador.compare(QStringLiteral("."), Qt::CaseInsensitive) != 0) {
@@ -48,7 +50,7 @@ QString MinutosAHoras(const QVariant& Minutos, qint32& Horas, qint32& Resto, boo
     QString texto = QString::number(minutos / 60.0, 'f', 2);
     if (texto.startsWith(QStringLiteral("0."))) texto.remove(0, 1);
     if (texto.startsWith(QStringLiteral("-0."))) texto.remove(1, 1);
-    return gUtilidades->ReemplazarTexto(texto, QStringLiteral(","), QStringLiteral("."));
+    return platform::gUtilidades->ReemplazarTexto(texto, QStringLiteral(","), QStringLiteral("."));
 }
 
 QString CompletarRuta(const QString& Ruta)
@@ -56,10 +58,10 @@ QString CompletarRuta(const QString& Ruta)
     if (Ruta.size() <= 2) return QString();
     const bool absoluta = Ruta.startsWith(QStringLiteral("\\\\")) || Ruta.at(1) == QLatin1Char(':') ||
                           Ruta.startsWith(QLatin1Char('/'));
-    const QString carpeta = gUtilidades->AgregarBarra(platform::ProgramFolder());
+    const QString carpeta = platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
     const int punto = Ruta.indexOf(QLatin1Char('.'));
     if (punto > 0) return absoluta ? Ruta : carpeta + Ruta;
-    return gUtilidades->AgregarBarra(absoluta ? Ruta : carpeta + Ruta);
+    return platform::gUtilidades->AgregarBarra(absoluta ? Ruta : carpeta + Ruta);
 }
 
 QString RestaurarAcentosRtf(QString& Texto)
@@ -156,7 +158,7 @@ QString Cuenta_Series_Lotes(const QString& Lotes, const QString& Series)
     const QStringList l = Cuenta_Series_Y_Lotes(lotes);
     QString resultado;
     for (int i = 0; i < l.size(); ++i)
-        if (i < s.size() && gUtilidades->TextoANumero(s.at(i)) > Currency())
+        if (i < s.size() && platform::gUtilidades->TextoANumero(s.at(i)) > vb::Currency())
             resultado += l.at(i) + QLatin1Char(' ');
     return resultado;
 }
@@ -177,3 +179,5 @@ qint16 TipoDocAfip(const QString&)
 }
 
 }  // namespace Stuff10
+
+}  // namespace printing

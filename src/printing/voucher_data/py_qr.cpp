@@ -12,6 +12,8 @@
 
 #include "core/file_helpers.h"
 
+namespace printing {
+
 namespace {
 
 constexpr int kModulo = 4;  // pixels per module
@@ -25,7 +27,7 @@ const char* const kClaves[13] = {"ver",       "fecha",      "cuit",   "ptoVta", 
 
 QString PyQR::crearArchivo()
 {
-    archivo_ = QDir(CarpetaTemporalPrivada())
+    archivo_ = QDir(core::CarpetaTemporalPrivada())
                    .filePath(QStringLiteral("qr_") + QUuid::createUuid().toString(QUuid::Id128) +
                              QStringLiteral(".png"));
     return archivo_;
@@ -87,3 +89,5 @@ QString PyQR::GenerarImagen(const QVariantList& valores)
     archivo.close();
     return archivo_;
 }
+
+}  // namespace printing

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+namespace printing {
+
 class PyQR {
 public:
     // The file that the next GenerarImagen writes.
@@ -19,3 +21,5 @@ public:
 private:
     QString archivo_;
 };
+
+}  // namespace printing

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace printing {
+
 // The two workstation keys. `ClavePuesto` (machine name, "|", identity, exactly as the
 // workstation component gives them) owns the builder's AUX_MV_CPTE rows and the workstation rows
 // of TA_REPORTES; `gPuesto` (the same in capitals, at most 50 characters) owns the AUX_MV_CPTEQR
@@ -79,3 +81,5 @@ namespace Stuff10 {
 qint16 TipoCpteAfip(const QString& TC, const QString& Letra, bool FacturaCredito);
 qint16 TipoDocAfip(const QString& TipoDoc);
 }  // namespace Stuff10
+
+}  // namespace printing

@@ -8,6 +8,8 @@
 #include "printing/voucher_print/formulas_comprobante.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Texto;
@@ -16,12 +18,12 @@ namespace {
 
 // One means of payment: its running total and the account that names it.
 struct Medio {
-    Currency total;
+    vb::Currency total;
     QString descripcion;
     QString primera;  // the first account description that was not empty
     QString generica;
 
-    void Linea(const QString& cuenta, const Currency& importe, bool debe)
+    void Linea(const QString& cuenta, const vb::Currency& importe, bool debe)
     {
         if (primera.isEmpty() && !cuenta.isEmpty()) primera = cuenta;
         descripcion = cuenta.compare(primera, Qt::CaseInsensitive) == 0 ? cuenta : generica;
@@ -31,50 +33,51 @@ struct Medio {
 
 // An amount as the footer writes it: nothing for 0, else the plain number with only the
 // decimals it needs ("1500", "1500,5").
-QString Importe(const Currency& valor)
+QString Importe(const vb::Currency& valor)
 {
-    if (valor == Currency()) return QString();
+    if (valor == vb::Currency()) return QString();
     return valor.toPlainString().replace(QLatin1Char('.'), SeparadorDecimal());
 }
 
 }  // namespace
 
-void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currency& Efectivo,
-                        Currency& Tarjeta, QString& DescEfectivo, QString& DescTarjeta, QString& DescOtros,
-                        Currency& Otros, QString& DescCheque, Currency& Cheque)
+void DetallePagoContado(const QString& TC, const QString& IdComprobante, vb::Currency& Efectivo,
+                        vb::Currency& Tarjeta, QString& DescEfectivo, QString& DescTarjeta,
+                        QString& DescOtros, vb::Currency& Otros, QString& DescCheque, vb::Currency& Cheque)
 {
-    Efectivo = Tarjeta = Otros = Cheque = Currency();
+    Efectivo = Tarjeta = Otros = Cheque = vb::Currency();
     DescEfectivo.clear();
     DescTarjeta.clear();
     DescOtros.clear();
     DescCheque.clear();
     const QString recibo = TC.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CBFP")
                                                                                      : QStringLiteral("CBCT");
-    const QString q = DB_Dll::SQLValue(recibo);
+    const QString q = db::DB_Dll::SQLValue(recibo);
     ado::Recordset aplicacion;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral("select * from mv_aplicacion where (tc = ") + q +
-            QStringLiteral(" ) and sucursal_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(0, 4)) +
-            QStringLiteral(" and numero_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(4, 8)) +
-            QStringLiteral(" and letra_origen = ") + DB_Dll::SQLValue(IdComprobante.mid(12, 1)),
+            QStringLiteral(" ) and sucursal_origen = ") + db::DB_Dll::SQLValue(IdComprobante.mid(0, 4)) +
+            QStringLiteral(" and numero_origen = ") + db::DB_Dll::SQLValue(IdComprobante.mid(4, 8)) +
+            QStringLiteral(" and letra_origen = ") + db::DB_Dll::SQLValue(IdComprobante.mid(12, 1)),
         aplicacion);
     if (aplicacion.State() != ado::adStateOpen || aplicacion.Eof()) {
-        gDB->CierraRecordset(aplicacion);
+        db::gDB->CierraRecordset(aplicacion);
         return;
     }
     const QString sucursal = Texto(aplicacion.Value(QStringLiteral("Sucursal")));
     const QString numero = Texto(aplicacion.Value(QStringLiteral("Numero")));
     const QString letra = Texto(aplicacion.Value(QStringLiteral("Letra")));
-    gDB->CierraRecordset(aplicacion);
+    db::gDB->CierraRecordset(aplicacion);
 
     ado::Recordset lineas;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral(
             "Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN "
             "ma_cuentas on cuenta = codigo where tc = ") +
-            q + QStringLiteral(" and sucursal = ") + DB_Dll::SQLValue(sucursal) +
-            QStringLiteral(" and numero = ") + DB_Dll::SQLValue(numero) + QStringLiteral(" and letra = ") +
-            DB_Dll::SQLValue(letra) + QStringLiteral("  and not MedioDePago is null"),
+            q + QStringLiteral(" and sucursal = ") + db::DB_Dll::SQLValue(sucursal) +
+            QStringLiteral(" and numero = ") + db::DB_Dll::SQLValue(numero) +
+            QStringLiteral(" and letra = ") + db::DB_Dll::SQLValue(letra) +
+            QStringLiteral("  and not MedioDePago is null"),
         lineas);
     Medio efectivo{{}, {}, {}, QStringLiteral("EFECTIVO")};
     Medio tarjeta{{}, {}, {}, QStringLiteral("TARJETA")};
@@ -88,10 +91,10 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currenc
                                                                                   : otros;
         // A Null account name reads as empty, like a blank one.
         m.Linea(Texto(lineas.Value(QStringLiteral("DESCRIPCION"))),
-                Currency::fromDouble(lineas.Value(QStringLiteral("importe")).toDouble()),
+                vb::Currency::fromDouble(lineas.Value(QStringLiteral("importe")).toDouble()),
                 Texto(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
     }
-    gDB->CierraRecordset(lineas);
+    db::gDB->CierraRecordset(lineas);
     Efectivo = efectivo.total;
     Tarjeta = tarjeta.total;
     Otros = otros.total;
@@ -104,16 +107,16 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currenc
 
 QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante)
 {
-    Currency efectivo, tarjeta, otros, cheque;
+    vb::Currency efectivo, tarjeta, otros, cheque;
     QString dEfectivo, dTarjeta, dOtros, dCheque;
     DetallePagoContado(TC, IdComprobante, efectivo, tarjeta, dEfectivo, dTarjeta, dOtros, otros, dCheque,
                        cheque);
     QString prefijo = QStringLiteral("Su pago: ");
     if (QString(vb::Trim(dEfectivo) + vb::Trim(dTarjeta) + vb::Trim(dOtros) + vb::Trim(dCheque)).isEmpty())
         prefijo.clear();
-    QString leyenda = vb::Trim(Cfg(QStringLiteral("LEYENDACOMPROBANTES")));
+    QString leyenda = vb::Trim(core::Cfg(QStringLiteral("LEYENDACOMPROBANTES")));
     if (!leyenda.isEmpty()) {
-        if (efectivo + tarjeta + otros + cheque != Currency())
+        if (efectivo + tarjeta + otros + cheque != vb::Currency())
             leyenda = QString(22, QLatin1Char(' ')) + QStringLiteral("-> (") + leyenda + QStringLiteral(")");
         else
             prefijo.clear();
@@ -125,3 +128,5 @@ QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -9,6 +9,8 @@
 #include "printing/voucher_data/voucher_data.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Igual;
@@ -27,31 +29,31 @@ const QStringList kTiposConUnidad = {
 
 QString LineaDomicilio()
 {
-    auto c = [](const char* clave) { return vb::Trim(Cfg(QString::fromLatin1(clave))); };
+    auto c = [](const char* clave) { return vb::Trim(core::Cfg(QString::fromLatin1(clave))); };
     return c("CALLE") + QStringLiteral(" ") + c("NUMERO") + QStringLiteral(" (") + c("CPOSTAL") +
            QStringLiteral(") ") + c("Localidad") + QStringLiteral(" - ") + c("PROVINCIA") +
            QStringLiteral(" Tel:") + c("TELEFONO");
 }
 
 bool DatosEmpresaComprobante(const QString& TC, const QString& IdComprobante, DatosEmpresa& Datos,
-                             VbError* error)
+                             vb::VbError* error)
 {
     QString unidad;
-    if (gUtilidades->EstaEnLista(TC, kTiposConUnidad)) {
+    if (platform::gUtilidades->EstaEnLista(TC, kTiposConUnidad)) {
         ado::Recordset rs;
-        gDB->AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = ") +
-                                DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-                                DB_Dll::SQLValue(IdComprobante),
-                            rs);
+        db::gDB->AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = ") +
+                                    db::DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                                    db::DB_Dll::SQLValue(IdComprobante),
+                                rs);
         if (rs.State() == ado::adStateOpen && !rs.Eof()) unidad = Texto(rs.Value(QStringLiteral("UNegocio")));
-        gDB->CierraRecordset(rs);
+        db::gDB->CierraRecordset(rs);
     }
     QString puntoDeVenta, domicilio;
     Datos = DatosEmpresa{};
     // What the unit's data filled before a failing step stays, as the suite's error trap leaves it.
     const bool ok =
-        DatosUnidadNegocio(unidad, Datos.RazonSocial, Datos.Cuit, Datos.InicioActividades,
-                           Datos.IngresosBrutos, Datos.CondicionIva, puntoDeVenta, domicilio, error);
+        core::DatosUnidadNegocio(unidad, Datos.RazonSocial, Datos.Cuit, Datos.InicioActividades,
+                                 Datos.IngresosBrutos, Datos.CondicionIva, puntoDeVenta, domicilio, error);
     Datos.Domicilio = LineaDomicilio();
     return ok;
 }
@@ -70,21 +72,21 @@ QStringList ListaFormulas(const QString& TC, const QString& Reporte, const QStri
     if (!Igual(TC, QStringLiteral("IR")) && !EsStock) {
         AgregarFormula(lista, QStringLiteral("NombreEmpresa = '") + Datos.RazonSocial + QStringLiteral("'"));
         AgregarFormula(lista, QStringLiteral("Direccion = '") + Datos.Domicilio + QStringLiteral("'"));
-        AgregarFormula(
-            lista, QStringLiteral("Localidad= '") + Cfg(QStringLiteral("LOCALIDAD")) + QStringLiteral("'"));
-        AgregarFormula(
-            lista, QStringLiteral("CodigoPostal= '") + Cfg(QStringLiteral("CPOSTAL")) + QStringLiteral("'"));
+        AgregarFormula(lista, QStringLiteral("Localidad= '") + core::Cfg(QStringLiteral("LOCALIDAD")) +
+                                  QStringLiteral("'"));
+        AgregarFormula(lista, QStringLiteral("CodigoPostal= '") + core::Cfg(QStringLiteral("CPOSTAL")) +
+                                  QStringLiteral("'"));
         AgregarFormula(lista, QStringLiteral("Telefono= 'Telefono:") +
-                                  vb::Trim(Cfg(QStringLiteral("TELEFONO"))) + QStringLiteral("'"));
+                                  vb::Trim(core::Cfg(QStringLiteral("TELEFONO"))) + QStringLiteral("'"));
     }
     const QString reporte = vb::Trim(Reporte);
     const bool sinImpuestos =
-        gUtilidades->EstaEnLista(reporte, {QStringLiteral("STK5"), QStringLiteral("STK7"),
-                                           QStringLiteral("RMC"), QStringLiteral("STK5CLIENTE")});
+        platform::gUtilidades->EstaEnLista(reporte, {QStringLiteral("STK5"), QStringLiteral("STK7"),
+                                                     QStringLiteral("RMC"), QStringLiteral("STK5CLIENTE")});
     if (!EsStock && !Igual(TC, QStringLiteral("IR")) && !Igual(TC, QStringLiteral("T3")) && !sinImpuestos) {
         const QString condicion =
-            vb::Trim(Texto(gDB->DatosTabla(QStringLiteral("TA_CONDIVA"), Datos.CondicionIva,
-                                           QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"))));
+            vb::Trim(Texto(db::gDB->DatosTabla(QStringLiteral("TA_CONDIVA"), Datos.CondicionIva,
+                                               QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"))));
         AgregarFormula(lista, QStringLiteral("Condicion IVA= 'IVA:") + condicion + QStringLiteral("'"));
         AgregarFormula(lista, QStringLiteral("CUIT= 'CUIT:") + Datos.Cuit + QStringLiteral("'"));
     }
@@ -124,9 +126,9 @@ FormulasImpresion PrepararFormulasEmpresa(bool EsStock)
     FormulasImpresion f;
     if (EsStock) return f;
     f[1] = QStringLiteral("Direccion = '") + LineaDomicilio() + QStringLiteral("'");
-    f[2] = QStringLiteral(" Localidad= '") + Cfg(QStringLiteral("LOCALIDAD")) + QStringLiteral("'");
-    f[3] = QStringLiteral("CodigoPostal= '") + Cfg(QStringLiteral("CPOSTAL")) + QStringLiteral("'");
-    f[4] = QStringLiteral("Telefono= 'Telefono:") + vb::Trim(Cfg(QStringLiteral("TELEFONO"))) +
+    f[2] = QStringLiteral(" Localidad= '") + core::Cfg(QStringLiteral("LOCALIDAD")) + QStringLiteral("'");
+    f[3] = QStringLiteral("CodigoPostal= '") + core::Cfg(QStringLiteral("CPOSTAL")) + QStringLiteral("'");
+    f[4] = QStringLiteral("Telefono= 'Telefono:") + vb::Trim(core::Cfg(QStringLiteral("TELEFONO"))) +
            QStringLiteral("'");
     return f;
 }
@@ -134,8 +136,10 @@ FormulasImpresion PrepararFormulasEmpresa(bool EsStock)
 FormulasImpresion FormulasEmpresa(const FormulasImpresion& Preparadas)
 {
     FormulasImpresion f = Preparadas;
-    f[0] = QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QStringLiteral("'");
+    f[0] = QStringLiteral("Empresa='") + core::Cfg(QStringLiteral("Nombre")) + QStringLiteral("'");
     return f;
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

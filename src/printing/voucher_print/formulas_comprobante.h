@@ -13,6 +13,8 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/vb_error.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 // The company as a voucher prints it (its business unit's data, else the company-wide values).
@@ -31,7 +33,7 @@ using FormulasImpresion = std::array<QString, 5>;
 // The company data of the voucher: the business unit of its row of v_mv_cpte for the types that
 // have one, else the company-wide values. False with *error when the unit's data cannot be read.
 bool DatosEmpresaComprobante(const QString& TC, const QString& IdComprobante, DatosEmpresa& Datos,
-                             VbError* error);
+                             vb::VbError* error);
 // The address line of the configuration values.
 QString LineaDomicilio();
 
@@ -61,10 +63,12 @@ FormulasImpresion PrepararFormulasEmpresa(bool EsStock);
 // of payment: cash, card, cheque and the others, each with the account's name (or the generic
 // word when the means used several accounts and the last differs from the first). Zeros and
 // empty texts when no receipt is applied.
-void DetallePagoContado(const QString& TC, const QString& IdComprobante, Currency& Efectivo,
-                        Currency& Tarjeta, QString& DescEfectivo, QString& DescTarjeta, QString& DescOtros,
-                        Currency& Otros, QString& DescCheque, Currency& Cheque);
+void DetallePagoContado(const QString& TC, const QString& IdComprobante, vb::Currency& Efectivo,
+                        vb::Currency& Tarjeta, QString& DescEfectivo, QString& DescTarjeta,
+                        QString& DescOtros, vb::Currency& Otros, QString& DescCheque, vb::Currency& Cheque);
 // "PieDePagina = '...'": how the invoice was paid, then the company's legend for vouchers.
 QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante);
 
 }  // namespace ModGlobal
+
+}  // namespace printing

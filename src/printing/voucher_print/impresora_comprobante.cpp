@@ -10,6 +10,8 @@
 #include "printing/voucher_print/imprimir_comprobante.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Texto;
@@ -19,7 +21,7 @@ namespace {
 // A whole number of a field ("" reads 0), rounded as the suite rounds.
 qint16 Entero(const QVariant& v)
 {
-    const double d = gUtilidades->TextoANumero(Texto(v)).toDouble();
+    const double d = platform::gUtilidades->TextoANumero(Texto(v)).toDouble();
     return qint16(std::nearbyint(d));
 }
 
@@ -31,12 +33,13 @@ void ObtieneImpresoraComprobante(const QString& TC, const QString& Letra, QStrin
 {
     if (vb::Trim(Usuario).isEmpty()) Usuario = Puesto.ClavePuesto();
     const QString base = QStringLiteral("SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = ") +
-                         DB_Dll::SQLValue(TC) + QStringLiteral(" AND LETRA = ") + DB_Dll::SQLValue(Letra);
+                         db::DB_Dll::SQLValue(TC) + QStringLiteral(" AND LETRA = ") +
+                         db::DB_Dll::SQLValue(Letra);
     // The database object reports a lookup it cannot read itself; such a lookup finds nothing.
     ado::Recordset rs;
-    gDB->AbrirRecordset(base + QStringLiteral(" AND USUARIO = ") + DB_Dll::SQLValue(Usuario), rs);
+    db::gDB->AbrirRecordset(base + QStringLiteral(" AND USUARIO = ") + db::DB_Dll::SQLValue(Usuario), rs);
     if (rs.State() != ado::adStateOpen || rs.Eof())
-        gDB->AbrirRecordset(base + QStringLiteral(" AND USUARIO IS NULL"), rs);
+        db::gDB->AbrirRecordset(base + QStringLiteral(" AND USUARIO IS NULL"), rs);
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {
         Impresora = vb::Trim(Texto(rs.Value(QStringLiteral("impresora"))));
         Copias = Entero(rs.Value(QStringLiteral("CantCopias")));
@@ -46,12 +49,12 @@ void ObtieneImpresoraComprobante(const QString& TC, const QString& Letra, QStrin
         Impresora.clear();
         Copias = 0;
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
 }
 
 void AplicarImpresora(const QString& Impresora)
 {
-    ImpresionReportes& imp = *gImpresion;
+    platform::ImpresionReportes& imp = *platform::gImpresion;
     const QString texto = vb::Trim(Impresora);
     if (texto.isEmpty()) {
         imp.NombreImpresora.clear();
@@ -68,3 +71,5 @@ void AplicarImpresora(const QString& Impresora)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -8,6 +8,8 @@
 #include "printing/voucher_print/imprimir_comprobante.h"
 #include "printing/voucher_print/imprimir_reporte.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 using detail::Texto;
@@ -16,7 +18,7 @@ namespace {
 
 QString T(const QString& valor)
 {
-    return ImpresionReportes::TextoFormula(valor);
+    return platform::ImpresionReportes::TextoFormula(valor);
 }
 
 // A month or entry number as the formula compares it: a whole number.
@@ -41,10 +43,11 @@ detail::Resultado Asiento(const QString& TC, const QString& Sucursal, const QStr
             : QStringLiteral("{MV_ASIENTOS.PERIODO} = ") + T(periodo) + QStringLiteral(" AND ") + cpte +
                   QStringLiteral(" AND {MV_ASIENTOS.MES_OPERATIVO} = ") + N(MesOperativo) +
                   QStringLiteral(" AND {MV_ASIENTOS.NUMERO ASIENTO} = ") + N(NumeroAsiento);
-    ImpresionReportes& imp = *gImpresion;
-    imp.Destino = Pantalla ? ImpresionReportes::DestinoPantalla : ImpresionReportes::DestinoImpresora;
+    platform::ImpresionReportes& imp = *platform::gImpresion;
+    imp.Destino = Pantalla ? platform::ImpresionReportes::DestinoPantalla
+                           : platform::ImpresionReportes::DestinoImpresora;
     imp.Confirmar = true;
-    const QString empresa = Cfg(QStringLiteral("NOMBRE"));
+    const QString empresa = core::Cfg(QStringLiteral("NOMBRE"));
     QString reporte = QStringLiteral("Asientos");
     QString subreporte;
     if (ConCentroCosto) {
@@ -80,21 +83,23 @@ bool ImprimirAsientoCpte(const QString& TC, const QString& IdComprobante, const 
     const QString letra = IdComprobante.mid(12, 1);
     // The date reaches the statement as a date literal (an unreadable date finds nothing).
     ado::Recordset rs;
-    gDB->AbrirRecordset(
+    db::gDB->AbrirRecordset(
         QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO FROM "
                        "@ADMIN_MV_ASIENTOS with(nolock) WHERE TC=") +
-            DB_Dll::SQLValue(TC) + QStringLiteral(" AND SUCURSAL=") + DB_Dll::SQLValue(sucursal) +
-            QStringLiteral(" AND NUMERO=") + DB_Dll::SQLValue(numero) + QStringLiteral(" AND LETRA=") +
-            DB_Dll::SQLValue(letra) + QStringLiteral(" AND FECHA=") + gUtilidades->FechaSQL(Fecha) +
+            db::DB_Dll::SQLValue(TC) + QStringLiteral(" AND SUCURSAL=") + db::DB_Dll::SQLValue(sucursal) +
+            QStringLiteral(" AND NUMERO=") + db::DB_Dll::SQLValue(numero) + QStringLiteral(" AND LETRA=") +
+            db::DB_Dll::SQLValue(letra) + QStringLiteral(" AND FECHA=") +
+            platform::gUtilidades->FechaSQL(Fecha) +
             QStringLiteral(" GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO"),
         rs);
     int impresos = 0;
     bool todos = true;
     for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
-        const detail::Resultado r = Asiento(
-            TC, sucursal, numero, letra, Texto(rs.Value(QStringLiteral("MES_OPERATIVO"))),
-            Texto(rs.Value(QStringLiteral("NUMERO ASIENTO"))),
-            gUtilidades->ValorCampo(rs.Value(QStringLiteral("PERIODO"))), ConCentroCosto, true, false);
+        const detail::Resultado r =
+            Asiento(TC, sucursal, numero, letra, Texto(rs.Value(QStringLiteral("MES_OPERATIVO"))),
+                    Texto(rs.Value(QStringLiteral("NUMERO ASIENTO"))),
+                    platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("PERIODO"))), ConCentroCosto,
+                    true, false);
         if (r == detail::Resultado::Impreso) {
             ++impresos;
             continue;
@@ -102,8 +107,10 @@ bool ImprimirAsientoCpte(const QString& TC, const QString& IdComprobante, const 
         todos = false;
         if (r == detail::Resultado::Abandonado) break;
     }
-    gDB->CierraRecordset(rs);
+    db::gDB->CierraRecordset(rs);
     return impresos > 0 && todos;
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -20,6 +20,8 @@
 #include "printing/voucher_print/imprimir_reporte.h"
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 namespace detail {
@@ -29,18 +31,18 @@ const QString kRutina = QStringLiteral("ImprimirComprobante");
 Resultado Imprimir(const QString& reporte, const QStringList& orden, const QString& seleccion,
                    const FormulasImpresion& f, const std::array<QString, 3>& s)
 {
-    ImpresionReportes& imp = *gImpresion;
+    platform::ImpresionReportes& imp = *platform::gImpresion;
     for (;;) {
-        if (imp.ImprimirReporte(reporte, orden, seleccion, gCadenaODBC, f[0], f[1], f[2], f[3], f[4], s[0],
-                                s[1], s[2]))
+        if (imp.ImprimirReporte(reporte, orden, seleccion, core::gCadenaODBC, f[0], f[1], f[2], f[3], f[4],
+                                s[0], s[1], s[2]))
             return Resultado::Impreso;
-        VbError e = imp.UltimoError;
+        vb::VbError e = imp.UltimoError;
         if (e.Number == 0) {
             e.Number = 5;
             e.Description = QStringLiteral("No se pudo imprimir el reporte ") + reporte;
         }
         if (e.Source.isEmpty()) e.Source = QStringLiteral("ImpresionReportes");
-        const int r = MostrarError(e, -1, kRutina);
+        const int r = core::MostrarError(e, -1, kRutina);
         if (r == vb::vbRetry) continue;
         return r == vb::vbIgnore ? Resultado::Fallido : Resultado::Abandonado;
     }
@@ -62,7 +64,7 @@ using detail::Texto;
 
 bool EsUnoDe(const QString& valor, const QStringList& lista)
 {
-    return gUtilidades->EstaEnLista(valor, lista);
+    return platform::gUtilidades->EstaEnLista(valor, lista);
 }
 
 const QStringList kComprasSubreportes = {
@@ -111,7 +113,7 @@ private:
 
 bool Impresion::Falta(const QString& archivo)
 {
-    if (gImpresion->ExisteReporte(archivo)) return false;
+    if (platform::gImpresion->ExisteReporte(archivo)) return false;
     platform::MsgBox(QStringLiteral("No se encuentra el Formulario ") + archivo,
                      vb::vbInformation | vb::vbOKOnly, QStringLiteral("Atención"));
     fallo_ = true;
@@ -143,8 +145,8 @@ void Impresion::Copias(int copias)
     QString ultimo;
     int indice = 0;
     for (int copia = 1; copia <= copias && !abandonado_; ++copia) {
-        ImpresionReportes& imp = *gImpresion;
-        if (imp.Destino == ImpresionReportes::DestinoImpresora) AplicarImpresora(impresora);
+        platform::ImpresionReportes& imp = *platform::gImpresion;
+        if (imp.Destino == platform::ImpresionReportes::DestinoImpresora) AplicarImpresora(impresora);
         indice = std::min(indice + 1, 4);
         const QString archivo = archivos[std::size_t(indice - 1)];
         // The file this copy prints: a retention certificate or a client stock list prints the
@@ -153,7 +155,7 @@ void Impresion::Copias(int copias)
         if (t3lq) {
             if (!Falta(archivo)) Imprimir(archivo, orden, seleccion, FormulasEmpresa(empresa));
         } else if (Falta(aImprimir)) {
-        } else if (imp.Destino == ImpresionReportes::DestinoPantalla && !ultimo.isEmpty() &&
+        } else if (imp.Destino == platform::ImpresionReportes::DestinoPantalla && !ultimo.isEmpty() &&
                    archivo == ultimo) {
             // The same form is not shown twice in a row.
         } else if (EsUnoDe(TC, kComprasSubreportes)) {
@@ -162,8 +164,8 @@ void Impresion::Copias(int copias)
         } else if (porNombre) {
             Imprimir(reporte, orden, seleccion);
         } else if (EsUnoDe(vb::Trim(TC), {QStringLiteral("OPG"), QStringLiteral("PG")})) {
-            const bool conSubreporte =
-                Igual(vb::Trim(Cfg(QStringLiteral("ImpresionPagosConSubReporte"))), QStringLiteral("SI"));
+            const bool conSubreporte = Igual(
+                vb::Trim(core::Cfg(QStringLiteral("ImpresionPagosConSubReporte"))), QStringLiteral("SI"));
             Imprimir(archivo, orden, seleccion, {},
                      {conSubreporte ? QStringLiteral("OPGSR") : QString(), QString(), QString()});
         } else if (!Igual(TC, QStringLiteral("OP"))) {
@@ -205,7 +207,7 @@ QStringList Codigos(const QString& lista)
 {
     QStringList codigos;
     for (const QString& c : lista.split(QLatin1Char(',')))
-        if (!vb::Trim(c).isEmpty()) codigos << gUtilidades->AjustarCodigo(vb::Trim(c), 4);
+        if (!vb::Trim(c).isEmpty()) codigos << platform::gUtilidades->AjustarCodigo(vb::Trim(c), 4);
     return codigos;
 }
 
@@ -214,8 +216,8 @@ QStringList Codigos(const QString& lista)
 void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda)
 {
     ado::Recordset cfg;
-    gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"),
-                        cfg);
+    db::gDB->AbrirRecordset(
+        QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"), cfg);
     for (; cfg.State() == ado::adStateOpen && !cfg.Eof() && !abandonado_; cfg.MoveNext()) {
         const QString aux = vb::Trim(Texto(cfg.Value(QStringLiteral("ValorAux"))));
         const int barra = int(aux.indexOf(QLatin1Char('|')));
@@ -226,7 +228,7 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
         // The lists reach the statement as literals, each code on its own.
         auto lista = [](const QString& campo, const QStringList& codigos) -> QString {
             QStringList partes;
-            for (const QString& c : codigos) partes << campo + QStringLiteral("=") + DB_Dll::SQLValue(c);
+            for (const QString& c : codigos) partes << campo + QStringLiteral("=") + db::DB_Dll::SQLValue(c);
             return partes.isEmpty()
                        ? QString()
                        : QStringLiteral(" (") + partes.join(QStringLiteral(" or ")) + QStringLiteral(") ");
@@ -238,51 +240,52 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
                          : filtro + QStringLiteral(" and (") + lista(QStringLiteral(" unegocio"), unidades) +
                                QStringLiteral(") ");
         ado::Recordset items;
-        gDB->AbrirRecordset(
+        db::gDB->AbrirRecordset(
             QStringLiteral(
                 "SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro  from "
                 "V_MV_Cpte a "
                 "LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = b.IDCOMPROBANTE and "
                 "a.IDCOMPLEMENTO = b.IDCOMPLEMENTO  LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO "
                 "WHERE a.TC=") +
-                DB_Dll::SQLValue(TC) + QStringLiteral(" and a.IDCOMPROBANTE=") +
-                DB_Dll::SQLValue(IdComprobante) + QStringLiteral("  and ") + filtro,
+                db::DB_Dll::SQLValue(TC) + QStringLiteral(" and a.IDCOMPROBANTE=") +
+                db::DB_Dll::SQLValue(IdComprobante) + QStringLiteral("  and ") + filtro,
             items);
         QStringList articulos;
         for (; items.State() == ado::adStateOpen && !items.Eof(); items.MoveNext()) {
             const QString a = vb::Trim(Texto(items.Value(QStringLiteral("IdArticulo"))));
             if (!articulos.contains(a)) articulos << a;
         }
-        gDB->CierraRecordset(items);
+        db::gDB->CierraRecordset(items);
         if (articulos.isEmpty()) continue;
         AplicarImpresora(Texto(cfg.Value(QStringLiteral("Valor"))));
         // The item rows of those articles: they carry the article's code in Columna1.
         QStringList condiciones;
         for (const QString& a : articulos)
-            condiciones << QStringLiteral("{AUX_MV_CPTE.Columna1} = ") + ImpresionReportes::TextoFormula(a);
+            condiciones << QStringLiteral("{AUX_MV_CPTE.Columna1} = ") +
+                               platform::ImpresionReportes::TextoFormula(a);
         const QString sel = seleccion + QStringLiteral(" AND {AUX_MV_CPTE.Tipo} = 'IN' AND (") +
                             condiciones.join(QStringLiteral(" OR ")) + QStringLiteral(")");
         Imprimir(archivo, orden, sel, FormulasCopia(leyenda));
     }
-    gDB->CierraRecordset(cfg);
+    db::gDB->CierraRecordset(cfg);
 }
 
 // The destination code of a default destination; -1 for any other text.
 int CodigoDe(const QString& destino)
 {
     if (Igual(destino, QStringLiteral("Pantalla")) || Igual(destino, QStringLiteral("Ninguno")))
-        return ImpresionReportes::DestinoPantalla;
-    if (Igual(destino, QStringLiteral("Impresora"))) return ImpresionReportes::DestinoImpresora;
-    if (Igual(destino, QStringLiteral("E-M@ail"))) return ImpresionReportes::DestinoCorreo;
+        return platform::ImpresionReportes::DestinoPantalla;
+    if (Igual(destino, QStringLiteral("Impresora"))) return platform::ImpresionReportes::DestinoImpresora;
+    if (Igual(destino, QStringLiteral("E-M@ail"))) return platform::ImpresionReportes::DestinoCorreo;
     return -1;
 }
 
 bool EsTipo(const QString& TC, const char* sistema)
 {
-    return gDB->ExisteEnTabla(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("CODIGO"), nullptr, 8,
-                              QStringLiteral("CODIGO=") + DB_Dll::SQLValue(TC) +
-                                  QStringLiteral(" AND SISTEMA='") + QLatin1String(sistema) +
-                                  QStringLiteral("'"));
+    return db::gDB->ExisteEnTabla(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("CODIGO"), nullptr, 8,
+                                  QStringLiteral("CODIGO=") + db::DB_Dll::SQLValue(TC) +
+                                      QStringLiteral(" AND SISTEMA='") + QLatin1String(sistema) +
+                                      QStringLiteral("'"));
 }
 
 }  // namespace
@@ -306,8 +309,8 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     p.IdComprobante = IdComprobante;
     p.IdComplemento = IdComplemento;
     p.reportePasado = Reporte;
-    for (VbError e; !DatosEmpresaComprobante(TC, IdComprobante, p.datos, &e);) {
-        const int r = MostrarError(e, -1, detail::kRutina);
+    for (vb::VbError e; !DatosEmpresaComprobante(TC, IdComprobante, p.datos, &e);) {
+        const int r = core::MostrarError(e, -1, detail::kRutina);
         if (r == vb::vbIgnore) break;
         if (r != vb::vbRetry) return false;
     }
@@ -320,12 +323,13 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     ObtieneImpresoraComprobante(Igual(TC, QStringLiteral("PEC")) ? QStringLiteral("PE") : TC,
                                 IdComprobante.mid(12, 1), p.impresora, copias, lineas, destino, usuario,
                                 Puesto);
-    p.electronico =
-        gDB->ExisteEnTabla(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), TC, QStringLiteral("TC"), nullptr, 8,
-                           QStringLiteral(" TC=") + DB_Dll::SQLValue(TC) +
-                               QStringLiteral(" AND IDCOMPROBANTE=") + DB_Dll::SQLValue(IdComprobante));
+    p.electronico = db::gDB->ExisteEnTabla(
+        QStringLiteral("V_MV_CPTE_ELECTRONICOS"), TC, QStringLiteral("TC"), nullptr, 8,
+        QStringLiteral(" TC=") + db::DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE=") +
+            db::DB_Dll::SQLValue(IdComprobante));
     if (p.electronico) {
-        copias = qint16(gUtilidades->TextoANumero(Cfg(QStringLiteral("copias_efactura"))).toDouble());
+        copias = qint16(
+            platform::gUtilidades->TextoANumero(core::Cfg(QStringLiteral("copias_efactura"))).toDouble());
         if (copias == 0) copias = 1;
     }
     if (UnaCopia) copias = 1;
@@ -335,12 +339,12 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     if (EsUnoDe(TC, {QStringLiteral("FC"), QStringLiteral("FP")}))
         AgregarFormula(lista, FormulaPieDePagina(TC, IdComprobante));
 
-    ImpresionReportes& imp = *gImpresion;
+    platform::ImpresionReportes& imp = *platform::gImpresion;
     imp.AsignarFormulas(lista, 0);
     if (CodigoDestino == -1) CodigoDestino = qint16(CodigoDe(destino));
     if (CodigoDestino == -1) CodigoDestino = 0;
     imp.Destino = CodigoDestino;
-    if (imp.Destino == ImpresionReportes::DestinoImpresora) AplicarImpresora(p.impresora);
+    if (imp.Destino == platform::ImpresionReportes::DestinoImpresora) AplicarImpresora(p.impresora);
     if (copias == 0) copias = 1;
 
     p.reporte = Reporte;
@@ -373,3 +377,5 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

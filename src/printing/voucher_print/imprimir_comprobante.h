@@ -18,6 +18,8 @@
 
 #include "printing/voucher_data/voucher_data.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 // The suite's deferred-printing program, which prints the vouchers the fiscal printer's
@@ -72,3 +74,5 @@ bool ImprimirAsiento(const QString& TC, const QString& Sucursal, const QString& 
                      bool ConCentroCosto, bool Pantalla, bool Ochenta);
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -13,6 +13,8 @@
 
 #include "printing/voucher_print/formulas_comprobante.h"
 
+namespace printing {
+
 namespace ModGlobal::detail {
 
 enum class Resultado { Impreso, Fallido, Abandonado };
@@ -20,7 +22,7 @@ enum class Resultado { Impreso, Fallido, Abandonado };
 // A field's value as text (a Null field reads as empty).
 inline QString Texto(const QVariant& v)
 {
-    return vb::CStr(gUtilidades->ValorCampo(v));
+    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 // Voucher types, settings and destinations compare without regard to case.
@@ -36,3 +38,5 @@ Resultado Imprimir(const QString& reporte, const QStringList& orden, const QStri
                    const FormulasImpresion& formulas, const std::array<QString, 3>& subreportes);
 
 }  // namespace ModGlobal::detail
+
+}  // namespace printing

@@ -13,6 +13,8 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_print/ms_comm.h"
 
+namespace printing {
+
 namespace ModImprimeEnComandera {
 namespace {
 
@@ -37,20 +39,20 @@ QString Numero(double valor, const char* patron)
 
 // A column's value as the suite reads amounts: null-safe text through the text-to-number
 // conversion, four decimals.
-Currency Importe(const QVariant& campo)
+vb::Currency Importe(const QVariant& campo)
 {
-    return gUtilidades->TextoANumero(vb::CStr(gUtilidades->ValorCampo(campo)));
+    return platform::gUtilidades->TextoANumero(vb::CStr(platform::gUtilidades->ValorCampo(campo)));
 }
 
 QString Texto(const QVariant& campo)
 {
-    return gUtilidades->ValorCampo(campo).toString();
+    return platform::gUtilidades->ValorCampo(campo).toString();
 }
 
 QString CfgDatos(const char* clave)
 {
     QString auxiliar;
-    return Cfg(QLatin1String(clave), auxiliar, QLatin1String(kGrupoDatos));
+    return core::Cfg(QLatin1String(clave), auxiliar, QLatin1String(core::kGrupoDatos));
 }
 
 class Escritor {
@@ -68,7 +70,7 @@ void ImprimirItem(Escritor& out, const ItemComanda& item, double cantidad, bool 
 {
     if (separado) out.prefijo(kNormalIzquierda);
     if (!estacion) {
-        const Currency total = (item.Precio * Currency::fromDouble(cantidad)).roundedTo(2);
+        const vb::Currency total = (item.Precio * vb::Currency::fromDouble(cantidad)).roundedTo(2);
         const QString precio = QStringLiteral("[") + Numero(cantidad, "###0.00") + QStringLiteral(" X $ ") +
                                Numero(item.Precio.toDouble(), "#####0.00") + QStringLiteral("]");
         if (separado) {
@@ -88,20 +90,20 @@ void ImprimirItem(Escritor& out, const ItemComanda& item, double cantidad, bool 
 // What a trapped step does after MostrarError's answer.
 enum class Curso { Sigue, Termina };
 
-Curso Paso(const std::function<VbError()>& paso)
+Curso Paso(const std::function<vb::VbError()>& paso)
 {
     for (;;) {
-        const VbError error = paso();
+        const vb::VbError error = paso();
         if (!error.isError()) return Curso::Sigue;
-        const int respuesta = MostrarError(error, -1, QLatin1String(kRutina));
+        const int respuesta = core::MostrarError(error, -1, QLatin1String(kRutina));
         if (respuesta == vb::vbRetry) continue;
         return respuesta == vb::vbIgnore ? Curso::Sigue : Curso::Termina;
     }
 }
 
-VbError ErrorDeRutina(qint64 numero, const QString& descripcion)
+vb::VbError ErrorDeRutina(qint64 numero, const QString& descripcion)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = numero;
     e.Description = descripcion;
     e.Source = QLatin1String(kRutina);
@@ -114,8 +116,8 @@ bool LeerComprobante(const QString& TC, const QString& IdComprobante, DatosComan
                      std::vector<ItemComanda>& items)
 {
     const QString sqlCpte = QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = ") +
-                            DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-                            DB_Dll::SQLValue(IdComprobante);
+                            db::DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                            db::DB_Dll::SQLValue(IdComprobante);
     const QString sqlItems =
         QStringLiteral(
             "SELECT V_MV_CpteInsumos.IDARTICULO,V_MV_CpteInsumos.DESCRIPCION,V_MV_CpteInsumos.CANTIDAD,"
@@ -123,23 +125,23 @@ bool LeerComprobante(const QString& TC, const QString& IdComprobante, DatosComan
             "V_MV_CpteInsumos.IMPORTE_S_IVA, V_MV_CpteInsumos.IMPORTE, v_ma_articulos.Pesable, "
             "v_ma_articulos.talledefault FROM V_MV_CPTEINSUMOS LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON "
             "dbo.V_MV_CpteInsumos.IDARTICULO = dbo.V_MA_ARTICULOS.IDARTICULO WHERE TC = ") +
-        DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") + DB_Dll::SQLValue(IdComprobante) +
-        QStringLiteral(" ORDER BY V_MV_CpteInsumos.ID");
+        db::DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+        db::DB_Dll::SQLValue(IdComprobante) + QStringLiteral(" ORDER BY V_MV_CpteInsumos.ID");
 
     ado::Recordset cpte;
     ado::Recordset rsItems;
     for (;;) {
-        gDB->AbrirRecordset(sqlCpte, cpte);
-        gDB->AbrirRecordset(sqlItems, rsItems);
+        db::gDB->AbrirRecordset(sqlCpte, cpte);
+        db::gDB->AbrirRecordset(sqlItems, rsItems);
         if (cpte.State() == ado::adStateOpen && !cpte.Eof()) break;
         // Printing a ticket of nothing would look like a served order: say so and send nothing.
         // Retry looks again; Ignore would print an empty ticket, so it ends the ticket as Abort does.
-        const int respuesta = MostrarError(
+        const int respuesta = core::MostrarError(
             ErrorDeRutina(3021, QStringLiteral("No se encontró el comprobante ") + TC + QLatin1Char(' ') +
                                     IdComprobante + QStringLiteral(". EL COMPROBANTE NO SE HA IMPRESO")),
             -1, QLatin1String(kRutina));
-        gDB->CierraRecordset(cpte);
-        gDB->CierraRecordset(rsItems);
+        db::gDB->CierraRecordset(cpte);
+        db::gDB->CierraRecordset(rsItems);
         if (respuesta != vb::vbRetry) return false;
     }
 
@@ -150,8 +152,8 @@ bool LeerComprobante(const QString& TC, const QString& IdComprobante, DatosComan
     datos.Importe = Importe(cpte.Value(QStringLiteral("Importe")));
     const QString vendedor = vb::Trim(Texto(cpte.Value(QStringLiteral("IdVendedor"))));
     const QVariant mozo =
-        gDB->DatosTabla(QStringLiteral("V_TA_VENDEDORES"), vendedor, QStringLiteral("NOMBRE"),
-                        QStringLiteral("IdVendedor"), 8, QString(), true, false);
+        db::gDB->DatosTabla(QStringLiteral("V_TA_VENDEDORES"), vendedor, QStringLiteral("NOMBRE"),
+                            QStringLiteral("IdVendedor"), 8, QString(), true, false);
     datos.Mozo = vb::Trim(vb::Left(Texto(mozo), 15));
 
     if (rsItems.State() == ado::adStateOpen) {
@@ -163,23 +165,23 @@ bool LeerComprobante(const QString& TC, const QString& IdComprobante, DatosComan
             item.Cantidadpreparada = Importe(rsItems.Value(QStringLiteral("Cantidadpreparada")));
             item.CantidadAFacturar = Importe(rsItems.Value(QStringLiteral("CANTIDADAFACTURAR")));
             item.Talle = Texto(rsItems.Value(QStringLiteral("talledefault")));
-            item.Pesable = Importe(rsItems.Value(QStringLiteral("pesable"))) != Currency();
+            item.Pesable = Importe(rsItems.Value(QStringLiteral("pesable"))) != vb::Currency();
             items.push_back(item);
         }
     }
-    gDB->CierraRecordset(cpte);
-    gDB->CierraRecordset(rsItems);
+    db::gDB->CierraRecordset(cpte);
+    db::gDB->CierraRecordset(rsItems);
     return true;
 }
 
 }  // namespace
 
-QString LineaConImporte(const QString& Texto, const Currency& Importe, double Ancho)
+QString LineaConImporte(const QString& Texto, const vb::Currency& Importe, double Ancho)
 {
     int largo = 0;
     vb::TryCInt(Ancho - 9, largo);
-    return gUtilidades->CortarTexto(Texto, largo) + QStringLiteral("$ ") +
-           gUtilidades->CompletarTexto(Numero(Importe.toDouble(), "###0.00"), 7);
+    return platform::gUtilidades->CortarTexto(Texto, largo) + QStringLiteral("$ ") +
+           platform::gUtilidades->CompletarTexto(Numero(Importe.toDouble(), "###0.00"), 7);
 }
 
 std::vector<QByteArray> PiezasComanda(const RegistroComandera& comandera, const DatosComanda& datos,
@@ -216,15 +218,15 @@ std::vector<QByteArray> PiezasComanda(const RegistroComandera& comandera, const 
     const bool separado = RegistroComandera::Marcado(comandera.DetalleSeparado);
     for (const ItemComanda& item : items) {
         // Weighable items print the weight stored as their quantity, like any other item.
-        Currency cantidad = item.Cantidad;
+        vb::Currency cantidad = item.Cantidad;
         if (cocina) {
             cantidad = item.Cantidad - item.Cantidadpreparada;
-            if (cantidad == Currency()) continue;
+            if (cantidad == vb::Currency()) continue;
             if (!item.Talle.contains(QLatin1Char('C'), Qt::CaseInsensitive)) continue;
         }
         if (barra) {
             cantidad = item.Cantidad - item.CantidadAFacturar;
-            if (cantidad == Currency()) continue;
+            if (cantidad == vb::Currency()) continue;
             if (!item.Talle.contains(QLatin1Char('B'), Qt::CaseInsensitive)) continue;
         }
         ImprimirItem(out, item, cantidad.toDouble(), separado, estacion);
@@ -234,8 +236,8 @@ std::vector<QByteArray> PiezasComanda(const RegistroComandera& comandera, const 
     out.linea();
     out.prefijo(kDobleDerecha);
     out.linea(estacion ? QString()
-                       : QStringLiteral("TOTAL $") +
-                             gUtilidades->CompletarTexto(Numero(datos.Importe.toDouble(), "#######0.00"), 9));
+                       : QStringLiteral("TOTAL $") + platform::gUtilidades->CompletarTexto(
+                                                         Numero(datos.Importe.toDouble(), "#######0.00"), 9));
     out.linea();
     if (cocina) out.linea(QStringLiteral("** COCINA **"));
     if (barra) out.linea(QStringLiteral("** BARRA **"));
@@ -257,10 +259,10 @@ bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
 {
     // Whether every step went through: a step whose error was ignored leaves the ticket short.
     bool completo = true;
-    auto Paso = [&completo](const std::function<VbError()>& paso) {
+    auto Paso = [&completo](const std::function<vb::VbError()>& paso) {
         bool fallo = false;
-        const Curso curso = ::ModImprimeEnComandera::Paso([&] {
-            const VbError error = paso();
+        const Curso curso = ModImprimeEnComandera::Paso([&] {
+            const vb::VbError error = paso();
             fallo = error.isError();
             return error;
         });
@@ -296,7 +298,7 @@ bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
     });
     if (numero == Curso::Termina) return terminar();
 
-    if (const VbError error = puerto.setPortOpen(true); error.isError()) {
+    if (const vb::VbError error = puerto.setPortOpen(true); error.isError()) {
         const QString mensaje =
             QStringLiteral("Error de Comunicacion con el Puerto seleccionado (") + comandera.Puerto +
             QStringLiteral(") verifiquelo y vuelva a intentarlo. EL COMPROBANTE NO SE HA IMPRESO");
@@ -304,7 +306,7 @@ bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
             platform::MsgBox(mensaje, vb::vbCritical, QStringLiteral("Aviso al operador!!"));
         // The box names the port only; the log keeps why it failed (busy, missing, not a port).
         platform::AppendErrorLog(
-            CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
+            core::CarpetaLogErrores() + QStringLiteral("KQERR.LOG"),
             platform::FormatErrorLogLine(QDateTime::currentDateTime(), QLatin1String(kRutina),
                                          mensaje + QStringLiteral(" - ") + error.Description, respuesta));
         return false;
@@ -338,3 +340,5 @@ void SetRelojComanda(std::function<QDateTime()> reloj)
 }
 
 }  // namespace ModImprimeEnComandera
+
+}  // namespace printing

@@ -14,6 +14,8 @@
 #include "platform/runtime/currency.h"
 #include "printing/voucher_print/registro_comandera.h"
 
+namespace printing {
+
 namespace ModImprimeEnComandera {
 
 // ESC/POS: a mode prefix is print mode (ESC ! n), CR, justification (ESC a j), sent in one write.
@@ -28,29 +30,29 @@ inline const QByteArray kCorte = QByteArrayLiteral("\x1d\x56\x00");
 struct DatosComanda {
     QString TC;
     QString IdComprobante;
-    QString Mesa;       // the voucher's `transporte`, trimmed
-    QString Mozo;       // the waiter's name, at most 15 characters, trimmed
-    QString Cliente;    // the voucher's `Nombre`, trimmed
-    Currency Importe;   // the voucher's total
-    QDateTime Momento;  // date and time on the ticket
-    QString Linea1;     // first header line (the record's text, or the company name)
-    QString Linea2;     // second header line (the record's text, or the company address)
+    QString Mesa;          // the voucher's `transporte`, trimmed
+    QString Mozo;          // the waiter's name, at most 15 characters, trimmed
+    QString Cliente;       // the voucher's `Nombre`, trimmed
+    vb::Currency Importe;  // the voucher's total
+    QDateTime Momento;     // date and time on the ticket
+    QString Linea1;        // first header line (the record's text, or the company name)
+    QString Linea2;        // second header line (the record's text, or the company address)
 };
 
 // One item line of the voucher, as read.
 struct ItemComanda {
     QString Descripcion;  // not trimmed
-    Currency Precio;      // unit price (`Importe`)
-    Currency Cantidad;
-    Currency Cantidadpreparada;
-    Currency CantidadAFacturar;
+    vb::Currency Precio;  // unit price (`Importe`)
+    vb::Currency Cantidad;
+    vb::Currency Cantidadpreparada;
+    vb::Currency CantidadAFacturar;
     QString Talle;  // `talledefault`: "C" marks a kitchen item, "B" a bar item
     bool Pesable = false;
 };
 
 // The item line with its amount at the right end: the text cut or blank-filled to Ancho - 9
 // characters, "$ ", and the amount ("###0.00") right-aligned in 7, so amounts stand in one column.
-QString LineaConImporte(const QString& Texto, const Currency& Importe, double Ancho);
+QString LineaConImporte(const QString& Texto, const vb::Currency& Importe, double Ancho);
 
 // The ticket as the writes to the port, in order: each mode prefix, each line (its text
 // in Windows-1252 and LF) and the cut. Station mode (`cocina` or `barra`) prints only that
@@ -69,3 +71,5 @@ bool ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
 void SetRelojComanda(std::function<QDateTime()> reloj);
 
 }  // namespace ModImprimeEnComandera
+
+}  // namespace printing

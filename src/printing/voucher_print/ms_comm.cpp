@@ -15,13 +15,15 @@
 
 #include "platform/runtime/settings.h"
 
-OnFirstUse<FrmMvVentas> gFrmMvVentas;
+namespace printing {
+
+platform::OnFirstUse<FrmMvVentas> gFrmMvVentas;
 
 namespace {
 
-VbError Error(qint64 number, const QString& description)
+vb::VbError Error(qint64 number, const QString& description)
 {
-    VbError e;
+    vb::VbError e;
     e.Number = number;
     e.Description = description;
     e.Source = QStringLiteral("MSComm");
@@ -70,7 +72,7 @@ QString MSComm::Dispositivo(int port)
                              QStringLiteral("/dev/ttyS") + QString::number(port - 1));
 }
 
-VbError MSComm::setCommPort(int port)
+vb::VbError MSComm::setCommPort(int port)
 {
     if (PortOpen()) return Error(kComErrPuertoAbierto, QStringLiteral("El puerto ya está abierto"));
     if (port < 1 || port > 255)
@@ -79,7 +81,7 @@ VbError MSComm::setCommPort(int port)
     return {};
 }
 
-VbError MSComm::setPortOpen(bool open)
+vb::VbError MSComm::setPortOpen(bool open)
 {
     if (!open) {
         if (fd_ >= 0) {
@@ -131,7 +133,7 @@ VbError MSComm::setPortOpen(bool open)
     return {};
 }
 
-VbError MSComm::Output(const QByteArray& bytes)
+vb::VbError MSComm::Output(const QByteArray& bytes)
 {
     if (!PortOpen()) return Error(kComErrPuertoCerrado, QStringLiteral("El puerto no está abierto"));
     const int espera = EsperaEscrituraMs();
@@ -155,3 +157,5 @@ VbError MSComm::Output(const QByteArray& bytes)
     }
     return {};
 }
+
+}  // namespace printing

@@ -15,6 +15,8 @@
 #include "platform/runtime/shared_instance.h"
 #include "platform/runtime/vb_error.h"
 
+namespace printing {
+
 // The control's error numbers, as its callers see them.
 constexpr qint64 kComErrPuertoInvalido = 8002;  // port number out of range
 constexpr qint64 kComErrPuertoAbierto = 8005;   // port already open, or held by another program
@@ -30,14 +32,14 @@ public:
 
     int CommPort() const { return port_; }
     // The port number; refused (8002) outside 1..255, or (8005) while the port is open.
-    VbError setCommPort(int port);
+    vb::VbError setCommPort(int port);
 
     bool PortOpen() const { return fd_ >= 0; }
     // True opens the port named by CommPort, false closes it (closing a closed port does nothing).
-    VbError setPortOpen(bool open);
+    vb::VbError setPortOpen(bool open);
 
     // Sends the bytes as they are (callers encode their text in the workstation's code page).
-    VbError Output(const QByteArray& bytes);
+    vb::VbError Output(const QByteArray& bytes);
 
     // The device of port n under the settings above.
     static QString Dispositivo(int port);
@@ -58,4 +60,6 @@ public:
 };
 
 // Created on its first use; stays until the program ends.
-extern OnFirstUse<FrmMvVentas> gFrmMvVentas;
+extern platform::OnFirstUse<FrmMvVentas> gFrmMvVentas;
+
+}  // namespace printing

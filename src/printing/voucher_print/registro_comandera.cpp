@@ -9,6 +9,8 @@
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
 
+namespace printing {
+
 RegistroComandera gComandera;
 
 namespace {
@@ -53,7 +55,7 @@ RegistroComandera RegistroComandera::DesdeBytes(const QByteArray& bytes)
 
 QString RegistroComandera::SinRelleno(const QString& field)
 {
-    return gUtilidades->TextoCampoFijo(field);
+    return platform::gUtilidades->TextoCampoFijo(field);
 }
 
 bool RegistroComandera::Marcado(const QString& flag)
@@ -112,7 +114,8 @@ void ObtenerComandera(bool& Encontrada, const QString& Nombre)
     const std::vector<RegistroComandera> registros = RegistrosComandera(archivo.readAll());
     archivo.close();
 
-    const QString clave = gInfoEquipo->NombreMaquina() + QLatin1Char('|') + gInfoEquipo->Identidad();
+    const QString clave =
+        platform::gInfoEquipo->NombreMaquina() + QLatin1Char('|') + platform::gInfoEquipo->Identidad();
     const int indice = IndiceComandera(registros, clave, Nombre);
     if (indice >= 0) {
         gComandera = registros[size_t(indice)];
@@ -124,3 +127,5 @@ void ObtenerComandera(bool& Encontrada, const QString& Nombre)
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace printing {
+
 // One assignment. Every field keeps its stored width, padding included (blanks, or NULs in a
 // field that was never filled); the accessors give the values as the ticket uses them.
 struct RegistroComandera {
@@ -67,3 +69,5 @@ void ObtenerComandera(bool& Encontrada, const QString& Nombre);
 QString ArchivoComanderas();
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -9,13 +9,15 @@
 #include "platform/suite/utilidades_suite.h"
 #include "printing/voucher_print/imprimir_comprobante.h"
 
+namespace printing {
+
 namespace ModGlobal {
 
 namespace {
 
 QString T(const QString& valor)
 {
-    return ImpresionReportes::TextoFormula(valor);
+    return platform::ImpresionReportes::TextoFormula(valor);
 }
 
 // A complement as the formulas compare it: a whole number (an empty or unreadable text is 0).
@@ -43,7 +45,7 @@ void PrimerOrden(QStringList& orden, const QString& campo)
 
 bool EsUnoDe(const QString& valor, const QStringList& lista)
 {
-    return gUtilidades->EstaEnLista(valor, lista);
+    return platform::gUtilidades->EstaEnLista(valor, lista);
 }
 
 const QStringList kVentas = {QStringLiteral("OT"),   QStringLiteral("PR"),  QStringLiteral("RM"),
@@ -127,18 +129,18 @@ void ReporteYSeleccion(const QString& TC, const QString& IdComprobante, const QS
                comanda != std::end(kComandas)) {
         if (comanda == std::begin(kComandas) &&
             DestinoDefault.compare(QLatin1String("Impresora"), Qt::CaseInsensitive) == 0)
-            CodigoDestino = qint16(ImpresionReportes::DestinoImpresora);
+            CodigoDestino = qint16(platform::ImpresionReportes::DestinoImpresora);
         nombre((*comanda)[1]);
         Agregar(Seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + T(id) +
                                QStringLiteral(" AND {V_MV_CPTE.TC} = 'PE'"));
     } else if (tc.compare(QLatin1String("T3"), Qt::CaseInsensitive) == 0) {
-        nombre(QStringLiteral("RP_MV_3ros"), gPuesto);
+        nombre(QStringLiteral("RP_MV_3ros"), core::gPuesto);
         if (!SinFiltroComprobante)
             Seleccion = QStringLiteral("({v_mv_cpte.tc} = 'OT') and (") +
                         QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + T(id) + QStringLiteral(" ") +
                         QStringLiteral(")");
     } else if (tc.compare(QLatin1String("LQ"), Qt::CaseInsensitive) == 0) {
-        nombre(QStringLiteral("RP_Liq_Com"), gPuesto);
+        nombre(QStringLiteral("RP_Liq_Com"), core::gPuesto);
         Seleccion = QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + T(id) +
                     QStringLiteral(" AND {V_MV_CPTE.TC} = 'OT'");
     } else if (EsUnoDe(tc, {QStringLiteral("STK5"), QStringLiteral("STK7")})) {
@@ -148,10 +150,10 @@ void ReporteYSeleccion(const QString& TC, const QString& IdComprobante, const QS
         if (!retencion) nombre(tipo);
         Seleccion = QStringLiteral("{V_MV_CPTE.TC} = ") + T(tc4);
         if (!SinFiltroComprobante)
-            Agregar(
-                Seleccion,
-                QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = ") + T(id) +
-                    (retencion ? QString() : QStringLiteral(" and {AUX_MV_CPTE.USUARIO} = ") + T(gPuesto)));
+            Agregar(Seleccion,
+                    QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = ") + T(id) +
+                        (retencion ? QString()
+                                   : QStringLiteral(" and {AUX_MV_CPTE.USUARIO} = ") + T(core::gPuesto)));
     } else if (EsUnoDe(tc, {QStringLiteral("PG"), QStringLiteral("PGFP")})) {
         if (EsUnoDe(reportePasado, kRetenciones)) {
             nombre(reportePasado);
@@ -161,7 +163,7 @@ void ReporteYSeleccion(const QString& TC, const QString& IdComprobante, const QS
         } else {
             nombre(QStringLiteral("LiqOPG"));
             Seleccion = QStringLiteral("{AUX_MV_CPTE.TC} = ") + T(tc4);
-            Agregar(Seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = ") + T(gPuesto));
+            Agregar(Seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = ") + T(core::gPuesto));
             if (!SinFiltroComprobante)
                 Agregar(Seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = ") + T(id) +
                                        QStringLiteral(" AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
@@ -172,7 +174,7 @@ void ReporteYSeleccion(const QString& TC, const QString& IdComprobante, const QS
         Agregar(Seleccion, QStringLiteral(" {AUX_MV_CPTE.TC} = ") + T(tc4));
         Agregar(Seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = ") + T(id) +
                                QStringLiteral(" AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + N(IdComplemento));
-        Agregar(Seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = ") + T(gPuesto));
+        Agregar(Seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = ") + T(core::gPuesto));
         Orden = QStringList{QString()};
     } else if (tc.compare(QLatin1String("AutOt"), Qt::CaseInsensitive) == 0) {
         nombre(QStringLiteral("AutOT"));
@@ -188,3 +190,5 @@ void ReporteYSeleccion(const QString& TC, const QString& IdComprobante, const QS
 }
 
 }  // namespace ModGlobal
+
+}  // namespace printing

@@ -35,7 +35,7 @@
 #include "voucher_report/listas_reporte.h"
 #include "voucher_report/modos_reporte.h"
 
-using namespace voucher_report;
+namespace voucher_report {
 
 namespace {
 
@@ -79,7 +79,8 @@ Rp_Presupuestos::~Rp_Presupuestos()
 
 void Rp_Presupuestos::Conectar()
 {
-    connect(TBarRep1, &TBarRep::ItemClick, this, [this](const QString& tag) { TBarRep1_ItemClick(tag); });
+    connect(TBarRep1, &commandbar::TBarRep::ItemClick, this,
+            [this](const QString& tag) { TBarRep1_ItemClick(tag); });
     auto* tipos = findChild<QButtonGroup*>(QStringLiteral("GrupoOptTipo"));
     connect(tipos, &QButtonGroup::idToggled, this, [this](int id, bool elegido) {
         if (elegido) OptTipo_Click(id);
@@ -95,7 +96,7 @@ void Rp_Presupuestos::Conectar()
     connect(Command1, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < lstStatus->count(); ++i) Marcar(lstStatus->item(i), false);
     });
-    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this,
+    connect(BusquedaCodigo1, &codesearch::BusquedaCodigo::CodigoSeleccionado, this,
             [this] { BusquedaCodigo1_CodigoSeleccionado(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
         // The search box hides when the focus leaves it for another control of the window.
@@ -130,15 +131,15 @@ void Rp_Presupuestos::setCampo(const QString& dataField, const QString& text)
 
 void Rp_Presupuestos::Form_Load()
 {
-    CargarBarraEstado(statusBar(), QString());
+    forms::CargarBarraEstado(statusBar(), QString());
     // The command bar's colours: the workstation's style in the suite's INI file, plus one.
-    const QString seccion = gInfoEquipo->Identidad().toUpper() + QLatin1Char('_') + gDB->gDBName.toUpper() +
-                            QStringLiteral("Styles");
-    const double estilo = vb::Val(gLectorIni->Leer(QStringLiteral("qv215tz.ini"), seccion,
-                                                   QStringLiteral("Styles"), QStringLiteral("4"))) +
+    const QString seccion = platform::gInfoEquipo->Identidad().toUpper() + QLatin1Char('_') +
+                            db::gDB->gDBName.toUpper() + QStringLiteral("Styles");
+    const double estilo = vb::Val(platform::gLectorIni->Leer(QStringLiteral("qv215tz.ini"), seccion,
+                                                             QStringLiteral("Styles"), QStringLiteral("4"))) +
                           1;
     if (estilo >= -32768 && estilo <= 32767) TBarRep1->setEstilo(int(vb::Round(estilo)));
-    AplicarSkin(this, true);
+    forms::AplicarSkin(this, true);
     // Frames with their caption on the border, as the suite draws them, so that a frame of one
     // row of fields holds it.
     setStyleSheet(styleSheet() + QStringLiteral("QGroupBox { border: 1px solid #a0a0a0; border-radius: 2px; "
@@ -147,9 +148,9 @@ void Rp_Presupuestos::Form_Load()
                                                 "padding: 0px 2px; }\n"));
     AjustarAnchoFechas();
     BusquedaCodigo1->hide();
-    gUtilidades->PrepararForm(this, 0);
-    AsignarIcono(this);
-    TcoReporte = vb::Trim(gParametroAdicional);
+    platform::gUtilidades->PrepararForm(this, 0);
+    forms::AsignarIcono(this);
+    TcoReporte = vb::Trim(core::gParametroAdicional);
     TBarRep1->setConsultaEnabled(false);
     AplicarDisenoBase();
     AplicarModo();
@@ -249,7 +250,7 @@ void Rp_Presupuestos::OptTipo_Click(int Index)
     if (elegido(kControlHuecos)) VaciaPorGrupo();
     // The currency combo belongs to the quotes' summary, and only with several currencies.
     CmbMoneda->setVisible((modo == Modo::PR || modo == Modo::PRC) && elegido(kResumido) &&
-                          gUsaMultiplesMonedas);
+                          core::gUsaMultiplesMonedas);
     if (elegido(kResumido)) {
         for (QWidget* w : std::initializer_list<QWidget*>{ChkAgrupar, OptOrden[4], OptOrden[2], chkKg})
             w->show();
@@ -353,19 +354,19 @@ void Rp_Presupuestos::CargarDepositos()
 
 void Rp_Presupuestos::CargarMonedas()
 {
-    CmbMoneda->setVisible(gUsaMultiplesMonedas);
+    CmbMoneda->setVisible(core::gUsaMultiplesMonedas);
     CmbMoneda->clear();
-    if (gUsaMultiplesMonedas) {
+    if (core::gUsaMultiplesMonedas) {
         CmbMoneda->addItems(LeerMonedas());
         if (CmbMoneda->count() > 0) CmbMoneda->setCurrentIndex(0);
     }
-    CmbMoneda->setVisible(gUsaMultiplesMonedas);
+    CmbMoneda->setVisible(core::gUsaMultiplesMonedas);
 }
 
 void Rp_Presupuestos::MarcarUnidadesNegocio(bool Marcar)
 {
     const int actual = LstUNeg->currentRow();
-    for (int i = 0; i < LstUNeg->count(); ++i) ::Marcar(LstUNeg->item(i), Marcar);
+    for (int i = 0; i < LstUNeg->count(); ++i) voucher_report::Marcar(LstUNeg->item(i), Marcar);
     LstUNeg->setCurrentRow(actual);
 }
 
@@ -391,9 +392,9 @@ void Rp_Presupuestos::Form_Unload()
 {
     if (descargado_) return;
     descargado_ = true;
-    gUtilidades->GuardarEstadoForm(this, QString());
+    platform::gUtilidades->GuardarEstadoForm(this, QString());
     hide();
-    FinalizarAplicacion();
+    core::FinalizarAplicacion();
     QCoreApplication::exit(0);
 }
 
@@ -448,7 +449,8 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
             }
             case QEvent::KeyRelease: {
                 auto* k = static_cast<QKeyEvent*>(event);
-                if (!k->isAutoRepeat()) txtfields_KeyUp(indice, Rt_BusquedaCodigo::CodigoTecla(k));
+                if (!k->isAutoRepeat())
+                    txtfields_KeyUp(indice, codesearch::Rt_BusquedaCodigo::CodigoTecla(k));
                 break;
             }
             case QEvent::MouseButtonPress: {
@@ -467,3 +469,5 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+}  // namespace voucher_report

@@ -21,7 +21,9 @@
 #include "voucher_report/rutinas_reporte.h"
 #include "voucher_report/seleccion_reporte.h"
 
+namespace codesearch {
 class BusquedaCodigo;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -30,7 +32,11 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+namespace commandbar {
 class TBarRep;
+}
+
+namespace voucher_report {
 
 class Rp_Presupuestos : public QMainWindow {
     Q_OBJECT
@@ -85,7 +91,7 @@ public:
     void MarcarDepositos(bool Marcar);
 
     // ---- controls ----
-    TBarRep* TBarRep1 = nullptr;
+    commandbar::TBarRep* TBarRep1 = nullptr;
     QComboBox* CmbMoneda = nullptr;
     std::array<QRadioButton*, 14> OptTipo{};
     std::array<QRadioButton*, 5> OptOrden{};
@@ -120,14 +126,14 @@ public:
     QPushButton* CmdMenosDep = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command1 = nullptr;
-    BusquedaCodigo* BusquedaCodigo1 = nullptr;
+    codesearch::BusquedaCodigo* BusquedaCodigo1 = nullptr;
 
     // The element of the text-box array, or nullptr; by data field (any case).
     QLineEdit* txtfields(int index) const;
     QLineEdit* CampoPorNombre(const QString& dataField) const;
     QString Campo(const QString& dataField) const;
     void setCampo(const QString& dataField, const QString& text);
-    const MatrizControles& Matriz() const { return matriz_; }
+    const forms::MatrizControles& Matriz() const { return matriz_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -163,7 +169,9 @@ private:
     voucher_report::ResultadoImpresion ultimaImpresion_;
     bool imprimiendo_ = false;
     std::map<int, QLineEdit*> campos_;
-    MatrizControles matriz_;
+    forms::MatrizControles matriz_;
     bool descargado_ = false;
     int teclaTomada_ = 0;  // the Qt key whose press the window took, until its release
 };
+
+}  // namespace voucher_report

@@ -19,6 +19,8 @@
 #include "voucher_report/consulta_campo.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
+namespace voucher_report {
+
 namespace {
 
 // VB colours are red + 256 * green + 65536 * blue.
@@ -46,7 +48,7 @@ void Rp_Presupuestos::txtfields_GotFocus(int index)
             if (linea && linea->hasFocus()) linea->setSelection(0, int(vb::Trim(linea->text()).size()));
         });
     }
-    Colores(campo, gColorFondo, gColorLetra);
+    Colores(campo, core::gColorFondo, core::gColorLetra);
 }
 
 void Rp_Presupuestos::txtfields_LostFocus(int index)
@@ -63,7 +65,7 @@ bool Rp_Presupuestos::txtfields_KeyDown(int index, int KeyCode)
     if (!ErrorValidacion) {
         // The focus moves on from this field, wherever the key came from.
         if (!campo->hasFocus()) campo->setFocus();
-        gTexto->ClsKeyDown(KeyCode);
+        forms::gTexto->ClsKeyDown(KeyCode);
     }
     return true;
 }
@@ -71,9 +73,10 @@ bool Rp_Presupuestos::txtfields_KeyDown(int index, int KeyCode)
 void Rp_Presupuestos::txtfields_KeyUp(int index, int KeyCode)
 {
     QLineEdit* campo = txtfields(index);
-    BusquedaCodigo1->setGConnString(gDB->gConnString);
+    BusquedaCodigo1->setGConnString(db::gDB->gConnString);
     BusquedaCodigo1->Buscar = campo->text();
-    Rt_BusquedaCodigo::UbicarBusqueda(BusquedaCodigo1, campo, qint16(KeyCode), QStringLiteral("0"));
+    codesearch::Rt_BusquedaCodigo::UbicarBusqueda(BusquedaCodigo1, campo, qint16(KeyCode),
+                                                  QStringLiteral("0"));
 }
 
 void Rp_Presupuestos::BusquedaCodigo1_CodigoSeleccionado()
@@ -128,3 +131,5 @@ void Rp_Presupuestos::ConsultarCampo()
     }
     txtfields_KeyDown(CampoActual, 13);
 }
+
+}  // namespace voucher_report

@@ -19,7 +19,7 @@
 #include "voucher_report/modos_reporte.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
-using namespace voucher_report;
+namespace voucher_report {
 
 namespace {
 
@@ -66,7 +66,7 @@ ValoresVentana Rp_Presupuestos::Valores() const
         if (item->checkState(0) == Qt::Checked) v.depositos << item->text(0);
     }
     v.moneda = CmbMoneda->currentText();
-    v.usaMultiplesMonedas = gUsaMultiplesMonedas;
+    v.usaMultiplesMonedas = core::gUsaMultiplesMonedas;
     LeerDatosEmpresa(v);
     return v;
 }
@@ -85,7 +85,7 @@ EstadoImpresion Rp_Presupuestos::Estado() const
     e.muestraKg = chkKg->isChecked();
     e.ordenCuenta = OptOrden[2]->isChecked();
     e.ordenLocalidad = OptOrden[4]->isChecked();
-    e.usaMultiplesMonedas = gUsaMultiplesMonedas;
+    e.usaMultiplesMonedas = core::gUsaMultiplesMonedas;
     e.indiceMoneda = CmbMoneda->currentIndex();
     e.unidadesVisibles = frmUnidadesNegocio->isVisibleTo(this);
     e.unidades = Elegidos(LstUNeg);
@@ -93,9 +93,9 @@ EstadoImpresion Rp_Presupuestos::Estado() const
     e.estados = Elegidos(lstStatus);
     e.destinoVisible = frmUnegocioDestino->isVisibleTo(this);
     e.unidadDestino = Campo(QStringLiteral("UnidadNegocio_destino"));
-    e.relacionaCBaNP = EsSI(Cfg(QStringLiteral("RelacionaCBaNP")));
+    e.relacionaCBaNP = core::EsSI(core::Cfg(QStringLiteral("RelacionaCBaNP")));
     e.formulaEstados = FormulaEstados();
-    e.puesto = gPuesto;
+    e.puesto = core::gPuesto;
     return e;
 }
 
@@ -119,7 +119,7 @@ void Rp_Presupuestos::OtrasFormulas(const QStringList& Formulas, qint16 PosInici
 
 void Rp_Presupuestos::EnviarMensaje(const QString& adjunto, const QString& asunto)
 {
-    FrmEnviar& f = *gFrmEnviar;
+    messaging::FrmEnviar& f = *messaging::gFrmEnviar;
     // The public values go before the first access to a control, which loads the form (and
     // turns the printed report file into a PDF).
     f.archAdjunto = adjunto;
@@ -127,3 +127,5 @@ void Rp_Presupuestos::EnviarMensaje(const QString& adjunto, const QString& asunt
     f.setTexto(QStringLiteral("Asunto"), asunto);
     f.Mostrar(true);
 }
+
+}  // namespace voucher_report

@@ -26,6 +26,8 @@
 #include "voucher_report/modos_reporte.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
+namespace voucher_report {
+
 namespace {
 
 constexpr int kAltoCampo = 18;
@@ -119,7 +121,7 @@ void Rp_Presupuestos::ConstruirControles()
     central->setObjectName(QStringLiteral("Central"));
     setCentralWidget(central);
 
-    TBarRep1 = new TBarRep(central);
+    TBarRep1 = new commandbar::TBarRep(central);
     TBarRep1->setObjectName(QStringLiteral("TBarRep1"));
     TBarRep1->InitProperties();
     TBarRep1->setEstilo(5);
@@ -135,7 +137,7 @@ void Rp_Presupuestos::ConstruirControles()
     ConstruirOpciones(central);
     ConstruirListas(central);
 
-    BusquedaCodigo1 = new BusquedaCodigo(central);
+    BusquedaCodigo1 = new codesearch::BusquedaCodigo(central);
     BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
     BusquedaCodigo1->setGeometry(Twips(7560, 1800, 1095, 1335));
     BusquedaCodigo1->hide();
@@ -367,3 +369,5 @@ void Rp_Presupuestos::OrdenDeTabulacion()
         anterior = w;
     }
 }
+
+}  // namespace voucher_report

@@ -15,6 +15,8 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace mail;
+
 namespace {
 
 using testing_support::WriteFile;

@@ -8,6 +8,8 @@
 #include "printing/receipts/cuentas_medios_pago.h"
 #include "recibos_test_support.h"
 
+using namespace printing;
+
 namespace recibos_test {
 namespace {
 
@@ -87,16 +89,16 @@ TEST_F(CuentasTest, RetentionFilters)
         const char* esperado;
     };
     const Caso casos[] = {
-        {IMP_Recibos::CuentaRetencionIVA, "2201", "2201"},
-        {IMP_Recibos::CuentaRetencionGanancias, "2201", ""},
-        {IMP_Recibos::CuentaRetencionGanancias, "2202", "2202"},
-        {IMP_Recibos::CuentaRetencionIIBB, "2203", "2203"},
-        {IMP_Recibos::CuentaRetencionOtra, "2204", "2204"},
-        {IMP_Recibos::CuentaRetencionOtra, "1101", ""},
-        {IMP_Recibos::CuentaRetencionIVA, "", ""},
-        {IMP_Recibos::CuentaRetencionIVA, "ZZZ", ""},
+        {printing::IMP_Recibos::CuentaRetencionIVA, "2201", "2201"},
+        {printing::IMP_Recibos::CuentaRetencionGanancias, "2201", ""},
+        {printing::IMP_Recibos::CuentaRetencionGanancias, "2202", "2202"},
+        {printing::IMP_Recibos::CuentaRetencionIIBB, "2203", "2203"},
+        {printing::IMP_Recibos::CuentaRetencionOtra, "2204", "2204"},
+        {printing::IMP_Recibos::CuentaRetencionOtra, "1101", ""},
+        {printing::IMP_Recibos::CuentaRetencionIVA, "", ""},
+        {printing::IMP_Recibos::CuentaRetencionIVA, "ZZZ", ""},
         // A code with an apostrophe is a value, not part of the statement.
-        {IMP_Recibos::CuentaRetencionIVA, "22'01", ""},
+        {printing::IMP_Recibos::CuentaRetencionIVA, "22'01", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cuenta);

@@ -7,6 +7,8 @@
 #include "printing/receipts/imp_recibos.h"
 #include "support/demo_db_test.h"
 
+using namespace core;
+
 namespace recibos_test {
 namespace {
 
@@ -38,8 +40,8 @@ protected:
         const qint32 copias = Cfg(QStringLiteral("CobranzasCopiasPorPagina"), aux).toInt();
         const qint32 items = Cfg(QStringLiteral("CobranzasItems"), aux).toInt();
         QStringList formulas{QString()};
-        IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(partes[0], partes[1], partes[2], partes[3], tercero,
-                                                       formulas, copias, items);
+        printing::IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(partes[0], partes[1], partes[2], partes[3],
+                                                                 tercero, formulas, copias, items);
         return formulas;
     }
 };

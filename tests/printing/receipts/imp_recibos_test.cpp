@@ -10,7 +10,7 @@
 namespace recibos_test {
 namespace {
 
-using IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza;
+using printing::IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza;
 
 const QString kRecibo = QStringLiteral("000100000001X");
 const QString kIzquierda = QStringLiteral("COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA9, COLUMNA11");

@@ -7,6 +7,9 @@
 #include "demo_data.h"
 #include "voucher_data_test_support.h"
 
+using namespace core;
+using namespace db;
+
 namespace voucher_data_test {
 namespace {
 
@@ -44,13 +47,13 @@ TEST(DemoVoucherData, EverySectionHasRows)
                    QStringLiteral("'");
     ASSERT_FALSE(ids.isEmpty());
     QString tc = QStringLiteral("FC");
-    QStringList problemas = ModGlobal::GeneraAuxiliarComprobantes(
+    QStringList problemas = printing::ModGlobal::GeneraAuxiliarComprobantes(
         tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
         QString(), QString(), ids.join(QLatin1Char(',')), QString(), false, PuestoUno());
     for (const auto& [tipo, id] : {std::pair{"OT", "009000000001X"}, std::pair{"RM", "009000000001R"}}) {
         tc = QString::fromLatin1(tipo);
         const QString v = QString::fromLatin1(id);
-        problemas << ModGlobal::GeneraAuxiliarComprobantes(
+        problemas << printing::ModGlobal::GeneraAuxiliarComprobantes(
             tc, v.left(4), v.mid(4, 8), v.mid(12, 1), QStringLiteral("0"), 3, QString(), QString(), QString(),
             QString(), QString(), QString(), QString(), true, PuestoUno());
     }

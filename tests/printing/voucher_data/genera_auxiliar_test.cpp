@@ -6,10 +6,12 @@
 
 #include "voucher_data_test_support.h"
 
+using namespace core;
+
 namespace voucher_data_test {
 namespace {
 
-using ModGlobal::GeneraAuxiliarComprobantes;
+using printing::ModGlobal::GeneraAuxiliarComprobantes;
 
 const QString kFacturaB = QStringLiteral("000100000001B");
 
@@ -248,10 +250,10 @@ protected:
                        const QString& listaIdCpte, const QString& complemento = QStringLiteral("0"))
     {
         QString tipo = tc;
-        return ModGlobal::GeneraAuxiliarComprobantes(tipo, desde.left(4), desde.mid(4, 8), desde.mid(12, 1),
-                                                     complemento, 1, hasta.left(4), hasta.mid(4, 8),
-                                                     hasta.mid(12, 1), complemento, listaId, listaIdCpte,
-                                                     QString(), false, PuestoUno());
+        return printing::ModGlobal::GeneraAuxiliarComprobantes(
+            tipo, desde.left(4), desde.mid(4, 8), desde.mid(12, 1), complemento, 1, hasta.left(4),
+            hasta.mid(4, 8), hasta.mid(12, 1), complemento, listaId, listaIdCpte, QString(), false,
+            PuestoUno());
     }
     QString cabeceras()
     {

@@ -8,11 +8,13 @@
 
 #include "voucher_data_test_support.h"
 
+using namespace db;
+
 namespace voucher_data_test {
 namespace {
 
-using ModGlobal::NombreReporte;
-using ModGlobal::VerificarArchivoReporte;
+using printing::ModGlobal::NombreReporte;
+using printing::ModGlobal::VerificarArchivoReporte;
 
 class ReporteTest : public VoucherDataTest {
 protected:

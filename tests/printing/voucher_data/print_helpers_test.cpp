@@ -6,10 +6,12 @@
 
 #include "voucher_data_test_support.h"
 
+using namespace core;
+
 namespace voucher_data_test {
 namespace {
 
-using namespace ModGlobal;
+using namespace printing::ModGlobal;
 
 class HelpersTest : public VoucherDataTest {};
 
@@ -66,8 +68,8 @@ TEST_F(HelpersTest, RtfAccentsQuotesAndAgencyCodes)
     EXPECT_FALSE(TieneComilla(QString()));
     EXPECT_TRUE(TieneComilla(QStringLiteral("O'Higgins")));
     EXPECT_EQ(SeparadorDecimal(), QStringLiteral(","));
-    EXPECT_EQ(Stuff10::TipoCpteAfip(QStringLiteral("FC"), QStringLiteral("A"), true), 0);
-    EXPECT_EQ(Stuff10::TipoDocAfip(QStringLiteral("80")), 0);
+    EXPECT_EQ(printing::Stuff10::TipoCpteAfip(QStringLiteral("FC"), QStringLiteral("A"), true), 0);
+    EXPECT_EQ(printing::Stuff10::TipoDocAfip(QStringLiteral("80")), 0);
 }
 
 TEST_F(HelpersTest, FmtNroAS400WorkedExamples)

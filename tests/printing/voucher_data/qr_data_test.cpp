@@ -12,6 +12,8 @@
 
 #include "voucher_data_test_support.h"
 
+using namespace db;
+
 namespace voucher_data_test {
 namespace {
 
@@ -83,7 +85,7 @@ protected:
 TEST_F(QrTest, ValuesImagesAndLogos)
 {
     QString tipo = QStringLiteral("FC");
-    const QStringList problemas = ModGlobal::GeneraAuxiliarComprobantes(
+    const QStringList problemas = printing::ModGlobal::GeneraAuxiliarComprobantes(
         tipo, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
         QString(), QString(), QStringLiteral("'000200000123A','000200000124A'"), QString(), false,
         PuestoUno());
@@ -117,7 +119,7 @@ TEST_F(QrTest, CreditInvoiceWithoutCodeAndNoCompanyLogo)
 {
     QFile::remove(programa_.file(QStringLiteral("Imagenes/logo.jpg")));
     QString tipo = QStringLiteral("FCE");
-    EXPECT_TRUE(ModGlobal::GeneraAuxiliarComprobantes(
+    EXPECT_TRUE(printing::ModGlobal::GeneraAuxiliarComprobantes(
                     tipo, QStringLiteral("0002"), QStringLiteral("00000125"), QStringLiteral("A"),
                     QStringLiteral("0"), 3, QString(), QString(), QString(), QString(), QString(), QString(),
                     QString(), false, PuestoUno())
@@ -134,7 +136,7 @@ TEST_F(QrTest, NoQrImageKeepsTheRowAndTheCompanyLogo)
     exec(QStringLiteral("UPDATE MV_CPTE_ELECTRONICOS SET CAE = '") + QString(5000, QLatin1Char('9')) +
          QStringLiteral("' WHERE IDCOMPROBANTE = '000200000123A'"));
     QString tipo = QStringLiteral("FC");
-    const QStringList problemas = ModGlobal::GeneraAuxiliarComprobantes(
+    const QStringList problemas = printing::ModGlobal::GeneraAuxiliarComprobantes(
         tipo, QStringLiteral("0002"), QStringLiteral("00000123"), QStringLiteral("A"), QStringLiteral("0"), 3,
         QString(), QString(), QString(), QString(), QString(), QString(), QString(), false, PuestoUno());
     EXPECT_EQ(problemas, QStringList{QStringLiteral("FC 000200000123A - QR: no se genero la imagen QR")});

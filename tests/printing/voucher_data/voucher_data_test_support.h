@@ -8,13 +8,13 @@
 
 namespace voucher_data_test {
 
-inline PuestoTrabajo PuestoUno()
+inline printing::PuestoTrabajo PuestoUno()
 {
-    return PuestoTrabajo{QStringLiteral("pc1"), QStringLiteral("juan"), QStringLiteral("PC1|JUAN")};
+    return printing::PuestoTrabajo{QStringLiteral("pc1"), QStringLiteral("juan"), QStringLiteral("PC1|JUAN")};
 }
-inline PuestoTrabajo PuestoDos()
+inline printing::PuestoTrabajo PuestoDos()
 {
-    return PuestoTrabajo{QStringLiteral("pc2"), QStringLiteral("ana"), QStringLiteral("PC2|ANA")};
+    return printing::PuestoTrabajo{QStringLiteral("pc2"), QStringLiteral("ana"), QStringLiteral("PC2|ANA")};
 }
 
 // The workstation of the tests is PuestoUno().
@@ -53,17 +53,17 @@ protected:
              tipo + QStringLiteral("', ") + texto + valores + QStringLiteral(")"));
     }
     // Builds one voucher's rows for a workstation, as a caller that prints one voucher does.
-    QStringList uno(const QString& tc, const QString& id, const PuestoTrabajo& p = PuestoUno(),
+    QStringList uno(const QString& tc, const QString& id, const printing::PuestoTrabajo& p = PuestoUno(),
                     const QString& idTarea = QString(), qint16 copias = 3, bool acumular = false)
     {
         QString tipo = tc;
-        return ModGlobal::GeneraAuxiliarComprobantes(
+        return printing::ModGlobal::GeneraAuxiliarComprobantes(
             tipo, id.left(4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), copias, QString(), QString(),
             QString(), QString(), QString(), QString(), idTarea, acumular, p);
     }
     // This workstation's rows of the given columns, in the order written.
     QString mias(const QString& columnas, const QString& donde = QString(),
-                 const PuestoTrabajo& p = PuestoUno())
+                 const printing::PuestoTrabajo& p = PuestoUno())
     {
         return rows(QStringLiteral("SELECT ") + columnas +
                     QStringLiteral(" FROM AUX_MV_CPTE WHERE Usuario = '") + p.ClavePuesto() +

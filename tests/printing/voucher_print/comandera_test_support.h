@@ -59,7 +59,7 @@ struct Registro {
 // This workstation's key as the workstation component gives it.
 inline QString EstePuesto()
 {
-    return gInfoEquipo->NombreMaquina() + QLatin1Char('|') + gInfoEquipo->Identidad();
+    return platform::gInfoEquipo->NombreMaquina() + QLatin1Char('|') + platform::gInfoEquipo->Identidad();
 }
 
 // A pseudo-terminal whose slave side is serial port `port` for the life of the object.
@@ -90,7 +90,7 @@ public:
     qint64 llenar()
     {
         // The line set up as the program sets it first: a change of mode would make room again.
-        MSComm puerto;
+        printing::MSComm puerto;
         puerto.setCommPort(port_);
         if (puerto.setPortOpen(true).isError()) return 0;
         puerto.setPortOpen(false);

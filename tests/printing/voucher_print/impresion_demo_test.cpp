@@ -20,6 +20,11 @@
 #include "support/demo_db_test.h"
 #include "voucher_print_test_support.h"
 
+using namespace core;
+using namespace db;
+using namespace platform;
+using namespace report;
+
 namespace voucher_print_test {
 namespace {
 
@@ -87,7 +92,7 @@ protected:
     void datos(const QString& tc, const QString& id)
     {
         QString tipo = tc;
-        const QStringList problemas = ModGlobal::GeneraAuxiliarComprobantes(
+        const QStringList problemas = printing::ModGlobal::GeneraAuxiliarComprobantes(
             tipo, id.left(4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), 3, QString(), QString(),
             QString(), QString(), QString(), QString(), QString(), false, Puesto());
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join(u'\n').toStdString();
@@ -105,7 +110,7 @@ protected:
         QString seleccion;
         qint16 destino = ImpresionReportes::DestinoArchivo;
         bool esAsiento = false;
-        const bool ok = ModGlobal::ImprimirComprobante(
+        const bool ok = printing::ModGlobal::ImprimirComprobante(
             tc, id, QStringLiteral("0"), reporte.isEmpty() ? tc : reporte, orden, seleccion, formulas,
             destino, false, QString(), QStringLiteral("Todos"), esAsiento, unaCopia, Puesto());
         if (impreso) *impreso = ok;
@@ -280,7 +285,7 @@ TEST_F(ImpresionDemoTest, ReceiptAndPaymentOrderWithTheirFormulaTexts)
                         id + QStringLiteral("'"))
                  : QString();
         QStringList formulas{QString()};
-        IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(
+        printing::IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(
             partes[0], partes[1], partes[2], partes[3], tercero, formulas,
             Cfg(QStringLiteral("CobranzasCopiasPorPagina")).toInt(),
             Cfg(QStringLiteral("CobranzasItems")).toInt());
@@ -317,10 +322,10 @@ TEST_F(ImpresionDemoTest, AccountingVoucherShowsItsEntry)
     QString seleccion;
     qint16 destino = ImpresionReportes::DestinoArchivo;
     bool esAsiento = false;
-    EXPECT_TRUE(ModGlobal::ImprimirComprobante(QStringLiteral("AS"), QStringLiteral("000100000001X"),
-                                               QStringLiteral("0"), QStringLiteral("AS"), orden, seleccion,
-                                               formulas, destino, false, QStringLiteral("30/06/2025"),
-                                               QString(), esAsiento, false, Puesto()));
+    EXPECT_TRUE(printing::ModGlobal::ImprimirComprobante(
+        QStringLiteral("AS"), QStringLiteral("000100000001X"), QStringLiteral("0"), QStringLiteral("AS"),
+        orden, seleccion, formulas, destino, false, QStringLiteral("30/06/2025"), QString(), esAsiento, false,
+        Puesto()));
     report::SetPreviewHook({});
     EXPECT_TRUE(esAsiento);
     ASSERT_EQ(mostrados.size(), 1u);
@@ -362,7 +367,7 @@ TEST_F(ImpresionDemoTest, CallersPrintTheRenderingAndTheAttachmentIntoTheirFiles
         QString seleccion;
         qint16 destino = qint16(imp.Destino);
         bool esAsiento = false;
-        EXPECT_TRUE(ModGlobal::ImprimirComprobante(
+        EXPECT_TRUE(printing::ModGlobal::ImprimirComprobante(
             QStringLiteral("FC"), id, QStringLiteral("0"), QStringLiteral("FC"), orden, seleccion, formulas,
             destino, false, QString(), QStringLiteral("Todos"), esAsiento, true, Puesto()));
         EXPECT_EQ(destino, ImpresionReportes::DestinoArchivo);

@@ -12,7 +12,10 @@
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 #include "printing/voucher_print/ms_comm.h"
 
-using namespace ModImprimeEnComandera;
+using namespace core;
+using namespace printing;
+
+using namespace printing::ModImprimeEnComandera;
 using comandera_test::EstePuesto;
 using comandera_test::PuertoSimulado;
 using comandera_test::Registro;

@@ -11,6 +11,8 @@
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 #include "voucher_print_test_support.h"
 
+using namespace platform;
+
 namespace voucher_print_test {
 namespace {
 

@@ -9,7 +9,10 @@
 #include "printing/voucher_print/mod_imprime_en_comandera.h"
 #include "support/qstring_printer.h"
 
-using namespace ModImprimeEnComandera;
+using namespace printing;
+using namespace vb;
+
+using namespace printing::ModImprimeEnComandera;
 using comandera_test::Registro;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
+using namespace printing;
+
 using comandera_test::EstePuesto;
 using comandera_test::Registro;
 
@@ -146,12 +148,12 @@ TEST_F(ObtenerComanderaTest, FindsThisWorkstationsPrinterInTheProgramFolder)
                                Archivo({otro, barra, cocina}));
 
     bool encontrada = false;
-    ModGlobal::ObtenerComandera(encontrada, QStringLiteral("COCINA"));
+    printing::ModGlobal::ObtenerComandera(encontrada, QStringLiteral("COCINA"));
     EXPECT_TRUE(encontrada);
     EXPECT_EQ(RegistroComandera::SinRelleno(gComandera.Puerto), QStringLiteral("COM3"));
 
     encontrada = false;
-    ModGlobal::ObtenerComandera(encontrada, QString());
+    printing::ModGlobal::ObtenerComandera(encontrada, QString());
     EXPECT_TRUE(encontrada);
     EXPECT_EQ(RegistroComandera::SinRelleno(gComandera.Nombre), QStringLiteral("Barra"));
 }
@@ -162,7 +164,7 @@ TEST_F(ObtenerComanderaTest, FileNameFoundWithoutRegardToCase)
         folder_.file(QStringLiteral("COMANDERAS.CFG")),
         Registro::De(EstePuesto(), QStringLiteral("Barra"), QStringLiteral("COM2")).bytes());
     bool encontrada = false;
-    ModGlobal::ObtenerComandera(encontrada, QStringLiteral("Barra"));
+    printing::ModGlobal::ObtenerComandera(encontrada, QStringLiteral("Barra"));
     EXPECT_TRUE(encontrada);
     EXPECT_FALSE(QFileInfo::exists(folder_.file(QStringLiteral("Comanderas.cfg"))));
 }
@@ -173,7 +175,7 @@ TEST_F(ObtenerComanderaTest, NoMatchKeepsTheCallersFlagAndLeavesTheLastRecordRea
     Registro b = Registro::De(QStringLiteral("OTRA|pc"), QStringLiteral("Dos"), QStringLiteral("COM2"));
     testing_support::WriteFile(folder_.file(QStringLiteral("Comanderas.cfg")), Archivo({a, b}));
     bool encontrada = false;
-    ModGlobal::ObtenerComandera(encontrada, QString());
+    printing::ModGlobal::ObtenerComandera(encontrada, QString());
     EXPECT_FALSE(encontrada);
     EXPECT_EQ(RegistroComandera::SinRelleno(gComandera.Nombre), QStringLiteral("Dos"));
 }
@@ -182,13 +184,13 @@ TEST_F(ObtenerComanderaTest, MissingFileIsCreatedEmptyAndFindsNothing)
 {
     const QString path = folder_.file(QStringLiteral("Comanderas.cfg"));
     bool encontrada = false;
-    ModGlobal::ObtenerComandera(encontrada, QString());
+    printing::ModGlobal::ObtenerComandera(encontrada, QString());
     EXPECT_FALSE(encontrada);
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
     // The empty file is read as it stands the next time.
-    ModGlobal::ObtenerComandera(encontrada, QString());
+    printing::ModGlobal::ObtenerComandera(encontrada, QString());
     EXPECT_FALSE(encontrada);
 }
 
@@ -198,7 +200,7 @@ TEST_F(ObtenerComanderaTest, FolderThatCannotTakeTheFileFindsNothing)
     // run with privileges that ignore a read-only mode).
     platform::SetProgramFolder(folder_.file(QStringLiteral("no/existe")));
     bool encontrada = false;
-    ModGlobal::ObtenerComandera(encontrada, QStringLiteral("Cocina"));
+    printing::ModGlobal::ObtenerComandera(encontrada, QStringLiteral("Cocina"));
     EXPECT_FALSE(encontrada);
     EXPECT_FALSE(QFileInfo::exists(folder_.file(QStringLiteral("no"))));
 }
@@ -208,7 +210,7 @@ TEST_F(ObtenerComanderaTest, SymbolicLinkInPlaceOfAMissingFileIsNotFollowed)
     const QString target = folder_.file(QStringLiteral("fuera.txt"));
     ASSERT_TRUE(QFile::link(target, folder_.file(QStringLiteral("Comanderas.cfg"))));
     bool encontrada = false;
-    ModGlobal::ObtenerComandera(encontrada, QString());
+    printing::ModGlobal::ObtenerComandera(encontrada, QString());
     EXPECT_FALSE(encontrada);
     EXPECT_FALSE(QFileInfo::exists(target));
 }

@@ -7,10 +7,13 @@
 #include "printing/voucher_print/formulas_comprobante.h"
 #include "voucher_print_test_support.h"
 
+using namespace platform;
+using namespace printing;
+
 namespace voucher_print_test {
 namespace {
 
-using namespace ModGlobal;
+using namespace printing::ModGlobal;
 
 class SeleccionTest : public VoucherPrintTest {};
 

@@ -12,9 +12,9 @@
 
 namespace voucher_print_test {
 
-inline PuestoTrabajo Puesto()
+inline printing::PuestoTrabajo Puesto()
 {
-    return PuestoTrabajo{QStringLiteral("pc1"), QStringLiteral("juan"), QStringLiteral("PC1|JUAN")};
+    return printing::PuestoTrabajo{QStringLiteral("pc1"), QStringLiteral("juan"), QStringLiteral("PC1|JUAN")};
 }
 
 class VoucherPrintTest : public testing_support::PrintDataDbTest {
@@ -23,9 +23,10 @@ protected:
     {
         PrintDataDbTest::SetUp();
         if (HasFatalFailure()) return;
-        gImpresion.setFactory([] { return std::make_unique<testing_support::RecordingImpresion>(); });
-        gImpresion.Release();
-        gImpresion->pPathSistema = programa_.path() + QLatin1Char('/');
+        platform::gImpresion.setFactory(
+            [] { return std::make_unique<testing_support::RecordingImpresion>(); });
+        platform::gImpresion.Release();
+        platform::gImpresion->pPathSistema = programa_.path() + QLatin1Char('/');
         exec(QStringLiteral(
             "INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER) VALUES "
             "('FC', 'FACTURA', 'VENTAS', 'D'), ('FP', 'PROFORMA', 'VENTAS', 'D'), ('NP', 'NOTA DE PEDIDO', "
@@ -48,14 +49,14 @@ protected:
     }
     void TearDown() override
     {
-        gImpresion.Release();
-        gImpresion.setFactory({});
+        platform::gImpresion.Release();
+        platform::gImpresion.setFactory({});
         PrintDataDbTest::TearDown();
     }
 
     testing_support::RecordingImpresion& rec()
     {
-        return dynamic_cast<testing_support::RecordingImpresion&>(*gImpresion);
+        return dynamic_cast<testing_support::RecordingImpresion&>(*platform::gImpresion);
     }
     // "CLAVE=valor" into the configuration (group DATOS).
     void config(const QString& claveValor)
@@ -63,7 +64,7 @@ protected:
         const int eq = int(claveValor.indexOf(QLatin1Char('=')));
         exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(claveValor.left(eq)));
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', %2)")
-                 .arg(claveValor.left(eq), DB_Dll::SQLValue(claveValor.mid(eq + 1))));
+                 .arg(claveValor.left(eq), db::DB_Dll::SQLValue(claveValor.mid(eq + 1))));
     }
     // How type `tc` and letter print: printer text, copies, default destination.
     void impresora(const QString& tc, const QString& letra, const QString& texto, int copias,
@@ -71,9 +72,9 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, impresora, CantCopias, CantLineas, "
                             "DestinoDefault) VALUES ('%1', '%2', %3, %4, 0, %5)")
-                 .arg(tc, letra, DB_Dll::SQLValue(texto))
+                 .arg(tc, letra, db::DB_Dll::SQLValue(texto))
                  .arg(copias)
-                 .arg(DB_Dll::SQLValue(destino)));
+                 .arg(db::DB_Dll::SQLValue(destino)));
     }
 
     struct Llamada {
@@ -103,7 +104,7 @@ protected:
         QStringList formulas = l.formulas;
         s.destino = l.destino;
         s.esAsiento = l.esAsiento;
-        s.impreso = ModGlobal::ImprimirComprobante(
+        s.impreso = printing::ModGlobal::ImprimirComprobante(
             l.TC, l.Id, QStringLiteral("0"), l.reporte.isEmpty() ? l.TC : l.reporte, orden, seleccion,
             formulas, s.destino, false, l.fecha, l.formulario, s.esAsiento, l.unaCopia, Puesto());
         s.seleccion = seleccion;

@@ -24,12 +24,12 @@ void InstalarVistaPrevia();
 // "description (pattern pattern);;..." form.
 QString FiltroQt(const QString& filtro);
 
-class DialogoArchivosQt : public DialogoArchivos {
+class DialogoArchivosQt : public platform::DialogoArchivos {
 public:
     void ShowOpen() override;
 };
 
-class DialogoImpresoraQt : public DialogoImpresora {
+class DialogoImpresoraQt : public platform::DialogoImpresora {
 public:
     DialogoImpresoraQt();
     ~DialogoImpresoraQt() override;
