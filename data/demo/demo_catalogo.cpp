@@ -216,6 +216,22 @@ void WriteTables(QSqlDatabase& db, RowSink& sink)
     sink.Put(reglas, {QStringLiteral("CB"), QStringLiteral("GRABAR"),
                       QStringLiteral("cobranzas@demo.example"), QString(), QStringLiteral("Su recibo"),
                       QStringLiteral("Adjuntamos su recibo."), QVariant(), 0});
+    // Credit and debit notes share a rule; payment orders go to the supplier without asking; the
+    // delivery notes' rule is no longer in use.
+    sink.Put(reglas,
+             {QStringLiteral("NC,ND"), QStringLiteral("GRABAR"), QStringLiteral("cobranzas@demo.example"),
+              QString(), QStringLiteral("Nota de su cuenta"),
+              QStringLiteral("Adjuntamos la nota emitida a su cuenta."), 0, 0});
+    sink.Put(reglas,
+             {QStringLiteral("OPG"), QStringLiteral("GRABAR"), QStringLiteral("pagos@demo.example"),
+              QString(), QStringLiteral("Orden de pago"),
+              QStringLiteral("Adjuntamos la orden de pago con sus certificados de retencion."), 1, 0});
+    sink.Put(reglas, {QStringLiteral("PR"), QStringLiteral("GRABAR"), QStringLiteral("ventas@demo.example"),
+                      QString(), QStringLiteral("Presupuesto"),
+                      QStringLiteral("Adjuntamos el presupuesto solicitado."), 0, 0});
+    sink.Put(reglas,
+             {QStringLiteral("RM"), QStringLiteral("GRABAR"), QStringLiteral("cobranzas@demo.example"),
+              QString(), QStringLiteral("Remito"), QStringLiteral("Adjuntamos el remito."), 0, 1});
 }
 
 }  // namespace

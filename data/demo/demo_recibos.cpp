@@ -194,10 +194,35 @@ bool WriteRecibos(QSqlDatabase& db, QString* error)
         {"2203", 10, "RETENCION IIBB"},
         {"2205", 5, "RETENCION SUSS"},
     };
+    // The payment order's retentions as its voucher and its entry for the supplier carry them: the
+    // amounts its certificates print and the marks its mail finds them by.
+    const QString retencion = QStringLiteral(
+        "(SELECT r.IMPORTE FROM MV_ASIENTOS r WHERE r.TC = 'OPG' AND r.CUENTA = '%1' AND "
+        "r.SUCURSAL || r.NUMERO || r.LETRA = %2)");
+    const QString conRetenciones = QStringLiteral(
+        "(SELECT SUCURSAL || NUMERO || LETRA FROM MV_ASIENTOS WHERE TC = 'OPG' AND CUENTA = '2203')");
+    const QStringList retenciones = {
+        QStringLiteral("UPDATE MV_CPTE SET RETIBR_Importe = ") +
+            retencion.arg(QStringLiteral("2203"), QStringLiteral("MV_CPTE.IDCOMPROBANTE")) +
+            QStringLiteral(", RetGan_Importe = ") +
+            retencion.arg(QStringLiteral("2202"), QStringLiteral("MV_CPTE.IDCOMPROBANTE")) +
+            QStringLiteral(" WHERE TC = 'OPG' AND IDCOMPROBANTE IN ") + conRetenciones,
+        QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_Ret_IBtos = ") +
+            retencion.arg(QStringLiteral("2203"),
+                          QStringLiteral("MV_ASIENTOS.SUCURSAL || MV_ASIENTOS.NUMERO || MV_ASIENTOS.LETRA")) +
+            QStringLiteral(", LIVA_Ret_Ganancias = ") +
+            retencion.arg(QStringLiteral("2202"),
+                          QStringLiteral("MV_ASIENTOS.SUCURSAL || MV_ASIENTOS.NUMERO || MV_ASIENTOS.LETRA")) +
+            QStringLiteral(" WHERE TC = 'OPG' AND [DEBE-HABER] = 'D' AND SUCURSAL || NUMERO || LETRA IN ") +
+            conRetenciones +
+            QStringLiteral(
+                " AND CUENTA = (SELECT c.CUENTA FROM MV_CPTE c WHERE c.TC = 'OPG' AND c.IDCOMPROBANTE = "
+                "MV_ASIENTOS.SUCURSAL || MV_ASIENTOS.NUMERO || MV_ASIENTOS.LETRA)")};
     return Dividir(db, QStringLiteral("CB"), QString::fromLatin1(kCuentaCaja), QStringLiteral("D"), recibo,
                    error) &&
            Dividir(db, QStringLiteral("OPG"), QString::fromLatin1(kCuentaCaja), QStringLiteral("H"), orden,
-                   error);
+                   error) &&
+           RunStatements(db, retenciones, error);
 }
 
 }  // namespace demo

@@ -227,36 +227,41 @@ messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messag
     return e;
 }
 
-ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorrida& filas,
-                                       const EventosCorrida& ev)
-{
-    const QString rutina = QStringLiteral("Aceptar");
-    // The unattended run always composes and sends.
-    const bool envioPorMail = o.destino == DestinoCarta::Mensaje || o.desatendido;
-    ResultadoCorrida r;
+namespace {
+
+const QString kRutinaCorrida = QStringLiteral("Aceptar");
+
+// What the steps before the walk settle for every customer's letter.
+struct PreparacionCartas {
+    bool envioPorMail = false;  // the unattended run always composes and sends
     bool soloMensaje = false;
-    bool sinVistaPrevia = false;
     ReporteCarta reporte;
     QString fechaDesde, fechaHasta, seleccion, carpeta;
     double total = 0;
+};
 
-    // The steps before the walk; false ends the run.
+// The steps before the walk, each under the run's error trap; false ends the run.
+bool PrepararCorrida(const OpcionesCorrida& o, const FilasCorrida& filas, const EventosCorrida& ev,
+                     PreparacionCartas& p, ResultadoCorrida& r)
+{
+    p.envioPorMail = o.destino == DestinoCarta::Mensaje || o.desatendido;
+    bool sinVistaPrevia = false;
     const std::function<bool()> preparacion[] = {
         [&] {
             GrabarOpcionesMensaje(o.mensajes);
             return true;
         },
         [&] {
-            soloMensaje = envioPorMail && EsSi(core::Cfg(QStringLiteral("EMAIL_SoloMensaje")));
+            p.soloMensaje = p.envioPorMail && EsSi(core::Cfg(QStringLiteral("EMAIL_SoloMensaje")));
             return true;
         },
         [&] {
-            reporte = ResolverReporteCarta(o.mensajes.reporte, platform::ProgramFolder());
+            p.reporte = ResolverReporteCarta(o.mensajes.reporte, platform::ProgramFolder());
             // The notice promises the default letter in place of a missing custom one; the run
             // stops only when that one is missing too.
-            if (reporte.sustituto || !reporte.existe)
-                platform::MsgBox(AvisoReporteFaltante(reporte.nombre), vb::vbOKOnly);
-            if (!reporte.existe) {
+            if (p.reporte.sustituto || !p.reporte.existe)
+                platform::MsgBox(AvisoReporteFaltante(p.reporte.nombre), vb::vbOKOnly);
+            if (!p.reporte.existe) {
                 messaging::gModoEnvio = 2;
                 ++r.fallidos;
                 return false;
@@ -264,7 +269,7 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             return true;
         },
         [&] {
-            if (envioPorMail && !o.desatendido) {
+            if (p.envioPorMail && !o.desatendido) {
                 const int respuesta =
                     platform::MsgBox(QStringLiteral("Desea una vista previa antes de enviar el e-mail..?"),
                                      vb::vbYesNo | vb::vbQuestion, QStringLiteral("Aviso al operador..."));
@@ -274,15 +279,15 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             return true;
         },
         [&] {
-            fechaDesde = FechaDesdeCarta(o.fechaDesde, o.fechaDesdeInicial);
+            p.fechaDesde = FechaDesdeCarta(o.fechaDesde, o.fechaDesdeInicial);
             return true;
         },
         [&] {
-            fechaHasta = FechaHastaCarta(o.fechaHasta, QDate::currentDate());
+            p.fechaHasta = FechaHastaCarta(o.fechaHasta, QDate::currentDate());
             return true;
         },
         [&] {
-            seleccion = FormulaSeleccionCarta(core::gPuesto, o.saldoMayorA, o.noMostrarAnuladas);
+            p.seleccion = FormulaSeleccionCarta(core::gPuesto, o.saldoMayorA, o.noMostrarAnuladas);
             return true;
         },
         [] {
@@ -291,8 +296,8 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
             return true;
         },
         [&] {
-            total = Marcadas(filas);
-            if (total == 0) {
+            p.total = Marcadas(filas);
+            if (p.total == 0) {
                 Avisar(ev, kSinClientes);
                 return false;
             }
@@ -300,16 +305,131 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         },
         [&] {
             QString error;
-            carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
-            if (carpeta.isEmpty()) Fallar(error, 75);
+            p.carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+            if (p.carpeta.isEmpty()) Fallar(error, 75);
             return true;
         },
     };
     for (const auto& paso : preparacion) {
         bool seguir = true;
-        if (Trampa(rutina, [&] { seguir = paso(); }) == Salida::Fin) return r;
-        if (!seguir) return r;
+        if (Trampa(kRutinaCorrida, [&] { seguir = paso(); }) == Salida::Fin) return false;
+        if (!seguir) return false;
     }
+    return true;
+}
+
+// One customer's letter: its ledger and its printed letter, and when it is mailed its attachment
+// and its message, each step under the run's error trap. False when the run ends here.
+bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const FilaCliente& fila,
+                    const EventosCorrida& ev, Mensajeria& mensajeria, int& tipoArchivo, ResultadoCorrida& r)
+{
+    MensajeCarta m;
+    m.fila = fila;
+    m.codigo = vb::Trim(fila.clave().mid(1));
+    LoteCarta lote(o.desatendido);
+    QString encabezado, pie;
+    bool mayorFallido = false;
+    bool seguir = true;
+
+    std::vector<std::function<void()>> pasos;
+    if (p.envioPorMail) {
+        pasos.push_back([&] {
+            m.archivoWeb = p.soloMensaje ? QString()
+                                         : platform::gUtilidades->AgregarBarra(p.carpeta) + fila.codigo() +
+                                               QStringLiteral(".htm");
+            platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
+        });
+        // A. The attachment file of the letter.
+        pasos.push_back([&] {
+            if (p.soloMensaje) return;
+            const FormatoAdjunto fmt =
+                FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+            tipoArchivo = fmt.tipo;
+            m.adjunto = NombreAdjunto(p.carpeta, m.codigo, fmt.extension);
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
+        });
+    }
+    // B. The ledger and the letter.
+    pasos.push_back([&] {
+        if (p.soloMensaje) return;
+        lote.Abrir();
+        QString filtro, vendDesde, vendHasta;
+        bool proforma = true;
+        bool huboError = false;
+        GeneraAuxiliarCtaCte(p.fechaDesde, p.fechaHasta, m.codigo, m.codigo, filtro, 5, o.remitosPendientes,
+                             o.detalle, o.imputacion, QStringLiteral("Ventas"), true, vendDesde, vendHasta,
+                             proforma, huboError, 0, true, QString());
+        // A ledger that failed leaves rows that are not the customer's account: no letter and
+        // no message go out on them.
+        mayorFallido = huboError;
+    });
+    pasos.push_back([&] {
+        if (p.soloMensaje || mayorFallido) return;
+        encabezado = FormulaTexto(QStringLiteral("Encabezado"), o.mensajes.encabezado);
+        pie = FormulaTexto(QStringLiteral("PieDePagina"), o.mensajes.pieDePagina);
+    });
+    pasos.push_back([&] {
+        if (p.soloMensaje || mayorFallido) return;
+        // The message form shows the letter's HTML copy to the user who previews it.
+        if (p.envioPorMail && messaging::gModoEnvio != 1 && !o.desatendido &&
+            !m.archivoWeb.value_or(QString()).isEmpty()) {
+            const QVariant nombre = platform::gImpresion->Propiedad(QStringLiteral("PrintFileName"));
+            const QVariant tipo = platform::gImpresion->Propiedad(QStringLiteral("PrintFileType"));
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), *m.archivoWeb);
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 22);
+            const bool impresa = platform::gImpresion->ImprimirReporte(
+                p.reporte.ruta, QStringList(), p.seleccion, core::gCadenaODBC, encabezado, pie);
+            platform::gImpresion->CompletarImpresion(20);
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), nombre);
+            platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipo);
+            if (!impresa) m.archivoWeb->clear();
+        }
+        Imprimir(p.reporte.ruta, p.seleccion, encabezado, pie);
+    });
+    if (p.envioPorMail) {
+        // C. The PDF of the letter.
+        pasos.push_back([&] {
+            if (p.soloMensaje || mayorFallido) return;
+            const FormatoAdjunto fmt =
+                FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
+            if (!fmt.exportarPdf) return;
+            const QString pdf = NombreAdjunto(p.carpeta, m.codigo, fmt.extensionPdf);
+            report::ExportarArchivo(m.adjunto, pdf, 31);
+            m.adjunto = pdf;
+        });
+        // D. The message.
+        pasos.push_back([&] {
+            if (mayorFallido) return;
+            const MensajeCliente compuesto = ComponerMensaje(fila);
+            if (ev.soloMensaje) ev.soloMensaje(compuesto.soloMensaje);
+            m.cuerpo = compuesto.cuerpo;
+            m.asunto = compuesto.asunto;
+            if (p.soloMensaje) m.adjunto.clear();
+            lote.Abrir();
+            seguir = mensajeria.Enviar(m, r, lote);
+        });
+    }
+    for (const auto& paso : pasos)
+        if (Trampa(kRutinaCorrida, paso) == Salida::Fin) return false;
+    if (!seguir) return false;
+    if (mayorFallido) {
+        ++r.fallidos;
+        platform::MsgBox(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") + m.codigo +
+                             QStringLiteral(": no se imprime ni se envia su carta"),
+                         vb::vbExclamation, QStringLiteral("Aviso al operador..."));
+    }
+    return !(p.envioPorMail && messaging::gModoEnvio == 2);
+}
+
+}  // namespace
+
+ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorrida& filas,
+                                       const EventosCorrida& ev)
+{
+    ResultadoCorrida r;
+    PreparacionCartas p;
+    if (!PrepararCorrida(o, filas, ev, p, r)) return r;
 
     Mensajeria mensajeria(ev, o.desatendido);
     double hechos = 0;
@@ -319,107 +439,10 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         if (f >= filas.modelo->rowCount() || !filas.modelo->Fila(f).marcada) continue;
         const FilaCliente fila = filas.modelo->Fila(f);
         ++hechos;
-        if (ev.avance && ev.avance(hechos * 100.0 / total)) return r;
+        if (ev.avance && ev.avance(hechos * 100.0 / p.total)) return r;
         // SIGTERM (the next scheduled run stopping this copy, a logout): no further customer.
         if (platform::EndRequested()) return r;
-
-        MensajeCarta m;
-        m.fila = fila;
-        m.codigo = vb::Trim(fila.clave().mid(1));
-        LoteCarta lote(o.desatendido);
-        QString encabezado, pie;
-        bool mayorFallido = false;
-        bool seguir = true;
-
-        std::vector<std::function<void()>> pasos;
-        if (envioPorMail) {
-            pasos.push_back([&] {
-                m.archivoWeb = soloMensaje ? QString()
-                                           : platform::gUtilidades->AgregarBarra(carpeta) + fila.codigo() +
-                                                 QStringLiteral(".htm");
-                platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
-            });
-            // A. The attachment file of the letter.
-            pasos.push_back([&] {
-                if (soloMensaje) return;
-                const FormatoAdjunto fmt =
-                    FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
-                tipoArchivo = fmt.tipo;
-                m.adjunto = NombreAdjunto(carpeta, m.codigo, fmt.extension);
-                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
-                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
-            });
-        }
-        // B. The ledger and the letter.
-        pasos.push_back([&] {
-            if (soloMensaje) return;
-            lote.Abrir();
-            QString filtro, vendDesde, vendHasta;
-            bool proforma = true;
-            bool huboError = false;
-            GeneraAuxiliarCtaCte(fechaDesde, fechaHasta, m.codigo, m.codigo, filtro, 5, o.remitosPendientes,
-                                 o.detalle, o.imputacion, QStringLiteral("Ventas"), true, vendDesde,
-                                 vendHasta, proforma, huboError, 0, true, QString());
-            // A ledger that failed leaves rows that are not the customer's account: no letter and
-            // no message go out on them.
-            mayorFallido = huboError;
-        });
-        pasos.push_back([&] {
-            if (soloMensaje || mayorFallido) return;
-            encabezado = FormulaTexto(QStringLiteral("Encabezado"), o.mensajes.encabezado);
-            pie = FormulaTexto(QStringLiteral("PieDePagina"), o.mensajes.pieDePagina);
-        });
-        pasos.push_back([&] {
-            if (soloMensaje || mayorFallido) return;
-            // The message form shows the letter's HTML copy to the user who previews it.
-            if (envioPorMail && messaging::gModoEnvio != 1 && !o.desatendido &&
-                !m.archivoWeb.value_or(QString()).isEmpty()) {
-                const QVariant nombre = platform::gImpresion->Propiedad(QStringLiteral("PrintFileName"));
-                const QVariant tipo = platform::gImpresion->Propiedad(QStringLiteral("PrintFileType"));
-                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), *m.archivoWeb);
-                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 22);
-                const bool impresa = platform::gImpresion->ImprimirReporte(
-                    reporte.ruta, QStringList(), seleccion, core::gCadenaODBC, encabezado, pie);
-                platform::gImpresion->CompletarImpresion(20);
-                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), nombre);
-                platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipo);
-                if (!impresa) m.archivoWeb->clear();
-            }
-            Imprimir(reporte.ruta, seleccion, encabezado, pie);
-        });
-        if (envioPorMail) {
-            // C. The PDF of the letter.
-            pasos.push_back([&] {
-                if (soloMensaje || mayorFallido) return;
-                const FormatoAdjunto fmt =
-                    FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
-                if (!fmt.exportarPdf) return;
-                const QString pdf = NombreAdjunto(carpeta, m.codigo, fmt.extensionPdf);
-                report::ExportarArchivo(m.adjunto, pdf, 31);
-                m.adjunto = pdf;
-            });
-            // D. The message.
-            pasos.push_back([&] {
-                if (mayorFallido) return;
-                const MensajeCliente compuesto = ComponerMensaje(fila);
-                if (ev.soloMensaje) ev.soloMensaje(compuesto.soloMensaje);
-                m.cuerpo = compuesto.cuerpo;
-                m.asunto = compuesto.asunto;
-                if (soloMensaje) m.adjunto.clear();
-                lote.Abrir();
-                seguir = mensajeria.Enviar(m, r, lote);
-            });
-        }
-        for (const auto& paso : pasos)
-            if (Trampa(rutina, paso) == Salida::Fin) return r;
-        if (!seguir) return r;
-        if (mayorFallido) {
-            ++r.fallidos;
-            platform::MsgBox(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") +
-                                 m.codigo + QStringLiteral(": no se imprime ni se envia su carta"),
-                             vb::vbExclamation, QStringLiteral("Aviso al operador..."));
-        }
-        if (envioPorMail && messaging::gModoEnvio == 2) return r;
+        if (!CartaDeCliente(o, p, fila, ev, mensajeria, tipoArchivo, r)) return r;
     }
     return r;
 }

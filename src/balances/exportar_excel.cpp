@@ -59,6 +59,135 @@ lxw_datetime FechaExcel(const QDate& d)
     return dt;
 }
 
+// Visible columns in the order shown; each takes the next sheet column, so a hidden column
+// leaves no gap and no header behind.
+std::vector<int> ColumnasVisibles(const std::vector<ColumnaLista>& columnas)
+{
+    std::vector<int> visibles;
+    for (int c = 0; c < int(columnas.size()); ++c)
+        if (columnas[size_t(c)].anchoTwips > 50) visibles.push_back(c);
+    std::stable_sort(visibles.begin(), visibles.end(), [&](int a, int b) {
+        return columnas[size_t(a)].posicion < columnas[size_t(b)].posicion;
+    });
+    return visibles;
+}
+
+struct FormatosHoja {
+    lxw_format* encabezado;
+    lxw_format* texto;
+    lxw_format* numero;
+    lxw_format* fecha;
+};
+
+FormatosHoja CrearFormatos(lxw_workbook* libro)
+{
+    lxw_format* fEncabezado = workbook_add_format(libro);
+    format_set_bold(fEncabezado);
+    format_set_font_color(fEncabezado, LXW_COLOR_WHITE);
+    format_set_bg_color(fEncabezado, kAzul);
+    format_set_pattern(fEncabezado, LXW_PATTERN_SOLID);
+    format_set_border(fEncabezado, LXW_BORDER_THIN);
+    format_set_font_size(fEncabezado, kTamanoFuente);
+    lxw_format* fTexto = workbook_add_format(libro);
+    format_set_font_size(fTexto, kTamanoFuente);
+    lxw_format* fNumero = workbook_add_format(libro);
+    format_set_num_format(fNumero, "#,##0.00");
+    format_set_font_size(fNumero, kTamanoFuente);
+    lxw_format* fFecha = workbook_add_format(libro);
+    format_set_num_format(fFecha, "dd/mm/yyyy");
+    format_set_font_size(fFecha, kTamanoFuente);
+
+    return {fEncabezado, fTexto, fNumero, fFecha};
+}
+
+// The list's rows under the band from `filaHoja` (only the checked ones with `soloMarcados`), a
+// progress notice shown meanwhile; a column where a date turns up gets the date format.
+void EscribirFilas(lxw_worksheet* hoja, const FormatosHoja& formatos, const QAbstractItemModel& lista,
+                   size_t columnasLista, const std::vector<int>& hojaDeColumna, bool SoloMarcados,
+                   lxw_row_t filaHoja, std::vector<bool>& columnaFecha)
+{
+    core::EnlaceFormularios& cartel = core::CurrentEnlaceFormularios();
+    cartel.cartelInicio(QStringLiteral("Exportando a Excel"), 0);
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 ultimoCartel = -kPausaCartelMs;
+
+    const int filas = lista.rowCount();
+    const int columnasModelo = std::min(lista.columnCount(), int(columnasLista));
+    for (int f = 0; f < filas; ++f) {
+        if (SoloMarcados && lista.index(f, 0).data(Qt::CheckStateRole).toInt() != Qt::Checked) continue;
+        const bool mostrar = reloj.elapsed() - ultimoCartel >= kPausaCartelMs;
+        if (mostrar) QCoreApplication::processEvents();
+        for (int c = 0; c < columnasModelo; ++c) {
+            const QString texto = lista.index(f, c).data(Qt::DisplayRole).toString();
+            if (mostrar && c > 0) {
+                cartel.cartelMostrar(QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
+                                     vb::Trim(texto));
+                ultimoCartel = reloj.elapsed();
+            }
+            const int hc = hojaDeColumna[size_t(c)];
+            if (hc < 0) continue;
+            const lxw_col_t col = lxw_col_t(hc);
+            if (c == 0) {
+                // The row's own text (the customer code) stays text: codes keep their zeros.
+                worksheet_write_string(hoja, filaHoja, col, Utf8(vb::Trim(texto)).constData(), nullptr);
+                continue;
+            }
+            const ValorCelda v = ClasificarCelda(texto);
+            switch (v.tipo) {
+                case ValorCelda::Numero:
+                    worksheet_write_number(hoja, filaHoja, col, v.numero, formatos.numero);
+                    break;
+                case ValorCelda::Fecha: {
+                    lxw_datetime dt = FechaExcel(v.fecha);
+                    worksheet_write_datetime(hoja, filaHoja, col, &dt, formatos.fecha);
+                    columnaFecha[size_t(hc)] = true;
+                    break;
+                }
+                case ValorCelda::Texto:
+                    if (!v.texto.isEmpty())
+                        worksheet_write_string(hoja, filaHoja, col, Utf8(v.texto).constData(), nullptr);
+                    break;
+            }
+        }
+        ++filaHoja;
+    }
+    cartel.cartelCerrar();
+}
+
+// FormatearEncabezado: optional title rows, then the band (one more blue cell after the last
+// column). The band's sheet row (from 0).
+lxw_row_t EscribirBanda(lxw_worksheet* hoja, const FormatosHoja& formatos,
+                        const std::vector<ColumnaLista>& columnas, const std::vector<int>& visibles,
+                        const QString& TituloHoja, const QString& SubtituloHoja, const QDate& fechaServidor,
+                        int& FilaEncabezado)
+{
+    const int n = int(visibles.size());
+    FilaEncabezado = 1;
+    const int columnasBanda = n + 2;
+    if (!TituloHoja.isEmpty()) {
+        worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), 0, Utf8(TituloHoja).constData(),
+                               formatos.texto);
+        if (fechaServidor.isValid() && columnasBanda - 2 >= 0)
+            worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), lxw_col_t(columnasBanda - 2),
+                                   Utf8(fechaServidor.toString(QStringLiteral("dd/MM"))).constData(),
+                                   formatos.texto);
+        ++FilaEncabezado;
+    }
+    if (!SubtituloHoja.isEmpty()) {
+        worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), 0, Utf8(SubtituloHoja).constData(),
+                               formatos.texto);
+        ++FilaEncabezado;
+    }
+    const lxw_row_t filaBanda = lxw_row_t(FilaEncabezado - 1);
+    for (int i = 0; i < n; ++i)
+        worksheet_write_string(hoja, filaBanda, lxw_col_t(i),
+                               Utf8(columnas[size_t(visibles[size_t(i)])].titulo).constData(),
+                               formatos.encabezado);
+    worksheet_write_blank(hoja, filaBanda, lxw_col_t(n), formatos.encabezado);
+    return filaBanda;
+}
+
 }  // namespace
 
 ValorCelda ClasificarCelda(const QString& texto)
@@ -115,14 +244,7 @@ ResultadoLibro ModExportarExcel::ExportarListView(const QAbstractItemModel& list
     TituloHoja.clear();
     SubtituloHoja.clear();
 
-    // Visible columns in the order shown; each takes the next sheet column, so a hidden column
-    // leaves no gap and no header behind.
-    std::vector<int> visibles;
-    for (int c = 0; c < int(columnas.size()); ++c)
-        if (columnas[size_t(c)].anchoTwips > 50) visibles.push_back(c);
-    std::stable_sort(visibles.begin(), visibles.end(), [&](int a, int b) {
-        return columnas[size_t(a)].posicion < columnas[size_t(b)].posicion;
-    });
+    const std::vector<int> visibles = ColumnasVisibles(columnas);
     const int n = int(visibles.size());
     std::vector<int> hojaDeColumna(columnas.size(), -1);  // sheet column from 0
     for (int i = 0; i < n; ++i) hojaDeColumna[size_t(visibles[size_t(i)])] = i;
@@ -165,103 +287,24 @@ ResultadoLibro ModExportarExcel::ExportarListView(const QAbstractItemModel& list
     lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
     workbook_add_worksheet(libro, "Hoja2");
 
-    lxw_format* fEncabezado = workbook_add_format(libro);
-    format_set_bold(fEncabezado);
-    format_set_font_color(fEncabezado, LXW_COLOR_WHITE);
-    format_set_bg_color(fEncabezado, kAzul);
-    format_set_pattern(fEncabezado, LXW_PATTERN_SOLID);
-    format_set_border(fEncabezado, LXW_BORDER_THIN);
-    format_set_font_size(fEncabezado, kTamanoFuente);
-    lxw_format* fTexto = workbook_add_format(libro);
-    format_set_font_size(fTexto, kTamanoFuente);
-    lxw_format* fNumero = workbook_add_format(libro);
-    format_set_num_format(fNumero, "#,##0.00");
-    format_set_font_size(fNumero, kTamanoFuente);
-    lxw_format* fFecha = workbook_add_format(libro);
-    format_set_num_format(fFecha, "dd/mm/yyyy");
-    format_set_font_size(fFecha, kTamanoFuente);
-
-    // FormatearEncabezado: optional title rows, then the band (one more blue cell after the
-    // last column).
-    FilaEncabezado = 1;
-    const int columnasBanda = n + 2;
-    if (!TituloHoja.isEmpty()) {
-        worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), 0, Utf8(TituloHoja).constData(), fTexto);
-        if (fechaServidor.isValid() && columnasBanda - 2 >= 0)
-            worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), lxw_col_t(columnasBanda - 2),
-                                   Utf8(fechaServidor.toString(QStringLiteral("dd/MM"))).constData(), fTexto);
-        ++FilaEncabezado;
-    }
-    if (!SubtituloHoja.isEmpty()) {
-        worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), 0, Utf8(SubtituloHoja).constData(),
-                               fTexto);
-        ++FilaEncabezado;
-    }
-    const lxw_row_t filaBanda = lxw_row_t(FilaEncabezado - 1);
-    for (int i = 0; i < n; ++i)
-        worksheet_write_string(hoja, filaBanda, lxw_col_t(i),
-                               Utf8(columnas[size_t(visibles[size_t(i)])].titulo).constData(), fEncabezado);
-    worksheet_write_blank(hoja, filaBanda, lxw_col_t(n), fEncabezado);
+    const FormatosHoja formatos = CrearFormatos(libro);
+    const lxw_row_t filaBanda = EscribirBanda(hoja, formatos, columnas, visibles, TituloHoja, SubtituloHoja,
+                                              fechaServidor, FilaEncabezado);
 
     // Columns given the date format: the preset ones, and those where a date turns up.
     std::vector<bool> columnaFecha(size_t(n), false);
     for (const int c : {ColumnaFecha1, ColumnaFecha2, ColumnaFecha3})
         if (c >= 1 && c <= n) columnaFecha[size_t(c - 1)] = true;
 
-    core::EnlaceFormularios& cartel = core::CurrentEnlaceFormularios();
-    cartel.cartelInicio(QStringLiteral("Exportando a Excel"), 0);
-    QElapsedTimer reloj;
-    reloj.start();
-    qint64 ultimoCartel = -kPausaCartelMs;
-
-    const int filas = lista.rowCount();
-    const int columnasModelo = std::min(lista.columnCount(), int(columnas.size()));
-    lxw_row_t filaHoja = filaBanda + 2;  // one empty row under the band
-    for (int f = 0; f < filas; ++f) {
-        if (SoloMarcados && lista.index(f, 0).data(Qt::CheckStateRole).toInt() != Qt::Checked) continue;
-        const bool mostrar = reloj.elapsed() - ultimoCartel >= kPausaCartelMs;
-        if (mostrar) QCoreApplication::processEvents();
-        for (int c = 0; c < columnasModelo; ++c) {
-            const QString texto = lista.index(f, c).data(Qt::DisplayRole).toString();
-            if (mostrar && c > 0) {
-                cartel.cartelMostrar(QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
-                                     vb::Trim(texto));
-                ultimoCartel = reloj.elapsed();
-            }
-            const int hc = hojaDeColumna[size_t(c)];
-            if (hc < 0) continue;
-            const lxw_col_t col = lxw_col_t(hc);
-            if (c == 0) {
-                // The row's own text (the customer code) stays text: codes keep their zeros.
-                worksheet_write_string(hoja, filaHoja, col, Utf8(vb::Trim(texto)).constData(), nullptr);
-                continue;
-            }
-            const ValorCelda v = ClasificarCelda(texto);
-            switch (v.tipo) {
-                case ValorCelda::Numero:
-                    worksheet_write_number(hoja, filaHoja, col, v.numero, fNumero);
-                    break;
-                case ValorCelda::Fecha: {
-                    lxw_datetime dt = FechaExcel(v.fecha);
-                    worksheet_write_datetime(hoja, filaHoja, col, &dt, fFecha);
-                    columnaFecha[size_t(hc)] = true;
-                    break;
-                }
-                case ValorCelda::Texto:
-                    if (!v.texto.isEmpty())
-                        worksheet_write_string(hoja, filaHoja, col, Utf8(v.texto).constData(), nullptr);
-                    break;
-            }
-        }
-        ++filaHoja;
-    }
-    cartel.cartelCerrar();
+    // One empty row under the band.
+    EscribirFilas(hoja, formatos, lista, columnas.size(), hojaDeColumna, SoloMarcados, filaBanda + 2,
+                  columnaFecha);
 
     // Widths from the list's, twips to characters; date columns keep their format.
     for (int i = 0; i < n; ++i)
         worksheet_set_column(hoja, lxw_col_t(i), lxw_col_t(i),
                              columnas[size_t(visibles[size_t(i)])].anchoTwips / kTwipsPorCaracter,
-                             columnaFecha[size_t(i)] ? fFecha : nullptr);
+                             columnaFecha[size_t(i)] ? formatos.fecha : nullptr);
     if (VistaPrevia) worksheet_set_landscape(hoja);
 
     const lxw_error error = workbook_close(libro);

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include "ftp/c_ftp_session_impl.h"
 #include "ftp/ftp_errors.h"
 #include "ftp/listing_parser.h"
 #include "ftp/transfer_display.h"
@@ -21,18 +22,6 @@ namespace ftp {
 namespace {
 
 constexpr qint64 kBlock = 255;
-
-// One reply of the server: its lines, the last being "NNN text".
-struct Reply {
-    int code = 0;
-    QStringList lines;
-};
-
-bool IsFinalReplyLine(const QString& line)
-{
-    return line.size() >= 4 && line.at(0).isDigit() && line.at(1).isDigit() && line.at(2).isDigit() &&
-           line.at(3) == QLatin1Char(' ');
-}
 
 // 257 "/some ""quoted"" folder" is the current directory
 QString FolderFromPwdReply(const QString& line)
@@ -70,105 +59,6 @@ QString Decode(const QByteArray& bytes)
 }
 
 }  // namespace
-
-// The connection: libcurl's handle, which keeps the logged-in control connection between
-// requests, and the replies of the request that runs.
-struct cFTP::Session {
-    CURL* easy = nullptr;
-    QByteArray baseUrl;  // ftp://host:port/
-    QByteArray user;
-    QByteArray password;
-    QByteArray proxy;
-    QByteArray noProxy;
-    bool passive = true;
-    bool tls = false;
-    bool mlsdRefused = false;
-    QStringList partial;
-    std::vector<Reply> replies;
-
-    ~Session()
-    {
-        if (easy) curl_easy_cleanup(easy);
-    }
-
-    static size_t OnHeader(char* data, size_t size, size_t count, void* self)
-    {
-        auto* s = static_cast<Session*>(self);
-        QString line = QString::fromUtf8(data, static_cast<qsizetype>(size * count));
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        s->partial << line;
-        if (IsFinalReplyLine(line)) {
-            s->replies.push_back({line.left(3).toInt(), s->partial});
-            s->partial.clear();
-        }
-        return size * count;
-    }
-
-    const Reply* LastReply() const { return replies.empty() ? nullptr : &replies.back(); }
-
-    // Sends `size` bytes to `url`, libcurl pulling them through `read` with `data`.
-    CURLcode Upload(int timeoutSeconds, const QByteArray& url, bool ascii, qint64 size,
-                    curl_read_callback read, void* data)
-    {
-        Prepare(timeoutSeconds, url);
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, read);
-        curl_easy_setopt(easy, CURLOPT_READDATA, data);
-        return curl_easy_perform(easy);
-    }
-
-    // Fetches `url`, libcurl handing the bytes to `write` with `data`.
-    CURLcode Download(int timeoutSeconds, const QByteArray& url, bool ascii, curl_write_callback write,
-                      void* data)
-    {
-        Prepare(timeoutSeconds, url);
-        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, write);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, data);
-        return curl_easy_perform(easy);
-    }
-
-    void Prepare(int timeoutSeconds, const QByteArray& url = QByteArray())
-    {
-        curl_easy_reset(easy);
-        replies.clear();
-        partial.clear();
-        curl_easy_setopt(easy, CURLOPT_URL, (url.isEmpty() ? baseUrl : url).constData());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, tls ? "ftp,ftps" : "ftp");
-        curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        // Every command names its absolute path, so the session never depends on the folder
-        // the server keeps (a reconnection starts again at the login folder).
-        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(timeoutSeconds) * 1000L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Session::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
-        if (!noProxy.isEmpty()) curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.constData());
-        if (!proxy.isEmpty()) curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
-        if (!passive) curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
-        if (tls) curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    }
-
-    QByteArray FileUrl(const QString& absolutePath) const
-    {
-        // "%2F" makes the path absolute; each level is percent-encoded (blanks, "#", "%", ...).
-        QByteArray url = baseUrl + "%2F";
-        const QStringList parts = absolutePath.mid(1).split(QLatin1Char('/'));
-        for (int i = 0; i < parts.size(); ++i) {
-            if (i > 0) url += '/';
-            url += QUrl::toPercentEncoding(parts.at(i));
-        }
-        return url;
-    }
-};
 
 namespace {
 
@@ -215,7 +105,7 @@ bool cFTP::Connected() const
 void cFTP::RecordError(quint32 code, const QString& label)
 {
     if (code == kExtendedError) {
-        const Reply* reply = session_ ? session_->LastReply() : nullptr;
+        const Session::Reply* reply = session_ ? session_->LastReply() : nullptr;
         lastError_ = reply ? reply->lines.join(QLatin1Char('\n')) : QString();
         if (!OcultarMsg) CurrentTransferDisplay().SetServerResponse(lastError_);
         return;
@@ -250,7 +140,7 @@ quint32 cFTP::CodeFor(int curlCode) const
         default:
             break;
     }
-    const Reply* reply = session_ ? session_->LastReply() : nullptr;
+    const Session::Reply* reply = session_ ? session_->LastReply() : nullptr;
     if (reply && reply->code >= 400) return kExtendedError;
     switch (curlCode) {
         case CURLE_LOGIN_DENIED:
@@ -385,7 +275,7 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
         return false;
     }
     cwd_ = QStringLiteral("/");
-    for (const Reply& r : session_->replies)
+    for (const Session::Reply& r : session_->replies)
         if (r.code == 257 && !FolderFromPwdReply(r.lines.last()).isEmpty())
             cwd_ = FolderFromPwdReply(r.lines.last());
     return true;
@@ -404,7 +294,7 @@ bool cFTP::SetFTPDirectory(const QString& sDir)
     const QString target = AbsolutePath(sDir);
     if (!RunCommands({QStringLiteral("CWD ") + target, QStringLiteral("PWD")}, label)) return false;
     QString folder;
-    for (const Reply& r : session_->replies)
+    for (const Session::Reply& r : session_->replies)
         if (r.code == 257) folder = FolderFromPwdReply(r.lines.last());
     cwd_ = folder.isEmpty() ? QDir::cleanPath(target) : folder;
     return true;
@@ -478,7 +368,7 @@ bool cFTP::ListFolder(const QString& folder, std::vector<FtpFindData>& out, cons
         curl_easy_setopt(session_->easy, CURLOPT_WRITEFUNCTION, &CollectBytes);
         curl_easy_setopt(session_->easy, CURLOPT_WRITEDATA, &data);
         rc = curl_easy_perform(session_->easy);
-        const Reply* reply = session_->LastReply();
+        const Session::Reply* reply = session_->LastReply();
         // Servers that do not know MLSD answer 500 or 502; they get the "ls -l" listing.
         if (rc != CURLE_OK && mlsd && reply && (reply->code == 500 || reply->code == 502)) {
             session_->mlsdRefused = true;

@@ -83,46 +83,6 @@ QString Contiene(const QString& x)
     return db::DB_Dll::SQLValue(QString(QLatin1Char('%') + x + QLatin1Char('%')));
 }
 
-enum class Regla {
-    Clientes,
-    Proveedores,
-    Articulos,
-    Contactos,
-    Cuentas,
-    Calles,
-    Localidades,
-    Destinatarios,
-    Email,
-    Tropa,
-    Tecnicos,
-    Otra
-};
-
-Regla ReglaDe(const QString& nombre)
-{
-    struct Entrada {
-        const char* tabla;
-        Regla regla;
-    };
-    static const Entrada entradas[] = {
-        {"VT_CLIENTES", Regla::Clientes},
-        {"VT_CLIENTESvs", Regla::Clientes},
-        {"VT_PROVEEDORES", Regla::Proveedores},
-        {"V_MA_ARTICULOS", Regla::Articulos},
-        {"MA_CONTACTOS", Regla::Contactos},
-        {"MA_CUENTAS", Regla::Cuentas},
-        {"VT_MAPINFO_CALLES", Regla::Calles},
-        {"MAPINFO_LOCALIDADES", Regla::Localidades},
-        {"MA_DESTINATARIOS", Regla::Destinatarios},
-        {"V_MA_EMAIL", Regla::Email},
-        {"V_MV_TROPA", Regla::Tropa},
-        {"V_TA_TECNICOS", Regla::Tecnicos},
-    };
-    for (const Entrada& e : entradas)
-        if (Igual(nombre, QLatin1String(e.tabla))) return e.regla;
-    return Regla::Otra;
-}
-
 }  // namespace
 
 void CamposConsultaArticulos(const QString& Tabla, QString& Campos, QString& CampoBusqueda)
@@ -170,6 +130,346 @@ void CamposConsultaArticulos(const QString& Tabla, QString& Campos, QString& Cam
     if (vb::Trim(Campos).isEmpty()) Campos = QStringLiteral("*");
 }
 
+namespace {
+
+// What every table rule works from: the caller's values, the driver, and what the call gave the
+// driver. A call that opens no lookup takes back the settings it gave the driver, which only a
+// lookup consumes, so that the next caller's lookup does not inherit them.
+struct Consulta {
+    Lib_ClsCons3& c;
+    QString& Texto;
+    QString& Valor;
+    QString& Valor2;
+    QString& Valor3;
+    QString& Valor4;
+    const QString tabla;  // the caller's table, trimmed
+    QString condicion;    // the caller's condition after the definition's filter
+    const QString n;      // the row limit
+    const bool buscarCodigo;
+    const bool conImagen;
+    const qsizetype columnas;  // the driver's returned columns before the call
+    bool abrio = false;
+
+    ~Consulta()
+    {
+        if (abrio) return;
+        c.CampoDevuelto.clear();
+        while (c.CmpsDevueltos.size() > columnas) c.CmpsDevueltos.removeLast();
+    }
+
+    bool conTexto() const { return !Texto.isEmpty(); }
+    QString y() const { return vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" AND "); }
+    QString donde() const { return vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" WHERE "); }
+    QString top(const QString& campos) const
+    {
+        return QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos;
+    }
+    void Abrir(const QString& sentencia, QStringList* devueltas)
+    {
+        abrio = true;
+        c.ConsultaSearch(sentencia, devueltas, QString(), nullptr, QString(), QString(), false);
+    }
+    void Devolver() { Valor = vb::Trim(vb::CStr(c.ValorDevuelto)); }
+};
+
+// The fields a definition record chooses ("*" for none), and the one searched.
+struct Campos {
+    QString lista;
+    QString busqueda;
+};
+
+Campos CamposDe(const QString& definicion)
+{
+    Campos f;
+    CamposConsultaArticulos(definicion, f.lista, f.busqueda);
+    return f;
+}
+
+// Warns that the definition record chose no fields: the lookup ends there.
+bool SinCamposElegidos(const Campos& f, const char* consulta)
+{
+    if (vb::Trim(f.lista) != QLatin1String("*")) return false;
+    Aviso(SinCampos(consulta));
+    return true;
+}
+
+// The text around the table in a rule's statement, kept as each rule has always written it
+// (blanks included): before and after the table with a typed text (up to the searched field),
+// then without one (up to the condition).
+struct Forma {
+    const char* antesConTexto;
+    const char* despuesConTexto;
+    const char* antesSinTexto;
+    const char* despuesSinTexto;
+};
+constexpr Forma kFormaPorNombre{" FROM ", "  with(nolock) WHERE ", " FROM ", "  with(nolock) "};
+constexpr Forma kFormaPorCodigo{" FROM ", "  with(nolock)   WHERE ", " FROM ", "  with(nolock) "};
+constexpr Forma kFormaLibre{" FROM ", " with(nolock)    WHERE ", " FROM ", " with(nolock)  "};
+constexpr Forma kFormaTropa{", id FROM ", "  with(nolock) WHERE ", ",id FROM ", "  with(nolock) "};
+
+// Opens the lookup of `f` over `desde`, searching the typed text anywhere in the searched field,
+// and hands back the picked value. False, opening nothing, when `desde` is not a plain name.
+bool Buscar(Consulta& q, const QString& desde, const Campos& f, const Forma& forma,
+            QStringList* devueltas = nullptr)
+{
+    if (!db::DB_Dll::IsPlainSqlName(desde)) return false;
+    QString sentencia;
+    if (q.conTexto())
+        sentencia = q.top(f.lista) + QLatin1String(forma.antesConTexto) + desde +
+                    QLatin1String(forma.despuesConTexto) + f.busqueda + QStringLiteral(" LIKE ") +
+                    Contiene(vb::Trim(q.Texto)) + q.y() + q.condicion;
+    else
+        sentencia = q.top(f.lista) + QLatin1String(forma.antesSinTexto) + desde +
+                    QLatin1String(forma.despuesSinTexto) + q.donde() + q.condicion;
+    q.Abrir(sentencia, devueltas);
+    q.Devolver();
+    return true;
+}
+
+// Customers still active, by name or by document number; with no fields chosen, the whole table.
+void ConsultaClientes(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("CODIGO");
+    const Campos f = CamposDe(QStringLiteral("VT_CLIENTES"));
+    q.condicion = vb::Trim(q.condicion).isEmpty() ? QStringLiteral("Dada_De_Baja = 0")
+                                                  : q.condicion + QStringLiteral(" and Dada_De_Baja = 0");
+    if (SinCamposElegidos(f, "Clientes")) {
+        q.Abrir(q.top(QStringLiteral("*")) + QStringLiteral(" FROM VT_CLIENTES  with(nolock) "), nullptr);
+        return;
+    }
+    if (!q.conTexto()) {
+        Buscar(q, q.tabla, f, kFormaLibre);
+        return;
+    }
+    if (!db::DB_Dll::IsPlainSqlName(q.tabla)) return;
+    const QString x = Contiene(vb::Trim(q.Texto));
+    q.Abrir(q.top(f.lista) + QStringLiteral(" FROM ") + q.tabla + QStringLiteral(" with(nolock)  WHERE (") +
+                f.busqueda + QStringLiteral(" LIKE ") + x + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE ") + x +
+                QStringLiteral(") ") + q.y() + q.condicion,
+            nullptr);
+    q.Devolver();
+}
+
+// Suppliers, only the active ones unless the caller names a condition.
+void ConsultaProveedores(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("CODIGO");
+    const QString tabla = QStringLiteral("VT_PROVEEDORES");
+    const Campos f = CamposDe(tabla);
+    if (vb::Trim(q.condicion).isEmpty()) q.condicion = QStringLiteral("Dada_De_Baja = 0");
+    if (!SinCamposElegidos(f, "Proveedores")) Buscar(q, tabla, f, kFormaPorNombre);
+}
+
+void ConsultaContactos(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("idContacto");
+    const QString tabla = QStringLiteral("MA_CONTACTOS");
+    const Campos f = CamposDe(tabla);
+    if (!SinCamposElegidos(f, "Contactos")) Buscar(q, tabla, f, kFormaPorNombre);
+}
+
+void ConsultaCuentas(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("CODIGO");
+    const Campos f = CamposDe(q.tabla);
+    if (!SinCamposElegidos(f, "Proveedores")) Buscar(q, q.tabla, f, kFormaPorCodigo);
+}
+
+// Streets and localities need no definition record: without one they show their own fields.
+void ConsultaCalles(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("STREET");
+    Campos f = CamposDe(q.tabla);
+    if (f.busqueda.isEmpty()) f.busqueda = QStringLiteral(" STREET ");
+    if (vb::Trim(f.lista).isEmpty() || vb::Trim(f.lista) == QLatin1String("*"))
+        f.lista = QStringLiteral(" STREET ");
+    Buscar(q, q.tabla, f, kFormaPorCodigo);
+}
+
+void ConsultaLocalidades(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("LOCALIDAD");
+    Campos f = CamposDe(q.tabla);
+    if (f.busqueda.isEmpty()) f.busqueda = QStringLiteral(" LOCALIDAD ");
+    if (vb::Trim(f.lista).isEmpty() || vb::Trim(f.lista) == QLatin1String("*"))
+        f.lista = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
+    Buscar(q, q.tabla, f, kFormaPorCodigo);
+}
+
+void ConsultaEmail(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("EVENTO");
+    const QString tabla = QStringLiteral("V_MA_EMAIL");
+    Campos f = CamposDe(tabla);
+    if (f.lista == QLatin1String("*")) f.lista = QStringLiteral("Evento");
+    if (f.busqueda.isEmpty()) f.busqueda = QStringLiteral("Evento");
+    if (!SinCamposElegidos(f, "E-MAIL")) Buscar(q, tabla, f, kFormaPorNombre);
+}
+
+// Cattle herds by their document number; the picked row's id comes back in `Valor2`.
+void ConsultaTropa(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("DTE");
+    q.c.CmpsDevueltos << QStringLiteral("DTE") << QStringLiteral("id");
+    Campos f = CamposDe(QStringLiteral("V_MV_TROPA"));
+    f.busqueda = QStringLiteral("DTe");
+    if (SinCamposElegidos(f, "Tropas") || !Buscar(q, q.tabla, f, kFormaTropa, &q.c.CmpsDevueltos)) return;
+    q.Valor2 = q.c.Valores && q.c.Valores->size() > 1 ? q.c.Valores->at(1) : QString();
+}
+
+void ConsultaTecnicos(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("IDTECNICO");
+    const Campos f = CamposDe(q.tabla);
+    if (!SinCamposElegidos(f, "Proveedores")) Buscar(q, q.tabla, f, kFormaLibre);
+}
+
+// Any other table with a definition record: its searched field is the value handed back.
+void ConsultaOtra(Consulta& q)
+{
+    const Campos f = CamposDe(q.tabla);
+    q.c.CampoDevuelto = f.busqueda;
+    if (!SinCamposElegidos(f, "Proveedores")) Buscar(q, q.tabla, f, kFormaLibre);
+}
+
+// Shipping recipients by name; the picked Id splits into customer, code and branch.
+void ConsultaDestinatarios(Consulta& q)
+{
+    q.c.CampoDevuelto = QStringLiteral("ID");
+    const QString cabeza =
+        QStringLiteral("SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
+    QString sentencia;
+    if (q.conTexto())
+        sentencia = cabeza + QStringLiteral("WHERE Nombre LIKE ") + Contiene(vb::Trim(q.Texto)) +
+                    QStringLiteral("  ") + q.y() + q.condicion;
+    else
+        sentencia = cabeza + q.donde() + q.condicion;
+    q.Abrir(sentencia, &q.c.CmpsDevueltos);
+    const QString id = vb::CStr(q.c.ValorDevuelto);
+    q.Valor = vb::Trim(id);
+    if (!q.Valor.isEmpty()) {
+        q.Valor = vb::Trim(id.mid(4, 16));
+        q.Valor2 = vb::Trim(id.mid(20, 6));
+        q.Valor4 = vb::Trim(id.left(4));
+        q.Valor3.clear();
+    }
+}
+
+// The field list of the article lookup, with the picture column when the lookup shows one and
+// the prices of the list that the condition names.
+QString CamposArticulos(const Consulta& q, QString& busqueda)
+{
+    QString campos;
+    CamposConsultaArticulos(q.tabla, campos, busqueda);
+    if (q.conImagen) {
+        campos += campos.contains(QLatin1String("STK_MA_ARTICULOS"), Qt::CaseInsensitive)
+                      ? QStringLiteral(",STK_MA_ARTICULOS.RutaImagen ")
+                      : QStringLiteral(",RutaImagen ");
+    }
+    if (q.condicion.contains(QLatin1String("idlista"), Qt::CaseInsensitive)) {
+        campos = vb::Trim(campos.replace(QLatin1String("STK_MA_ARTICULOS.PRECIO"),
+                                         QLatin1String("V_MA_PRECIOS.PRECIO"), Qt::CaseInsensitive));
+        campos = vb::Trim(campos.replace(QLatin1String("V_MA_ARTICULOS.PRECIO"),
+                                         QLatin1String("V_MA_PRECIOS.PRECIO"), Qt::CaseInsensitive));
+    }
+    return campos;
+}
+
+// Articles by the start of their code or description, or anywhere in it when the setting says
+// so; the price list is joined when the condition names one.
+void ConsultaArticulos(Consulta& q)
+{
+    if (q.c.gExigeClaveConsultaLike && vb::Trim(q.Texto).isEmpty()) {
+        Aviso(QStringLiteral("Atención, por la gran cantidad de Artículos existentes al consultar se debe "
+                             "ingresar al menos parte de la clave..."),
+              vb::vbQuestion);
+        return;
+    }
+    if (!db::DB_Dll::IsPlainSqlName(q.tabla)) return;
+    q.c.CampoDevuelto = QStringLiteral("IDARTICULO");
+    const QString join = q.condicion.contains(QLatin1String("idlista"), Qt::CaseInsensitive)
+                             ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + q.tabla +
+                                   QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo ")
+                             : QString();
+    const bool porCodigo = q.conTexto() && q.buscarCodigo;
+    if (porCodigo) q.condicion = QStringLiteral("SUSPENDIDO = 0");
+    QString busqueda;
+    const QString campos = CamposArticulos(q, busqueda);
+    const bool like =
+        Igual(db::CurrentDbHooks().cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")),
+              QStringLiteral("SI"));
+    // With the price list joined, a bare IdArticulo would name a column of both tables and
+    // the server would refuse the statement: the code is then the article table's.
+    if (porCodigo)
+        busqueda = join.isEmpty() ? QStringLiteral("IdArticulo") : q.tabla + QStringLiteral(".IdArticulo");
+    else if (q.conTexto() && like)
+        q.Texto.replace(QLatin1Char(' '), QLatin1Char('%'));
+    const QString x = vb::Trim(q.Texto);
+    QString sentencia;
+    if (q.conTexto() && like) {
+        sentencia = q.top(campos) + QStringLiteral(" FROM ") + q.tabla + QStringLiteral(" with(nolock)  ") +
+                    join + QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE ") + Contiene(x) +
+                    QLatin1Char(' ') + q.y() + q.condicion;
+    } else if (q.conTexto()) {
+        sentencia = q.top(campos) + QStringLiteral(" FROM ") + q.tabla + QStringLiteral("  with(nolock) ") +
+                    join + QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE ") +
+                    db::DB_Dll::SQLValue(QString(x + QLatin1Char('%'))) + QLatin1Char(' ') + q.y() +
+                    q.condicion;
+    } else {
+        const QString w = vb::Trim(q.condicion).isEmpty() ? QString() : QStringLiteral(" where ");
+        sentencia = q.top(campos) + QStringLiteral(" FROM ") + q.tabla + QStringLiteral("  with(nolock) ") +
+                    join + w + q.condicion;
+    }
+    q.Abrir(sentencia, &q.c.CmpsDevueltos);
+    q.Devolver();
+}
+
+// The rule of each table the lookups know by name; any other table has the definition's.
+using Regla = void (*)(Consulta&);
+
+Regla ReglaDe(const QString& nombre)
+{
+    struct Entrada {
+        const char* tabla;
+        Regla regla;
+    };
+    static const Entrada entradas[] = {
+        {"VT_CLIENTES", ConsultaClientes},
+        {"VT_CLIENTESvs", ConsultaClientes},
+        {"VT_PROVEEDORES", ConsultaProveedores},
+        {"V_MA_ARTICULOS", ConsultaArticulos},
+        {"MA_CONTACTOS", ConsultaContactos},
+        {"MA_CUENTAS", ConsultaCuentas},
+        {"VT_MAPINFO_CALLES", ConsultaCalles},
+        {"MAPINFO_LOCALIDADES", ConsultaLocalidades},
+        {"MA_DESTINATARIOS", ConsultaDestinatarios},
+        {"V_MA_EMAIL", ConsultaEmail},
+        {"V_MV_TROPA", ConsultaTropa},
+        {"V_TA_TECNICOS", ConsultaTecnicos},
+    };
+    for (const Entrada& e : entradas)
+        if (Igual(nombre, QLatin1String(e.tabla))) return e.regla;
+    return ConsultaOtra;
+}
+
+// The caller's condition with the filter of the table's definition record in front; a table
+// with no record gets its cattle-herd definitions first when it is one of those.
+QString CondicionConFiltro(const QString& nombre, const QString& condicion)
+{
+    if (!HayDefiniciones()) return condicion;
+    std::optional<QString> filtro = FiltroDefinicion(nombre);
+    if (!filtro) {
+        DefinirConsultasTropa(nombre);
+        filtro = FiltroDefinicion(nombre);
+    }
+    if (!filtro) return condicion;
+    if (vb::Trim(condicion).isEmpty()) return *filtro;
+    if (filtro->isEmpty()) return condicion;
+    return *filtro + QStringLiteral(" and ") + condicion;
+}
+
+}  // namespace
+
 void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*SinUso*/, bool BuscarCodigo,
                      const QString& Condicion, QString& Valor2, QString& Valor3, QString& Valor4)
 {
@@ -186,7 +486,6 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
               QStringLiteral("SI"));
     const QString n = QString::number(
         LimiteConsulta(db::CurrentDbHooks().cfg(QStringLiteral("TopConsArt"), QStringLiteral("DATOS"))));
-    QString condicion = Condicion;
     const QString nombre =
         Igual(vb::Trim(Tabla), QStringLiteral("STK_MA_ARTICULOS")) ? QStringLiteral("V_MA_ARTICULOS") : Tabla;
 
@@ -195,269 +494,21 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, qint16 /*Si
         (!c.gTituloProveedores.isEmpty() && Igual(Texto, c.gTituloProveedores)))
         Texto.clear();
 
-    if (HayDefiniciones()) {
-        std::optional<QString> filtro = FiltroDefinicion(nombre);
-        if (!filtro) {
-            DefinirConsultasTropa(nombre);
-            filtro = FiltroDefinicion(nombre);
-        }
-        if (filtro) {
-            if (vb::Trim(condicion).isEmpty())
-                condicion = *filtro;
-            else if (!filtro->isEmpty())
-                condicion = *filtro + QStringLiteral(" and ") + condicion;
-        }
-    }
-
-    const Regla regla = ReglaDe(nombre);
-    const bool conTexto = !Texto.isEmpty();
-    QString campos;
-    QString busqueda;
-    // The table the statement names: a rule's own name, or the caller's when it is that rule's
-    // name in another case; a name the definitions gave for any other table is checked.
-    const QString tabla = vb::Trim(Tabla);
-
-    auto condicionY = [&] { return vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" AND "); };
-    auto donde = [&] { return vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" WHERE "); };
-    // A call that opens no lookup takes back the settings it gave the driver, which only a
-    // lookup consumes, so that the next caller's lookup does not inherit them.
-    struct Deshacer {
-        Lib_ClsCons3& c;
-        bool abrio = false;
-        qsizetype columnas;
-        ~Deshacer()
-        {
-            if (abrio) return;
-            c.CampoDevuelto.clear();
-            while (c.CmpsDevueltos.size() > columnas) c.CmpsDevueltos.removeLast();
-        }
-    } deshacer{c, false, c.CmpsDevueltos.size()};
-    auto buscar = [&](const QString& sentencia, QStringList* columnas) {
-        deshacer.abrio = true;
-        c.ConsultaSearch(sentencia, columnas, QString(), nullptr, QString(), QString(), false);
-    };
-
-    if (regla == Regla::Articulos) {
-        if (c.gExigeClaveConsultaLike && vb::Trim(Texto).isEmpty()) {
-            Aviso(
-                QStringLiteral("Atención, por la gran cantidad de Artículos existentes al consultar se debe "
-                               "ingresar al menos parte de la clave..."),
-                vb::vbQuestion);
-            return;
-        }
-        if (!db::DB_Dll::IsPlainSqlName(tabla)) return;
-        c.CampoDevuelto = QStringLiteral("IDARTICULO");
-        const QString join = condicion.contains(QLatin1String("idlista"), Qt::CaseInsensitive)
-                                 ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + tabla +
-                                       QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo ")
-                                 : QString();
-        if (conTexto && BuscarCodigo) condicion = QStringLiteral("SUSPENDIDO = 0");
-        CamposConsultaArticulos(tabla, campos, busqueda);
-        if (conImagen) {
-            campos += campos.contains(QLatin1String("STK_MA_ARTICULOS"), Qt::CaseInsensitive)
-                          ? QStringLiteral(",STK_MA_ARTICULOS.RutaImagen ")
-                          : QStringLiteral(",RutaImagen ");
-        }
-        if (condicion.contains(QLatin1String("idlista"), Qt::CaseInsensitive)) {
-            campos = vb::Trim(campos.replace(QLatin1String("STK_MA_ARTICULOS.PRECIO"),
-                                             QLatin1String("V_MA_PRECIOS.PRECIO"), Qt::CaseInsensitive));
-            campos = vb::Trim(campos.replace(QLatin1String("V_MA_ARTICULOS.PRECIO"),
-                                             QLatin1String("V_MA_PRECIOS.PRECIO"), Qt::CaseInsensitive));
-        }
-        const bool like =
-            Igual(db::CurrentDbHooks().cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")),
-                  QStringLiteral("SI"));
-        // With the price list joined, a bare IdArticulo would name a column of both tables and
-        // the server would refuse the statement: the code is then the article table's.
-        if (conTexto && BuscarCodigo)
-            busqueda = join.isEmpty() ? QStringLiteral("IdArticulo") : tabla + QStringLiteral(".IdArticulo");
-        else if (conTexto && like)
-            Texto.replace(QLatin1Char(' '), QLatin1Char('%'));
-        const QString x = vb::Trim(Texto);
-        QString sentencia;
-        if (conTexto && like) {
-            sentencia = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos +
-                        QStringLiteral(" FROM ") + tabla + QStringLiteral(" with(nolock)  ") + join +
-                        QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE ") + Contiene(x) +
-                        QLatin1Char(' ') + condicionY() + condicion;
-        } else if (conTexto) {
-            sentencia = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos +
-                        QStringLiteral(" FROM ") + tabla + QStringLiteral("  with(nolock) ") + join +
-                        QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE ") +
-                        db::DB_Dll::SQLValue(QString(x + QLatin1Char('%'))) + QLatin1Char(' ') +
-                        condicionY() + condicion;
-        } else {
-            const QString w = vb::Trim(condicion).isEmpty() ? QString() : QStringLiteral(" where ");
-            sentencia = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos +
-                        QStringLiteral(" FROM ") + tabla + QStringLiteral("  with(nolock) ") + join + w +
-                        condicion;
-        }
-        buscar(sentencia, &c.CmpsDevueltos);
-        Valor = vb::Trim(vb::CStr(c.ValorDevuelto));
-        return;
-    }
-
-    if (regla == Regla::Destinatarios) {
-        c.CampoDevuelto = QStringLiteral("ID");
-        const QString cabeza = QStringLiteral(
-            "SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
-        QString sentencia;
-        if (conTexto)
-            sentencia = cabeza + QStringLiteral("WHERE Nombre LIKE ") + Contiene(vb::Trim(Texto)) +
-                        QStringLiteral("  ") + condicionY() + condicion;
-        else
-            sentencia = cabeza + donde() + condicion;
-        buscar(sentencia, &c.CmpsDevueltos);
-        const QString id = vb::CStr(c.ValorDevuelto);
-        Valor = vb::Trim(id);
-        if (!Valor.isEmpty()) {
-            Valor = vb::Trim(id.mid(4, 16));
-            Valor2 = vb::Trim(id.mid(20, 6));
-            Valor4 = vb::Trim(id.left(4));
-            Valor3.clear();
-        }
-        return;
-    }
-
-    // The rules that take their fields from the definition record.
-    QString definicion = tabla;
-    QString desde = tabla;
-    QString sinCampos = SinCampos("Proveedores");
-    switch (regla) {
-        case Regla::Clientes:
-            c.CampoDevuelto = QStringLiteral("CODIGO");
-            definicion = QStringLiteral("VT_CLIENTES");
-            sinCampos = SinCampos("Clientes");
-            break;
-        case Regla::Proveedores:
-            c.CampoDevuelto = QStringLiteral("CODIGO");
-            definicion = desde = QStringLiteral("VT_PROVEEDORES");
-            break;
-        case Regla::Contactos:
-            c.CampoDevuelto = QStringLiteral("idContacto");
-            definicion = desde = QStringLiteral("MA_CONTACTOS");
-            sinCampos = SinCampos("Contactos");
-            break;
-        case Regla::Cuentas:
-            c.CampoDevuelto = QStringLiteral("CODIGO");
-            break;
-        case Regla::Calles:
-            c.CampoDevuelto = QStringLiteral("STREET");
-            sinCampos.clear();
-            break;
-        case Regla::Localidades:
-            c.CampoDevuelto = QStringLiteral("LOCALIDAD");
-            sinCampos.clear();
-            break;
-        case Regla::Email:
-            c.CampoDevuelto = QStringLiteral("EVENTO");
-            definicion = desde = QStringLiteral("V_MA_EMAIL");
-            sinCampos = SinCampos("E-MAIL");
-            break;
-        case Regla::Tropa:
-            c.CampoDevuelto = QStringLiteral("DTE");
-            definicion = QStringLiteral("V_MV_TROPA");
-            sinCampos = SinCampos("Tropas");
-            c.CmpsDevueltos << QStringLiteral("DTE") << QStringLiteral("id");
-            break;
-        case Regla::Tecnicos:
-            c.CampoDevuelto = QStringLiteral("IDTECNICO");
-            break;
-        default:
-            break;
-    }
-    CamposConsultaArticulos(definicion, campos, busqueda);
-    switch (regla) {
-        case Regla::Calles:
-            if (busqueda.isEmpty()) busqueda = QStringLiteral(" STREET ");
-            if (vb::Trim(campos).isEmpty() || vb::Trim(campos) == QLatin1String("*"))
-                campos = QStringLiteral(" STREET ");
-            break;
-        case Regla::Localidades:
-            if (busqueda.isEmpty()) busqueda = QStringLiteral(" LOCALIDAD ");
-            if (vb::Trim(campos).isEmpty() || vb::Trim(campos) == QLatin1String("*"))
-                campos = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
-            break;
-        case Regla::Email:
-            if (campos == QLatin1String("*")) campos = QStringLiteral("Evento");
-            if (busqueda.isEmpty()) busqueda = QStringLiteral("Evento");
-            break;
-        case Regla::Tropa:
-            busqueda = QStringLiteral("DTe");
-            break;
-        case Regla::Otra:
-            c.CampoDevuelto = busqueda;
-            break;
-        default:
-            break;
-    }
-    if (regla == Regla::Clientes) {
-        condicion = vb::Trim(condicion).isEmpty() ? QStringLiteral("Dada_De_Baja = 0")
-                                                  : condicion + QStringLiteral(" and Dada_De_Baja = 0");
-    } else if (regla == Regla::Proveedores && vb::Trim(condicion).isEmpty()) {
-        condicion = QStringLiteral("Dada_De_Baja = 0");
-    }
-
-    if (!sinCampos.isEmpty() && vb::Trim(campos) == QLatin1String("*")) {
-        Aviso(sinCampos);
-        if (regla == Regla::Clientes) {
-            buscar(QStringLiteral("SELECT top ") + n + QStringLiteral(" * FROM VT_CLIENTES  with(nolock) "),
-                   nullptr);
-        }
-        return;
-    }
-    if (!db::DB_Dll::IsPlainSqlName(desde)) return;
-
-    const QString x = vb::Trim(Texto);
-    const QString top = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos;
-    // The statements differ only in the text between the table and the search (kept as each
-    // has always been written, blanks included) and in Tropa's extra column.
-    auto conLike = [&](const QString& trasCampos, const QString& hastaWhere) -> QString {
-        return top + trasCampos + desde + hastaWhere + busqueda + QStringLiteral(" LIKE ") + Contiene(x) +
-               condicionY() + condicion;
-    };
-    auto sinLike = [&](const QString& trasCampos, const QString& hastaWhere) -> QString {
-        return top + trasCampos + desde + hastaWhere + donde() + condicion;
-    };
-    QString sentencia;
-    switch (regla) {
-        case Regla::Clientes:
-            if (conTexto)
-                sentencia = top + QStringLiteral(" FROM ") + desde +
-                            QStringLiteral(" with(nolock)  WHERE (") + busqueda + QStringLiteral(" LIKE ") +
-                            Contiene(x) + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE ") + Contiene(x) +
-                            QStringLiteral(") ") + condicionY() + condicion;
-            else
-                sentencia = sinLike(QStringLiteral(" FROM "), QStringLiteral(" with(nolock)  "));
-            break;
-        case Regla::Proveedores:
-        case Regla::Contactos:
-        case Regla::Email:
-            sentencia = conTexto ? conLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock) WHERE "))
-                                 : sinLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock) "));
-            break;
-        case Regla::Cuentas:
-        case Regla::Calles:
-        case Regla::Localidades:
-            sentencia = conTexto
-                            ? conLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock)   WHERE "))
-                            : sinLike(QStringLiteral(" FROM "), QStringLiteral("  with(nolock) "));
-            break;
-        case Regla::Tropa:
-            sentencia = conTexto
-                            ? conLike(QStringLiteral(", id FROM "), QStringLiteral("  with(nolock) WHERE "))
-                            : sinLike(QStringLiteral(",id FROM "), QStringLiteral("  with(nolock) "));
-            break;
-        default:
-            sentencia = conTexto
-                            ? conLike(QStringLiteral(" FROM "), QStringLiteral(" with(nolock)    WHERE "))
-                            : sinLike(QStringLiteral(" FROM "), QStringLiteral(" with(nolock)  "));
-            break;
-    }
-    const bool conColumnas = regla == Regla::Tropa;
-    buscar(sentencia, conColumnas ? &c.CmpsDevueltos : nullptr);
-    Valor = vb::Trim(vb::CStr(c.ValorDevuelto));
-    if (regla == Regla::Tropa) Valor2 = c.Valores && c.Valores->size() > 1 ? c.Valores->at(1) : QString();
+    // The table the statement names is the caller's, trimmed; a rule's own name in another case
+    // keeps the caller's case, and a name the definitions gave for any other table is checked.
+    Consulta q{.c = c,
+               .Texto = Texto,
+               .Valor = Valor,
+               .Valor2 = Valor2,
+               .Valor3 = Valor3,
+               .Valor4 = Valor4,
+               .tabla = vb::Trim(Tabla),
+               .condicion = CondicionConFiltro(nombre, Condicion),
+               .n = n,
+               .buscarCodigo = BuscarCodigo,
+               .conImagen = conImagen,
+               .columnas = c.CmpsDevueltos.size()};
+    ReglaDe(nombre)(q);
 }
 
 }  // namespace lookup

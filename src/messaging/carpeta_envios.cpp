@@ -59,14 +59,20 @@ FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior)
     return f;
 }
 
+QString ParteNombreArchivo(const QString& texto)
+{
+    QString r = texto;
+    for (QChar& c : r)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return r;
+}
+
 QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension)
 {
     // The code comes from the database: it names a file in the folder, never another folder.
-    QString c = codigo;
-    c.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    QString e = extension;
-    e.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return platform::gUtilidades->AgregarBarra(carpeta) + c + QStringLiteral("1.") + e;
+    return platform::gUtilidades->AgregarBarra(carpeta) + ParteNombreArchivo(codigo) + QStringLiteral("1.") +
+           ParteNombreArchivo(extension);
 }
 
 QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error)

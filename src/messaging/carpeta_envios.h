@@ -17,7 +17,11 @@ struct FormatoAdjunto {
     QString extensionPdf;      // the stored text ("PDF" when blank) for the exported file
 };
 FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior);
-// <folder>/<code>1.<extension>
+// A piece of a file name taken from the database (an account, a voucher type): folder
+// separators and control characters become "_", so the piece names a file of the folder and
+// never another folder.
+QString ParteNombreArchivo(const QString& texto);
+// <folder>/<code>1.<extension>, both pieces made safe
 QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension);
 
 // A run's send folder: <base>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>, every level only the

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/command_line.h"
 #include "core/config_store.h"
 #include "core/error_reporter.h"
 #include "db/db_dll.h"
@@ -173,6 +174,27 @@ void GenerarHojaEstilo(const QString& carpeta)
     if (completo) lineas << LineasHojaEstiloFin();
     platform::WriteAnsiFile(
         platform::gUtilidades->AgregarBarra(carpeta) + QStringLiteral("Style_DaduRADU.css"), CrLf(lineas));
+}
+
+MailEspecial PrepararMailEspecial(const QString& Cuenta, const QString& Arch, const QString& carpeta)
+{
+    MailEspecial m;
+    ado::Recordset rs;
+    if (db::gDB->ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs))
+        m.Para = Nz(rs, QStringLiteral("Mail"));
+    db::gDB->CierraRecordset(rs);
+    if (db::gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), core::gUsuarioLogeado, QStringLiteral("nombre"),
+                               &rs))
+        m.De = Nz(rs, QStringLiteral("email_usuario"));
+    db::gDB->CierraRecordset(rs);
+    if (Arch.isEmpty()) return m;
+    m.conArchivo = true;
+    // Line by line, joined without separators: the HTML's line breaks go.
+    const QString texto = platform::ReadAnsiFile(Arch).value_or(QString());
+    m.Mensaje = QString(texto).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    GenerarHojaEstilo(carpeta);
+    m.Adjuntos = Arch + QLatin1Char(';');
+    return m;
 }
 
 }  // namespace eMailAux

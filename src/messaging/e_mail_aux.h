@@ -35,6 +35,17 @@ void GenerarHojaEstilo(const QString& carpeta);
 QStringList LineasHojaEstiloInicio();
 QStringList LineasHojaEstiloFin();
 
+// What the message form shows to mail an HTML file to an account (EnviarMail_Especial).
+struct MailEspecial {
+    QString Para;               // the account's mail (MA_CUENTASADIC), empty when there is none
+    std::optional<QString> De;  // the logged-in user's own address, when the user has a row
+    bool conArchivo = false;    // the file was named: the form is filled and shown
+    QString Mensaje;            // the file's lines joined without separators
+    QString Adjuntos;           // the file followed by ";"
+};
+// Reads the HTML file (ANSI) and writes the style sheet its classes use into `carpeta`.
+MailEspecial PrepararMailEspecial(const QString& Cuenta, const QString& Arch, const QString& carpeta);
+
 }  // namespace eMailAux
 
 namespace ModGlobal {

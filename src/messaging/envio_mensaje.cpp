@@ -1,7 +1,11 @@
 #include "messaging/envio_mensaje.h"
 
+#include <QDate>
+#include <QFileInfo>
+
 #include "core/cargar_configuracion.h"
 #include "core/config_store.h"
+#include "messaging/adjunto_web.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_correo.h"
 #include "messaging/envio_globals.h"
@@ -143,6 +147,8 @@ private:
     }
     ResultadoEnvio Outlook();
     ResultadoEnvio Componente(const Servidor& servidor);
+    // The plain and HTML bodies of the message.
+    void Cuerpos(mail::PyEmail& mail);
 
     EnviadorMensajes& e_;
     const MensajeEnvio& m_;
@@ -251,11 +257,7 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
     }
 
     mail.Motivo(MotivoCapitalizado(m_.Asunto));
-    QString texto = LineasCrLf(m_.Mensaje);
-    const QString textoPlano = texto;
-    const QString html = SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
-    mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
-    mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));
+    Cuerpos(mail);
 
     const QString adjuntos = m_.Adjuntos;
     if (!vb::Trim(adjuntos).isEmpty()) {
@@ -275,6 +277,41 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
     else
         Fallo(kMotivoFalloCuenta);
     return Cierre();
+}
+
+void EnviadorMensajes::Envio::Cuerpos(mail::PyEmail& mail)
+{
+    QString texto = LineasCrLf(m_.Mensaje);
+    const QString textoPlano = texto;
+    const QString html = SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
+    if (m_.MensajeVisible) {
+        mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
+        mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));
+        return;
+    }
+    if (m_.cuenta.TipoServidor.compare(QLatin1String("Otro"), Qt::CaseInsensitive) != 0) {
+        mail.MensajeTexto(m_.Mensaje);
+        mail.MensajeHTML(m_.Mensaje);
+        return;
+    }
+    // The second attachment keeps its own name on the server; the first goes under the date.
+    QString link;
+    const QStringList partes = vb::Trim(m_.Adjuntos).split(QLatin1Char(';'));
+    if (partes.size() >= 2) {
+        const QFileInfo segunda(partes.at(1));
+        const QString nombre = segunda.fileName().section(QLatin1Char('.'), 0, 0);
+        uploadAdjuntoWeb(partes.at(1), link, m_.Silencioso, nombre, segunda.suffix(), true, false, false);
+        uploadAdjuntoWeb(partes.at(0), link, m_.Silencioso,
+                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                         QFileInfo(partes.at(0)).suffix(), false, false, false);
+    }
+    if (!link.isEmpty()) {
+        mail.MensajeTexto(kCuerpoLinkAdjunto + link);
+        mail.MensajeHTML(kCuerpoLinkAdjunto + link);
+    } else {
+        mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
+        mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));
+    }
 }
 
 ResultadoEnvio EnviadorMensajes::Envio::Whatsapp()

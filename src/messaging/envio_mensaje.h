@@ -30,7 +30,10 @@ struct MensajeEnvio {
     QString Cuenta, TC, IdComprobante;  // the customer and the voucher the attempt is logged for
     DatosPanelContacto contacto;        // the contact panel's values, for a recipient not yet known
     bool MostrarAntes = false;          // a user looks at the message: a failed send shows why
-    bool Silencioso = false;            // no boxes at all (pSilencioso)
+    // A caller that hides the form's body box: the body goes as typed, or, from a server of type
+    // "Otro", as the link of the uploaded attachments.
+    bool MensajeVisible = true;
+    bool Silencioso = false;  // no boxes at all (pSilencioso)
 };
 
 struct ResultadoEnvio {
@@ -60,6 +63,10 @@ DatosEnvio DatosDeEnvio(const MensajeEnvio& m);
 QString TextoDeCuerpo(const QString& texto);
 // The text with its lines ended by CR LF, as the mail and WhatsApp bodies are built.
 QString LineasCrLf(QString texto);
+
+// The body of a message whose box the caller hid, sent from a server of type "Otro": the
+// attachments published on the upload server and their link in place of the body.
+inline const QString kCuerpoLinkAdjunto = QStringLiteral("Adjunto link con la informacion: ");
 
 // The reason of a completed send that failed, and the failure box's text for a reason.
 inline const QString kMotivoFalloCuenta =

@@ -44,8 +44,7 @@ bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const 
         return false;
     }
     // The account names files of the folder, never another folder.
-    QString cuenta = Cuenta;
-    cuenta.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString cuenta = ParteNombreArchivo(Cuenta);
     platform::ImpresionReportes& imp = *platform::gImpresion;
     Archivo = carpeta + QLatin1Char('/') + cuenta + QStringLiteral(".htm");
     imp.AsignarPropiedad(QStringLiteral("PrintFileName"), Archivo);

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 
 #include "db/db_dll.h"
+#include "loopback_https_server.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
 #include "platform/runtime/settings.h"
@@ -281,3 +283,66 @@ TEST_F(MailEnviarTest, OutlookProgramSendsWhenConfigured)
 }
 
 }  // namespace
+
+// A caller that hides the body box: the body goes as typed, or, from a server of type "Otro",
+// as the link of the attachments published on the upload server (they are attached as well).
+TEST_F(MailEnviarTest, HiddenBodyGoesAsTypedOrAsTheLinkOfTheUploadedAttachments)
+{
+    LoopbackHttpsServer subida;
+    ASSERT_TRUE(subida.started()) << subida.errorText().toStdString();
+    openStatistics();
+    exec(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'FTP_CODIGOCTA', "
+                       "'C0042')"),
+        *gDBEstadisticas);
+    platform::SetSettingOverride(QStringLiteral("Upload/Host"), subida.host());
+    platform::SetSettingOverride(QStringLiteral("Upload/CaFile"), subida.caFile());
+    testing_support::WriteFile(programa_.file(QStringLiteral("dazad.exe")), QByteArray("cliente"));
+    const QString factura =
+        testing_support::WriteFile(dir_.filePath(QStringLiteral("factura.pdf")), QByteArray("%PDF-1.4 f"));
+    const QString anexo =
+        testing_support::WriteFile(dir_.filePath(QStringLiteral("anexo.datos.xml")), QByteArray("<x/>"));
+    const QString cuerpo = QStringLiteral("Cuerpo escrito\r\ncon dos l\u00EDneas");
+    auto enviarOculto = [&](const QString& adjuntos) {
+        gFrmEnviar.Release();
+        form().MostrarAntes = false;
+        form().setTexto(0, QStringLiteral("cobranzas@empresa.test"));
+        form().setTexto(1, QStringLiteral("cliente@ejemplo.test"));
+        form().setTexto(2, QStringLiteral("Documento"));
+        form().setTexto(3, cuerpo);
+        form().txtfields(3)->setVisible(false);
+        form().txtAttach()->setText(adjuntos);
+        form().cmdSend_Click();
+        return server_->messages().last();
+    };
+
+    // Two attachments from "Otro": the second keeps its name, the first goes under the date.
+    const qsizetype peticiones = subida.peticiones().size();
+    QJsonObject m = enviarOculto(factura + u';' + anexo);
+    const auto nuevas = subida.peticiones().mid(peticiones);
+    ASSERT_EQ(nuevas.size(), 2) << prompts().join('|').toStdString();
+    const QString mes = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    EXPECT_TRUE(nuevas[0].ruta.endsWith(QStringLiteral("%2F") + mes + QStringLiteral("%2Fanexo.xml")))
+        << nuevas[0].ruta.toStdString();
+    const QString link = m[QStringLiteral("text")].toString();
+    EXPECT_TRUE(link.startsWith(QStringLiteral("Adjunto link con la informacion: https://") + subida.host() +
+                                QStringLiteral("/Clientes/C0042/") + mes + u'/' +
+                                QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))))
+        << link.toStdString();
+    EXPECT_TRUE(link.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) << link.toStdString();
+    EXPECT_EQ(m[QStringLiteral("html")].toString(), link);
+    EXPECT_EQ(m[QStringLiteral("attachments")].toArray().size(), 2);
+
+    // A single attachment publishes nothing: the body goes as the visible box sends it.
+    m = enviarOculto(factura);
+    EXPECT_EQ(subida.peticiones().size(), peticiones + 2);
+    EXPECT_EQ(m[QStringLiteral("text")].toString(), QStringLiteral("Cuerpo escrito\r\ncon dos l\u00EDneas"));
+
+    // Another server type: both bodies are the text as typed, and nothing is published.
+    config(QStringLiteral("email_server"), QStringLiteral("Propio"));
+    m = enviarOculto(factura + u';' + anexo);
+    EXPECT_EQ(subida.peticiones().size(), peticiones + 2);
+    EXPECT_EQ(m[QStringLiteral("text")].toString(), QStringLiteral("Cuerpo escrito\r\ncon dos l\u00EDneas"));
+    EXPECT_EQ(m[QStringLiteral("html")].toString(), QStringLiteral("Cuerpo escrito\r\ncon dos l\u00EDneas"));
+    EXPECT_EQ(log(QStringLiteral("Status")), QStringLiteral("OK;OK;OK"));
+}

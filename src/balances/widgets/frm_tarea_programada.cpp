@@ -84,14 +84,10 @@ QLineEdit* FrmTareaProgramada::NuevoCampo(int index, const QString& dataField, c
     return box;
 }
 
-void FrmTareaProgramada::ArmarVentana()
+// The "General" tab: the task's name, program, command line, start and time, the repetition, and
+// the notes on registering it.
+QWidget* FrmTareaProgramada::ArmarGeneral()
 {
-    auto* raiz = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    raiz->addWidget(SSTab1);
-
-    // "General".
     auto* general = new QWidget(SSTab1);
     auto* g = new QGridLayout(general);
     // The name, the program and its command line are free text; their limits only keep the
@@ -115,6 +111,36 @@ void FrmTareaProgramada::ArmarVentana()
     g->addWidget(Etiqueta(QStringLiteral("Hora"), general), fila, 2);
     g->addWidget(hora, fila++, 3);
 
+    ArmarIntervalo(general);
+    g->addWidget(frameRecurrencePatterm, fila++, 0, 1, 4);
+
+    CmdTareas = new QPushButton(QStringLiteral("&Abrir el programador de tareas de windows"), general);
+    CmdTareas->setObjectName(QStringLiteral("CmdTareas"));
+    g->addWidget(CmdTareas, fila++, 0, 1, 2);
+    g->addWidget(
+        Etiqueta(QStringLiteral("Al pulsar Aceptar, el sistema intentará crear una tarea programada segun "
+                                "los datos especificados"),
+                 general),
+        fila++, 0, 1, 4);
+    g->addWidget(
+        Etiqueta(QStringLiteral("Recuerde que debe tener permisos de administrador sobre este equipo. En "
+                                "algunos casos, puede que el antivirus detecte una actividad sospechosa o "
+                                "bloquee la creacion automatica de la tarea."),
+                 general),
+        fila++, 0, 1, 4);
+    g->addWidget(
+        Etiqueta(QStringLiteral("En este caso, tiene dos opciones, desactive temporalmente el antivirus, o "
+                                "cree la tarea manualmente desde el programador de tareas, segun los "
+                                "parametros indicados aqui."),
+                 general),
+        fila++, 0, 1, 4);
+    g->setRowStretch(fila, 1);
+    return general;
+}
+
+// The repetition: daily, weekly or monthly, each with its own page of settings.
+void FrmTareaProgramada::ArmarIntervalo(QWidget* general)
+{
     frameRecurrencePatterm = new QGroupBox(QStringLiteral("Intervalo de repeticion"), general);
     frameRecurrencePatterm->setObjectName(QStringLiteral("frameRecurrencePatterm"));
     auto* marco = new QHBoxLayout(frameRecurrencePatterm);
@@ -190,32 +216,11 @@ void FrmTareaProgramada::ArmarVentana()
     mensual->setColumnStretch(2, 1);
 
     for (QFrame* pagina : {pageDaily, pageWeekly, pageMonthly}) marco->addWidget(pagina, 1);
-    g->addWidget(frameRecurrencePatterm, fila++, 0, 1, 4);
+}
 
-    CmdTareas = new QPushButton(QStringLiteral("&Abrir el programador de tareas de windows"), general);
-    CmdTareas->setObjectName(QStringLiteral("CmdTareas"));
-    g->addWidget(CmdTareas, fila++, 0, 1, 2);
-    g->addWidget(
-        Etiqueta(QStringLiteral("Al pulsar Aceptar, el sistema intentará crear una tarea programada segun "
-                                "los datos especificados"),
-                 general),
-        fila++, 0, 1, 4);
-    g->addWidget(
-        Etiqueta(QStringLiteral("Recuerde que debe tener permisos de administrador sobre este equipo. En "
-                                "algunos casos, puede que el antivirus detecte una actividad sospechosa o "
-                                "bloquee la creacion automatica de la tarea."),
-                 general),
-        fila++, 0, 1, 4);
-    g->addWidget(
-        Etiqueta(QStringLiteral("En este caso, tiene dos opciones, desactive temporalmente el antivirus, o "
-                                "cree la tarea manualmente desde el programador de tareas, segun los "
-                                "parametros indicados aqui."),
-                 general),
-        fila++, 0, 1, 4);
-    g->setRowStretch(fila, 1);
-    SSTab1->addTab(general, QStringLiteral("General"));
-
-    // "Excepciones".
+// The "Excepciones" tab: the customers and sellers left out, and the thresholds.
+QWidget* FrmTareaProgramada::ArmarExcepciones()
+{
     auto* excepciones = new QWidget(SSTab1);
     auto* e = new QGridLayout(excepciones);
     auto* clientes =
@@ -227,7 +232,7 @@ void FrmTareaProgramada::ArmarVentana()
     dias->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), dias));
     auto* saldo = NuevoCampo(16, QStringLiteral("SaldoMenorA"), QString(), 0, excepciones);
-    fila = 0;
+    int fila = 0;
     auto* porCliente = new QGroupBox(QStringLiteral("EXCEPCIONES POR CLIENTE"), excepciones);
     auto* pc = new QVBoxLayout(porCliente);
     pc->addWidget(
@@ -254,7 +259,17 @@ void FrmTareaProgramada::ArmarVentana()
     chkDeudaVencida->setObjectName(QStringLiteral("chkDeudaVencida"));
     e->addWidget(chkDeudaVencida, fila++, 0, 1, 2);
     e->setRowStretch(fila, 1);
-    SSTab1->addTab(excepciones, QStringLiteral("Excepciones"));
+    return excepciones;
+}
+
+void FrmTareaProgramada::ArmarVentana()
+{
+    auto* raiz = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    raiz->addWidget(SSTab1);
+    SSTab1->addTab(ArmarGeneral(), QStringLiteral("General"));
+    SSTab1->addTab(ArmarExcepciones(), QStringLiteral("Excepciones"));
 
     LabelAviso = new QLabel(QStringLiteral("Tarea programada en:"), this);
     LabelAviso->setObjectName(QStringLiteral("LabelAviso"));

@@ -86,6 +86,9 @@ protected:
 
 private:
     void ArmarVentana();
+    QWidget* ArmarGeneral();
+    void ArmarIntervalo(QWidget* general);
+    QWidget* ArmarExcepciones();
     void MostrarPeriodo(int periodo);
     int Periodo() const;
     QLineEdit* NuevoCampo(int index, const QString& dataField, const QString& tag, int maxLength,

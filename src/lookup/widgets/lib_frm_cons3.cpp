@@ -1,22 +1,17 @@
 #include "lookup/widgets/lib_frm_cons3.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
-#include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -25,13 +20,11 @@
 #include "core/config_store.h"
 #include "core/menu_exes.h"
 #include "db/db_dll.h"
-#include "lookup/consulta_anchos.h"
 #include "lookup/consulta_sql.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/settings.h"
-#include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
@@ -42,10 +35,6 @@ namespace {
 int Px(double twips)
 {
     return vb::TwipsToPixels(twips);
-}
-double Tw(int pixels)
-{
-    return vb::PixelsToTwips(pixels);
 }
 
 bool EsNumerico(int tipo)
@@ -370,136 +359,6 @@ bool Lib_FrmCons3::ProgramaDeArticulos() const
     return false;
 }
 
-// ---------------------------------------------------------------- widths and layout
-
-void Lib_FrmCons3::LeerAnchosColumnas()
-{
-    const QString ruta = RutaArchivoAnchos();
-    if (!QFileInfo::exists(ruta)) return;
-    if (Igual(TablaConsulta, QStringLiteral("Stk_ma_articulos")))
-        TablaConsulta = QStringLiteral("VT_MA_ARTICULOS");
-    AplicarAnchos(ruta, TablaConsulta, ListView1->columnCount(), [this](int i, double twips) {
-        ListView1->setColumnWidth(i, Px(twips));
-        QComboBox* caja = CajaBusqueda(i);
-        caja->setGeometry(ListView1->header()->sectionPosition(i), caja->y(), Px(twips), caja->height());
-    });
-}
-
-void Lib_FrmCons3::GrabarAnchosColumnas()
-{
-    if (!GrabarCfg) return;
-    std::vector<double> anchos;
-    for (int c = 0; c < ListView1->columnCount(); ++c) anchos.push_back(Tw(ListView1->columnWidth(c)));
-    QString error;
-    if (!EscribirLineaAnchos(RutaArchivoAnchos(), TablaConsulta, TextoAnchos(anchos), &error))
-        platform::MsgBox(error, vb::vbCritical, QStringLiteral("Aviso al Operador"));
-}
-
-void Lib_FrmCons3::CalcularAncho()
-{
-    const int n = ListView1->columnCount();
-    double w = 0;
-    for (int i = 0; i < n; ++i) {
-        QComboBox* caja = CajaBusqueda(i);
-        const int ancho = ListView1->columnWidth(i);
-        caja->setGeometry(ListView1->header()->sectionPosition(i), 0, std::max(0, ancho - Px(50)),
-                          caja->height());
-        w += Tw(ancho);
-    }
-    ListView1->resize(Px(w + 360), ListView1->height());
-    const double anchoPic = std::round(w) + 360;
-    picFields->resize(Px(anchoPic), picFields->height());
-    HScroll1->resize(Px(w), HScroll1->height());
-    HScroll1->setMaximum(anchoPic > 32700 ? 32700 : static_cast<int>(std::round((anchoPic + 480) * 0.6)));
-    const double pantalla = Tw(screen() ? screen()->availableGeometry().width() : 1920);
-    const double listaTw = Tw(ListView1->width());
-    const double anchoVentana = listaTw + 360 < pantalla ? listaTw + 280 : pantalla - 480;
-    ajustando_ = true;
-    resize(Px(anchoVentana), height());
-    ajustando_ = false;
-    Form_Resize();
-}
-
-void Lib_FrmCons3::AplicarEstadoVentana()
-{
-    bool maximizar = false;
-    bool regla = false;
-    if (Igual(vb::Trim(core::Cfg(QStringLiteral("ConsultaArtPCompleta"))), QStringLiteral("SI")) &&
-        ModoArticulosConImagen()) {
-        maximizar = true;
-        regla = true;
-    } else if (ProgramaDeArticulos() && ConImagen) {
-        maximizar = Igual(
-            vb::Trim(core::Cfg(core::gUsuarioLogeado + QStringLiteral("_ConsultaArticuloConImagenAUX"))),
-            QStringLiteral("SI"));
-        regla = true;
-    }
-    Q_UNUSED(regla);
-    const Qt::WindowStates deseado = maximizar ? Qt::WindowMaximized : Qt::WindowNoState;
-    if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) != deseado) setWindowState(deseado);
-}
-
-void Lib_FrmCons3::Form_Resize()
-{
-    if (ajustando_) return;
-    ajustando_ = true;
-    AplicarEstadoVentana();
-    // The suite measured the window's outer size; the frame and title bar are taken as the
-    // suite's usual 75 by 400 twips.
-    const double H = Tw(height()) + 400;
-    const double W = Tw(width()) + 75;
-    const double frame = Tw(Frame1->height());
-    const double picAlto = std::max(0.0, H - frame - 480);
-    picFields->resize(std::max(0, Px(W - 120)), Px(picAlto));
-    ListView1->setGeometry(ListView1->x(), ListView1->y(), std::max(0, picFields->width() - Px(20)),
-                           std::max(0, Px(picAlto - frame - 600)));
-    Frame1->setGeometry(0, Px(H - frame - 520), Px(W), Frame1->height());
-    HScroll1->setGeometry(0, std::max(0, Px(picAlto) - HScroll1->height() - Px(120)) + picFields->y(),
-                          std::max(0, Px(W - 120)), HScroll1->height());
-    CmdAceptar->move(Px(100), CmdAceptar->y());
-    cmdCancelar->move((Frame1->width() - cmdCancelar->width()) / 2, cmdCancelar->y());
-    CmdNueva->move(Frame1->width() - (cmdCancelar->width() + Px(150)), CmdNueva->y());
-    if (CmdNueva->isHidden()) {
-        if (CmdAceptar->width() + cmdCancelar->width() + Px(400) > Frame1->width()) {
-            CmdAceptar->resize(CmdAceptar->width() / 2, CmdAceptar->height());
-            cmdCancelar->resize(CmdAceptar->width(), cmdCancelar->height());
-            CmdAceptar->move(Px(100), CmdAceptar->y());
-            cmdCancelar->move(Frame1->width() - (cmdCancelar->width() + Px(150)), cmdCancelar->y());
-            CmdNueva->move(cmdCancelar->x(), CmdNueva->y());
-        } else {
-            cmdCancelar->move(CmdNueva->x(), cmdCancelar->y());
-        }
-    }
-    Label1->resize(std::max(0, ListView1->width() - CmdNuevo->width()), Label1->height());
-    ajustando_ = false;
-}
-
-void Lib_FrmCons3::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    Form_Resize();
-}
-
-void Lib_FrmCons3::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) Form_Resize();
-}
-
-void Lib_FrmCons3::Form_Unload()
-{
-    UsarUDBC = false;
-    GrabarAnchosColumnas();
-    ListView1->clear();
-}
-
-void Lib_FrmCons3::closeEvent(QCloseEvent* event)
-{
-    // The window's close box cancels, like the cancel button.
-    event->ignore();
-    Cancelar();
-}
-
 // ---------------------------------------------------------------- search
 
 long Lib_FrmCons3::Busqueda(long Clave, const QString& QueValor) const
@@ -574,121 +433,6 @@ void Lib_FrmCons3::OrdenarPorFecha(const QString& Cual)
     }
     Form_Load();
     sql = guardada;
-}
-
-// ---------------------------------------------------------------- keys
-
-bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event)
-{
-    const QVariant indice = watched->property("vbIndex");
-    if (indice.isValid() && watched != ListView1 && indice.toInt() < static_cast<int>(CmbSearch.size())) {
-        const int i = indice.toInt();
-        QComboBox* caja = CmbSearch[i];
-        if (event->type() == QEvent::FocusIn) {
-            IndiceBusqueda = i;
-            caja->setStyleSheet(QStringLiteral("QComboBox { background: rgb(0, 255, 255); }"));
-        } else if (event->type() == QEvent::FocusOut) {
-            caja->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
-        } else if (event->type() == QEvent::KeyPress) {
-            auto* tecla = static_cast<QKeyEvent*>(event);
-            switch (tecla->key()) {
-                case Qt::Key_F5:
-                    NuevaBusqueda(i);
-                    return true;
-                case Qt::Key_Down:
-                case Qt::Key_Up:
-                case Qt::Key_PageDown:
-                case Qt::Key_PageUp:
-                    ListView1->setFocus();
-                    return true;
-                default:
-                    break;
-            }
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
-        bool consumida = false;
-        TeclaLista(static_cast<QKeyEvent*>(event), &consumida);
-        if (consumida) return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Lib_FrmCons3::TeclaLista(QKeyEvent* event, bool* consumida)
-{
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int key = event->key();
-    if (key == Qt::Key_Space && CheckBoxes) {
-        if (QTreeWidgetItem* item = ListView1->currentItem()) Marcar(item, !Marcada(item));
-        *consumida = true;
-        return;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        Aceptar();
-        *consumida = true;
-        return;
-    }
-    if (UsaCantidades && key == Qt::Key_Insert && mods == Qt::ShiftModifier) {
-        Cantidad(0, true);
-        *consumida = true;
-        return;
-    }
-    if (UsaCantidades && key == Qt::Key_Insert && mods == Qt::NoModifier) {
-        Cantidad(1, false);
-        *consumida = true;
-        return;
-    }
-    if (UsaCantidades && key == Qt::Key_Delete && mods == Qt::NoModifier) {
-        Cantidad(-1, false);
-        *consumida = true;
-        return;
-    }
-    QComboBox* caja = CajaBusqueda(IndiceBusqueda);
-    if (key == Qt::Key_Backspace) {
-        // Backspace edits the search text as it would in the box itself.
-        QString texto = caja->currentText();
-        texto.chop(1);
-        caja->setEditText(texto);
-        caja->setFocus();
-        *consumida = true;
-        return;
-    }
-    // Only a key that types a character reaches the search box, and as the character typed:
-    // the keypad's digits stay digits and function keys type nothing.
-    const QString texto = event->text();
-    if (mods & (Qt::ControlModifier | Qt::AltModifier)) return;
-    if (texto.size() != 1 || !texto.at(0).isPrint()) return;
-    caja->setEditText(caja->currentText() + texto);
-    caja->setFocus();
-    *consumida = true;
-}
-
-void Lib_FrmCons3::Cantidad(int paso, bool preguntar)
-{
-    const int c = IndiceColumna(QStringLiteral("**Cantidad**"));
-    QTreeWidgetItem* item = ListView1->currentItem();
-    if (c <= 1 || !item) return;
-    const int columna = c - 1;
-    const QString celda = item->text(columna);
-    if (preguntar) {
-        bool ok = false;
-        const QString entrada = QInputDialog::getText(this, QStringLiteral("Carga de Datos"),
-                                                      QStringLiteral("Ingrese la Cantidad del Articulo..."),
-                                                      QLineEdit::Normal, celda, &ok);
-        if (ok) item->setText(columna, vb::Format(vb::Val(entrada), QStringLiteral("########0.00")));
-        Marcar(item, true);
-        return;
-    }
-    const double nuevo = vb::Val(celda) + paso;
-    item->setText(columna, vb::Format(nuevo, QStringLiteral("########0.0")));
-    if (paso > 0) {
-        Marcar(item, true);
-    } else if (vb::Val(item->text(columna)) <= 0) {
-        Marcar(item, false);
-        item->setText(columna, QStringLiteral("0.00"));
-    }
 }
 
 // ---------------------------------------------------------------- marks, accept, cancel

@@ -169,23 +169,12 @@ FrmEnviarControles& FrmEnviar::Cargar()
     return *c_;
 }
 
-void FrmEnviar::ConstruirVentana()
+namespace {
+
+// The e-mail method: sender, recipients and subject, the sending method, the contact panel, the
+// server, the attachment, the body, the state, and the letter's preview over the body.
+void ArmarMetodoEmail(FrmEnviarControles& c, QDialog* v)
 {
-    c_ = new FrmEnviarControles;
-    FrmEnviarControles& c = *c_;
-    auto* v = new QDialog(nullptr);
-    ventana_ = v;
-    c.ventana = v;
-    v->setObjectName(QStringLiteral("FrmEnviar"));
-    v->setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
-    v->setFixedSize(Px(kAnchoForm), Px(kAltoForm));
-    v->setAttribute(Qt::WA_DeleteOnClose, false);
-
-    c.UtilNet1 = new commandbar::UtilNet(v);
-    c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
-    Ubicar(c.UtilNet1, 0, 0, kAnchoForm, 1200);
-
-    // ---- the e-mail method ----
     c.areaEmail = Crear<QWidget>(v, "areaEmail", 0, 1200, kAnchoForm, kAltoForm - 1200);
     QWidget* a = c.areaEmail;
     const int y0 = 1320 - 1200;  // the area starts below the bar
@@ -264,8 +253,12 @@ void FrmEnviar::ConstruirVentana()
     c.WebBrowser1 = Crear<QTextBrowser>(v, "WebBrowser1", 10, 5500, kAnchoForm - 260, 4150);
     c.WebBrowser1->setOpenLinks(false);
     c.WebBrowser1->setVisible(false);
+}
 
-    // ---- the WhatsApp method ----
+// The WhatsApp method: the recipient, the message, the picture to paste or pick, and the notice
+// shown while a file goes up.
+void ArmarMetodoWhatsapp(FrmEnviarControles& c, QDialog* v)
+{
     c.frameWhatsapp = Marco(v, "frameWhatsapp", QStringLiteral("Datos de Whatsapp"), 120, 1320, 11740, 9100);
     QGroupBox* w = c.frameWhatsapp;
     Etiqueta(w, QStringLiteral("Para:"), 120, 330, 700, 285);
@@ -311,6 +304,28 @@ void FrmEnviar::ConstruirVentana()
              QStringLiteral("Al enviar mensaje, el sistema pedir\u00E1 que tenga abierto WhatsApp Web"), 240,
              900, 5500, 285);
     c.frmEspera->setVisible(false);
+}
+
+}  // namespace
+
+void FrmEnviar::ConstruirVentana()
+{
+    c_ = new FrmEnviarControles;
+    FrmEnviarControles& c = *c_;
+    auto* v = new QDialog(nullptr);
+    ventana_ = v;
+    c.ventana = v;
+    v->setObjectName(QStringLiteral("FrmEnviar"));
+    v->setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
+    v->setFixedSize(Px(kAnchoForm), Px(kAltoForm));
+    v->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    c.UtilNet1 = new commandbar::UtilNet(v);
+    c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
+    Ubicar(c.UtilNet1, 0, 0, kAnchoForm, 1200);
+
+    ArmarMetodoEmail(c, v);
+    ArmarMetodoWhatsapp(c, v);
 
     // Tab order: the contact panel follows "Para".
     QWidget::setTabOrder(c.txtfields[1], c.TxtNombre);

@@ -142,6 +142,17 @@ public:
     void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
                      QString& ArchivoAdjunto);
 
+    // Mails one voucher by the rule of its type, or forced (frm_enviar_comprobante.cpp): the
+    // voucher printed into its attachments, the message composed into the form's boxes and sent
+    // without showing the form (the rule's SinConfirmacion, or send mode 1 when forced) or the
+    // form shown modally. The work is messaging/envio_comprobante.h's.
+    void VerificaeMail(QString& Cuenta, QString& TC, QVariant& IdComprobante, bool& PorPantalla,
+                       bool& ForzarEnvio, QString& eMailFijo);
+    void VerificaeMail(QString Cuenta, QString TC, QVariant IdComprobante);
+    // Fills the form to mail the HTML file `Arch` to the account and shows it (modeless); with an
+    // empty file only the recipient and sender are looked up.
+    void EnviarMail_Especial(QString& Cuenta, QString& Arch);
+
     // The e-mail send: the form's boxes handed to the sender (messaging/envio_mensaje.h), which
     // sends through the mail component or the Outlook sending program and logs the attempt; the
     // form shows the outcome, and a completed send closes it (frm_enviar_envio.cpp).

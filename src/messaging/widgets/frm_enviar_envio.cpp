@@ -53,6 +53,7 @@ MensajeEnvio FrmEnviar::MensajeDelFormulario()
     m.contacto.Celular = ValorPanel(c.TxtTelefono, kCueTelefono);
     m.MostrarAntes = MostrarAntes;
     m.Silencioso = pSilencioso;
+    m.MensajeVisible = !c.txtMensaje->isHidden();
     return m;
 }
 

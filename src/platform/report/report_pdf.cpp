@@ -416,12 +416,17 @@ private:
         const qint64 key = image.cacheKey();
         auto it = imageIds_.find(key);
         if (it != imageIds_.end()) return it->second;
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-        QByteArray pixels;
-        pixels.reserve(qsizetype(rgb.width()) * rgb.height() * 3);
-        for (int y = 0; y < rgb.height(); ++y)
-            pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(rgb.width()) * 3);
+        // A picture without colour (the tax agency's QR code, a scanned signature) goes as one grey
+        // byte per pixel: a third of the data to write and compress.
         Picture pic;
+        pic.gris = !image.hasAlphaChannel() && image.isGrayscale();
+        const QImage rgb =
+            image.convertToFormat(pic.gris ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+        const qsizetype fila = qsizetype(rgb.width()) * (pic.gris ? 1 : 3);
+        QByteArray pixels;
+        pixels.reserve(fila * rgb.height());
+        for (int y = 0; y < rgb.height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), fila);
         pic.width = rgb.width();
         pic.height = rgb.height();
         pic.data = Deflate(pixels);
@@ -453,6 +458,7 @@ private:
 
     struct Picture {
         int width = 0, height = 0;
+        bool gris = false;  // DeviceGray, one byte per pixel
         QByteArray data, mask;
     };
     struct PageOut {
@@ -614,7 +620,8 @@ QByteArray PdfEngine::Finish(const QString& title)
         const Picture& pic = pictures_[i];
         QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(pic.width) +
                           " /Height " + QByteArray::number(pic.height) +
-                          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode";
+                          (pic.gris ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB") +
+                          " /BitsPerComponent 8 /Filter /FlateDecode";
         if (!pic.mask.isEmpty()) {
             const int mask = f.Reserve();
             f.Stream(mask,

@@ -4,31 +4,20 @@
 #include <optional>
 
 #include <QDateTime>
-#include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "core/amount_text.h"
 #include "core/cargar_configuracion.h"
 #include "core/config_store.h"
 #include "core/error_reporter.h"
-#include "core/file_helpers.h"
 #include "db/db_dll.h"
 #include "platform/ado/ado.h"
-#include "platform/runtime/app_info.h"
 #include "platform/runtime/error_log.h"
-#include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
-#include "printing/voucher_data/py_qr.h"
+#include "printing/voucher_data/genera_auxiliar_impl.h"
 #include "printing/voucher_data/voucher_data.h"
 
-namespace printing {
-
-namespace ModGlobal {
-namespace {
-
-const QString kRutina = QStringLiteral("GeneraAuxiliarComprobantes");
+namespace printing::ModGlobal::auxiliar_comprobantes {
 
 bool Iguales(const QString& a, const QString& b)
 {
@@ -103,64 +92,11 @@ std::optional<QDate> Fecha(const QVariant& v)
     return std::nullopt;
 }
 
-class Constructor {
-public:
-    Constructor(const PuestoTrabajo& puesto, qint16 copias, const QString& idTarea)
-        : puesto_(puesto), clave_(puesto.ClavePuesto()), copias_(copias), idTarea_(idTarea)
-    {
-    }
+namespace {
 
-    QStringList Ejecutar(QString& TC, const QString& sucDesde, const QString& numDesde,
-                         const QString& letDesde, const QString& compDesde, const QString& sucHasta,
-                         const QString& numHasta, const QString& letHasta, const QString& compHasta,
-                         const QString& listaId, const QString& listaIdComprobante, bool acumular);
+const QString kRutina = QStringLiteral("GeneraAuxiliarComprobantes");
 
-private:
-    void Problema(const QString& paso, const QString& detalle);
-    bool Sql(const QString& sentencia, const QString& paso);
-    bool Abrir(const QString& sentencia, ado::Recordset& rs, const QString& paso);
-    bool Insertar(std::vector<db::CampoValor>& campos, const QString& paso);
-    void Par(std::vector<db::CampoValor>& campos, const char* columna, const QString& literal)
-    {
-        campos.push_back(db::CampoValor{QString::fromLatin1(columna), literal});
-    }
-    void Claves(std::vector<db::CampoValor>& campos, const QString& tipo);
-    QString Donde() const;
-
-    QString LogoFormulario(const QString& tcPasado, const QString& listaId);
-    void Comprobante();
-    void Encabezado();
-    void PieDePagina();
-    void IniciarSeccion();
-    void GenerarDatosQR();
-    void Tareas();
-    void Insumos();
-    void LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9);
-    // Discount, taxes, control and units (Columna10..15), taken alike for an item row and for a
-    // pending order's row.
-    void ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs);
-    void FilaDespacho();
-    void FilaLotes();
-    void PendientesNP();
-    void Observaciones();
-    void TextosDelComprobante();
-
-    const PuestoTrabajo& puesto_;
-    const QString clave_;
-    const qint16 copias_;
-    const QString idTarea_;
-    QStringList problemas_;
-    bool entregadoMostrador_ = false;
-    bool ocultarHorasOT_ = false;
-    QString logo_ = QStringLiteral("NO");
-
-    ado::Recordset cpte_;
-    QString tc_, id_, sucursal_, numero_, letra_, filtro_, titulo_;
-    qint64 complemento_ = 0;
-    QString moneda_, cae_, letras_;
-    bool extranjera_ = false, facturaCredito_ = false;
-    QString lotesSeccion_, textoLote_;
-};
+}  // namespace
 
 void Constructor::Problema(const QString& paso, const QString& detalle)
 {
@@ -239,6 +175,8 @@ QString Constructor::LogoFormulario(const QString& tcPasado, const QString& list
     return regla("PrintLogo_Otros");
 }
 
+namespace {
+
 // Ids of voucher rows: whole numbers only, joined again; "0" when none is left.
 QString ListaNumeros(const QString& lista, QStringList& descartados)
 {
@@ -269,6 +207,8 @@ QString ListaComprobantes(const QString& lista, QStringList& descartados)
     }
     return ids.isEmpty() ? QStringLiteral("''") : ids.join(QLatin1Char(','));
 }
+
+}  // namespace
 
 QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QString& numDesde,
                                   const QString& letDesde, const QString& compDesde, const QString& sucHasta,
@@ -445,113 +385,6 @@ void Constructor::TextosDelComprobante()
         QStringLiteral("Forma de pago"));
 }
 
-// ---- QR data and images ----
-
-void Constructor::GenerarDatosQR()
-{
-    const QString paso = QStringLiteral("QR");
-    QString resultado;
-    PyQR qr;
-    const QString archivoQR = qr.crearArchivo();
-    const std::optional<QDate> fecha = Fecha(cpte_.Value(QStringLiteral("fecha")));
-    {
-        QVariantList v;
-        v << qint16(1);
-        v << (fecha ? fecha->toString(QStringLiteral("yyyy-MM-dd")) : QString());
-        v << platform::gUtilidades->QuitarCaracteres(vb::Trim(core::Cfg(QStringLiteral("CUIT"))),
-                                                     QStringLiteral("-"), QStringLiteral(" "),
-                                                     QStringLiteral("/"));
-        v << qint32(Entero(sucursal_));
-        v << qint32(Stuff10::TipoCpteAfip(tc_, letra_, facturaCredito_));
-        v << qint32(Entero(numero_));
-        v << FmtNroAS400(Texto(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
-        QString moneda = vb::Trim(moneda_);
-        if (moneda.isEmpty() || moneda == QStringLiteral("0")) moneda = QStringLiteral("1");
-        QVariant cotizacion = qint16(1);
-        QString codigoMoneda = QStringLiteral("PES");
-        if (moneda != QStringLiteral("1")) {
-            codigoMoneda = QStringLiteral("DOL");
-            if (fecha) {
-                const QString d = Q(fecha->toString(QStringLiteral("dd/MM/yyyy")));
-                ado::Recordset rs;
-                if (Abrir(QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE "
-                                         "DBO.FN_SOLO_FECHA(FECHA_HORA) = ") +
-                              d +
-                              QStringLiteral(" AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE "
-                                             "DBO.FN_SOLO_FECHA(FECHA_HORA) = ") +
-                              d + QStringLiteral(" )"),
-                          rs, paso) &&
-                    !rs.Eof()) {
-                    const QString columna = QStringLiteral("MONEDA") + moneda;
-                    if (rs.HasField(columna))
-                        cotizacion = FmtNroAS400(Texto(rs.Value(columna)), 13, 6);
-                    else
-                        Problema(paso, QStringLiteral("sin columna de cotizacion ") + columna);
-                }
-            }
-        }
-        v << codigoMoneda << cotizacion;
-        v << qint16(Stuff10::TipoDocAfip(Texto(cpte_.Value(QStringLiteral("documentotipo")))));
-        v << platform::gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
-                                                     QStringLiteral("-"), QStringLiteral(" "),
-                                                     QStringLiteral("/"));
-        v << QStringLiteral("A") << cae_;
-        resultado = qr.GenerarImagen(v);
-        if (vb::Trim(resultado).isEmpty()) Problema(paso, QStringLiteral("no se genero la imagen QR"));
-    }
-
-    const QString carpeta = platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
-    QString inicio = vb::Trim(core::Cfg(QStringLiteral("cfgFechaInicioeFacARCA")));
-    if (inicio.isEmpty()) {
-        inicio = QStringLiteral("01/12/2024");
-        core::GrabaCfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, QString(), false,
-                       QStringLiteral("DATOS"), true, false);
-    }
-    const std::optional<QDateTime> desde = vb::ParseDate(inicio);
-    // A start date that is not a date counts as passed, as does a voucher without a date.
-    const bool arca = !desde || !fecha || desde->date() <= *fecha;
-    const QString logoAgencia =
-        platform::FindFileIgnoringCase(vb::Left(carpeta, carpeta.size() - 1),
-                                       arca ? QStringLiteral("ARCA.PNG") : QStringLiteral("AFIP.PNG"));
-    QString logoEmpresa =
-        CompletarRuta(core::Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
-    if (!logoEmpresa.isEmpty()) {
-        const int barra = int(logoEmpresa.lastIndexOf(QLatin1Char('/')));
-        if (barra >= 0)
-            logoEmpresa = platform::FindFileIgnoringCase(logoEmpresa.left(barra), logoEmpresa.mid(barra + 1));
-    }
-    if (!core::ArchivoExiste(logoEmpresa)) logoEmpresa.clear();
-
-    Sql(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + Q(tc_) +
-            QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_),
-        paso);
-    QByteArray imagenQR, imagenAgencia, imagenEmpresa;
-    if (!vb::Trim(resultado).isEmpty()) {
-        imagenQR = ArchivoACampo(archivoQR);
-        imagenAgencia = ArchivoACampoPorBloques(logoAgencia);
-    }
-    QString muestra = logo_;
-    if (!logoEmpresa.isEmpty()) {
-        if (vb::Trim(muestra) != QStringLiteral("NO")) imagenEmpresa = ArchivoACampoPorBloques(logoEmpresa);
-    } else {
-        muestra = QStringLiteral("NO");
-    }
-    QFile::remove(archivoQR);
-
-    QSqlQuery q(db::gDB->Cnn().database());
-    q.prepare(QStringLiteral(
-        "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo, QR_AFIP, IMG_AFIP, "
-        "LOGO_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(puesto_.sesion);
-    q.addBindValue(tc_);
-    q.addBindValue(id_);
-    q.addBindValue(muestra);
-    q.addBindValue(imagenQR);
-    q.addBindValue(imagenAgencia);
-    q.addBindValue(imagenEmpresa);
-    if (!q.exec()) Problema(paso, q.lastError().text());
-}
-
 // ---- task rows ----
 
 void Constructor::Tareas()
@@ -631,197 +464,6 @@ void Constructor::Tareas()
         Par(campos, "Columna7", Q(QStringLiteral("0")));
         Insertar(campos, paso);
     }
-}
-
-// ---- item rows with their batches ----
-
-void Constructor::ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs)
-{
-    Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
-    Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
-    Par(campos, "Columna12",
-        Q(platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor"))))
-              .toPlainString()));
-    Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
-    Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
-    Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
-}
-
-void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9)
-{
-    const QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
-    const QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
-    const QString elegidos = Cuenta_Series_Lotes(lote, serie);
-    textoLote_ = elegidos;
-    QString lotesLinea = elegidos;
-    if (tc_.compare(QStringLiteral("nc"), Qt::CaseInsensitive) == 0) {
-        lotesLinea = lote;
-        lotesLinea.remove(QChar(0xFF)).remove(QLatin1Char('|'));
-    }
-    if (vb::Trim(lotesLinea).size() > 50) lotesLinea = vb::Left(vb::Trim(lotesLinea), 50);
-    if (!vb::Trim(textoLote_).isEmpty()) {
-        ado::Recordset d;
-        if (Abrir(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") +
-                      Q(vb::Trim(textoLote_)),
-                  d, QStringLiteral("Lotes")) &&
-            !d.Eof()) {
-            textoLote_ = vb::Trim(textoLote_);
-            const QString controlado = vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))));
-            if (!controlado.isEmpty()) textoLote_ = vb::Trim(textoLote_) + QStringLiteral(" /") + controlado;
-            const QString descripcion = vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
-            if (!descripcion.isEmpty())
-                textoLote_ = vb::Trim(textoLote_) + QStringLiteral("/Orig.") + FechaComoTexto(descripcion);
-        }
-    } else {
-        textoLote_ = lote;
-    }
-    columna8 = vb::Trim(vb::Left(textoLote_, 50));
-    lotesSeccion_ += QLatin1Char(' ') + vb::Trim(lotesLinea);
-    columna9 = serie;
-    columna9.remove(QLatin1Char('|'));
-}
-
-void Constructor::FilaDespacho()
-{
-    if (vb::Trim(textoLote_) == QStringLiteral("|")) textoLote_.clear();
-    if (vb::Trim(textoLote_).isEmpty()) return;
-    ado::Recordset d;
-    if (!Abrir(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") +
-                   Q(vb::Trim(textoLote_)),
-               d, QStringLiteral("Lotes")) ||
-        d.Eof())
-        return;
-    const QString texto = textoLote_ + QStringLiteral(" - ") +
-                          FechaComoTexto(vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))))) +
-                          QStringLiteral(" Orig.") + vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
-    const QString complemento = Q(QString::number(complemento_));
-    Sql(QStringLiteral(
-            "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where "
-            "Usuario = ") +
-            Q(clave_) + QStringLiteral(" and TC = ") + Q(tc_) + QStringLiteral(" and IdComprobante = ") +
-            Q(id_) + QStringLiteral(" and IdComplemento = ") + complemento +
-            QStringLiteral(" and Tipo = 'XX' and SECCION = ") + Q(texto) +
-            QStringLiteral(
-                ") INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
-            Q(clave_) + QLatin1Char(',') + Q(tc_) + QLatin1Char(',') + Q(id_) + QLatin1Char(',') +
-            complemento + QStringLiteral(",'XX',") + Q(texto) + QStringLiteral(")"),
-        QStringLiteral("Lotes"));
-}
-
-void Constructor::FilaLotes()
-{
-    lotesSeccion_ = vb::Trim(lotesSeccion_);
-    if (lotesSeccion_.isEmpty()) return;
-    Sql(QStringLiteral(
-            "INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
-            Q(clave_) + QLatin1Char(',') + Q(tc_) + QLatin1Char(',') + Q(id_) + QLatin1Char(',') +
-            Q(QString::number(complemento_)) + QStringLiteral(",'ZZ',") + Q(lotesSeccion_) +
-            QStringLiteral(")"),
-        QStringLiteral("Lotes"));
-}
-
-void Constructor::Insumos()
-{
-    if (!idTarea_.isEmpty()) return;
-    lotesSeccion_.clear();
-    const QString paso = QStringLiteral("Insumos");
-    ado::Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + filtro_ + QStringLiteral(" ORDER BY ID"),
-               rs, paso))
-        return;
-    if (!rs.Eof()) {
-        titulo_ = EsUnoDe(vb::Trim(tc_), {"PR", "OT"})
-                      ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
-                      : QStringLiteral("Insumos - Materiales Utilizados - Productos");
-        IniciarSeccion();
-    }
-    const QString condicionIva = vb::Trim(Texto(cpte_.Value(QStringLiteral("CondicionIva"))));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
-        const QString descripcion = vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))));
-        QString texto = descripcion;
-        const QVariant entregado = rs.Value(QStringLiteral("EntregadoMOstrador"));
-        if (entregadoMostrador_ && platform::gUtilidades->TextoANumero(Texto(entregado)) > vb::Currency())
-            texto += QStringLiteral(" *** ENTREGADO : ") +
-                     db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
-                     QStringLiteral(" ***");
-
-        const QString tcLinea = Texto(rs.Value(QStringLiteral("TC")));
-        const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
-        const vb::Currency importe =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
-        const vb::Currency sinIva =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
-        const vb::Currency alicuota =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
-        const vb::Currency total =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
-        const bool conIva = importe == sinIva && alicuota > vb::Currency();
-        const bool proforma = EsSi(core::Cfg(QStringLiteral("RobaIvaProforma"))) &&
-                              EsUnoDe(tcLinea, {"FP", "NCFP"}) && condicionIva == QStringLiteral("1") &&
-                              conIva;
-        const bool facturaB = EsUnoDe(tcLinea, {"FC", "NC"}) &&
-                              vb::Right(idLinea, 1).compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0 &&
-                              conIva;
-        QString precio, totalTexto;
-        if (proforma || facturaB) {
-            const double tasa = alicuota.toDouble() / 100.0;
-            precio = Monto(vb::CStr(
-                QVariant((importe + vb::Currency::fromDouble(importe.toDouble() * tasa)).toDouble())));
-            totalTexto = Monto(
-                vb::CStr(QVariant((total + vb::Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
-        } else {
-            precio = Monto(Texto(rs.Value(QStringLiteral("Importe"))));
-            totalTexto = Monto(Texto(rs.Value(QStringLiteral("Total"))));
-        }
-
-        QString columna8, columna9;
-        LoteDeLinea(rs, columna8, columna9);
-
-        std::vector<db::CampoValor> campos;
-        Claves(campos, QStringLiteral("IN"));
-        Par(campos, "Columna1", Q(vb::Trim(articulo)));
-        Par(campos, "Columna2", Q(SinComillas(texto)));
-        Par(campos, "Columna3", Q(Texto(rs.Value(QStringLiteral("IdUnidad")))));
-        Par(campos, "Columna4", Q(Texto(rs.Value(QStringLiteral("Cantidad")))));
-        Par(campos, "Columna5", Q(precio));
-        Par(campos, "Columna6", Q(totalTexto));
-        Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
-        Par(campos, "Columna8", Q(columna8));
-        Par(campos, "Columna9", Q(columna9));
-        ColumnasDeLinea(campos, rs);
-        Par(campos, "CANTIDAD_ORIGEN",
-            db::DB_Dll::SQLValue(
-                platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
-                QStringLiteral("@")));
-        if (core::gMaderera) {
-            Par(campos, "COLUMNA16", Q(Texto(rs.Value(QStringLiteral("Ud_Pr")))));
-            Par(campos, "COLUMNA17",
-                db::DB_Dll::SQLValue(
-                    platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
-                    QStringLiteral("@")));
-        } else {
-            Par(campos, "COLUMNA17",
-                db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("AlicIVA"))),
-                                     QStringLiteral("@")));
-            Par(campos, "Columna16", Q(vb::Left(SinComillas(descripcion), 50)));
-            Par(campos, "PiedePagina",
-                Q(vb::Trim(Texto(db::gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                     QStringLiteral("CodigoArtProveedor"),
-                                                     QStringLiteral("idarticulo"))))));
-        }
-        QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-        db::ArmarCamposValores(sentencia, campos, true);
-        db::gDB->EjecutaConsultaSQL(sentencia);
-        ado::Connection& cnn = db::gDB->Cnn();
-        if (cnn.Errors.Count() > 0) {
-            const QString descripcionError = cnn.Errors[0].Description;
-            Problema(paso, descripcionError);
-            platform::MsgBox(descripcionError, vb::vbOKOnly);
-        }
-        FilaDespacho();
-    }
-    FilaLotes();
 }
 
 // ---- pending order-note lines of a delivery note ----
@@ -916,8 +558,11 @@ void Constructor::Observaciones()
         Insertar(campos, paso);
     }
 }
+}  // namespace printing::ModGlobal::auxiliar_comprobantes
 
-}  // namespace
+namespace printing {
+
+namespace ModGlobal {
 
 QStringList GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
                                        const QString& LetraDesde, const QString& ComplementoDesde,
@@ -927,7 +572,7 @@ QStringList GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde
                                        const QString& ListaIdComprobante, const QString& IdTarea,
                                        bool Acumular, const PuestoTrabajo& Puesto)
 {
-    Constructor c(Puesto, Copias, IdTarea);
+    auxiliar_comprobantes::Constructor c(Puesto, Copias, IdTarea);
     return c.Ejecutar(TC, SucursalDesde, NumeroDesde, LetraDesde, ComplementoDesde, SucursalHasta,
                       NumeroHasta, LetraHasta, ComplementoHasta, ListaId, ListaIdComprobante, Acumular);
 }

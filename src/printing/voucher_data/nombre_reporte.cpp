@@ -111,6 +111,165 @@ QString VerificarArchivoReporte(QString& Archivo, const QString& Nombre)
     return Archivo;
 }
 
+namespace {
+
+// The report file checked (VerificarArchivoReporte), the default form in place of a missing one.
+QString Verificado(const QString& nombreBase, const QString& archivo)
+{
+    QString a = archivo;
+    return VerificarArchivoReporte(a, nombreBase);
+}
+
+const char* const kColumnasArchivo[4] = {"Archivo", "Archivo2", "Archivo3", "Archivo4"};
+
+bool BuscarReporte(const QString& nombre, ado::Recordset& rs)
+{
+    db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = ") +
+                                db::DB_Dll::SQLValue(vb::Trim(nombre)),
+                            rs);
+    return rs.State() == ado::adStateOpen && !rs.Eof();
+}
+
+// The files of the report's row in TA_REPORTES (`rs` left on it): the workstation's row, else the
+// general one (a missing copy repeats the one before), else for "LiqOpg" the payment orders' row,
+// else the defaults. `primeraConArreglo`: the workstation's row filled `Archivos`.
+QString ArchivosDeReportes(const QString& Nombre, const QString& nombreBase, std::array<QString, 4>* Archivos,
+                           ado::Recordset& rs, bool& primeraConArreglo)
+{
+    QString resultado;
+    if (BuscarReporte(Nombre, rs)) {
+        resultado = Verificado(nombreBase, Texto(rs.Value(QStringLiteral("Archivo"))));
+        if (Archivos) {
+            primeraConArreglo = true;
+            for (int i = 0; i < 4; ++i)
+                (*Archivos)[i] =
+                    Verificado(nombreBase, Texto(rs.Value(QString::fromLatin1(kColumnasArchivo[i]))));
+        }
+    } else if (BuscarReporte(nombreBase, rs)) {
+        resultado = Verificado(nombreBase, Texto(rs.Value(QStringLiteral("Archivo"))));
+        if (Archivos) {
+            (*Archivos)[0] = Verificado(nombreBase, Texto(rs.Value(QStringLiteral("Archivo"))));
+            for (int i = 1; i < 4; ++i) {
+                const QString archivo = Texto(rs.Value(QString::fromLatin1(kColumnasArchivo[i])));
+                (*Archivos)[i] = archivo.isEmpty() ? (*Archivos)[i - 1] : Verificado(nombreBase, archivo);
+            }
+        }
+    } else {
+        bool liqOpg = false;
+        if (Iguales(nombreBase, QStringLiteral("LiqOpg"))) {
+            ado::Recordset otro;
+            db::gDB->AbrirRecordset(
+                QStringLiteral(
+                    "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
+                otro);
+            if (otro.State() == ado::adStateOpen && !otro.Eof()) {
+                resultado = Verificado(nombreBase, Texto(otro.Value(QStringLiteral("Archivo"))));
+                if (Archivos) {
+                    for (int i = 0; i < 4; ++i)
+                        (*Archivos)[i] = Verificado(
+                            nombreBase, Texto(otro.Value(QString::fromLatin1(kColumnasArchivo[i]))));
+                    liqOpg = true;
+                }
+            }
+            db::gDB->CierraRecordset(otro);
+        }
+        if (!liqOpg) {
+            resultado = Verificado(nombreBase, QString());
+            if (Archivos)
+                for (int i = 0; i < 4; ++i) (*Archivos)[i] = Verificado(nombreBase, QString());
+        }
+    }
+
+    return resultado;
+}
+
+// Delivery notes of letter R print "RM-R.rpt" of their business unit's report folder, else of
+// the configured electronic forms folder.
+void FormularioRemitoR(const QString& IdComprobante, QString& resultado, std::array<QString, 4>* Archivos)
+{
+    const QString unidad = Texto(db::gDB->DatosTabla(
+        QStringLiteral("V_MV_CPTE"), IdComprobante, QStringLiteral("UNEGOCIO"),
+        QStringLiteral("IDCOMPROBANTE"), 8,
+        QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + db::DB_Dll::SQLValue(IdComprobante)));
+    if (!vb::Trim(unidad).isEmpty()) {
+        ado::Recordset un;
+        db::gDB->AbrirRecordset(
+            QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
+                db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vb::Trim(unidad), 4)),
+            un);
+        const bool hallada = un.State() == ado::adStateOpen && !un.Eof();
+        const QString ruta = hallada ? vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte")))) : QString();
+        if (!ruta.isEmpty()) {
+            const QString archivo = platform::gUtilidades->AgregarBarra(ruta) + QStringLiteral("RM-R.rpt");
+            if (HayArchivo(archivo) && Archivos)
+                for (auto& a : *Archivos) a = Resolver(archivo);
+        } else {
+            const QString configurada = core::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+            if (!vb::Trim(configurada).isEmpty()) {
+                const QString archivo =
+                    platform::gUtilidades->AgregarBarra(configurada) + QStringLiteral("RM-R.rpt");
+                if (HayArchivo(archivo)) {
+                    resultado = Resolver(archivo);
+                    if (Archivos)
+                        for (auto& a : *Archivos) a = resultado;
+                }
+            }
+        }
+        db::gDB->CierraRecordset(un);
+    }
+}
+
+// Electronic vouchers print the "e<name>.RPT" form of their point of sale's folder when it uses
+// one, else of the workstation's or the general folder; "_SINQR" before the QR start date.
+void FormularioElectronico(const QString& maquina, const QString& idCpte, const QString& fechaCpte,
+                           const QString& nombreBase, bool primeraConArreglo, QString& resultado,
+                           std::array<QString, 4>* Archivos)
+{
+    QString inicioQR = vb::Trim(core::Cfg(QStringLiteral("FechaInicioeFacQR")));
+    if (inicioQR.isEmpty()) inicioQR = QStringLiteral("01/03/2021");
+    auto configurada = [&]() {
+        const QString propia = vb::Trim(core::Cfg(maquina + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA")));
+        if (!propia.isEmpty()) return propia;
+        return vb::Trim(core::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")));
+    };
+    QString carpeta;
+    if (idCpte.isEmpty()) {
+        carpeta = configurada();
+    } else {
+        ado::Recordset un;
+        db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") +
+                                    db::DB_Dll::SQLValue(vb::Trim(idCpte.left(4))),
+                                un);
+        if (un.State() != ado::adStateOpen || un.Eof()) {
+            if (!primeraConArreglo) carpeta = configurada();
+        } else {
+            const QString usa = vb::Trim(Texto(un.Value(QStringLiteral("usaefc"))));
+            const QString ruta = vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte"))));
+            const bool usaEfc = usa == QStringLiteral("1") || Iguales(usa, QStringLiteral("true")) ||
+                                Iguales(usa, QStringLiteral("Verdadero"));
+            carpeta = usaEfc && !ruta.isEmpty() ? ruta : configurada();
+        }
+        db::gDB->CierraRecordset(un);
+    }
+    if (!carpeta.isEmpty()) {
+        QString archivo = platform::gUtilidades->AgregarBarra(carpeta) + QStringLiteral("e") + nombreBase +
+                          QStringLiteral(".RPT");
+        const auto inicio = vb::ParseDate(inicioQR);
+        const auto fecha = vb::ParseDate(fechaCpte);
+        if (inicio && fecha && inicio->date() > fecha->date())
+            archivo.replace(QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"), Qt::CaseInsensitive);
+        if (!inicio || !fecha)
+            core::MostrarError(vb::VbError{13, QStringLiteral("Type mismatch"),
+                                           QStringLiteral("NombreReporte"), 0, QString()},
+                               -1, QStringLiteral("NombreReporte$"));
+        resultado = Verificado(nombreBase, archivo);
+        if (Archivos)
+            for (auto& a : *Archivos) a = resultado;
+    }
+}
+
+}  // namespace
+
 QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString, 4>* Archivos,
                       const QString& IdComprobante, const PuestoTrabajo& Estacion)
 {
@@ -145,141 +304,14 @@ QString NombreReporte(QString& Nombre, const QString& Puesto, std::array<QString
     if (vb::Trim(Puesto).isEmpty())
         Nombre = Estacion.maquina + QLatin1Char('|') + Estacion.identidad + QLatin1Char('|') + Nombre;
 
-    auto check = [&](const QString& archivo) {
-        QString a = archivo;
-        return VerificarArchivoReporte(a, nombreBase);
-    };
-    auto buscar = [&](const QString& nombre, ado::Recordset& rs) {
-        db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = ") +
-                                    db::DB_Dll::SQLValue(vb::Trim(nombre)),
-                                rs);
-        return rs.State() == ado::adStateOpen && !rs.Eof();
-    };
-    const char* const columnas[4] = {"Archivo", "Archivo2", "Archivo3", "Archivo4"};
-
     bool primeraConArreglo = false;
     ado::Recordset rs;
-    if (buscar(Nombre, rs)) {
-        resultado = check(Texto(rs.Value(QStringLiteral("Archivo"))));
-        if (Archivos) {
-            primeraConArreglo = true;
-            for (int i = 0; i < 4; ++i)
-                (*Archivos)[i] = check(Texto(rs.Value(QString::fromLatin1(columnas[i]))));
-        }
-    } else if (buscar(nombreBase, rs)) {
-        resultado = check(Texto(rs.Value(QStringLiteral("Archivo"))));
-        if (Archivos) {
-            (*Archivos)[0] = check(Texto(rs.Value(QStringLiteral("Archivo"))));
-            for (int i = 1; i < 4; ++i) {
-                const QString archivo = Texto(rs.Value(QString::fromLatin1(columnas[i])));
-                (*Archivos)[i] = archivo.isEmpty() ? (*Archivos)[i - 1] : check(archivo);
-            }
-        }
-    } else {
-        bool liqOpg = false;
-        if (Iguales(nombreBase, QStringLiteral("LiqOpg"))) {
-            ado::Recordset otro;
-            db::gDB->AbrirRecordset(
-                QStringLiteral(
-                    "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
-                otro);
-            if (otro.State() == ado::adStateOpen && !otro.Eof()) {
-                resultado = check(Texto(otro.Value(QStringLiteral("Archivo"))));
-                if (Archivos) {
-                    for (int i = 0; i < 4; ++i)
-                        (*Archivos)[i] = check(Texto(otro.Value(QString::fromLatin1(columnas[i]))));
-                    liqOpg = true;
-                }
-            }
-            db::gDB->CierraRecordset(otro);
-        }
-        if (!liqOpg) {
-            resultado = check(QString());
-            if (Archivos)
-                for (int i = 0; i < 4; ++i) (*Archivos)[i] = check(QString());
-        }
-    }
-
+    resultado = ArchivosDeReportes(Nombre, nombreBase, Archivos, rs, primeraConArreglo);
     if (Iguales(vb::Trim(tipo), QStringLiteral("RM")) &&
-        vb::Right(IdComprobante, 1).compare(QStringLiteral("R"), Qt::CaseInsensitive) == 0) {
-        const QString unidad = Texto(db::gDB->DatosTabla(
-            QStringLiteral("V_MV_CPTE"), IdComprobante, QStringLiteral("UNEGOCIO"),
-            QStringLiteral("IDCOMPROBANTE"), 8,
-            QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + db::DB_Dll::SQLValue(IdComprobante)));
-        if (!vb::Trim(unidad).isEmpty()) {
-            ado::Recordset un;
-            db::gDB->AbrirRecordset(
-                QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
-                    db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vb::Trim(unidad), 4)),
-                un);
-            const bool hallada = un.State() == ado::adStateOpen && !un.Eof();
-            const QString ruta =
-                hallada ? vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte")))) : QString();
-            if (!ruta.isEmpty()) {
-                const QString archivo =
-                    platform::gUtilidades->AgregarBarra(ruta) + QStringLiteral("RM-R.rpt");
-                if (HayArchivo(archivo) && Archivos)
-                    for (auto& a : *Archivos) a = Resolver(archivo);
-            } else {
-                const QString configurada = core::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
-                if (!vb::Trim(configurada).isEmpty()) {
-                    const QString archivo =
-                        platform::gUtilidades->AgregarBarra(configurada) + QStringLiteral("RM-R.rpt");
-                    if (HayArchivo(archivo)) {
-                        resultado = Resolver(archivo);
-                        if (Archivos)
-                            for (auto& a : *Archivos) a = resultado;
-                    }
-                }
-            }
-            db::gDB->CierraRecordset(un);
-        }
-    }
-
-    if (electronico) {
-        QString inicioQR = vb::Trim(core::Cfg(QStringLiteral("FechaInicioeFacQR")));
-        if (inicioQR.isEmpty()) inicioQR = QStringLiteral("01/03/2021");
-        auto configurada = [&]() {
-            const QString propia =
-                vb::Trim(core::Cfg(maquina + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA")));
-            if (!propia.isEmpty()) return propia;
-            return vb::Trim(core::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")));
-        };
-        QString carpeta;
-        if (idCpte.isEmpty()) {
-            carpeta = configurada();
-        } else {
-            ado::Recordset un;
-            db::gDB->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") +
-                                        db::DB_Dll::SQLValue(vb::Trim(idCpte.left(4))),
-                                    un);
-            if (un.State() != ado::adStateOpen || un.Eof()) {
-                if (!primeraConArreglo) carpeta = configurada();
-            } else {
-                const QString usa = vb::Trim(Texto(un.Value(QStringLiteral("usaefc"))));
-                const QString ruta = vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte"))));
-                const bool usaEfc = usa == QStringLiteral("1") || Iguales(usa, QStringLiteral("true")) ||
-                                    Iguales(usa, QStringLiteral("Verdadero"));
-                carpeta = usaEfc && !ruta.isEmpty() ? ruta : configurada();
-            }
-            db::gDB->CierraRecordset(un);
-        }
-        if (!carpeta.isEmpty()) {
-            QString archivo = platform::gUtilidades->AgregarBarra(carpeta) + QStringLiteral("e") +
-                              nombreBase + QStringLiteral(".RPT");
-            const auto inicio = vb::ParseDate(inicioQR);
-            const auto fecha = vb::ParseDate(fechaCpte);
-            if (inicio && fecha && inicio->date() > fecha->date())
-                archivo.replace(QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"), Qt::CaseInsensitive);
-            if (!inicio || !fecha)
-                core::MostrarError(vb::VbError{13, QStringLiteral("Type mismatch"),
-                                               QStringLiteral("NombreReporte"), 0, QString()},
-                                   -1, QStringLiteral("NombreReporte$"));
-            resultado = check(archivo);
-            if (Archivos)
-                for (auto& a : *Archivos) a = resultado;
-        }
-    }
+        vb::Right(IdComprobante, 1).compare(QStringLiteral("R"), Qt::CaseInsensitive) == 0)
+        FormularioRemitoR(IdComprobante, resultado, Archivos);
+    if (electronico)
+        FormularioElectronico(maquina, idCpte, fechaCpte, nombreBase, primeraConArreglo, resultado, Archivos);
     db::gDB->CierraRecordset(rs);
     return resultado;
 }

@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "ado_test_support.h"
 #include "platform/ado/ado.h"
+#include "platform/ado/ado_test_support.h"
 #include "platform/sqlite/sql_dialect.h"
 #include "sql_test_db.h"
 
