@@ -3,9 +3,9 @@
 #include "core/iniciar_aplicacion.h"
 
 #include <exception>
+#include <utility>
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
@@ -15,8 +15,6 @@
 #include "core/tarea_secreto.h"
 #include "core/validar_usuario.h"
 #include "db/db_dll.h"
-#include "lookup/lib_cls_cons3.h"
-#include "lookup/mascara_consulta.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
@@ -37,6 +35,8 @@ namespace {
 const QString kBaseEstadisticasPorDefecto = QStringLiteral("JGP_CPTCHQFTSMH");
 const QString kPasswordGuardada = QStringLiteral("* *");
 const QString kCrLf = QStringLiteral("\r\n");
+
+EnlaceConsultas gEnlaceConsultas;
 
 void CartelInicio(const QString& titulo)
 {
@@ -89,7 +89,7 @@ void Conectar(const ValoresConexion& valores, const QString& conexion, qint32 cu
 }
 
 // Step 10: report connection text, print component, lookup driver, configuration (the lookup
-// driver gets the configuration values it reads once they are loaded).
+// driver gets the configuration values it reads once they are loaded, through its link).
 void PrepararSesion(const QString& carpeta)
 {
     if (db::gDB->gDBName.isEmpty()) return;
@@ -97,21 +97,11 @@ void PrepararSesion(const QString& carpeta)
                   QStringLiteral("; PWD=") + db::gDB->gUserPassWord;
     platform::gImpresion->pPathSistema = carpeta;
     db::gDB->Cnn().DefaultDatabase = db::gDB->gDBName;
-    lookup::gConsultas->gConnString = db::gDB->gConnString;
-    lookup::gConsultas->gUsarMascarasConsultas = true;
-    lookup::gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
-    if (!QFileInfo::exists(lookup::gConsultas->gRutaMascaraConsultas)) {
-        QString error;
-        if (!lookup::CrearMascarasConsultas(&error))
-            Terminar(platform::ExitStatus::StartupError, QStringLiteral("No se pudo crear ") +
-                                                             lookup::gConsultas->gRutaMascaraConsultas +
-                                                             QStringLiteral(": ") + error);
-    }
+    QString error;
+    if (gEnlaceConsultas.conectada && !gEnlaceConsultas.conectada(&error))
+        Terminar(platform::ExitStatus::StartupError, error);
     CargarConfiguracion(carpeta);
-    lookup::gConsultas->gMostrarStockEnConsultas = gMostrarStockEnConsultas;
-    lookup::gConsultas->gTituloClientes = gTituloClientes;
-    lookup::gConsultas->gTituloProveedores = gTituloProveedores;
-    lookup::gConsultas->gExigeClaveConsultaLike = gExigeClaveConsultaLike;
+    if (gEnlaceConsultas.configurada) gEnlaceConsultas.configurada();
 }
 
 // Step 11: the stored password, read back only for the verified unattended start.
@@ -228,6 +218,11 @@ void ConectarEstadisticas()
         }
     }
     if (gTimeOut == 0) gTimeOut = 45;
+}
+
+void SetEnlaceConsultas(EnlaceConsultas enlace)
+{
+    gEnlaceConsultas = std::move(enlace);
 }
 
 void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& conexion, qint32 cursor)

@@ -7,6 +7,8 @@
 // to show it to. The log-in dialog, the progress banner and the database hooks are installed by
 // main beforehand.
 
+#include <functional>
+
 #include <QString>
 
 namespace core {
@@ -24,6 +26,17 @@ QString ClaveEstadisticas();
 // permitirIni: build the line from the suite's INI file when it is blank. lineaComandos: a line
 // to use in place of the program's own. conexion: the connection text for gDB (filled with the
 // Oracle text for an Oracle server when empty). cursor: the cursor location for gDB.
+// The lookup driver sits beside the core, not under it: the start-up reaches it through this link,
+// which the program installs before IniciarAplicacion. `conectada` runs once the connection is
+// open, before the configuration is read, and answers false with the reason when the lookups
+// cannot be prepared (the start-up then ends); `configurada` runs once the configuration is loaded.
+// Left unset, the start-up has no lookups to prepare.
+struct EnlaceConsultas {
+    std::function<bool(QString* error)> conectada;
+    std::function<void()> configurada;
+};
+void SetEnlaceConsultas(EnlaceConsultas enlace);
+
 void IniciarAplicacion(bool permitirIni, const QString& lineaComandos, QString& conexion, qint32 cursor);
 
 // Opens gDBEstadisticas on the main server and reads the command time-out ("TimeOut", group

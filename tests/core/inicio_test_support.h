@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/session/program_session.h"
 #include "core/core_db_hooks.h"
 #include "core/enlace_formularios.h"
 #include "core/iniciar_aplicacion.h"
@@ -69,6 +70,7 @@ protected:
         cartel_ = std::make_shared<testing_support::CartelGrabado>();
         core::SetEnlaceFormularios(cartel_);
         core::InstalarEnlacesBaseDeDatos();
+        app::InstallLookupLink();
         core::InstalarDialogoAcceso();
         core::SetMostrarDialogoAcceso([this](core::frmAcceso& d) {
             ++dialogos_;

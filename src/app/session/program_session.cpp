@@ -1,6 +1,11 @@
 #include "app/session/program_session.h"
 
+#include <utility>
+
+#include <QFileInfo>
 #include <QString>
+
+#include "core/cargar_configuracion.h"
 
 #include "core/core_db_hooks.h"
 #include "core/iniciar_aplicacion.h"
@@ -8,16 +13,43 @@
 #include "db/db_dll.h"
 #include "db/widgets/frm_reconectar.h"
 #include "forms/dll_display.h"
+#include "lookup/lib_cls_cons3.h"
+#include "lookup/mascara_consulta.h"
 #include "lookup/widgets/lib_frm_cons3.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/widgets/report_dialogs.h"
+#include "platform/runtime/app_info.h"
 #include "platform/widgets/date_picker.h"
 
 namespace app {
 
+void InstallLookupLink()
+{
+    core::EnlaceConsultas enlace;
+    enlace.conectada = [](QString* error) {
+        lookup::gConsultas->gConnString = db::gDB->gConnString;
+        lookup::gConsultas->gUsarMascarasConsultas = true;
+        lookup::gConsultas->gRutaMascaraConsultas = platform::ProgramFile(QStringLiteral("consultas.qvt"));
+        if (QFileInfo::exists(lookup::gConsultas->gRutaMascaraConsultas)) return true;
+        QString motivo;
+        if (lookup::CrearMascarasConsultas(&motivo)) return true;
+        *error = QStringLiteral("No se pudo crear ") + lookup::gConsultas->gRutaMascaraConsultas +
+                 QStringLiteral(": ") + motivo;
+        return false;
+    };
+    enlace.configurada = [] {
+        lookup::gConsultas->gMostrarStockEnConsultas = core::gMostrarStockEnConsultas;
+        lookup::gConsultas->gTituloClientes = core::gTituloClientes;
+        lookup::gConsultas->gTituloProveedores = core::gTituloProveedores;
+        lookup::gConsultas->gExigeClaveConsultaLike = core::gExigeClaveConsultaLike;
+    };
+    core::SetEnlaceConsultas(std::move(enlace));
+}
+
 void InstallSessionHooks(bool unattended)
 {
     core::InstalarEnlacesBaseDeDatos();
+    InstallLookupLink();
     if (!unattended) {
         platform::InstallDatePicker();
         forms::EnlazarFormulariosConNucleo();

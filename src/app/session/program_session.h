@@ -11,6 +11,12 @@ namespace app {
 // the database's link to the core and the printing from the program's open connection.
 void InstallSessionHooks(bool unattended);
 
+// The start-up's link to the lookup driver (part of the hooks above, with or without windows):
+// once connected, the driver gets the connection and its definition file "consultas.qvt" in the
+// program folder, made when missing; once the configuration is read, the four values the lookups
+// by typed text read.
+void InstallLookupLink();
+
 // The start-up: connects and logs in, or ends the program.
 void StartSession();
 
