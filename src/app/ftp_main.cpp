@@ -1,24 +1,18 @@
 // The suite's FTP program: its only window, frmMainFTP, for one user's transfers with a server.
 
 #include <QApplication>
-#include <QStringList>
 
 #include "ftp/widgets/frm_main_ftp.h"
-#include "platform/runtime/app_info.h"
-#include "platform/runtime/message_box.h"
-#include "platform/runtime/program_locale.h"
-#include "platform/widgets/interactive_message_box.h"
+#include "platform/runtime/end_on_signals.h"
+#include "platform/widgets/program_start.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    platform::ApplyProgramLocale();
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    platform::SetCommandLineText(args.join(QLatin1Char(' ')));
-    platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
-
+    platform::ProgramStart program(argc, argv);
     ftp::frmMainFTP window;
     window.show();
-    return app.exec();
+    const int status = QApplication::exec();
+    // Ended by a signal: the window closes as when the user closes it.
+    if (platform::EndRequested()) window.close();
+    return status;
 }

@@ -77,11 +77,6 @@ Salida Trampa(const QString& rutina, const std::function<void()>& paso)
     }
 }
 
-bool EsSi(const QString& valor)
-{
-    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-}
-
 void Avisar(const EventosCorrida& ev, const QString& texto)
 {
     if (ev.aviso)
@@ -252,7 +247,7 @@ bool PrepararCorrida(const OpcionesCorrida& o, const FilasCorrida& filas, const 
             return true;
         },
         [&] {
-            p.soloMensaje = p.envioPorMail && EsSi(core::Cfg(QStringLiteral("EMAIL_SoloMensaje")));
+            p.soloMensaje = p.envioPorMail && core::EsSI(core::Cfg(QStringLiteral("EMAIL_SoloMensaje")));
             return true;
         },
         [&] {

@@ -14,13 +14,12 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <xlsxwriter.h>
-
 #include "core/enlace_formularios.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/utilidades_suite.h"
+#include "platform/xlsx/xlsx_api.h"
 
 namespace balances {
 

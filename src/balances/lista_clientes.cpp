@@ -36,11 +36,6 @@ bool EsNulo(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 // A date field as a date: the engine may hand it as a date or as its ISO text (an aggregate of
 // a date column carries no declared type).
 QDateTime AFecha(const QVariant& v)
@@ -232,9 +227,9 @@ Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t has
             "Select CuentaRel, IdContacto, EMail from ma_contactos where mailPGCB = 1 and CuentaRel in (") +
             in + QStringLiteral(") and email <> ''"),
         [&](ado::Recordset& rs) {
-            porId[ClaveCodigo(Texto(rs.Value(QStringLiteral("CuentaRel"))))].emplace_back(
+            porId[ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("CuentaRel"))))].emplace_back(
                 rs.Value(QStringLiteral("IdContacto")).toLongLong(),
-                Texto(rs.Value(QStringLiteral("EMail"))));
+                platform::TextoCampo(rs.Value(QStringLiteral("EMail"))));
         });
     EnOrden(porId, b.contactos);
     Recorrer(
@@ -243,9 +238,9 @@ Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t has
             "a.idcontacto = b.idcontacto where mailPGCB = 1 and a.Cuenta in (") +
             in + QStringLiteral(") and email <> ''"),
         [&](ado::Recordset& rs) {
-            porId[ClaveCodigo(Texto(rs.Value(QStringLiteral("Cuenta"))))].emplace_back(
+            porId[ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("Cuenta"))))].emplace_back(
                 rs.Value(QStringLiteral("IdContacto")).toLongLong(),
-                Texto(rs.Value(QStringLiteral("EMail"))));
+                platform::TextoCampo(rs.Value(QStringLiteral("EMail"))));
         });
     EnOrden(porId, b.vinculos);
     if (!desatendido) {
@@ -253,17 +248,18 @@ Busquedas LeerBusquedas(const std::vector<Base>& filas, size_t desde, size_t has
             QStringLiteral("select cuenta, FechaHora, Para, Mensaje from v_ma_emailmov where cuenta in (") +
                 in + QStringLiteral(") and tc = ''  and status = 'ok' order by id desc "),
             [&](ado::Recordset& rs) {
-                const QString k = ClaveCodigo(Texto(rs.Value(QStringLiteral("cuenta"))));
+                const QString k = ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("cuenta"))));
                 if (b.ultimoEnvio.contains(k)) return;  // the newest one only
-                b.ultimoEnvio.insert(k, Texto(rs.Value(QStringLiteral("FechaHora"))) + QLatin1Char(' ') +
-                                            Texto(rs.Value(QStringLiteral("Para"))) + QLatin1Char(' ') +
-                                            Texto(rs.Value(QStringLiteral("Mensaje"))));
+                b.ultimoEnvio.insert(
+                    k, platform::TextoCampo(rs.Value(QStringLiteral("FechaHora"))) + QLatin1Char(' ') +
+                           platform::TextoCampo(rs.Value(QStringLiteral("Para"))) + QLatin1Char(' ') +
+                           platform::TextoCampo(rs.Value(QStringLiteral("Mensaje"))));
             });
     }
     Recorrer(QStringLiteral("SELECT CUENTA, UNegocio FROM MA_CUENTAS_AUTOCPTES WHERE CUENTA in (") + in +
                  QStringLiteral(")"),
              [&](ado::Recordset& rs) {
-                 const QString k = ClaveCodigo(Texto(rs.Value(QStringLiteral("CUENTA"))));
+                 const QString k = ClaveCodigo(platform::TextoCampo(rs.Value(QStringLiteral("CUENTA"))));
                  if (!b.unidad.contains(k)) b.unidad.insert(k, rs.Value(QStringLiteral("UNegocio")));
              });
     return b;
@@ -308,7 +304,7 @@ FilaCliente ArmarFila(const Base& base, const Busquedas& b, const OpcionesCarga&
     if (!opciones.desatendido) c[kColUltimoEnvio] = b.ultimoEnvio.value(k);
 
     const QVariant unidad = b.unidad.value(k);
-    if (!EsNulo(unidad)) c[kColUnidadNegocio] = Texto(unidad);
+    if (!EsNulo(unidad)) c[kColUnidadNegocio] = platform::TextoCampo(unidad);
     if (vb::Trim(c[kColUnidadNegocio]).isEmpty()) c[kColUnidadNegocio] = opciones.unidadUsuario;
 
     f.marcada = TieneMail(f);
@@ -433,21 +429,21 @@ ResultadoCarga CargarFilasClientes(const FiltroClientes& filtro, const OpcionesC
     while (!rs.Eof()) {
         ++leidas;
         Base b;
-        b.codigo = Texto(rs.Value(QStringLiteral("CODIGO")));
+        b.codigo = platform::TextoCampo(rs.Value(QStringLiteral("CODIGO")));
         const QString clave = ClaveCodigo(b.codigo);
         if (!vistos.contains(clave)) {
             vistos.insert(clave);
-            b.razonSocial = Texto(rs.Value(QStringLiteral("RAZON_SOCIAL")));
-            b.calle = Texto(rs.Value(QStringLiteral("CALLE")));
-            b.numero = Texto(rs.Value(QStringLiteral("NUMERO")));
-            b.piso = Texto(rs.Value(QStringLiteral("PISO")));
-            b.localidad = Texto(rs.Value(QStringLiteral("LOCALIDAD")));
-            b.telefono = Texto(rs.Value(QStringLiteral("TELEFONO")));
-            b.iva = Texto(rs.Value(QStringLiteral("IVA")));
-            b.tipoDoc = Texto(rs.Value(QStringLiteral("DOCUMENTO_TIPO")));
-            b.documento = Texto(rs.Value(QStringLiteral("NUMERO_DOCUMENTO")));
-            b.vendedor = Texto(rs.Value(QStringLiteral("idVENDEDOR")));
-            b.mail = Texto(rs.Value(QStringLiteral("MAIL")));
+            b.razonSocial = platform::TextoCampo(rs.Value(QStringLiteral("RAZON_SOCIAL")));
+            b.calle = platform::TextoCampo(rs.Value(QStringLiteral("CALLE")));
+            b.numero = platform::TextoCampo(rs.Value(QStringLiteral("NUMERO")));
+            b.piso = platform::TextoCampo(rs.Value(QStringLiteral("PISO")));
+            b.localidad = platform::TextoCampo(rs.Value(QStringLiteral("LOCALIDAD")));
+            b.telefono = platform::TextoCampo(rs.Value(QStringLiteral("TELEFONO")));
+            b.iva = platform::TextoCampo(rs.Value(QStringLiteral("IVA")));
+            b.tipoDoc = platform::TextoCampo(rs.Value(QStringLiteral("DOCUMENTO_TIPO")));
+            b.documento = platform::TextoCampo(rs.Value(QStringLiteral("NUMERO_DOCUMENTO")));
+            b.vendedor = platform::TextoCampo(rs.Value(QStringLiteral("idVENDEDOR")));
+            b.mail = platform::TextoCampo(rs.Value(QStringLiteral("MAIL")));
             b.saldo = rs.Value(QStringLiteral("SALDO"));
             filas.push_back(std::move(b));
             numeroDeFila.push_back(leidas);

@@ -30,15 +30,19 @@ QString TablaConfiguracion()
     return t.isEmpty() || !db::DB_Dll::IsPlainSqlName(t) ? QStringLiteral("TA_CONFIGURACION") : t;
 }
 
-void GrabarValor(const QString& clave, const QString& valor)
+// With `guardado`, a write that would change nothing is left out.
+void GrabarValor(const QString& clave, const QString& valor, const core::ConfigSnapshot* guardado = nullptr)
 {
+    if (guardado && guardado->SinCambios(clave, valor)) return;
     core::GrabaCfg(clave, valor, QString(), false, QLatin1String(core::kGrupoDatos), true, false);
 }
 
 // A text kept in VALORAUX. The store leaves an empty auxiliary value as it was, which would
 // bring an emptied body back at the next load; an empty text is therefore written explicitly.
-void GrabarTextoLargo(const QString& clave, const QString& valor, const QString& texto)
+void GrabarTextoLargo(const QString& clave, const QString& valor, const QString& texto,
+                      const core::ConfigSnapshot* guardado = nullptr)
 {
+    if (guardado && guardado->SinCambios(clave, valor, texto, texto.isEmpty())) return;
     core::GrabaCfg(clave, valor, texto, false, QLatin1String(core::kGrupoDatos), true, false);
     if (!texto.isEmpty()) return;
     db::gDB->EjecutaConsultaSQL(QStringLiteral("UPDATE ") + TablaConfiguracion() +
@@ -47,9 +51,10 @@ void GrabarTextoLargo(const QString& clave, const QString& valor, const QString&
 }
 
 // Header and footer: VALOR holds the first 150 characters, VALORAUX the whole text.
-void GrabarTextoConResumen(const QString& clave, const QString& texto)
+void GrabarTextoConResumen(const QString& clave, const QString& texto,
+                           const core::ConfigSnapshot* guardado = nullptr)
 {
-    GrabarTextoLargo(clave, platform::gUtilidades->CortarTexto(texto, 150), texto);
+    GrabarTextoLargo(clave, platform::gUtilidades->CortarTexto(texto, 150), texto, guardado);
 }
 
 qint64 NumeroInicial(const QString& texto)
@@ -81,21 +86,32 @@ OpcionesMensaje CargarOpcionesMensaje()
 
 void GrabarOpcionesMensaje(const OpcionesMensaje& o)
 {
+    const QString kReporte = QStringLiteral("RP_CARTACTACTE_PERSONALIZADO");
+    const QString kDocumento = QStringLiteral("NotificacionDoc");
+    const QString kAsuntoVarios = QStringLiteral("EMAIL_ASUNTO_VARIOS");
+    const QString kMensajeVarios = QStringLiteral("EMAIL_MENSAJE_VARIOS");
+    const QString kPie = QStringLiteral("EMAIL_PIEDEPAGINA");
+    const QString kEncabezado = QStringLiteral("EMAIL_ENCABEZADO");
+    const QString kSoloMensaje = QStringLiteral("EMAIL_SoloMensaje");
+    QStringList claves{kReporte, kDocumento, kAsuntoVarios, kMensajeVarios, kPie, kEncabezado, kSoloMensaje};
+    for (int n = 1; n <= 3; ++n) claves << ClaveAsunto(n) << ClaveMensaje(n) << ClaveDiaHasta(n);
+    // The run and the window save them at every start and end, mostly unchanged: only the rows
+    // that differ are written.
+    const core::ConfigSnapshot guardado(claves);
     // Sixteen settings, each a row or two: one transaction, so one commit instead of one each.
     core::ConfigWriteBatch lote;
-    GrabarValor(QStringLiteral("RP_CARTACTACTE_PERSONALIZADO"), vb::Trim(o.reporte));
-    GrabarValor(QStringLiteral("NotificacionDoc"), vb::Trim(o.documento));
-    GrabarValor(QStringLiteral("EMAIL_ASUNTO_VARIOS"), o.asuntoVarios);
-    GrabarTextoLargo(QStringLiteral("EMAIL_MENSAJE_VARIOS"), QString(), o.mensajeVarios);
-    GrabarTextoConResumen(QStringLiteral("EMAIL_PIEDEPAGINA"), o.pieDePagina);
-    GrabarTextoConResumen(QStringLiteral("EMAIL_ENCABEZADO"), o.encabezado);
+    GrabarValor(kReporte, vb::Trim(o.reporte), &guardado);
+    GrabarValor(kDocumento, vb::Trim(o.documento), &guardado);
+    GrabarValor(kAsuntoVarios, o.asuntoVarios, &guardado);
+    GrabarTextoLargo(kMensajeVarios, QString(), o.mensajeVarios, &guardado);
+    GrabarTextoConResumen(kPie, o.pieDePagina, &guardado);
+    GrabarTextoConResumen(kEncabezado, o.encabezado, &guardado);
     for (int n = 1; n <= 3; ++n) {
-        GrabarValor(ClaveAsunto(n), o.asunto[n - 1]);
-        GrabarTextoLargo(ClaveMensaje(n), QString(), o.mensaje[n - 1]);
-        GrabarValor(ClaveDiaHasta(n), o.diasHasta[n - 1]);
+        GrabarValor(ClaveAsunto(n), o.asunto[n - 1], &guardado);
+        GrabarTextoLargo(ClaveMensaje(n), QString(), o.mensaje[n - 1], &guardado);
+        GrabarValor(ClaveDiaHasta(n), o.diasHasta[n - 1], &guardado);
     }
-    GrabarValor(QStringLiteral("EMAIL_SoloMensaje"),
-                o.soloMensaje ? QStringLiteral("SI") : QStringLiteral("NO"));
+    GrabarValor(kSoloMensaje, o.soloMensaje ? QStringLiteral("SI") : QStringLiteral("NO"), &guardado);
     lote.Commit();
 }
 

@@ -2,6 +2,7 @@
 // gone at the normal end), the stop of an older copy, the check of the stored schedule's day, and
 // the notification exceptions applied to the customer list.
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "balances/modelo_clientes.h"
 #include "balances/tarea_programada.h"
@@ -82,10 +84,15 @@ void LiberarCopiaEnEjecucion()
 
 bool RegistrarCopiaEnEjecucion()
 {
-    QString error;
+    // The lock holds only this process's id: written whole under its name (a reader never sees
+    // half of it), but not synced to disk, since after a crash the process it names is gone anyway.
     const QString ruta = ArchivoBloqueoCopia();
-    if (!EscribirBytes(ruta, QByteArray::number(QCoreApplication::applicationPid()) + '\n', &error))
+    QTemporaryFile f(ruta + QStringLiteral(".XXXXXX"));
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (!f.open() || f.write(pid) != pid.size() || !f.flush() ||
+        ::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0)
         return false;
+    f.setAutoRemove(false);
     if (ArchivoBloqueoPropio().isEmpty()) qAddPostRoutine(LiberarCopiaEnEjecucion);
     ArchivoBloqueoPropio() = ruta;
     return true;

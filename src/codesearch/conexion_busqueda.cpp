@@ -5,6 +5,7 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace codesearch {
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int kRetry = vb::vbRetry;
 constexpr int kIgnore = vb::vbIgnore;
-
-QString TextoCampo(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return QString();
-    return vb::CStr(v);
-}
 
 const QString kErrorAlta =
     QStringLiteral("ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.");
@@ -124,8 +119,8 @@ QString ConexionBusqueda::sp_Cfg(const QString& Campo, QString* ValorAux, const 
         return r == kIgnore ? QStringLiteral(" ") : QString();
     }
     if (rs->State() != ado::adStateOpen || rs->Eof()) return QStringLiteral(" ");
-    QString valor = TextoCampo(rs->Value(QStringLiteral("Valor")));
-    const QString aux = TextoCampo(rs->Value(QStringLiteral("ValorAux")));
+    QString valor = platform::TextoCampo(rs->Value(QStringLiteral("Valor")));
+    const QString aux = platform::TextoCampo(rs->Value(QStringLiteral("ValorAux")));
     if (ValorAux) *ValorAux = aux;
     static const QStringList mensajes = {
         QStringLiteral("Mensaje_Respuesta"), QStringLiteral("Mensaje_Recibido"),
@@ -153,9 +148,9 @@ std::vector<FilaBusqueda> ConexionBusqueda::Buscar(const EstadoCatalogo& e, cons
     while (!rs->Eof()) {
         FilaBusqueda f;
         QStringList partes;
-        for (const QString& d : desc) partes << TextoCampo(rs->Value(d));
+        for (const QString& d : desc) partes << platform::TextoCampo(rs->Value(d));
         f.descripcion = partes.join(QLatin1Char(' '));
-        f.codigo = TextoCampo(rs->Value(e.CampoCodigo));
+        f.codigo = platform::TextoCampo(rs->Value(e.CampoCodigo));
         filas.push_back(std::move(f));
         if (!rs->MoveNext()) break;
     }
@@ -169,8 +164,8 @@ std::optional<QString> ConexionBusqueda::VendedorDeUsuario(const QString& usuari
     std::unique_ptr<ado::Recordset> rs = c.Execute(SentenciaVendedorUsuario(vb::RTrim(usuario)));
     if (!rs || rs->State() != ado::adStateOpen || rs->Eof()) return std::nullopt;
     const QVariant v = rs->Value(QStringLiteral("IdVendedor"));
-    if (!v.isValid() || v.isNull() || TextoCampo(v).isEmpty()) return std::nullopt;
-    return TextoCampo(v);
+    if (!v.isValid() || v.isNull() || platform::TextoCampo(v).isEmpty()) return std::nullopt;
+    return platform::TextoCampo(v);
 }
 
 std::optional<bool> ConexionBusqueda::TieneTarea(const QString& tarea, const QString& usuario)

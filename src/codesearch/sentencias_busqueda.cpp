@@ -7,6 +7,7 @@
 
 #include "db/db_dll.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace codesearch {
 
@@ -15,12 +16,6 @@ namespace {
 QString Literal(const QString& s)
 {
     return db::DB_Dll::SQLValue(s);
-}
-
-QString TextoCampo(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return QString();
-    return vb::CStr(v);
 }
 
 }  // namespace
@@ -124,7 +119,7 @@ QString SentenciaMaximoCodigo(const EstadoCatalogo& e)
 std::optional<qint32> SiguienteNumero(const QVariant& maximo)
 {
     if (!maximo.isValid() || maximo.isNull()) return 1;
-    const double siguiente = std::nearbyint(vb::Val(TextoCampo(maximo)) + 1.0);
+    const double siguiente = std::nearbyint(vb::Val(platform::TextoCampo(maximo)) + 1.0);
     if (!std::isfinite(siguiente) || siguiente > double(std::numeric_limits<qint32>::max()) ||
         siguiente < double(std::numeric_limits<qint32>::min()))
         return std::nullopt;
@@ -223,7 +218,7 @@ QString SentenciasInputMotivo(TipoMotivo tipo, const QString& codigo, const QVar
             s += QStringLiteral(" vALUES           (") + QStringLiteral("  ") + Literal(codigo) +
                  QStringLiteral("  ,") + Literal(condIva);
             for (int c = 0; c < columnas.size(); ++c)
-                s += QStringLiteral("  ,") + Literal(TextoCampo(valores.value(c)));
+                s += QStringLiteral("  ,") + Literal(platform::TextoCampo(valores.value(c)));
             s += QStringLiteral("  )");
         } else {
             s = QStringLiteral("INSERT INTO [dbo].[V_TA_Input_Ventas]") + QStringLiteral(" ( [IdMotivoVta]") +
@@ -236,7 +231,7 @@ QString SentenciasInputMotivo(TipoMotivo tipo, const QString& codigo, const QVar
             s += QStringLiteral(" Values  (") + QStringLiteral(" ") + Literal(codigo) + QStringLiteral(" ,") +
                  Literal(condIva);
             for (int c = 0; c < columnas.size(); ++c) {
-                s += QStringLiteral(" ,") + Literal(TextoCampo(valores.value(c)));
+                s += QStringLiteral(" ,") + Literal(platform::TextoCampo(valores.value(c)));
                 if (c + 1 == columnas.size()) s += QLatin1Char(')');
             }
         }

@@ -533,11 +533,11 @@ void CommandBar::setIconSize(float value)
 {
     if (!utilNet()) {
         iconPx_ = 42;
-        iconSize_ = PixelsToTwips(42);
+        iconSize_ = vb::PixelsToTwips(42);
     } else {
         if (value <= 0) return;
         iconSize_ = value;
-        iconPx_ = TwipsToPixels(value);
+        iconPx_ = vb::TwipsToPixels(value);
         if (iconPx_ < 1) iconPx_ = 42;
     }
     Relayout();
@@ -547,7 +547,7 @@ void CommandBar::setIconSize(float value)
 void CommandBar::setIconPx(int value)
 {
     iconPx_ = (!utilNet() || value <= 0) ? 42 : value;
-    iconSize_ = PixelsToTwips(iconPx_);
+    iconSize_ = vb::PixelsToTwips(iconPx_);
     Relayout();
     Notify(QStringLiteral("IconPx"));
 }
@@ -645,7 +645,7 @@ void CommandBar::AplicarEstiloVSCode(bool MostrarTitulos, int)
     horizontal_ = false;
     showCaptions_ = MostrarTitulos;
     iconPx_ = 42;
-    iconSize_ = PixelsToTwips(42);
+    iconSize_ = vb::PixelsToTwips(42);
     if (utilNet())
         itemHeight_ = MostrarTitulos ? 520 : 600;
     else

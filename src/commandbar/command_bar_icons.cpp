@@ -63,25 +63,19 @@ QString ResolveImageFolderFor(const QString& preferred)
 {
     const QString first = ModUtilNetBar::AgregarBarraFinal(preferred);
     if (!first.isEmpty() && FolderExists(first)) return first;
-    auto search = [](const QString& base, QString& found) {
+    // One rule for every bar: the program folder's pictures first (a user's own set), then the
+    // ones shipped beside the program.
+    const QString program = ModUtilNetBar::AgregarBarraFinal(platform::ProgramFolder());
+    const QString shipped = ControlModuleFolder();
+    for (const QString& base : {program, shipped}) {
         for (const char* sub : {"img_menu", "imagenes/img_menu", "images/img_menu"}) {
             const QString candidate =
                 base.isEmpty() ? QString::fromLatin1(sub) : FindEntry(base, QString::fromLatin1(sub));
-            if (FolderExists(candidate)) {
-                found = ModUtilNetBar::AgregarBarraFinal(candidate);
-                return true;
-            }
+            if (FolderExists(candidate)) return ModUtilNetBar::AgregarBarraFinal(candidate);
         }
-        if (!base.isEmpty() && FolderExists(base)) {
-            found = base;
-            return true;
-        }
-        return false;
-    };
-    QString found;
-    if (search(ControlModuleFolder(), found)) return found;
-    const QString program = ModUtilNetBar::AgregarBarraFinal(platform::ProgramFolder());
-    if (search(program, found)) return found;
+    }
+    // No picture folder anywhere: pictures kept loose beside the program.
+    if (!shipped.isEmpty() && FolderExists(shipped)) return shipped;
     return program + QStringLiteral("img_menu/");
 }
 

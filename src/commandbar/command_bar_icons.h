@@ -13,7 +13,8 @@ QString ImageFilePath(const QString& folder, const QString& key);
 QString StateImageFilePath(const QString& folder, const QString& key, const QString& state);
 // The folder of the program module that owns the bar, ending in a separator.
 QString ControlModuleFolder();
-// The image folder actually used for a preferred folder (never blank).
+// The image folder actually used: the preferred folder when it exists, else the program folder's
+// img_menu, else the one shipped beside the program (never blank).
 QString ResolveImageFolderFor(const QString& preferred);
 
 }  // namespace commandbar

@@ -11,16 +11,6 @@ int RoundHalfEven(double v)
     return int(std::nearbyint(v));
 }
 
-float PixelsToTwips(int pixels, double twipsPerPixel)
-{
-    return float(pixels * twipsPerPixel);
-}
-
-qint16 TwipsToPixels(double twips, double twipsPerPixel)
-{
-    return qint16(vb::TwipsToPixels(twips, twipsPerPixel));
-}
-
 BarLayout ComputeBarLayout(const BarLayoutInput& in)
 {
     BarLayout out;

@@ -10,14 +10,13 @@
 
 #include <QString>
 
+#include "platform/runtime/vb_runtime.h"
+
 namespace commandbar {
 
-// Screen ratio: the program lays its forms out at 15 twips to a pixel.
-constexpr double kTwipsPerPixelX = 15.0;
+// The program's twips-to-pixel ratio as a double, for the bar's fractional twips arithmetic.
+constexpr double kTwipsPerPixelX = vb::kTwipsPerPixel;
 
-float PixelsToTwips(int pixels, double twipsPerPixel = kTwipsPerPixelX);
-// Nearest whole pixel, a half going to the even number; 0 when the ratio is not positive.
-qint16 TwipsToPixels(double twips, double twipsPerPixel = kTwipsPerPixelX);
 int RoundHalfEven(double v);
 
 struct RectT {

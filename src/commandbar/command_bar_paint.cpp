@@ -238,9 +238,9 @@ void CommandBar::paintEvent(QPaintEvent*)
         if (file.isEmpty()) file = s.mImgNormal;
         if (s.mHasImage && !file.isEmpty()) {
             const QImage image(file);
-            const int boxW = TwipsToPixels(cell.width);
-            const int boxH = TwipsToPixels(cell.height);
-            const int target = TwipsToPixels(PixelsToTwips(RoundHalfEven(iconPx_ * 1.0)));
+            const int boxW = vb::TwipsToPixels(cell.width);
+            const int boxH = vb::TwipsToPixels(cell.height);
+            const int target = vb::TwipsToPixels(vb::PixelsToTwips(RoundHalfEven(iconPx_ * 1.0)));
             if (const auto fit = FitIconPixels(image.width(), image.height(), boxW, boxH, target, target)) {
                 p.save();
                 p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -11,6 +11,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
+#include "platform/widgets/skin.h"
 
 namespace commandbar {
 
@@ -175,22 +176,6 @@ QString BuscarSeccionEstilo(const QString& file, const QString& user, const QStr
     return PrimeraSeccionStyles(file);
 }
 
-int PaletaDeCodigo(int code)
-{
-    switch (code) {
-        case 0:
-            return 1;
-        case 2:
-            return 3;
-        case 3:
-            return 4;
-        case 4:
-            return 5;
-        default:
-            return 2;
-    }
-}
-
 int EstiloConfigurado(const QString& user, const QString& database)
 {
     QString u = vb::Trim(user).toUpper();
@@ -212,7 +197,7 @@ int EstiloConfigurado(const QString& user, const QString& database)
         value =
             vb::Trim(LeerIni(kIni, QStringLiteral("UtilNetBar_") + d, QStringLiteral("Estilo"), QString()));
     if (value.isEmpty()) value = QStringLiteral("4");
-    return PaletaDeCodigo(LeadingInt16(value).value_or(0));
+    return platform::PaletaDeEstilo(LeadingInt16(value).value_or(0));
 }
 
 QString NombreFuenteTitulos()

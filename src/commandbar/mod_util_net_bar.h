@@ -26,7 +26,6 @@ QString NombreBaseDatos();                      // "@dbname", QTX_DBNAME, GDBNAM
 int EstiloDeSeccion(const QString& file, const QString& section, bool* overflow = nullptr);
 QString PrimeraSeccionStyles(const QString& file);
 QString BuscarSeccionEstilo(const QString& file, const QString& user, const QString& database);
-int PaletaDeCodigo(int code);
 // The configured palette (1 .. 5) for a user and a database (either may be blank).
 int EstiloConfigurado(const QString& user, const QString& database);
 // The caption font name for the workstation's user and database ("Segoe UI" by default).

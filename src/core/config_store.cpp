@@ -20,11 +20,6 @@ bool EsGrupoDatos(const QString& grupo)
     return grupo.compare(QLatin1String(kGrupoDatos), Qt::CaseInsensitive) == 0;
 }
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 // The two date-range keys are read with the whole statement in capitals, as the suite does.
 QString AjustarFechas(const QString& claveRecortada, const QString& sql)
 {
@@ -69,8 +64,8 @@ bool LeerFila(db::DB_Dll& db, const QString& sql, const QString& rutina, bool re
     }
     if (!rs.Eof()) {
         hayFila = true;
-        valor = Texto(rs.Fields(campoValor).Value());
-        if (aux) *aux = Texto(rs.Fields(campoAux).Value());
+        valor = platform::TextoCampo(rs.Fields(campoValor).Value());
+        if (aux) *aux = platform::TextoCampo(rs.Fields(campoAux).Value());
     }
     db.CierraRecordset(rs);
     return true;
@@ -192,6 +187,51 @@ void GrabaCfg(const QString& clave, const QVariant& valor, const QString& auxili
 
 ConfigWriteBatch::ConfigWriteBatch() : guard_(db::gDB->Cnn()) {}
 
+ConfigSnapshot::ConfigSnapshot(const QStringList& claves)
+{
+    if (!db::gDB->gOpenFlag || claves.isEmpty()) return;
+    if (vb::Trim(gTablaConfiguracion).isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
+    QStringList lista;
+    for (const QString& clave : claves) lista << db::DB_Dll::SQLValue(clave);
+    const QString sql = QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX, POLITICANEGOCIO FROM ") +
+                        gTablaConfiguracion + QStringLiteral(" with(nolock)  WHERE CLAVE IN (") +
+                        lista.join(QLatin1Char(',')) + QLatin1Char(')');
+    ado::Recordset rs;
+    db::gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    if (rs.State() != ado::adStateOpen) return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Fila f{rs.Value(QStringLiteral("CLAVE")), rs.Value(QStringLiteral("GRUPO")),
+               rs.Value(QStringLiteral("VALOR")), rs.Value(QStringLiteral("VALORAUX")),
+               rs.Value(QStringLiteral("POLITICANEGOCIO"))};
+        filas_[vb::Trim(f.clave.toString()).toUpper()].push_back(std::move(f));
+    }
+    db::gDB->CierraRecordset(rs);
+    leida_ = true;
+}
+
+bool ConfigSnapshot::SinCambios(const QString& clave, const QString& valor, const QString& auxiliar,
+                                bool auxiliarVacio) const
+{
+    const QString k = vb::Trim(clave).toUpper();
+    const auto it = filas_.constFind(k);
+    if (!leida_ || it == filas_.constEnd() || it->size() != 1) return false;
+    const Fila& f = it->front();
+    // What EscribirFila would store, column by column; a NULL is never what it stores.
+    const auto igual = [](const QVariant& guardado, const QString& escrito) {
+        return guardado.isValid() && !guardado.isNull() && guardado.toString() == escrito;
+    };
+    // The bit column reads as a truth value; a server may hand it as a number.
+    const QVariant& p = f.politicaNegocio;
+    bool numero = false;
+    const bool sinPolitica =
+        p.isValid() && !p.isNull() &&
+        (p.typeId() == QMetaType::Bool ? !p.toBool() : p.toString().toInt(&numero) == 0 && numero);
+    return igual(f.clave, k) && igual(f.grupo, QLatin1String(kGrupoDatos)) &&
+           igual(f.valor, vb::Trim(valor)) && sinPolitica &&
+           (auxiliar.isEmpty() || igual(f.valorAux, vb::Trim(auxiliar))) &&
+           (!auxiliarVacio || igual(f.valorAux, QString()));
+}
+
 void GrabaCfgKQ(const QString& clave, const QVariant& valor, const QString& auxiliar, bool politicaNegocio,
                 const QString& grupo, bool recortar)
 {
@@ -220,13 +260,13 @@ bool ExisteCuenta(QString& codigo, std::unique_ptr<ado::Recordset>* rs, bool sol
     bool existe = false;
     if (buscar(porCodigoOpcional ? "CodigoOpcional" : "Codigo")) {
         existe = true;
-        codigo = Texto(propio->Fields(codigoDeFila).Value());
+        codigo = platform::TextoCampo(propio->Fields(codigoDeFila).Value());
     } else if (porCodigoOpcional) {
         existe = buscar("Codigo");
     } else if (buscar("CodigoOpcional")) {
         existe = true;
         porCodigoOpcional = true;
-        codigo = Texto(propio->Fields(codigoDeFila).Value());
+        codigo = platform::TextoCampo(propio->Fields(codigoDeFila).Value());
     }
     if (rs) *rs = std::move(propio);
     return existe;

@@ -4,8 +4,11 @@
 // (CfgKQ, GrabaCfgKQ). A missing key reads as one blank (" "); yes/no values are "SI"/"NO".
 
 #include <memory>
+#include <vector>
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/statement_batch.h"
@@ -48,6 +51,27 @@ public:
 
 private:
     TransactionGuard guard_;
+};
+
+// The rows of several keys of the main configuration table as they stand, read with one
+// statement, to leave out the GrabaCfg writes that would change nothing: a program that saves the
+// same settings at every run writes (and syncs) nothing. A read that fails counts every write as
+// needed.
+class ConfigSnapshot {
+public:
+    explicit ConfigSnapshot(const QStringList& claves);
+    // Whether GrabaCfg(clave, valor, auxiliar) (group "DATOS", trimmed, no business policy) would
+    // leave the key's one row as it is; with `auxiliarVacio`, also whether its VALORAUX is
+    // already empty. A key with no row, or with several, always needs the write.
+    bool SinCambios(const QString& clave, const QString& valor, const QString& auxiliar = QString(),
+                    bool auxiliarVacio = false) const;
+
+private:
+    struct Fila {
+        QVariant clave, grupo, valor, valorAux, politicaNegocio;
+    };
+    QHash<QString, std::vector<Fila>> filas_;  // by key, trimmed and in capitals
+    bool leida_ = false;
 };
 
 // The same on the statistics database; the row is looked up by key alone and moved to `grupo`.

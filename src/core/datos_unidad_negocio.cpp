@@ -11,10 +11,6 @@ QString gCondicionIvaTexto;
 qint16 gCondicionIva = 0;
 
 namespace {
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
 }  // namespace
 
 bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QString& cuit,
@@ -26,8 +22,8 @@ bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QStr
         if (db::gDB->ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"),
                                    platform::gUtilidades->AjustarCodigo(unidadNegocio, 4),
                                    QStringLiteral("codigo"), &rs, 8, QString(), true)) {
-            razonSocial = Texto(rs.Fields(QStringLiteral("razon_social")).Value());
-            cuit = Texto(rs.Fields(QStringLiteral("Cuit")).Value());
+            razonSocial = platform::TextoCampo(rs.Fields(QStringLiteral("razon_social")).Value());
+            cuit = platform::TextoCampo(rs.Fields(QStringLiteral("Cuit")).Value());
             if (!cuit.isEmpty()) {
                 const QString unidad = vb::Trim(unidadNegocio);
                 inicioActividades = vb::Trim(Cfg(QStringLiteral("INICIO_ACTIVIDADES_UN_") + unidad));
@@ -42,7 +38,7 @@ bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QStr
                 condicionIva.clear();
                 domicilio.clear();
             }
-            puntoDeVenta = vb::Trim(Texto(rs.Fields(QStringLiteral("PDV")).Value()));
+            puntoDeVenta = vb::Trim(platform::TextoCampo(rs.Fields(QStringLiteral("PDV")).Value()));
         }
         db::gDB->CierraRecordset(rs);
     }

@@ -16,6 +16,7 @@
 #include <QTime>
 
 #include "core/error_reporter.h"
+#include "platform/runtime/file_open.h"
 
 namespace core {
 
@@ -33,11 +34,8 @@ bool AbrirParaLeer(const QString& ruta)
 // Creates the file only when no entry of that name exists (no link is followed).
 bool CrearExclusivo(const QString& ruta)
 {
-    const QByteArray nativo = QFile::encodeName(ruta);
-    const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    QFile archivo(ruta);
+    return platform::CreatePrivateFile(archivo);
 }
 
 // True when both names reach one file (same device and inode).

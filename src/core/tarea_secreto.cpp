@@ -13,6 +13,7 @@
 #include "core/command_line.h"
 #include "core/config_store.h"
 #include "core/validar_usuario.h"
+#include "platform/runtime/file_open.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -67,17 +68,14 @@ bool CrearSecretoTarea()
     const QString carpeta = QFileInfo(ruta).absolutePath();
     if (!QDir().mkpath(carpeta)) return false;
     // A fresh file each time, created private: an old file (or a link in its place) goes first.
-    const QByteArray nativo = QFile::encodeName(ruta);
-    ::unlink(nativo.constData());
-    const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    QFile::remove(ruta);
+    QFile archivo(ruta);
+    if (!platform::CreatePrivateFile(archivo)) return false;
     const QByteArray contenido = secreto.toLatin1() + '\n';
-    const bool escrito =
-        ::fchmod(fd, 0600) == 0 &&
-        ::write(fd, contenido.constData(), std::size_t(contenido.size())) == ssize_t(contenido.size());
-    const bool cerrado = ::close(fd) == 0;
-    if (!escrito || !cerrado) {
-        ::unlink(nativo.constData());
+    const bool escrito = archivo.write(contenido) == contenido.size() && archivo.flush();
+    archivo.close();
+    if (!escrito) {
+        QFile::remove(ruta);
         return false;
     }
     GrabaCfg(kClaveHash, HashSecretoTarea(secreto));

@@ -124,7 +124,7 @@ void NombreTarea(const QString& procesoDado)
         ado::Recordset rs;
         db::gDB->AbrirRecordset(sql, rs, &db::gDB->Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         if (rs.State() == ado::adStateOpen && !rs.Eof()) {
-            tarea = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Nombre"))).toString();
+            tarea = platform::TextoCampo(rs.Value(QStringLiteral("Nombre")));
         } else if (exe.compare(kMenuSuite, Qt::CaseInsensitive) == 0) {
             tarea = QStringLiteral("Menu Principal");
         } else if (db::gDB->gUsuario.compare(db::gDB->gDBName, Qt::CaseInsensitive) == 0 ||

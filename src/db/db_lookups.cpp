@@ -59,15 +59,6 @@ vb::VbError ErrorOf(const ado::Recordset& rs, const ado::Connection& cnn)
     return cnn.LastError;
 }
 
-vb::VbError AdoError(qint64 numero, const char* descripcion)
-{
-    vb::VbError e;
-    e.Number = numero;
-    e.Description = QLatin1String(descripcion);
-    e.Source = QStringLiteral("ADODB.Recordset");
-    return e;
-}
-
 }  // namespace
 
 // ---- statements of the lookups ----
@@ -275,14 +266,11 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
             OpenQuery(sql, rs, &Cnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true, !IgnoraError);
             if (!gOpenFlag) return QVariant();
             if (rs.State() == ado::adStateClosed) {
-                error =
-                    AdoError(ado::kErrObjectClosed, "Operation is not allowed when the object is closed.");
+                error = ado::RecordsetError(ado::kErrObjectClosed);
             } else if (rs.Bof()) {
                 return QString();
             } else if (!rs.HasField(CampoDevuelto)) {
-                error = AdoError(
-                    ado::kErrItemNotFound,
-                    "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+                error = ado::RecordsetError(ado::kErrItemNotFound);
             } else {
                 return OwnUtilities().ValorCampo(rs.Value(CampoDevuelto)).toString();
             }

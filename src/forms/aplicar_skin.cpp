@@ -65,31 +65,13 @@ void AplicarAspectoPlano(QWidget* control, const QString& tipo)
 
 }  // namespace
 
-qint16 TemaDeEstilo(qint16 estilo)
-{
-    switch (estilo) {
-        case 0:
-            return 1;
-        case 1:
-            return 2;
-        case 2:
-            return 3;
-        case 3:
-            return 4;
-        case 4:
-            return 5;
-        default:
-            return 2;
-    }
-}
-
 void AplicarSkin(QWidget* form, bool flat)
 {
     if (!form) return;
     const platform::AparienciaPuesto ap = platform::LeerAparienciaPuesto(db::gDB->gDBName);
     gEstiloSkin = ap.estilo;
     platform::AplicarHojaDeSkin(form, ap.estilo);
-    const qint16 paleta = TemaDeEstilo(ap.estilo);
+    const int paleta = platform::PaletaDeEstilo(ap.estilo);
 
     if (form->objectName().compare(QLatin1String("FRMMdi"), Qt::CaseInsensitive) != 0) {
         for (QWidget* control : forms::FormControls(form)) {
@@ -105,8 +87,8 @@ void AplicarSkin(QWidget* form, bool flat)
         if (tipo != QLatin1String("UtilNetBar") && tipo != QLatin1String("UtilNet")) continue;
         const QMetaObject* mo = control->metaObject();
         const int theme = mo->indexOfProperty("Theme");
-        if (theme >= 0) mo->property(theme).write(control, int(paleta));
-        QMetaObject::invokeMethod(control, "ApplyColorStyle", Qt::DirectConnection, Q_ARG(int, int(paleta)));
+        if (theme >= 0) mo->property(theme).write(control, paleta);
+        QMetaObject::invokeMethod(control, "ApplyColorStyle", Qt::DirectConnection, Q_ARG(int, paleta));
     }
 }
 

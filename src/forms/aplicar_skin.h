@@ -14,8 +14,6 @@ extern qint16 gEstiloSkin;
 // Skin, INI font on the listed control kinds, flat look when `flat`, and the palette of every
 // command bar of the UtilNet kind.
 void AplicarSkin(QWidget* form, bool flat);
-// Skin style -> command-bar palette: 0..4 give 1..5, any other 2.
-qint16 TemaDeEstilo(qint16 estilo);
 // The suite's icon ("pcwapty.ico" from the program folder when the form has none) and the
 // workstation's flat-toolbar value on the form's command bars.
 void AsignarIcono(QWidget* form);

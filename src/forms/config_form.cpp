@@ -351,7 +351,7 @@ private:
         db::gDB->AbrirRecordset(sql, rs);
         bool found = false;
         if (rs.State() == ado::adStateOpen && !rs.Eof()) {
-            valor = platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Valor"))).toString();
+            valor = platform::TextoCampo(rs.Value(QStringLiteral("Valor")));
             found = true;
         }
         db::gDB->CierraRecordset(rs);
@@ -380,7 +380,7 @@ private:
         ado::Recordset rs;
         db::gDB->AbrirRecordset(Consulta(QStringLiteral("ColWidth"), false), rs);
         for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext())
-            out << platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Valor"))).toString();
+            out << platform::TextoCampo(rs.Value(QStringLiteral("Valor")));
         db::gDB->CierraRecordset(rs);
         return out;
     }

@@ -8,6 +8,7 @@
 #include "forms/dll_texto.h"
 #include "forms/lbf_ctrl_display.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace forms {
 
@@ -65,8 +66,7 @@ void Dll_Display::setSiempre_Visible(bool vNewValue)
 
 QString Dll_Display::Nz(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid()) return QString();
-    return vb::CStr(value);
+    return platform::TextoCampo(value);
 }
 
 namespace {

@@ -12,16 +12,6 @@
 
 namespace forms {
 
-namespace {
-
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
-                 vb::TwipsToPixels(height));
-}
-
-}  // namespace
-
 Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
@@ -39,17 +29,17 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
         label->setProperty("vbIndex", i);
         label->setFont(fuente);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(Twips(0, tops[i], 7815, 290));
+        label->setGeometry(vb::TwipsToPixels(0, tops[i], 7815, 290));
         LblCtrol[std::size_t(i)] = label;
     }
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(Twips(3480, 1320, 1095, 975));
+    Image1->setGeometry(vb::TwipsToPixels(3480, 1320, 1095, 975));
     Image1->setAlignment(Qt::AlignCenter);
 
     CmdDisplayCancelar = new QPushButton(this);
     CmdDisplayCancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
-    CmdDisplayCancelar->setGeometry(Twips(3120, 2400, 1695, 375));
+    CmdDisplayCancelar->setGeometry(vb::TwipsToPixels(3120, 2400, 1695, 375));
     // The caller learns of the cancel from the caption on its next CartelMostrar.
     connect(CmdDisplayCancelar, &QPushButton::clicked, this,
             [this] { CmdDisplayCancelar->setText(QStringLiteral("Abortado")); });

@@ -12,6 +12,7 @@
 #include "ftp/ftp_errors.h"
 #include "ftp/listing_parser.h"
 #include "ftp/transfer_display.h"
+#include "platform/curl/curl_api.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"

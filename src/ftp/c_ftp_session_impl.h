@@ -2,8 +2,6 @@
 // The FTP class's connection, shared by its source files: libcurl's handle, which keeps the
 // logged-in control connection between requests, and the replies of the request that runs.
 
-#include <curl/curl.h>
-
 #include <vector>
 
 #include <QByteArray>
@@ -11,6 +9,7 @@
 #include <QStringList>
 
 #include "ftp/c_ftp.h"
+#include "platform/curl/curl_api.h"
 
 namespace ftp {
 

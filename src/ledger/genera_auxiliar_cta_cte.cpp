@@ -29,13 +29,6 @@ bool EsNulo(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-vb::VbError ErrorObjetoCerrado()
-{
-    return vb::VbError{ado::kErrObjectClosed,
-                       QStringLiteral("Operation is not allowed when the object is closed."),
-                       QStringLiteral("ADODB.Recordset"), 0, QString()};
-}
-
 // What VB raises converting a field's value to Currency.
 vb::VbError ErrorConversion(const QVariant& valor)
 {
@@ -154,7 +147,7 @@ GeneradorMayores::Trampa GeneradorMayores::AbrirAtrapado(const QString& sql, ado
     return Atrapar([&] {
         QString sentencia = sql;
         db::gDB->AbrirRecordset(sentencia, rs);
-        return rs.State() == ado::adStateOpen ? vb::VbError() : ErrorObjetoCerrado();
+        return rs.State() == ado::adStateOpen ? vb::VbError() : ado::RecordsetError(ado::kErrObjectClosed);
     });
 }
 

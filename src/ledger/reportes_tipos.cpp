@@ -33,11 +33,6 @@ qint16 Sumar16(qint16 a, qint64 b)
     return qint16(r);
 }
 
-QString TextoCampo(const ado::Recordset& rs, const QString& campo)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(rs.Value(campo)));
-}
-
 bool Abrir(const QString& sql, ado::Recordset& rs)
 {
     db::gDB->AbrirRecordset(sql, rs);
@@ -266,9 +261,10 @@ bool GeneradorMayores::DemorasCobranzas()
         if (t != Trampa::Hecho) return true;
         while (!rs.Eof()) {
             filas.push_back({rs.Value(QStringLiteral("ID")).toLongLong(),
-                             TextoCampo(rs, QStringLiteral("TC")), TextoCampo(rs, QStringLiteral("Sucursal")),
-                             TextoCampo(rs, QStringLiteral("Numero")),
-                             TextoCampo(rs, QStringLiteral("Letra"))});
+                             platform::TextoCampo(rs.Value(QStringLiteral("TC"))),
+                             platform::TextoCampo(rs.Value(QStringLiteral("Sucursal"))),
+                             platform::TextoCampo(rs.Value(QStringLiteral("Numero"))),
+                             platform::TextoCampo(rs.Value(QStringLiteral("Letra")))});
             rs.MoveNext();
         }
         rs.Close();
@@ -298,16 +294,18 @@ qint16 DetalleVencimientosCpte(QString& TC, QString& Sucursal, QString& Numero, 
     ado::Recordset aplicaciones;
     if (Abrir(SentenciaAplicaciones(TC, Sucursal, Numero, Letra), aplicaciones)) {
         while (!aplicaciones.Eof()) {
-            const QString tco = TextoCampo(aplicaciones, QStringLiteral("Tco_Origen"));
-            const QString sucursal = TextoCampo(aplicaciones, QStringLiteral("Sucursal_Origen"));
-            const QString numero = TextoCampo(aplicaciones, QStringLiteral("Numero_Origen"));
-            const QString letra = TextoCampo(aplicaciones, QStringLiteral("Letra_Origen"));
-            const QString cuenta = TextoCampo(aplicaciones, QStringLiteral("Cuenta"));
+            const QString tco = platform::TextoCampo(aplicaciones.Value(QStringLiteral("Tco_Origen")));
+            const QString sucursal =
+                platform::TextoCampo(aplicaciones.Value(QStringLiteral("Sucursal_Origen")));
+            const QString numero = platform::TextoCampo(aplicaciones.Value(QStringLiteral("Numero_Origen")));
+            const QString letra = platform::TextoCampo(aplicaciones.Value(QStringLiteral("Letra_Origen")));
+            const QString cuenta = platform::TextoCampo(aplicaciones.Value(QStringLiteral("Cuenta")));
             ado::Recordset aplicado;
             if (Abrir(SentenciaAsientosAplicado(tco, sucursal, numero, letra, cuenta), aplicado) &&
                 !aplicado.Eof()) {
                 cantidad = Sumar16(cantidad, 1);
-                const QString vencimiento = TextoCampo(aplicado, QStringLiteral("vencimiento"));
+                const QString vencimiento =
+                    platform::TextoCampo(aplicado.Value(QStringLiteral("vencimiento")));
                 double promedio = 0;
                 double renglones = 0;
                 // Every settled voucher is measured against the same receipt rows: read them once.
@@ -318,10 +316,11 @@ qint16 DetalleVencimientosCpte(QString& TC, QString& Sucursal, QString& Numero, 
                 PromedioRenglones(vencimiento, fechasRecibo, promedio, renglones);
                 suma += promedio;
                 const QString redondeado = vb::CStr(QVariant(vb::Round(promedio, 1)));
-                DetalleAplicaciones +=
-                    tco + QLatin1Char(' ') + sucursal + numero + letra + QStringLiteral(" Imp: $") +
-                    TextoCampo(aplicado, QStringLiteral("CabImporte")) + QStringLiteral(" Vto: ") +
-                    vencimiento + QStringLiteral(" dias: ") + redondeado + QStringLiteral("\r\n");
+                DetalleAplicaciones += tco + QLatin1Char(' ') + sucursal + numero + letra +
+                                       QStringLiteral(" Imp: $") +
+                                       platform::TextoCampo(aplicado.Value(QStringLiteral("CabImporte"))) +
+                                       QStringLiteral(" Vto: ") + vencimiento + QStringLiteral(" dias: ") +
+                                       redondeado + QStringLiteral("\r\n");
                 DetalleDias =
                     DetalleDias.isEmpty() ? redondeado : DetalleDias + QStringLiteral(" | ") + redondeado;
             }

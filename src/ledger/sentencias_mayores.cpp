@@ -4,20 +4,13 @@
 
 #include "db/db_dll.h"
 #include "db/sql_text.h"
+#include "ledger/sql_literal.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
 namespace ledger {
 namespace {
 
-QString Q(const QVariant& value)
-{
-    return db::DB_Dll::SQLValue(value);
-}
-QString Q(const QString& value)
-{
-    return db::DB_Dll::SQLValue(QVariant(value));
-}
 QString Unidad4(const QString& unidad)
 {
     return platform::gUtilidades->AjustarCodigo(unidad, 4);

@@ -3,18 +3,11 @@
 #include <QStringList>
 
 #include "db/db_dll.h"
+#include "ledger/sql_literal.h"
 
 namespace ledger {
 namespace {
 
-QString Q(const QVariant& value)
-{
-    return db::DB_Dll::SQLValue(value);
-}
-QString Q(const QString& value)
-{
-    return db::DB_Dll::SQLValue(QVariant(value));
-}
 QString Numero(const QVariant& value)
 {
     return db::DB_Dll::SQLValue(value, QStringLiteral("@"));

@@ -13,11 +13,6 @@ namespace messaging {
 
 namespace {
 
-QString Nz(const ado::Recordset& rs, const QString& campo)
-{
-    return platform::gUtilidades->ValorCampo(rs.Value(campo)).toString();
-}
-
 // "email = 'a' or email = 'b'" over the non-empty addresses, each once.
 QString CondicionEmail(const QStringList& direcciones)
 {
@@ -166,9 +161,9 @@ ContactoMostrado BuscarContacto(const QString& para)
     }
     if (!rs.Eof()) {
         c.estado = ContactoMostrado::Estado::Encontrado;
-        c.Nombre = Nz(rs, QStringLiteral("Nombre_y_Apellido"));
-        c.Cargo = Nz(rs, QStringLiteral("Cargo"));
-        c.Telefono = Nz(rs, QStringLiteral("Telefono"));
+        c.Nombre = platform::TextoCampo(rs.Value(QStringLiteral("Nombre_y_Apellido")));
+        c.Cargo = platform::TextoCampo(rs.Value(QStringLiteral("Cargo")));
+        c.Telefono = platform::TextoCampo(rs.Value(QStringLiteral("Telefono")));
     }
     db::gDB->CierraRecordset(rs);
     return c;

@@ -43,7 +43,7 @@ void CargarCuentaMail(CuentaMail& c)
     if (db::gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), core::gUsuarioLogeado, QStringLiteral("nombre"),
                                &rs)) {
         const auto valor = [&rs](const char* campo) {
-            return platform::gUtilidades->ValorCampo(rs.Value(QLatin1String(campo))).toString();
+            return platform::TextoCampo(rs.Value(QLatin1String(campo)));
         };
         c.TipoServidor = valor("eMail_Server");
         c.UsuarioMail = valor("email_usuario");

@@ -16,11 +16,6 @@ namespace messaging {
 
 namespace {
 
-QString Nz(const ado::Recordset& rs, const QString& campo)
-{
-    return platform::gUtilidades->ValorCampo(rs.Value(campo)).toString();
-}
-
 // The date and time as the workstation shows a date-time value.
 QString TextoFechaHora(const QVariant& valor)
 {
@@ -59,13 +54,15 @@ QString UltimoMailEnviado(const QString& TC, const QString& IdComprobante, const
         const QString s = kSeparadorUltimoMail;
         const QString fecha = TextoFechaHora(rs.Value(QStringLiteral("fechahora")));
         if (nivelCuenta)
-            resultado = fecha + s + Nz(rs, QStringLiteral("para")) + s + QStringLiteral(" ") +
-                        Nz(rs, QStringLiteral("de")) + s + Nz(rs, QStringLiteral("Asunto")) + s +
-                        Nz(rs, QStringLiteral("status"));
+            resultado = fecha + s + platform::TextoCampo(rs.Value(QStringLiteral("para"))) + s +
+                        QStringLiteral(" ") + platform::TextoCampo(rs.Value(QStringLiteral("de"))) + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("Asunto"))) + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("status")));
         else
-            resultado = Nz(rs, QStringLiteral("status")) + s + fecha + s + Nz(rs, QStringLiteral("para")) +
-                        s + QStringLiteral(" ") + Nz(rs, QStringLiteral("de")) + s +
-                        Nz(rs, QStringLiteral("Asunto"));
+            resultado = platform::TextoCampo(rs.Value(QStringLiteral("status"))) + s + fecha + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("para"))) + s + QStringLiteral(" ") +
+                        platform::TextoCampo(rs.Value(QStringLiteral("de"))) + s +
+                        platform::TextoCampo(rs.Value(QStringLiteral("Asunto")));
     }
     db::gDB->CierraRecordset(rs);
     return resultado;
@@ -165,7 +162,8 @@ void GenerarHojaEstilo(const QString& carpeta)
                 completo = false;
                 break;
             }
-            lineas << QStringLiteral(".TableRowClasificacion") + vb::Trim(Nz(rs, QStringLiteral("Codigo"))) +
+            lineas << QStringLiteral(".TableRowClasificacion") +
+                          vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Codigo")))) +
                           QStringLiteral("{ background: ") + *html +
                           QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
         }
@@ -181,11 +179,11 @@ MailEspecial PrepararMailEspecial(const QString& Cuenta, const QString& Arch, co
     MailEspecial m;
     ado::Recordset rs;
     if (db::gDB->ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs))
-        m.Para = Nz(rs, QStringLiteral("Mail"));
+        m.Para = platform::TextoCampo(rs.Value(QStringLiteral("Mail")));
     db::gDB->CierraRecordset(rs);
     if (db::gDB->ExisteEnTabla(QStringLiteral("ta_usuarios"), core::gUsuarioLogeado, QStringLiteral("nombre"),
                                &rs))
-        m.De = Nz(rs, QStringLiteral("email_usuario"));
+        m.De = platform::TextoCampo(rs.Value(QStringLiteral("email_usuario")));
     db::gDB->CierraRecordset(rs);
     if (Arch.isEmpty()) return m;
     m.conArchivo = true;
@@ -241,7 +239,7 @@ QString DireccionesMailCpte(const QString& tipoComprobante, const QString& cuent
     QString lista;
     if (rs.State() == ado::adStateOpen) {
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString email = Nz(rs, QStringLiteral("EMail"));
+            const QString email = platform::TextoCampo(rs.Value(QStringLiteral("EMail")));
             bool toma = false;
             if (platform::gUtilidades->EstaEnLista(tipoComprobante, kPagosYCobros))
                 toma = bandera(rs, QStringLiteral("MAILPGCB"));

@@ -18,15 +18,10 @@ namespace messaging {
 
 namespace {
 
-QString Nz(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 QString NombreCuenta(const QString& cuenta)
 {
-    return Nz(db::gDB->DatosTabla(QStringLiteral("ma_cuentas"), cuenta, QStringLiteral("descripcion"),
-                                  QStringLiteral("codigo")));
+    return platform::TextoCampo(db::gDB->DatosTabla(QStringLiteral("ma_cuentas"), cuenta,
+                                                    QStringLiteral("descripcion"), QStringLiteral("codigo")));
 }
 
 QString Destinatarios(const PedidoComprobante& p)
@@ -49,10 +44,10 @@ std::optional<ReglaMail> ReglaDeComprobante(const QString& TC)
         const QVariant sin = rs.Value(QStringLiteral("SinConfirmacion"));
         bool valor = false;
         if (!sin.isNull() && sin.isValid() && vb::TryCBool(sin, valor)) r.sinConfirmacion = valor;
-        r.De = Nz(rs.Value(QStringLiteral("De")));
-        r.Para = Nz(rs.Value(QStringLiteral("Para")));
-        r.Asunto = Nz(rs.Value(QStringLiteral("Asunto")));
-        r.Mensaje = Nz(rs.Value(QStringLiteral("Mensaje")));
+        r.De = platform::TextoCampo(rs.Value(QStringLiteral("De")));
+        r.Para = platform::TextoCampo(rs.Value(QStringLiteral("Para")));
+        r.Asunto = platform::TextoCampo(rs.Value(QStringLiteral("Asunto")));
+        r.Mensaje = platform::TextoCampo(rs.Value(QStringLiteral("Mensaje")));
         regla = r;
     }
     db::gDB->CierraRecordset(rs);
@@ -145,8 +140,8 @@ ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& ac
     ModGlobal::GeneraArchivoPie(m.ArchivoWeb);
     m.Adjuntos = r.preparacion.adjuntos;
     if (!vb::Trim(p.Cuenta).isEmpty())
-        m.ParaWhatsapp = Nz(db::gDB->DatosTabla(QStringLiteral("vt_clientes"), p.Cuenta,
-                                                QStringLiteral("fax"), QStringLiteral("Codigo")));
+        m.ParaWhatsapp = platform::TextoCampo(db::gDB->DatosTabla(
+            QStringLiteral("vt_clientes"), p.Cuenta, QStringLiteral("fax"), QStringLiteral("Codigo")));
     m.campos = actuales;
     Componer(p, regla, linkPresupuestoCfg, m.campos);
     r.mensaje = m;

@@ -111,7 +111,7 @@ void AppendLogFile(const QString& logPath, const QString& s)
                 .toUtf8());
 }
 
-void LectorSalida::Leer(QProcess& proceso, QString& salida, QString& error, bool final)
+void LectorSalida::LeerSalidaProceso(QProcess& proceso, QString& salida, QString& error, bool final)
 {
     AgregarLineas(restoSalida_, proceso.readAllStandardOutput(), salida, final);
     AgregarLineas(restoError_, proceso.readAllStandardError(), error, final);
@@ -203,7 +203,7 @@ vb::VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones,
     QString salida, error;
     for (;;) {
         QCoreApplication::processEvents();
-        lector.Leer(proceso, salida, error);
+        lector.LeerSalidaProceso(proceso, salida, error);
         if (proceso.state() == QProcess::NotRunning) break;
         if (reloj.elapsed() > opciones.tiempoMaximoMs) {
             AppendLogFile(logFile, QStringLiteral("TIMEOUT esperando EXE. Se intenta taskkill."));
@@ -216,7 +216,7 @@ vb::VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones,
         }
         proceso.waitForFinished(opciones.intervaloMs);
     }
-    lector.Leer(proceso, salida, error, true);
+    lector.LeerSalidaProceso(proceso, salida, error, true);
     const int codigo = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
     AppendLogFile(logFile, QStringLiteral("ExitCode=") + QString::number(codigo));
     if (!salida.isEmpty()) AppendLogFile(logFile, QStringLiteral("STDOUT:") + kCrLf + salida);

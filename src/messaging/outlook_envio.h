@@ -68,7 +68,7 @@ void AppendLogFile(const QString& logPath, const QString& s);
 // the final one.
 class LectorSalida {
 public:
-    void Leer(QProcess& proceso, QString& salida, QString& error, bool final = false);
+    void LeerSalidaProceso(QProcess& proceso, QString& salida, QString& error, bool final = false);
 
 private:
     QByteArray restoSalida_, restoError_;

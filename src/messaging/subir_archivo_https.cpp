@@ -4,12 +4,11 @@
 
 #include <cmath>
 
-#include <curl/curl.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
+#include "platform/curl/curl_api.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/text_codec.h"

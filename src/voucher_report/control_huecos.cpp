@@ -48,14 +48,14 @@ QString Insercion(const LineaHuecos& l)
 bool LeerGrupos(const QString& tcoReporte, const QString& fechaDesde, const QString& fechaHasta,
                 std::vector<std::vector<ComprobanteNumerado>>& grupos)
 {
+    // Each date limits on its own: an upper date alone lists the vouchers up to it.
     QString filtro;
-    if (!vb::Trim(fechaDesde).isEmpty()) {
+    if (!vb::Trim(fechaDesde).isEmpty())
         filtro =
             QStringLiteral(" AND (FECHA >= ") + platform::gUtilidades->FechaSQL(vb::Trim(fechaDesde)) + u')';
-        if (!vb::Trim(fechaHasta).isEmpty())
-            filtro += QStringLiteral(" and  (FECHA <= ") +
-                      platform::gUtilidades->FechaSQL(vb::Trim(fechaHasta)) + u')';
-    }
+    if (!vb::Trim(fechaHasta).isEmpty())
+        filtro +=
+            QStringLiteral(" and  (FECHA <= ") + platform::gUtilidades->FechaSQL(vb::Trim(fechaHasta)) + u')';
     const QString sql = QStringLiteral("Select IDCOMPROBANTE, FECHA from v_mv_cpte where tc = ") +
                         db::DB_Dll::SQLValue(tcoReporte) + filtro +
                         QStringLiteral(

@@ -46,8 +46,8 @@ qint64 NumeroComprobante(const QString& id);
 std::vector<LineaHuecos> TramosYHuecos(const std::vector<ComprobanteNumerado>& grupo);
 
 // Rebuilds this workstation's rows of AUX_MAYORES with the runs and gaps of the vouchers of
-// type `tcoReporte`. The dates are the window's voucher-date texts: a lower date limits the
-// vouchers from it on, and then an upper one up to it; an upper date alone limits nothing. The
+// type `tcoReporte`. The dates are the window's voucher-date texts, each limiting on its own: a
+// lower date the vouchers from it on, an upper one those up to it. The
 // rows are written in one transaction; false (after telling the operator why) when the
 // vouchers cannot be read or the rows cannot be written, so that no partial list is printed.
 bool GeneraAuxiliarMvCpte(const QString& tcoReporte, const QString& fechaDesde, const QString& fechaHasta);

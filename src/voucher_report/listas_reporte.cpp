@@ -12,11 +12,6 @@ namespace voucher_report {
 
 namespace {
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 // Every row of the statement through `fila`, first to last; nothing when it does not open.
 void Recorrer(const QString& sql, const std::function<void(ado::Recordset&)>& fila)
 {
@@ -35,9 +30,10 @@ QStringList CodigoYDescripcion(const QString& sql, const char* columnaCodigo)
 {
     QStringList items;
     Recorrer(sql, [&](ado::Recordset& rs) {
-        items << platform::gUtilidades->AjustarCodigo(Texto(rs.Fields(QLatin1String(columnaCodigo)).Value()),
-                                                      4) +
-                     QStringLiteral("    -    ") + Texto(rs.Fields(QStringLiteral("Descripcion")).Value());
+        items << platform::gUtilidades->AjustarCodigo(
+                     platform::TextoCampo(rs.Fields(QLatin1String(columnaCodigo)).Value()), 4) +
+                     QStringLiteral("    -    ") +
+                     platform::TextoCampo(rs.Fields(QStringLiteral("Descripcion")).Value());
     });
     return items;
 }
@@ -59,7 +55,7 @@ QStringList LeerDepositos()
 {
     QStringList items;
     Recorrer(QStringLiteral("select * from v_ta_deposito"), [&](ado::Recordset& rs) {
-        items << vb::Trim(Texto(rs.Fields(QStringLiteral("IdDeposito")).Value()));
+        items << vb::Trim(platform::TextoCampo(rs.Fields(QStringLiteral("IdDeposito")).Value()));
     });
     return items;
 }
@@ -67,10 +63,11 @@ QStringList LeerDepositos()
 QStringList LeerMonedas()
 {
     QStringList items;
-    Recorrer(QStringLiteral("SELECT * FROM TA_MONEDAS  with(nolock)  ORDER BY CODIGO"),
-             [&](ado::Recordset& rs) {
-                 items << vb::Trim(Texto(rs.Fields(QStringLiteral("Descripcion")).Value())).toUpper();
-             });
+    Recorrer(
+        QStringLiteral("SELECT * FROM TA_MONEDAS  with(nolock)  ORDER BY CODIGO"), [&](ado::Recordset& rs) {
+            items
+                << vb::Trim(platform::TextoCampo(rs.Fields(QStringLiteral("Descripcion")).Value())).toUpper();
+        });
     return items;
 }
 
@@ -80,7 +77,7 @@ std::optional<QString> UnidadNegocioUnica()
     ado::Recordset rs;
     db::gDB->AbrirRecordset(QStringLiteral("select  codigo from V_TA_UnidadNegocio"), rs);
     if (rs.State() == ado::adStateOpen && !rs.Eof() && rs.RecordCount() == 1)
-        unica = Texto(rs.Fields(QStringLiteral("Codigo")).Value());
+        unica = platform::TextoCampo(rs.Fields(QStringLiteral("Codigo")).Value());
     db::gDB->CierraRecordset(rs);
     return unica;
 }

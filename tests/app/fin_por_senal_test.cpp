@@ -1,6 +1,7 @@
 // SIGTERM and SIGINT sent to the running program end it in order: an open session closes as when
 // its window is closed (exit 0, the access row gets its exit time), an unattended run stops at its
-// next customer (exit 1), and neither leaves its lock file or its private temporary folder.
+// next customer (exit 1), and neither leaves its lock file or its private temporary folder. The
+// suite's voucher report and FTP programs end in order the same way.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "demo_data.h"
 #include "demo_schema.h"
 #include "platform/runtime/terminator.h"
+#include "support/demo_db_test.h"
 #include "support/programa_desatendido.h"
 
 namespace {
@@ -26,12 +28,8 @@ class FinPorSenalTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        plantilla_ = new QTemporaryDir;
-        demo::DemoOptions opciones;
-        opciones.customers = 20;
-        opciones.vouchers = 200;
-        QString error;
-        construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), opciones, &error);
+        // One small demo company for the whole suite; each test works on a copy.
+        plantilla_ = new testing_support::DemoTemplate(testing_support::SmallDemoOptions(20, 200));
     }
     static void TearDownTestSuite()
     {
@@ -41,8 +39,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(construida_);
-        testing_support::PrepararCarpeta(*plantilla_, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
+        ASSERT_TRUE(plantilla_->ok) << plantilla_->error.toStdString();
+        testing_support::PrepararCarpeta(plantilla_->dir, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
         QDir().mkpath(temporal());
     }
     void TearDown() override
@@ -74,6 +72,32 @@ protected:
         return valor;
     }
 
+    // Whether the program catches the signal (its handlers are installed, or not yet put back).
+    bool capturaSenal(int numero) const
+    {
+        QFile estado(QStringLiteral("/proc/%1/status").arg(proceso_.processId()));
+        if (!estado.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& linea : estado.readAll().split('\n'))
+            if (linea.startsWith("SigCgt:"))
+                return (linea.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (numero - 1))) != 0;
+        return false;
+    }
+    // The open access row of the program's session (its exit time empty) and whether it has one.
+    bool sesionAbierta(const QString& programa) const
+    {
+        return consulta(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE Formulario = '") +
+                        programa.toUpper() + QStringLiteral("' AND EGRESO IS NULL")) == QLatin1String("1");
+    }
+    void iniciarPrograma(const QString& exe, const QStringList& argumentos)
+    {
+        QProcessEnvironment entorno = testing_support::EntornoDesatendido(dir_);
+        entorno.insert(QStringLiteral("TEMP"), temporal());
+        entorno.insert(QStringLiteral("TMP"), temporal());
+        proceso_.setProcessEnvironment(entorno);
+        proceso_.setWorkingDirectory(dir_.path());
+        proceso_.start(exe, argumentos);
+        ASSERT_TRUE(proceso_.waitForStarted(10000));
+    }
     void iniciar(bool desatendido, const QProcessEnvironment& extra = {})
     {
         QProcessEnvironment entorno = testing_support::EntornoDesatendido(dir_);
@@ -131,14 +155,10 @@ protected:
         return proceso_.exitStatus() == QProcess::NormalExit ? proceso_.exitCode() : -1;
     }
 
-    static QTemporaryDir* plantilla_;
-    static bool construida_;
+    static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
     QProcess proceso_;
 };
-
-QTemporaryDir* FinPorSenalTest::plantilla_ = nullptr;
-bool FinPorSenalTest::construida_ = false;
 
 TEST_F(FinPorSenalTest, AnOpenSessionClosesAsItsWindowDoes)
 {
@@ -190,18 +210,43 @@ TEST_F(FinPorSenalTest, ASecondSignalEndsAtOnce)
     ::kill(pid, SIGTERM);
     // The first signal is handled once the process no longer catches SIGINT (its handler puts the
     // default action back).
-    const auto capturaSigint = [pid] {
-        QFile estado(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!estado.open(QIODevice::ReadOnly)) return false;
-        for (const QByteArray& linea : estado.readAll().split('\n'))
-            if (linea.startsWith("SigCgt:"))
-                return (linea.mid(7).trimmed().toULongLong(nullptr, 16) & 0x2) != 0;
-        return false;
-    };
-    ASSERT_TRUE(esperar([&] { return !capturaSigint(); }));
+    ASSERT_TRUE(esperar([&] { return !capturaSenal(SIGINT); }));
     ::kill(pid, SIGINT);
     ASSERT_TRUE(proceso_.waitForFinished(30000));
     EXPECT_EQ(proceso_.exitStatus(), QProcess::CrashExit);
+}
+
+// The voucher report program's session closes as when its window is closed: exit 0, the access
+// row gets its exit time, no private temporary folder stays.
+TEST_F(FinPorSenalTest, TheVoucherReportProgramClosesItsSession)
+{
+    for (int numero : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(numero);
+        iniciarPrograma(QStringLiteral(SALDOS_PRESUPUESTOS_EXE),
+                        {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
+                         QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=ADMIN;"),
+                         QStringLiteral("@Password=admin;"), QStringLiteral("@ParametroAdicional=PR;"),
+                         QStringLiteral("zelt@")});
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(esperar([&] { return sesionAbierta(QStringLiteral("saldos_presupuestos")); }))
+            << proceso_.readAllStandardError().toStdString();
+        EXPECT_EQ(senal(numero), 0) << proceso_.readAllStandardError().toStdString();
+        EXPECT_FALSE(sesionAbierta(QStringLiteral("saldos_presupuestos")));
+        EXPECT_EQ(carpetasPrivadas(), QStringList());
+    }
+}
+
+// The FTP program closes its window and ends with status 0 instead of being killed.
+TEST_F(FinPorSenalTest, TheFtpProgramEndsInOrder)
+{
+    for (int numero : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(numero);
+        iniciarPrograma(QStringLiteral(SALDOS_FTP_EXE), {});
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(esperar([&] { return capturaSenal(numero); }));
+        EXPECT_EQ(senal(numero), 0) << proceso_.readAllStandardError().toStdString();
+        EXPECT_EQ(carpetasPrivadas(), QStringList());
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "demo_data.h"
 #include "demo_schema.h"
 #include "platform/runtime/terminator.h"
+#include "support/demo_db_test.h"
 #include "support/programa_desatendido.h"
 
 using namespace core;
@@ -32,14 +33,8 @@ class ProgramaTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // One small demo database for the whole suite; each test works on a copy.
-        plantilla_ = new QTemporaryDir;
-        demo::DemoOptions opciones;
-        opciones.customers = 20;
-        opciones.vouchers = 200;
-        QString error;
-        construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), opciones, &error);
-        errorDemo_ = error;
+        // One small demo company for the whole suite; each test works on a copy.
+        plantilla_ = new testing_support::DemoTemplate(testing_support::SmallDemoOptions(20, 200));
     }
     static void TearDownTestSuite()
     {
@@ -49,8 +44,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(construida_) << errorDemo_.toStdString();
-        testing_support::PrepararCarpeta(*plantilla_, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
+        ASSERT_TRUE(plantilla_->ok) << plantilla_->error.toStdString();
+        testing_support::PrepararCarpeta(plantilla_->dir, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
         if (HasFatalFailure()) return;
         accesosPrevios_ = consulta(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt();
         // The unattended run sends the balance letters: these sessions have no customer to write
@@ -125,16 +120,10 @@ protected:
                     HashSecretoTarea(secreto) + QStringLiteral("')"));
     }
 
-    static QTemporaryDir* plantilla_;
-    static bool construida_;
-    static QString errorDemo_;
+    static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
     int accesosPrevios_ = 0;
 };
-
-QTemporaryDir* ProgramaTest::plantilla_ = nullptr;
-bool ProgramaTest::construida_ = false;
-QString ProgramaTest::errorDemo_;
 
 TEST_F(ProgramaTest, SessionWritesItsAccessRowClosesItAndExitsZero)
 {

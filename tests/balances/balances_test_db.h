@@ -82,9 +82,7 @@ public:
         qputenv("TEMP", temporal.toLocal8Bit());
         qputenv("TMP", temporal.toLocal8Bit());
         platform::ClearSettingOverrides();
-        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server.caFile());
-        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
-                                     QString::number(server.implicitTlsPort()));
+        server.UseForMail();
         Configurar(exec, QStringLiteral("email_server"), QStringLiteral("Otro"));
         Configurar(exec, QStringLiteral("eMail_OtroServer"), server.host());
         Configurar(exec, QStringLiteral("email_usuario"), QString::fromLatin1(LoopbackSmtpServer::kUser));

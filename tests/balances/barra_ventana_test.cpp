@@ -8,6 +8,7 @@
 #include "commandbar/tbar_rep.h"
 #include "core/command_line.h"
 #include "support/command_bar_checks.h"
+#include "support/test_support.h"
 
 using namespace balances;
 using namespace core;
@@ -33,7 +34,7 @@ TEST_F(BarraVentanaTest, EveryItemShowsItsPictureAndItsWholeCaption)
               (QStringList{"PANTALLA", "IMPRESORA", "CONSULTAR", "COMPARTIR", "CERRAR"}));
     EXPECT_EQ(testing_support::BarFaults(*v.TBarRep1), QStringList());
     EXPECT_FALSE(
-        testing_support::SaveBarScreenshot(*v.TBarRep1, QStringLiteral("rp_saldos_clientes_bar")).isEmpty());
+        testing_support::SaveScreenshot(*v.TBarRep1, QStringLiteral("rp_saldos_clientes_bar")).isEmpty());
     v.Form_Unload();
 }
 

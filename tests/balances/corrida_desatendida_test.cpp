@@ -26,6 +26,8 @@
 #include "demo_data.h"
 #include "demo_schema.h"
 #include "platform/runtime/terminator.h"
+#include "support/demo_db_test.h"
+#include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/programa_desatendido.h"
 
@@ -33,32 +35,27 @@ namespace {
 
 using testing_support::Ejecucion;
 
-class CorridaDesatendidaTest : public ::testing::Test {
+class CorridaDesatendidaTest : public LoopbackServerTest<LoopbackSmtpServer> {
 protected:
     static void SetUpTestSuite()
     {
-        plantilla_ = new QTemporaryDir;
-        demo::DemoOptions opciones;
-        opciones.customers = 50;
-        opciones.vouchers = 750;
-        QString error;
-        construida_ = demo::BuildDemoFiles(plantilla_->filePath(QStringLiteral("DEMO.db")), opciones, &error);
-        errorDemo_ = error;
-        server_ = new LoopbackSmtpServer;
+        // One small demo company for the whole suite; each test works on a copy.
+        plantilla_ = new testing_support::DemoTemplate(testing_support::SmallDemoOptions(50, 750));
+        StartServer();
     }
     static void TearDownTestSuite()
     {
-        delete server_;
-        server_ = nullptr;
+        StopServer();
         delete plantilla_;
         plantilla_ = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(construida_) << errorDemo_.toStdString();
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
-        testing_support::PrepararCarpeta(*plantilla_, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(plantilla_->ok) << plantilla_->error.toStdString();
+        testing_support::PrepararCarpeta(plantilla_->dir, dir_, QStringLiteral(SALDOS_CLIENTES_EXE));
         if (HasFatalFailure()) return;
         QDir().mkpath(temporal());
         recibidosAntes_ = server_->receivedCount();
@@ -146,19 +143,11 @@ protected:
     }
     QList<QJsonObject> recibidos() const { return server_->messages().mid(recibidosAntes_); }
 
-    static QTemporaryDir* plantilla_;
-    static bool construida_;
-    static QString errorDemo_;
-    static LoopbackSmtpServer* server_;
+    static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
     int recibidosAntes_ = 0;
     QString logAntes_;
 };
-
-QTemporaryDir* CorridaDesatendidaTest::plantilla_ = nullptr;
-bool CorridaDesatendidaTest::construida_ = false;
-QString CorridaDesatendidaTest::errorDemo_;
-LoopbackSmtpServer* CorridaDesatendidaTest::server_ = nullptr;
 
 TEST_F(CorridaDesatendidaTest, EveryCheckedCustomerGetsItsLetterAndTheRunExitsZero)
 {

@@ -27,6 +27,7 @@
 #include "demo_schema.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
@@ -39,7 +40,7 @@ using namespace balances;
 
 namespace {
 
-class CorridaEnvioTest : public testing_support::SharedDemoDbTest {
+class CorridaEnvioTest : public LoopbackServerTest<LoopbackSmtpServer, testing_support::SharedDemoDbTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -48,21 +49,19 @@ protected:
         o.vouchers = 500;
         o.baseDate = QDate(2025, 6, 30);
         BuildSuiteDemo(o);
-        server_ = new LoopbackSmtpServer;
+        StartServer();
     }
     static void TearDownTestSuite()
     {
-        delete server_;
-        server_ = nullptr;
+        StopServer();
         SharedDemoDbTest::TearDownTestSuite();
     }
     void BeforeOpen() override { ResetModoEnvioForTests(); }
 
     void SetUp() override
     {
-        SharedDemoDbTest::SetUp();
+        LoopbackServerTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
         gParametroAdicional = QStringLiteral("1");
         entorno_.Preparar(dir_, *server_, [this](const QString& sql) { exec(sql); });
         platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"),
@@ -118,7 +117,6 @@ protected:
         return lista.split(QLatin1Char(';'));
     }
 
-    static inline LoopbackSmtpServer* server_ = nullptr;
     balances_test::EntornoCorrida entorno_;
     int recibidosAntes_ = 0;
     qsizetype loginsAntes_ = 0;

@@ -31,6 +31,7 @@
 #include "platform/report/impresion_qt.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/recording_impresion.h"
 #include "support/test_support.h"
@@ -44,28 +45,27 @@ using namespace balances;
 
 namespace {
 
-class CorridaVentanaTest : public balances_test::DemoDbTest {
+class CorridaVentanaTest : public LoopbackServerTest<LoopbackSmtpServer, balances_test::DemoDbTest> {
 protected:
     static void SetUpTestSuite()
     {
         DemoDbTest::SetUpTestSuite();
-        server_ = new LoopbackSmtpServer;
+        StartServer();
     }
     static void TearDownTestSuite()
     {
-        delete server_;
-        server_ = nullptr;
+        StopServer();
         DemoDbTest::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        DemoDbTest::SetUp();
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         // A window unloaded by an earlier test asked the (not running) main loop to end, which
         // would end every modal loop at once: one turn of the main loop clears that.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
         gFrmEnviar.Release();
         entorno_.Preparar(dir_, *server_, [this](const QString& sql) { exec(sql); });
         temporal_ = entorno_.temporal;
@@ -153,7 +153,6 @@ protected:
         QString adjunto;
     };
 
-    static LoopbackSmtpServer* server_;
     balances_test::EntornoCorrida entorno_;
     testing_support::ProgramFolderScope& programa_ = entorno_.programa;
     QString temporal_;
@@ -165,8 +164,6 @@ protected:
     QDialog* ultimo_ = nullptr;
     std::vector<Forma> formas_;
 };
-
-LoopbackSmtpServer* CorridaVentanaTest::server_ = nullptr;
 
 QString Pregunta()
 {
@@ -217,7 +214,7 @@ TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun
     // The message form as the user sees it, saved for a person to look at.
     guion({[](FrmEnviar& f) {
                QApplication::processEvents();
-               f.Ventana()->grab().save(QDir::temp().filePath(QStringLiteral("balances_letter_message.png")));
+               testing_support::SaveScreenshot(*f.Ventana(), QStringLiteral("balances_letter_message"));
                f.cmdSend()->click();
            },
            [](FrmEnviar& f) { f.cmdExit()->click(); }});
@@ -225,7 +222,7 @@ TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun
     v.TBarRep1_ItemClick(tag);
     v.show();
     QApplication::processEvents();
-    v.grab().save(QDir::temp().filePath(QStringLiteral("balances_letter_run.png")));
+    testing_support::SaveScreenshot(v, QStringLiteral("balances_letter_run"));
 
     ASSERT_EQ(formas_.size(), 2u);  // the third customer is never reached
     EXPECT_TRUE(formas_[0].mostrarAntes);

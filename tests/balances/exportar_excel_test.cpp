@@ -17,6 +17,7 @@
 #include "balances/modelo_clientes.h"
 #include "balances_test_db.h"
 #include "core/enlace_formularios.h"
+#include "support/cartel_grabado.h"
 
 using namespace balances;
 using namespace core;
@@ -180,20 +181,7 @@ void EsperarAncho(const Libro& l, int columna, double caracteres)
     ADD_FAILURE() << "no width for column " << columna;
 }
 
-class CartelGrabado : public EnlaceFormularios {
-public:
-    void cartelInicio(const QString& titulo, int permiteCancelar) override
-    {
-        log << QStringLiteral("inicio:") + titulo + QLatin1Char(':') + QString::number(permiteCancelar);
-    }
-    bool cartelMostrar(const QVariant& l1, const QVariant& l2, const QVariant& l3) override
-    {
-        log << l1.toString() + QLatin1Char('/') + l2.toString() + QLatin1Char('/') + l3.toString();
-        return false;
-    }
-    void cartelCerrar() override { log << QStringLiteral("cerrar"); }
-    QStringList log;
-};
+using testing_support::CartelGrabado;
 
 // The list's sixteen columns at their default widths (1440 twips where the list gives none).
 std::vector<ColumnaLista> ColumnasDeLaLista()

@@ -299,10 +299,11 @@ TEST_F(FrmTareaTest, Screenshot)
     f->OptSemanal->click();
     f->show();
     QApplication::processEvents();
-    EXPECT_TRUE(f->grab().save(QDir::temp().filePath(QStringLiteral("tarea_programada_general.png"))));
+    EXPECT_FALSE(testing_support::SaveScreenshot(*f, QStringLiteral("tarea_programada_general")).isEmpty());
     f->SSTab1->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_TRUE(f->grab().save(QDir::temp().filePath(QStringLiteral("tarea_programada_excepciones.png"))));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*f, QStringLiteral("tarea_programada_excepciones")).isEmpty());
 }
 
 }  // namespace

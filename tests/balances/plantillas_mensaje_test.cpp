@@ -164,8 +164,9 @@ TEST_F(OpcionesDbTest, FreshDatabaseLoadsBlanksAndFirstSaveWritesTheKeys)
         "EMAIL_SOLOMENSAJE|NO|<null>;NOTIFICACIONDOC||<null>;RP_CARTACTACTE_PERSONALIZADO||<null>");
 }
 
-// Saving the options is one transaction: one commit (one disk sync) for all of their rows.
-TEST_F(OpcionesDbTest, SavingTheOptionsCommitsOnce)
+// Saving the options is one transaction: one commit (one disk sync) for all of their rows, and
+// none when no row would change (the unattended run saves them unchanged at every start).
+TEST_F(OpcionesDbTest, SavingTheOptionsCommitsOnceAndOnlyWhatChanged)
 {
     sqlite3* h = sqlite_ext::NativeHandle(gDB->Cnn().database());
     ASSERT_NE(h, nullptr);
@@ -182,10 +183,25 @@ TEST_F(OpcionesDbTest, SavingTheOptionsCommitsOnce)
     o.mensaje[0] = QString();  // an emptied body takes a statement of its own
     o.encabezado = QString(200, QLatin1Char('E'));
     GrabarOpcionesMensaje(o);
-    GrabarOpcionesMensaje(o);  // the second save updates the rows the first inserted
+    EXPECT_EQ(commits, 1);
+    GrabarOpcionesMensaje(o);  // nothing changed: nothing written
+    GrabarOpcionesMensaje(CargarOpcionesMensaje());
+    EXPECT_EQ(commits, 1);
+    exec("CREATE TABLE escritas (clave TEXT)");
+    exec(
+        "CREATE TRIGGER t_upd AFTER UPDATE ON TA_CONFIGURACION BEGIN INSERT INTO escritas VALUES "
+        "(NEW.CLAVE); END");
+    commits = 0;
+    o.asunto[1] = QStringLiteral("Recordatorio");
+    o.encabezado = QString(200, QLatin1Char('F'));
+    GrabarOpcionesMensaje(o);
     sqlite3_commit_hook(h, nullptr, nullptr);
-    EXPECT_EQ(commits, 2);
-    EXPECT_EQ(CargarOpcionesMensaje().asunto[0], QStringLiteral("Saldo pendiente"));
+    EXPECT_EQ(commits, 1);
+    EXPECT_ROWS("SELECT clave FROM escritas ORDER BY clave", "EMAIL_ASUNTO2;EMAIL_ENCABEZADO");
+    const OpcionesMensaje l = CargarOpcionesMensaje();
+    EXPECT_EQ(l.asunto[0], QStringLiteral("Saldo pendiente"));
+    EXPECT_EQ(l.asunto[1], QStringLiteral("Recordatorio"));
+    EXPECT_EQ(l.encabezado, o.encabezado);
 }
 
 TEST_F(OpcionesDbTest, SaveAndLoadRoundTripWithLongHeader)

@@ -295,14 +295,13 @@ TEST_F(VentanaTest, ScreenshotOfTheLoadedList)
     v.CmdCargar->click();
     ASSERT_GT(v.modelo->rowCount(), 100);
     QApplication::processEvents();
-    const QString archivo = QDir::temp().filePath(QStringLiteral("balances_window.png"));
-    EXPECT_TRUE(v.grab().save(archivo));
+    EXPECT_FALSE(testing_support::SaveScreenshot(v, QStringLiteral("balances_window")).isEmpty());
     v.SSTab1->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_TRUE(v.grab().save(QDir::temp().filePath(QStringLiteral("balances_templates.png"))));
+    EXPECT_FALSE(testing_support::SaveScreenshot(v, QStringLiteral("balances_templates")).isEmpty());
     v.SSTab1->setCurrentIndex(2);
     QApplication::processEvents();
-    EXPECT_TRUE(v.grab().save(QDir::temp().filePath(QStringLiteral("balances_notifications.png"))));
+    EXPECT_FALSE(testing_support::SaveScreenshot(v, QStringLiteral("balances_notifications")).isEmpty());
     v.Form_Unload();
 }
 

@@ -25,6 +25,8 @@
 #include "demo_data.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
+#include "support/demo_db_test.h"
+#include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/test_support.h"
 
@@ -35,31 +37,13 @@ using namespace vb;
 
 namespace {
 
-class TareaCorridaTest : public ::testing::Test {
+class TareaCorridaTest : public LoopbackServerTest<LoopbackSmtpServer, testing_support::SmallDemoDbTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackSmtpServer; }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
+    demo::DemoOptions Options() const override { return testing_support::SmallDemoOptions(20, 300); }
     void SetUp() override
     {
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
-        core_test::ResetCoreGlobals();
-        boxes_ = testing_support::ScriptBoxes();
-        InstalarEnlacesBaseDeDatos();
-        base_ = dir_.filePath(QStringLiteral("DEMO.db"));
-        demo::DemoOptions o;
-        o.customers = 20;
-        o.vouchers = 300;
-        QString error;
-        ASSERT_TRUE(demo::BuildDemoFiles(base_, o, &error)) << error.toStdString();
-        gDB->gDBName = QStringLiteral("DEMO");
-        gDB->OpenServerADODB(false, ado::adUseClient,
-                             core_test::ConnectionText(base_, QStringLiteral("DEMO")), false, false);
-        ASSERT_TRUE(gDB->gOpenFlag);
-
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         programa_ = dir_.filePath(QStringLiteral("programa"));
         QDir().mkpath(programa_);
         const QString carta = QFileInfo(QStringLiteral(SALDOS_CLIENTES_EXE)).absolutePath() +
@@ -103,8 +87,8 @@ protected:
         qunsetenv("XDG_CONFIG_HOME");
         platform::ClearSettingOverrides();
         platform::SetProgramFolder(QString());
-        core_test::ResetCoreGlobals();
         ResetModoEnvioForTests();
+        LoopbackServerTest::TearDown();
     }
 
     balances::DatosTarea datos() const
@@ -112,7 +96,7 @@ protected:
         balances::DatosTarea d;
         d.nombre = QStringLiteral("cartas");
         d.proceso = QStringLiteral(SALDOS_CLIENTES_EXE);
-        d.parametros = balances::LineaComandoTarea(QStringLiteral("sqlite:") + base_, QStringLiteral("DEMO"));
+        d.parametros = balances::LineaComandoTarea(QStringLiteral("sqlite:") + file_, QStringLiteral("DEMO"));
         d.hora = QStringLiteral("03:00");
         d.fechaInicial = QStringLiteral("01/01/2020");
         return d;
@@ -171,15 +155,9 @@ protected:
         return m;
     }
 
-    static LoopbackSmtpServer* server_;
-    QTemporaryDir dir_;
-    QString base_;
     QString programa_;
     QString script_;
-    std::shared_ptr<platform::ScriptedAnswerer> boxes_;
 };
-
-LoopbackSmtpServer* TareaCorridaTest::server_ = nullptr;
 
 TEST_F(TareaCorridaTest, TheEntryRunsUnattendedWithTheSecretAndHonoursTheExceptions)
 {

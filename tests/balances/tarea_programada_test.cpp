@@ -369,8 +369,13 @@ TEST(TareaBloqueo, OnlyThisProgramOfThisUserIsStopped)
     otro.kill();
     otro.waitForFinished();
 
-    // This process records itself and is never its own victim.
+    // This process records itself, replacing the lock whole, and is never its own victim.
     ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("copia.pid")});
     EXPECT_FALSE(balances::DetenerCopiaEnEjecucion());
     platform::ClearSettingOverrides();
 }

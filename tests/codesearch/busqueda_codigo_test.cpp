@@ -13,6 +13,7 @@
 #include "codesearch_test_db.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "support/test_support.h"
 
 using namespace codesearch;
 using namespace db;
@@ -184,7 +185,7 @@ TEST_F(BusquedaCodigoTest, ADateFieldOpensTheCalendarAndThePickedDateLandsInTheF
     EXPECT_EQ(caja_->OptDia(5)->text(), QStringLiteral("1"));
     EXPECT_TRUE(caja_->OptDia(19)->isChecked());
     EXPECT_EQ(caja_->width(), vb::TwipsToPixels(2775));
-    EXPECT_TRUE(form_->grab().save(QStringLiteral("/tmp/codesearch_calendar.png")));
+    EXPECT_FALSE(testing_support::SaveScreenshot(*form_, QStringLiteral("codesearch_calendar")).isEmpty());
     QTest::mouseDClick(caja_->OptDia(24), Qt::LeftButton);
     EXPECT_EQ(fecha_->text(), QStringLiteral("20/03/2024"));
     EXPECT_FALSE(caja_->isVisible());
@@ -295,8 +296,7 @@ TEST_F(BusquedaCodigoTest, TheBoxLiesOverAFieldInsideAGroupBox)
     EXPECT_EQ(caja_->pos(), campo - QPoint(0, vb::TwipsToPixels(20)));
     caja_->TxtBusqueda()->setText(QStringLiteral("clase"));
     EXPECT_EQ(caja_->LstBusqueda()->count(), 3);
-    const QString png = QStringLiteral("/tmp/codesearch_box.png");
-    EXPECT_TRUE(form_->grab().save(png));
+    EXPECT_FALSE(testing_support::SaveScreenshot(*form_, QStringLiteral("codesearch_box")).isEmpty());
 }
 
 TEST_F(BusquedaCodigoTest, IgnoredTagsAndKeysPlaceNothing)

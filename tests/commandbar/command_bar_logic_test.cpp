@@ -102,15 +102,6 @@ TEST(CommandBarCapacity, GrowthDoublesUntilSixteenBitsRunOut)
     EXPECT_EQ(GrownCapacity(19455, 19456), std::nullopt);  // at most 19,456 items
 }
 
-TEST(CommandBarUnits, ConversionsRoundHalfToEven)
-{
-    EXPECT_EQ(TwipsToPixels(7.5), 0);
-    EXPECT_EQ(TwipsToPixels(22.5), 2);
-    EXPECT_EQ(TwipsToPixels(480), 32);
-    EXPECT_EQ(TwipsToPixels(100, 0), 0);
-    EXPECT_FLOAT_EQ(PixelsToTwips(42), 630.0f);
-}
-
 namespace {
 
 BarLayoutInput Bar(bool utilNet, double w, double h, int items)

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "bar_test_helpers.h"
+#include "commandbar/command_bar_icons.h"
 #include "commandbar/tbar_rep.h"
 #include "commandbar/util_net.h"
 #include "support/test_support.h"
@@ -100,6 +104,28 @@ TEST_F(Persistence, ImageFolderFromPathSistema)
     TBarRep rep;
     rep.ReadProperties(PropertyBag());
     EXPECT_EQ(rep.ImageFolder(), "/srv/zelt/img_menu/");
+}
+
+// Every bar, a new one too (the main and voucher-report windows start theirs blank), finds its
+// pictures by one rule: a folder it was given, else the program folder's img_menu, else the
+// ones shipped beside the program.
+TEST_F(Persistence, PicturesFromTheProgramFolderBeforeTheShippedOnes)
+{
+    const QString programPictures = folder_.path() + "/img_menu/";
+    TBarRep blank;
+    blank.InitProperties();
+    EXPECT_NE(blank.ResolveImageFolder(), programPictures) << "no img_menu in the program folder yet";
+
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("img_menu"));
+    TBarRep fresh;
+    fresh.InitProperties();
+    EXPECT_EQ(fresh.ImageFolder(), "");
+    EXPECT_EQ(fresh.ResolveImageFolder(), programPictures);
+    EXPECT_EQ(ResolveImageFolderFor(QString()), programPictures);
+
+    QTemporaryDir own;
+    EXPECT_EQ(ResolveImageFolderFor(own.path()), own.path() + "/") << "a folder the bar was given wins";
+    EXPECT_EQ(ResolveImageFolderFor(own.path() + "/missing"), programPictures);
 }
 
 TEST_F(Persistence, UtilNetGapRule)

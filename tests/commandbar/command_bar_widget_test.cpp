@@ -53,13 +53,6 @@ int CountColour(const QImage& image, const RectT& r, const QColor& colour)
     return n;
 }
 
-QString ScreenshotFolder()
-{
-    const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // Simple white icons for the report keys, so the screenshots show what a workstation sees.
 void WriteIcons(const QString& folder)
 {
@@ -223,7 +216,7 @@ TEST_F(BarPixels, Screenshots)
 {
     QTemporaryDir icons;
     WriteIcons(icons.path());
-    const QString dir = ScreenshotFolder();
+    const QString dir = testing_support::ScreenshotFolder();
     for (int style = 1; style <= 5; ++style) {
         TBarRep bar;
         bar.resize(420, 80);
@@ -317,7 +310,7 @@ TEST_F(BarPixels, HostFormDrivesTheBar)
         QCoreApplication::sendEvent(form.bar, &event);
     }
     EXPECT_EQ(form.clicks, (QStringList{"CONSULTAR", "CERRAR", "Mensaje", "CONSULTAR", "Mensaje"}));
-    EXPECT_TRUE(form.grab().save(ScreenshotFolder() + "/host_form.png"));
+    EXPECT_TRUE(!testing_support::SaveScreenshot(form, "host_form").isEmpty());
 }
 
 TEST_F(BarPixels, HandlerFailuresStayInsideTheClick)

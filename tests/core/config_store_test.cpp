@@ -187,6 +187,69 @@ TEST_F(ConfigStoreTest, WriteBatchCommitsAllOrNothing)
     EXPECT_FALSE(sinConexion.Commit());
 }
 
+// The snapshot answers "unchanged" exactly when the writer would leave the table as it is: each
+// case is checked against the real write on the same rows. Duplicate keys are left to the writer
+// whatever they hold.
+TEST_F(ConfigStoreTest, SnapshotAgreesWithTheWriterOnWhatAWriteWouldChange)
+{
+    const QString filas = QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX, PoliticaNegocio) VALUES "
+        "('DATOS', 'ASUNTO', 'Hola', 'cuerpo', 0), ('DATOS', 'SOLO', 'SI', NULL, 0), "
+        "('DATOS', 'VACIO', 'v', '', 0), ('DATOS', 'DOBLE', 'a', NULL, 0), ('OTRO', 'DOBLE', 'a', NULL, 0), "
+        "('DATOS', 'minus', 'x', NULL, 0), ('DATOS', 'NULO', NULL, NULL, 0), "
+        "('OTRO', 'AJENO', 'y', NULL, 0), ('DATOS', 'POLITICA', 'z', NULL, 1)");
+    struct Case {
+        const char* clave;
+        const char* valor;
+        const char* auxiliar;
+        bool auxiliarVacio;
+        bool sinCambios;
+        bool cambiaLaTabla;
+    };
+    const Case cases[] = {
+        {"asunto", " Hola ", "", false, true, false},  // key found whatever its case; value trimmed
+        {"ASUNTO", "Hola", " cuerpo ", false, true, false},
+        {"ASUNTO", "Chau", "", false, false, true},
+        {"ASUNTO", "Hola", "otro", false, false, true},
+        {"ASUNTO", "Hola", "", true, false, true},  // emptying a body that is not empty
+        {"SOLO", "SI", "", false, true, false},
+        {"SOLO", "SI", "", true, false, true},  // NULL becomes ''
+        {"VACIO", "v", "", true, true, false},
+        {"DOBLE", "a", "", false, false, false},
+        {"MINUS", "x", "", false, false, true},  // the stored key becomes capitals
+        {"NULO", "", "", false, false, true},
+        {"AJENO", "y", "", false, false, true},  // the row moves to group DATOS
+        {"POLITICA", "z", "", false, false, true},
+        {"FALTA", "", "", false, false, true},
+    };
+    const QString todo = QStringLiteral(
+        "SELECT GRUPO, CLAVE, ifnull(VALOR, '<null>'), ifnull(VALORAUX, '<null>'), PoliticaNegocio FROM "
+        "TA_CONFIGURACION ORDER BY rowid");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.clave) + " / " + c.valor + " / " + c.auxiliar);
+        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
+        exec(filas);
+        const ConfigSnapshot guardado(
+            {QStringLiteral("ASUNTO"), QStringLiteral("SOLO"), QStringLiteral("VACIO"),
+             QStringLiteral("DOBLE"), QStringLiteral("MINUS"), QStringLiteral("NULO"),
+             QStringLiteral("AJENO"), QStringLiteral("POLITICA"), QStringLiteral("FALTA")});
+        EXPECT_EQ(guardado.SinCambios(QString::fromLatin1(c.clave), QString::fromLatin1(c.valor),
+                                      QString::fromLatin1(c.auxiliar), c.auxiliarVacio),
+                  c.sinCambios);
+        const QString antes = rows(todo);
+        GrabaCfg(QString::fromLatin1(c.clave), QString::fromLatin1(c.valor), QString::fromLatin1(c.auxiliar));
+        if (c.auxiliarVacio)
+            exec(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '' WHERE CLAVE = ") +
+                 DB_Dll::SQLValue(QString::fromLatin1(c.clave).toUpper()));
+        EXPECT_EQ(rows(todo) != antes, c.cambiaLaTabla);
+    }
+    // Without a connection nothing was read: every write is needed.
+    gDB.Release();
+    EXPECT_FALSE(ConfigSnapshot({QStringLiteral("ASUNTO")})
+                     .SinCambios(QStringLiteral("ASUNTO"), QStringLiteral("Hola")));
+    EXPECT_TRUE(boxes_->asked().empty());
+}
+
 TEST_F(ConfigStoreTest, WriterDeleteFlag)
 {
     gTablaConfiguracion = QStringLiteral("ta_configuracion");

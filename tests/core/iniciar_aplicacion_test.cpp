@@ -44,10 +44,10 @@ TEST_F(InicioTest, CommandLineStartWritesOneAccessRowAndExitTimeOnce)
     EXPECT_TRUE(kFechaHora.match(c[6]).hasMatch()) << c[6].toStdString();
 
     // The banner: opened without Cancel, three lines, closed at the end.
-    EXPECT_EQ(cartel_, (QStringList{QStringLiteral("inicio:Conectando Base de Datos:0"),
-                                    QStringLiteral("mostrar:Iniciando Aplicacion|") + platform::ExeName() +
-                                        QStringLiteral("|Espere por favor"),
-                                    QStringLiteral("cerrar")}));
+    EXPECT_EQ(cartel_->log, (QStringList{QStringLiteral("inicio:Conectando Base de Datos:0"),
+                                         QStringLiteral("Iniciando Aplicacion/") + platform::ExeName() +
+                                             QStringLiteral("/Espere por favor"),
+                                         QStringLiteral("cerrar")}));
     // Connection settings, report text, print folder, lookup driver.
     EXPECT_EQ(gTimeOut, 45);
     EXPECT_EQ(gDB->Cnn().CommandTimeout, 45);
@@ -118,7 +118,7 @@ TEST_F(InicioTest, ThreeWrongPasswordsWriteThreeAuditRowsAndEndWithoutAccessRow)
               QStringLiteral("3|Intento de inicio de sesion fallido|A|JUAN"));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QStringLiteral("0"));
     EXPECT_EQ(gIdControlAcceso, 0);
-    EXPECT_EQ(cartel_.last(), QStringLiteral("cerrar"));
+    EXPECT_EQ(cartel_->log.last(), QStringLiteral("cerrar"));
 }
 
 TEST_F(InicioTest, CancelEndsTheProgramWithoutRows)
@@ -309,7 +309,7 @@ TEST_F(InicioTest, UnwritableLookupDefinitionFileEndsTheProgram)
     ASSERT_TRUE(iniciar(linea(QStringLiteral("JUAN"), QStringLiteral("Secreta1"))));
     EXPECT_EQ(terminado_, platform::ExitCode(platform::ExitStatus::StartupError));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), QStringLiteral("0"));
-    EXPECT_EQ(cartel_.last(), QStringLiteral("cerrar"));
+    EXPECT_EQ(cartel_->log.last(), QStringLiteral("cerrar"));
 }
 
 // ---- the unattended start ----

@@ -26,6 +26,7 @@
 #include "platform/runtime/terminator.h"
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
+#include "support/cartel_grabado.h"
 
 namespace core_test {
 
@@ -52,25 +53,6 @@ inline PasoDialogo Cancela()
     return p;
 }
 
-// The progress banner as a list of what the start-up asked of it.
-class CartelGrabado : public core::EnlaceFormularios {
-public:
-    explicit CartelGrabado(QStringList& registro) : registro_(registro) {}
-    void cartelInicio(const QString& t, int c) override
-    {
-        registro_ << QStringLiteral("inicio:%1:%2").arg(t).arg(c);
-    }
-    bool cartelMostrar(const QVariant& a, const QVariant& b, const QVariant& c) override
-    {
-        registro_ << QStringLiteral("mostrar:%1|%2|%3").arg(a.toString(), b.toString(), c.toString());
-        return false;
-    }
-    void cartelCerrar() override { registro_ << QStringLiteral("cerrar"); }
-
-private:
-    QStringList& registro_;
-};
-
 class InicioTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,7 +66,8 @@ protected:
         boxes_ = testing_support::ScriptBoxes();
         platform::SetTerminateHandler([this](int code) { terminado_ = code; });
         // What main installs, with the banner recorded.
-        core::SetEnlaceFormularios(std::make_shared<CartelGrabado>(cartel_));
+        cartel_ = std::make_shared<testing_support::CartelGrabado>();
+        core::SetEnlaceFormularios(cartel_);
         core::InstalarEnlacesBaseDeDatos();
         core::InstalarDialogoAcceso();
         core::SetMostrarDialogoAcceso([this](core::frmAcceso& d) {
@@ -183,7 +166,7 @@ protected:
     std::shared_ptr<platform::ScriptedAnswerer> boxes_;
     std::vector<PasoDialogo> pasos_;
     QStringList vistos_;
-    QStringList cartel_;
+    std::shared_ptr<testing_support::CartelGrabado> cartel_;
     int dialogos_ = 0;
     int terminado_ = -1;
 };

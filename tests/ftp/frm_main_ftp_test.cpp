@@ -282,11 +282,10 @@ TEST_F(FtpWindow, FoldersOpenWithADoubleClickAndFilesDownload)
     EXPECT_EQ(Prompts(*boxes).last(), QStringLiteral("El directorio carpeta fue eliminado correctamente"));
     EXPECT_FALSE(QFileInfo::exists(server.file(QStringLiteral("carpeta"))));
 
-    const QString shot = QDir::tempPath() + QStringLiteral("/ftp_window.png");
     WriteFile(server.file(QStringLiteral("Leeme.txt")), "hola");
     QDir(server.root()).mkdir(QStringLiteral("Respaldos"));
     QTest::mouseClick(window->cmdRefresh, Qt::LeftButton);
-    EXPECT_TRUE(window->grab().save(shot));
+    EXPECT_FALSE(testing_support::SaveScreenshot(*window, QStringLiteral("ftp_window")).isEmpty());
 }
 
 // A local file error of a transfer shows the suite's error box (Abort, Retry, Ignore) and leaves

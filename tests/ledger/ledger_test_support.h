@@ -10,27 +10,14 @@
 #include "core/core_test_db.h"
 #include "core/enlace_formularios.h"
 #include "ledger/genera_auxiliar_cta_cte.h"
+#include "support/cartel_grabado.h"
 
 namespace ledger_test {
 
 const QString kPuesto = QStringLiteral("PC1|JUAN");
 const QString kOtroPuesto = QStringLiteral("PC2|ANA");
 
-// The progress banner as the builder drives it.
-class CartelGrabado : public core::EnlaceFormularios {
-public:
-    void cartelInicio(const QString& titulo, int permiteCancelar) override
-    {
-        log << QStringLiteral("inicio:") + titulo + QLatin1Char(':') + QString::number(permiteCancelar);
-    }
-    bool cartelMostrar(const QVariant& l1, const QVariant& l2, const QVariant& l3) override
-    {
-        log << l1.toString() + QLatin1Char('/') + l2.toString() + QLatin1Char('/') + l3.toString();
-        return false;
-    }
-    void cartelCerrar() override { log << QStringLiteral("cerrar"); }
-    QStringList log;
-};
+using testing_support::CartelGrabado;
 
 // One call with the values the balance-letter run passes, each changeable.
 struct Llamada {

@@ -298,8 +298,8 @@ TEST_F(LookupWindowTest, CustomerLookupPicture)
 {
     auto v = Abrir(clientes_);
     QTest::keyClicks(v->CmbSearch[0]->lineEdit(), QStringLiteral("m"));
-    const QString archivo = QStringLiteral("/tmp/lookup_clientes.png");
-    ASSERT_TRUE(v->grab().save(archivo));
+    const QString archivo = testing_support::SaveScreenshot(*v, QStringLiteral("lookup_clientes"));
+    ASSERT_FALSE(archivo.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(archivo));
 }
 

@@ -14,6 +14,7 @@
 #include "messaging/adjunto_web.h"
 #include "messaging_test_support.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
@@ -172,18 +173,12 @@ TEST_F(AdjuntoWebDbTest, CrearArchivoAppendsOrStartsAnew)
 }
 
 // The whole upload against the loopback page.
-class UploadTest : public AdjuntoWebDbTest {
+class UploadTest : public LoopbackServerTest<LoopbackHttpsServer, AdjuntoWebDbTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackHttpsServer; }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        AdjuntoWebDbTest::SetUp();
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         openStatistics();
         exec(QStringLiteral(
                  "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'FTP_CODIGOCTA', "
@@ -204,12 +199,9 @@ protected:
         return l;
     }
 
-    static LoopbackHttpsServer* server_;
     QString archivo_;
     qsizetype antes_ = 0;
 };
-
-LoopbackHttpsServer* UploadTest::server_ = nullptr;
 
 TEST_F(UploadTest, PublishesTheFileAndLeavesItsLink)
 {

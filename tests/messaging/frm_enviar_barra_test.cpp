@@ -8,6 +8,7 @@
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
 #include "support/command_bar_checks.h"
+#include "support/test_support.h"
 
 using namespace commandbar;
 using namespace messaging;
@@ -38,7 +39,7 @@ TEST_F(FrmEnviarBarraTest, EveryItemShowsItsPictureAndItsWholeCaption)
     EXPECT_EQ(testing_support::ShownKeys(*bar),
               (QStringList{"ENVIAR", "CONSULTAR_50", "SALIR_50", "Email", "Whatsapp"}));
     EXPECT_EQ(testing_support::BarFaults(*bar), QStringList());
-    EXPECT_FALSE(testing_support::SaveBarScreenshot(*bar, QStringLiteral("frm_enviar_bar")).isEmpty());
+    EXPECT_FALSE(testing_support::SaveScreenshot(*bar, QStringLiteral("frm_enviar_bar")).isEmpty());
 
     // The WhatsApp method ticks the other item; the bar shows the same items, whole.
     bar->ClickItem(bar->FindItem(QStringLiteral("Whatsapp")));

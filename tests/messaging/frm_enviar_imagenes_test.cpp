@@ -24,6 +24,7 @@
 #include "messaging_test_support.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
@@ -35,18 +36,12 @@ using messaging_test::MensajeriaDbTest;
 
 namespace {
 
-class FrmEnviarImagenesTest : public MensajeriaDbTest {
+class FrmEnviarImagenesTest : public LoopbackServerTest<LoopbackHttpsServer, MensajeriaDbTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackHttpsServer; }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        MensajeriaDbTest::SetUp();
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         gFrmEnviar.Release();
         FrmEnviar::SetConsulta({});
         platform::ClearSettingOverrides();
@@ -90,11 +85,8 @@ protected:
         return form().Ventana()->findChild<QPushButton*>(QLatin1String(nombre));
     }
 
-    static LoopbackHttpsServer* server_;
     qsizetype antes_ = 0;
 };
-
-LoopbackHttpsServer* FrmEnviarImagenesTest::server_ = nullptr;
 
 TEST_F(FrmEnviarImagenesTest, PastedPictureBecomesAnUploadedThumbnailAndALinkLine)
 {

@@ -25,6 +25,7 @@
 #include "messaging_test_support.h"
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/vb_runtime.h"
+#include "support/test_support.h"
 
 using namespace commandbar;
 using namespace core;
@@ -390,11 +391,13 @@ TEST_F(FrmEnviarTest, Screenshots)
     form().setTexto(2, QStringLiteral("Estado de cuenta - Cliente SA"));
     form().txtAttach()->setText(QStringLiteral("/tmp/resumen.pdf"));
     mostrar();
-    EXPECT_TRUE(form().Ventana()->grab().save(QStringLiteral("/tmp/frm_enviar_email.png")));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*form().Ventana(), QStringLiteral("frm_enviar_email")).isEmpty());
     form().Image1_Click();
     form().txtParaWhatsapp()->setText(QStringLiteral("3415551234"));
     form().txtMensajeWhatsapp()->setPlainText(QStringLiteral("Estado de cuenta - Cliente SA"));
-    EXPECT_TRUE(form().Ventana()->grab().save(QStringLiteral("/tmp/frm_enviar_whatsapp.png")));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*form().Ventana(), QStringLiteral("frm_enviar_whatsapp")).isEmpty());
 }
 
 TEST_F(FrmEnviarTest, OutcomeRoutinesWriteTheirRows)

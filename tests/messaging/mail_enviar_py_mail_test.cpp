@@ -13,6 +13,7 @@
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
 
@@ -23,23 +24,15 @@ using messaging_test::MensajeriaDbTest;
 
 namespace {
 
-class MailEnviarTest : public MensajeriaDbTest {
+class MailEnviarTest : public LoopbackServerTest<LoopbackSmtpServer, MensajeriaDbTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackSmtpServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        MensajeriaDbTest::SetUp();
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         gFrmEnviar.Release();
         platform::ClearSettingOverrides();
-        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server_->caFile());
-        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
-                                     QString::number(server_->implicitTlsPort()));
+        server_->UseForMail();
         setConfig(QStringLiteral("email_server"), QStringLiteral("Otro"));
         setConfig(QStringLiteral("eMail_OtroServer"), server_->host());
         setConfig(QStringLiteral("email_usuario"), QString::fromLatin1(LoopbackSmtpServer::kUser));
@@ -77,11 +70,8 @@ protected:
         form().cmdSend_Click();
     }
 
-    static LoopbackSmtpServer* server_;
     QTemporaryDir dir_;
 };
-
-LoopbackSmtpServer* MailEnviarTest::server_ = nullptr;
 
 TEST_F(MailEnviarTest, LetterWithPdfArrivesAndIsLoggedOk)
 {

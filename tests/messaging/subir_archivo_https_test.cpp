@@ -12,6 +12,7 @@
 #include "loopback_https_server.h"
 #include "messaging/subir_archivo_https.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
@@ -35,17 +36,12 @@ int PuertoCerrado()
     return puerto;
 }
 
-class SubirArchivoTest : public ::testing::Test {
+class SubirArchivoTest : public LoopbackServerTest<LoopbackHttpsServer> {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackHttpsServer; }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         platform::ClearSettingOverrides();
         platform::SetSettingOverride(QStringLiteral("Upload/CaFile"), server_->caFile());
         platform::SetSettingOverride(QStringLiteral("Upload/ConnectTimeoutSeconds"), QStringLiteral("5"));
@@ -65,13 +61,10 @@ protected:
         return QStringLiteral("https://") + server_->host() + ruta;
     }
 
-    static LoopbackHttpsServer* server_;
     QTemporaryDir dir_;
     std::shared_ptr<platform::ScriptedAnswerer> boxes_;
     qsizetype antes_ = 0;
 };
-
-LoopbackHttpsServer* SubirArchivoTest::server_ = nullptr;
 
 TEST(URLEncodeTest, Table)
 {

@@ -4,8 +4,6 @@
 // loses the end of its caption, and keep a screenshot of the bar to look at. (Header only: the
 // test programs that include it link the command bar through their window's library.)
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
@@ -43,17 +41,6 @@ inline QStringList BarFaults(const commandbar::CommandBar& bar)
                           bar.CaptionFace();
     }
     return faults;
-}
-
-// Saves the bar as it shows into the build's screenshots folder; the file's path, empty when it
-// could not be written.
-inline QString SaveBarScreenshot(QWidget& bar, const QString& name)
-{
-    const QString folder =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../screenshots"));
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    return bar.grab().save(path) ? path : QString();
 }
 
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include "platform/runtime/settings.h"
+
 namespace {
 
 // The server's script, shared with the tools that need a mail server.
@@ -54,4 +56,10 @@ int LoopbackSmtpServer::receivedCount() const
     QFile f(dir_.path() + QStringLiteral("/count"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return f.readAll().trimmed().toInt();
+}
+
+void LoopbackSmtpServer::UseForMail() const
+{
+    platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), caFile_);
+    platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"), QString::number(implicit_));
 }

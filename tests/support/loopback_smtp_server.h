@@ -34,6 +34,9 @@ public:
     int plainPort() const { return plain_; }
     // The test authority's certificate (for the setting "Mail/CaFile").
     QString caFile() const { return caFile_; }
+    // Points the mail component at this server (setting overrides): its authority is trusted
+    // and its implicit port speaks TLS from the first byte.
+    void UseForMail() const;
 
     // The mails received so far, in order of arrival.
     QList<QJsonObject> messages() const;

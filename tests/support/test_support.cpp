@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QWidget>
 
 #include "platform/ado/ado.h"
 #include "platform/runtime/app_info.h"
@@ -53,6 +55,20 @@ QString QueryRows(ado::Connection& cnn, const QString& sql)
         rs.MoveNext();
     }
     return out.join(QLatin1Char(';'));
+}
+
+QString ScreenshotFolder()
+{
+    const QString chosen = qEnvironmentVariable("SALDOS_SCREENSHOTS");
+    const QString folder = chosen.isEmpty() ? QStringLiteral(SALDOS_SCREENSHOTS_DIR) : chosen;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString SaveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString path = ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget.grab().save(path) ? path : QString();
 }
 
 }  // namespace testing_support

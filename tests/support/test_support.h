@@ -8,11 +8,20 @@
 
 #include "platform/runtime/message_box.h"
 
+class QWidget;
+
 namespace ado {
 class Connection;
 }
 
 namespace testing_support {
+
+// The folder the tests save their screenshots in, made when missing: $SALDOS_SCREENSHOTS when set,
+// else "screenshots" in the build folder (each build its own, never a fixed /tmp path).
+QString ScreenshotFolder();
+// Saves the widget as it shows as <ScreenshotFolder>/<name>.png: the file's path, empty when it
+// could not be written.
+QString SaveScreenshot(QWidget& widget, const QString& name);
 
 // Installs a fresh scripted answerer for the scope of a test and gives it back.
 std::shared_ptr<platform::ScriptedAnswerer> ScriptBoxes(std::initializer_list<int> answers = {});

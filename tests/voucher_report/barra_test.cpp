@@ -7,6 +7,7 @@
 #include "core/command_line.h"
 #include "support/command_bar_checks.h"
 #include "support/demo_db_test.h"
+#include "support/test_support.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
 
 using namespace core;
@@ -34,7 +35,7 @@ TEST_F(BarraTest, EveryItemShowsItsPictureAndItsWholeCaption)
               (QStringList{"PANTALLA", "IMPRESORA", "CONSULTAR", "COMPARTIR", "CERRAR"}));
     EXPECT_EQ(testing_support::BarFaults(*v.TBarRep1), QStringList());
     EXPECT_FALSE(
-        testing_support::SaveBarScreenshot(*v.TBarRep1, QStringLiteral("rp_presupuestos_bar")).isEmpty());
+        testing_support::SaveScreenshot(*v.TBarRep1, QStringLiteral("rp_presupuestos_bar")).isEmpty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/command_line.h"
 #include "core/iniciar_aplicacion.h"
 #include "platform/report/impresion_qt.h"
+#include "platform/runtime/program_locale.h"
 #include "platform/suite/impresion.h"
 #include "support/demo_db_test.h"
 #include "support/test_support.h"
@@ -182,6 +183,89 @@ TEST_F(ImprimirTest, SummaryListsTheChosenVouchersOnce)
     EXPECT_TRUE(textos.contains(QStringLiteral("Comprobantes: ") + esperadas))
         << textos.join(u'|').toStdString();
     EXPECT_TRUE(r.plan.Formula.contains(QStringLiteral("{v_mv_cpteinsumos.idarticulo}")));
+}
+
+// The sort field the user chose groups the detail ("Grupo") and, with "Agrupar", the summary
+// ("Encabezado"): a heading and the subtotals for each value, the values in order.
+TEST_F(ImprimirTest, GroupedByTheChosenSortField)
+{
+    const QLocale locale = platform::ProgramLocale();
+    const QString ordenes = QStringLiteral("FROM MV_CPTE c WHERE c.TC = 'OT' AND c.Anulada = 0");
+
+    // The detail by date: each day of the orders once, with the total of its orders' articles.
+    PedidoImpresion detalle = Pedido(QStringLiteral("OT"), kDetallado);
+    detalle.valores.orden = 0;
+    ImprimirSeleccion(detalle, rutinas_);
+    ASSERT_EQ(vistas_.size(), 1u);
+    QStringList textos = Textos(*vistas_.back());
+    const QStringList dias = rows(QStringLiteral("SELECT DISTINCT strftime('%d/%m/%Y', c.FECHA) ") + ordenes +
+                                  QStringLiteral(" ORDER BY date(c.FECHA)"))
+                                 .split(u';', Qt::SkipEmptyParts);
+    ASSERT_GT(dias.size(), 1);
+    QStringList totales;
+    for (const QString& t : textos)
+        if (t.startsWith(QStringLiteral("Total de los artículos de "))) totales << t.mid(26);
+    EXPECT_EQ(totales, dias) << textos.join(u'|').toStdString();
+    for (const QString& dia : dias) {
+        const QString total = rows(QStringLiteral("SELECT SUM(i.TOTAL) FROM MV_CPTE c JOIN MV_CPTEINSUMOS i "
+                                                  "ON i.TC = c.TC AND i.IDCOMPROBANTE = "
+                                                  "c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO "
+                                                  "WHERE c.TC = 'OT' AND c.Anulada = 0 AND "
+                                                  "strftime('%d/%m/%Y', c.FECHA) = '") +
+                                   dia + u'\'');
+        SCOPED_TRACE(dia.toStdString());
+        const int at = int(textos.indexOf(QStringLiteral("Total de los artículos de ") + dia));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(textos.value(at + 1), locale.toString(total.toDouble(), 'f', 2));
+    }
+    // By number each order is its own group: no heading of the sort field.
+    detalle.valores.orden = 1;
+    ImprimirSeleccion(detalle, rutinas_);
+    ASSERT_EQ(vistas_.size(), 2u);
+    EXPECT_FALSE(Textos(*vistas_.back()).join(u'|').contains(QStringLiteral("Total de los artículos")));
+    // The order notes' detail (one line per note) likewise: a count per day, none by number.
+    for (int orden : {0, 1}) {
+        PedidoImpresion notas = Pedido(QStringLiteral("NP"), kDetallado);
+        notas.valores.orden = orden;
+        ImprimirSeleccion(notas, rutinas_);
+        const qsizetype cuentas = Textos(*vistas_.back()).filter(QStringLiteral("Comprobantes: ")).size();
+        if (orden == 0)
+            EXPECT_GT(cuentas, 2);
+        else
+            EXPECT_EQ(cuentas, 1);  // the list's own
+    }
+
+    // The summary by account with "Agrupar": each account's heading above its orders, and its count
+    // and total; without it, one list. Two orders of one account make one group.
+    exec(QStringLiteral(
+        "UPDATE MV_CPTE SET CUENTA = '130100001' WHERE TC = 'OT' AND IDCOMPROBANTE = '000100000002X'"));
+    PedidoImpresion resumen = Pedido(QStringLiteral("OT"), kResumido);
+    resumen.valores.orden = 2;
+    resumen.estado.agrupar = true;
+    ImprimirSeleccion(resumen, rutinas_);
+    ASSERT_EQ(vistas_.size(), 5u);
+    textos = Textos(*vistas_.back());
+    const QStringList esperados =
+        rows(QStringLiteral("SELECT COUNT(*) || ' ' || printf('%.2f', SUM(c.IMPORTE)) ") + ordenes +
+             QStringLiteral(" GROUP BY c.CUENTA ORDER BY c.CUENTA"))
+            .split(u';', Qt::SkipEmptyParts);
+    ASSERT_GT(esperados.size(), 1);
+    EXPECT_TRUE(esperados.contains(QStringLiteral("2 2125.00")));
+    QStringList pies;
+    for (int i = 0; i < textos.size(); ++i)
+        if (textos[i].startsWith(QStringLiteral("Comprobantes: ")))
+            pies << textos[i].mid(14) + u' ' + QString::number(locale.toDouble(textos.value(i + 1)), 'f', 2);
+    ASSERT_FALSE(pies.isEmpty());
+    pies.removeLast();  // the list's own footer
+    EXPECT_EQ(pies, esperados) << textos.join(u'|').toStdString();
+    const QString todo = textos.join(u'|');
+    for (const QString& cuenta : rows(QStringLiteral("SELECT DISTINCT c.CUENTA ") + ordenes +
+                                      QStringLiteral(" AND c.CUENTA IS NOT NULL"))
+                                     .split(u';', Qt::SkipEmptyParts))
+        EXPECT_TRUE(todo.contains(u'|' + cuenta + QStringLiteral("|0001-"))) << cuenta.toStdString();
+    resumen.estado.agrupar = false;
+    ImprimirSeleccion(resumen, rutinas_);
+    EXPECT_EQ(Textos(*vistas_.back()).filter(QStringLiteral("Comprobantes: ")).size(), 1);
 }
 
 TEST_F(ImprimirTest, GapReportPrintsOnlyThisWorkstationsRows)

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -83,6 +85,29 @@ protected:
         return v;
     }
 
+    // "Mensaje" on the window: the text of the PDF the message form was given, a copy of which is
+    // kept in the temporary folder's "rp_presupuestos" under `copia`.
+    QString PdfDelMensaje(Rp_Presupuestos& v, const QString& copia)
+    {
+        QString adjunto;
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (!gFrmEnviar.exists() || !gFrmEnviar->Cargado() || !gFrmEnviar->Ventana()->isVisible()) return;
+            espera.stop();
+            adjunto = gFrmEnviar->txtAttach()->text();
+            gFrmEnviar->Ventana()->close();
+        });
+        espera.start(20);
+        v.TBarRep1_ItemClick(QStringLiteral("Mensaje"));
+        const QString carpeta = QDir::tempPath() + QStringLiteral("/rp_presupuestos");
+        QDir().mkpath(carpeta);
+        QFile::remove(carpeta + u'/' + copia);
+        QFile::copy(adjunto, carpeta + u'/' + copia);
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), adjunto, QStringLiteral("-")});
+        return texto.waitForFinished(30000) ? QString::fromUtf8(texto.readAllStandardOutput()) : QString();
+    }
+
     testing_support::ProgramFolderScope programa_;
 };
 
@@ -99,9 +124,9 @@ TEST_F(ImpresionVentanaTest, ScreenOpensThePreviewOfTheChosenReport)
     ASSERT_NE(vista, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(vista));
     EXPECT_EQ(vista->windowTitle(), QStringLiteral("Control de huecos"));
-    const QString carpeta = QDir::tempPath() + QStringLiteral("/rp_presupuestos");
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(vista->grab().save(carpeta + QStringLiteral("/vista_previa_huecos.png")));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*vista, QStringLiteral("rp_presupuestos_vista_previa_huecos"))
+            .isEmpty());
     vista->close();
 
     // The summary of work orders goes through the window's report control, maximized.
@@ -113,7 +138,8 @@ TEST_F(ImpresionVentanaTest, ScreenOpensThePreviewOfTheChosenReport)
     ASSERT_NE(vista, nullptr);
     EXPECT_TRUE(vista->isMaximized());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(vista));
-    EXPECT_TRUE(vista->grab().save(carpeta + QStringLiteral("/vista_previa_ot.png")));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*vista, QStringLiteral("rp_presupuestos_vista_previa_ot")).isEmpty());
 }
 
 TEST_F(ImpresionVentanaTest, MessageGetsThePrintedListAsAPdf)
@@ -155,6 +181,36 @@ TEST_F(ImpresionVentanaTest, MessageGetsThePrintedListAsAPdf)
         rows(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = 'PR' AND Anticipo = 1 LIMIT 1"));
     EXPECT_FALSE(pdf.contains(anticipo.left(4) + u'-' + anticipo.mid(4, 8) + u' ')) << anticipo.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("Comprobantes: ")));
+}
+
+// "Agrupar" groups the summary by the chosen sort field; the detail groups by it on its own.
+TEST_F(ImpresionVentanaTest, ListsGroupedByTheChosenField)
+{
+    auto v = Abrir(QStringLiteral("OT"));
+    v->OptOrden[2]->setChecked(true);
+    v->ChkAgrupar->setChecked(true);
+    QString pdf = PdfDelMensaje(*v, QStringLiteral("resumen_por_cuenta.pdf"));
+    ASSERT_TRUE(v->UltimaImpresion().impreso);
+    EXPECT_EQ(v->UltimaImpresion().plan.formulas.value(3), QStringLiteral("Encabezado = {V_MV_Cpte.Cuenta}"));
+    const QStringList cuentas = rows(QStringLiteral("SELECT DISTINCT CUENTA FROM MV_CPTE WHERE TC = 'OT' AND "
+                                                    "Anulada = 0 AND CUENTA IS NOT NULL ORDER BY CUENTA"))
+                                    .split(u';', Qt::SkipEmptyParts);
+    ASSERT_FALSE(cuentas.isEmpty());
+    // Each account's heading on a line of its own, and a count for each group and the list.
+    for (const QString& cuenta : cuentas)
+        EXPECT_TRUE(
+            pdf.contains(QRegularExpression(QStringLiteral("\n\\s*") + cuenta + QStringLiteral("\\s*\n"))))
+            << cuenta.toStdString() << pdf.toStdString();
+    EXPECT_GE(pdf.count(QStringLiteral("Comprobantes: ")), cuentas.size() + 1) << pdf.toStdString();
+
+    v->OptTipo[kDetallado]->setChecked(true);
+    v->OptOrden[0]->setChecked(true);
+    pdf = PdfDelMensaje(*v, QStringLiteral("detalle_por_fecha.pdf"));
+    ASSERT_TRUE(v->UltimaImpresion().impreso);
+    const QString dia =
+        rows(QStringLiteral("SELECT strftime('%d/%m/%Y', MIN(FECHA)) FROM MV_CPTE WHERE TC = 'OT' "
+                            "AND Anulada = 0"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Total de los artículos de ") + dia)) << pdf.toStdString();
 }
 
 }  // namespace

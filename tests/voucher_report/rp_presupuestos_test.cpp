@@ -166,8 +166,6 @@ TEST_F(VentanaTest, EveryModeCaptionsAndVisibleControls)
         {"", "Reporte de Presupuestos", "Nº de Comprobante", "&Finalizados", {}, {}},
         {"XX", "Reporte de Presupuestos", "Nº de Comprobante", "&Finalizados", {}, {}},
     };
-    const QString carpeta = QDir::tempPath() + QStringLiteral("/rp_presupuestos");
-    QDir().mkpath(carpeta);
     for (const CasoModo& c : casos) {
         SCOPED_TRACE(c.modo);
         auto v = Abrir(QString::fromUtf8(c.modo));
@@ -188,8 +186,9 @@ TEST_F(VentanaTest, EveryModeCaptionsAndVisibleControls)
         EXPECT_EQ(v->size(), QSize(687, 490));
         if (QString::fromUtf8(c.modo).trimmed().size() >= 2) {
             ASSERT_TRUE(Activa(v.get()));
-            EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/") + QString::fromUtf8(c.modo).trimmed() +
-                                       QStringLiteral(".png")));
+            EXPECT_FALSE(testing_support::SaveScreenshot(
+                             *v, QStringLiteral("rp_presupuestos_") + QString::fromUtf8(c.modo).trimmed())
+                             .isEmpty());
         }
     }
 }

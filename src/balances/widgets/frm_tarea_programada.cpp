@@ -29,6 +29,7 @@
 #include "lookup/lib_cls_cons3.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/widgets/widget_builder.h"
 
 namespace balances {
 
@@ -39,13 +40,6 @@ const QString kAtencion = QStringLiteral("ATENCION");
 QColor ColorVb(qint32 color)
 {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-QLabel* Etiqueta(const QString& texto, QWidget* parent)
-{
-    auto* l = new QLabel(texto, parent);
-    l->setWordWrap(true);
-    return l;
 }
 
 void PonerColores(QLineEdit* box, const QColor& fondo, const QColor& letra)
@@ -100,15 +94,23 @@ QWidget* FrmTareaProgramada::ArmarGeneral()
     nombre->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_-]*")), nombre));
     int fila = 0;
-    g->addWidget(Etiqueta(QStringLiteral("Nombre de la Tarea programada"), general), fila, 0);
+    g->addWidget(platform::Build<QLabel>(
+                     general, {.text = QStringLiteral("Nombre de la Tarea programada"), .wordWrap = true}),
+                 fila, 0);
     g->addWidget(nombre, fila++, 1, 1, 3);
-    g->addWidget(Etiqueta(QStringLiteral("Proceso a ejecutar"), general), fila, 0);
+    g->addWidget(
+        platform::Build<QLabel>(general, {.text = QStringLiteral("Proceso a ejecutar"), .wordWrap = true}),
+        fila, 0);
     g->addWidget(proceso, fila++, 1, 1, 3);
-    g->addWidget(Etiqueta(QStringLiteral("Parametros"), general), fila, 0);
+    g->addWidget(platform::Build<QLabel>(general, {.text = QStringLiteral("Parametros"), .wordWrap = true}),
+                 fila, 0);
     g->addWidget(parametros, fila++, 1, 1, 3);
-    g->addWidget(Etiqueta(QStringLiteral("Fecha Inicial"), general), fila, 0);
+    g->addWidget(
+        platform::Build<QLabel>(general, {.text = QStringLiteral("Fecha Inicial"), .wordWrap = true}), fila,
+        0);
     g->addWidget(fecha, fila, 1);
-    g->addWidget(Etiqueta(QStringLiteral("Hora"), general), fila, 2);
+    g->addWidget(platform::Build<QLabel>(general, {.text = QStringLiteral("Hora"), .wordWrap = true}), fila,
+                 2);
     g->addWidget(hora, fila++, 3);
 
     ArmarIntervalo(general);
@@ -117,22 +119,26 @@ QWidget* FrmTareaProgramada::ArmarGeneral()
     CmdTareas = new QPushButton(QStringLiteral("&Abrir el programador de tareas de windows"), general);
     CmdTareas->setObjectName(QStringLiteral("CmdTareas"));
     g->addWidget(CmdTareas, fila++, 0, 1, 2);
+    g->addWidget(platform::Build<QLabel>(
+                     general, {.text = QStringLiteral(
+                                   "Al pulsar Aceptar, el sistema intentará crear una tarea programada segun "
+                                   "los datos especificados"),
+                               .wordWrap = true}),
+                 fila++, 0, 1, 4);
+    g->addWidget(platform::Build<QLabel>(
+                     general, {.text = QStringLiteral(
+                                   "Recuerde que debe tener permisos de administrador sobre este equipo. En "
+                                   "algunos casos, puede que el antivirus detecte una actividad sospechosa o "
+                                   "bloquee la creacion automatica de la tarea."),
+                               .wordWrap = true}),
+                 fila++, 0, 1, 4);
     g->addWidget(
-        Etiqueta(QStringLiteral("Al pulsar Aceptar, el sistema intentará crear una tarea programada segun "
-                                "los datos especificados"),
-                 general),
-        fila++, 0, 1, 4);
-    g->addWidget(
-        Etiqueta(QStringLiteral("Recuerde que debe tener permisos de administrador sobre este equipo. En "
-                                "algunos casos, puede que el antivirus detecte una actividad sospechosa o "
-                                "bloquee la creacion automatica de la tarea."),
-                 general),
-        fila++, 0, 1, 4);
-    g->addWidget(
-        Etiqueta(QStringLiteral("En este caso, tiene dos opciones, desactive temporalmente el antivirus, o "
-                                "cree la tarea manualmente desde el programador de tareas, segun los "
-                                "parametros indicados aqui."),
-                 general),
+        platform::Build<QLabel>(
+            general, {.text = QStringLiteral(
+                          "En este caso, tiene dos opciones, desactive temporalmente el antivirus, o "
+                          "cree la tarea manualmente desde el programador de tareas, segun los "
+                          "parametros indicados aqui."),
+                      .wordWrap = true}),
         fila++, 0, 1, 4);
     g->setRowStretch(fila, 1);
     return general;
@@ -235,18 +241,22 @@ QWidget* FrmTareaProgramada::ArmarExcepciones()
     int fila = 0;
     auto* porCliente = new QGroupBox(QStringLiteral("EXCEPCIONES POR CLIENTE"), excepciones);
     auto* pc = new QVBoxLayout(porCliente);
-    pc->addWidget(
-        Etiqueta(QStringLiteral("A LOS SIGUIENTES CLIENTES NO SE LES ENVIA LA NOTIFICACION"), porCliente));
-    pc->addWidget(Etiqueta(QStringLiteral("Escribir los codigos separados por comas"), porCliente));
+    pc->addWidget(platform::Build<QLabel>(
+        porCliente, {.text = QStringLiteral("A LOS SIGUIENTES CLIENTES NO SE LES ENVIA LA NOTIFICACION"),
+                     .wordWrap = true}));
+    pc->addWidget(platform::Build<QLabel>(
+        porCliente, {.text = QStringLiteral("Escribir los codigos separados por comas"), .wordWrap = true}));
     clientes->setParent(porCliente);
     pc->addWidget(clientes);
     e->addWidget(porCliente, fila++, 0, 1, 2);
     auto* porVendedor = new QGroupBox(QStringLiteral("EXCEPCIONES POR VENDEDOR"), excepciones);
     auto* pv = new QVBoxLayout(porVendedor);
-    pv->addWidget(Etiqueta(
-        QStringLiteral("A LOS SIGUIENTES CLIENTES DE ESTOS VENDEDORES NO SE LES ENVIA LA NOTIFICACION"),
-        porVendedor));
-    pv->addWidget(Etiqueta(QStringLiteral("Escribir los codigos separados por comas"), porVendedor));
+    pv->addWidget(platform::Build<QLabel>(
+        porVendedor, {.text = QStringLiteral(
+                          "A LOS SIGUIENTES CLIENTES DE ESTOS VENDEDORES NO SE LES ENVIA LA NOTIFICACION"),
+                      .wordWrap = true}));
+    pv->addWidget(platform::Build<QLabel>(
+        porVendedor, {.text = QStringLiteral("Escribir los codigos separados por comas"), .wordWrap = true}));
     vendedores->setParent(porVendedor);
     pv->addWidget(vendedores);
     e->addWidget(porVendedor, fila++, 0, 1, 2);

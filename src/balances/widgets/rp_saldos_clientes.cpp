@@ -43,7 +43,6 @@ namespace balances {
 
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
 constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
 
 QString TextoDe(const QWidget* w)
@@ -284,7 +283,7 @@ void RP_SaldosClientes::Encolumnar()
     for (int c = 0; c < balances::kColumnas; ++c) {
         const int twips = e[size_t(c)].anchoTwips;
         // The list's default column width is an inch; a header never shows cut.
-        const int ancho = (twips > 0 ? twips : 1440) / kTwipsPorPixel;
+        const int ancho = (twips > 0 ? twips : 1440) / vb::kTwipsPerPixel;  // whole pixels, cut
         ListView1->setColumnWidth(
             c, std::max(ancho, fm.horizontalAdvance(QString::fromUtf16(e[size_t(c)].titulo)) + 16));
     }

@@ -37,7 +37,6 @@ namespace {
 
 constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
 constexpr int kAltoCuerpoTwips = 5460;
-constexpr int kTwipsPorPixel = 15;
 
 // A check box's value as the system reads it: 1 checked, 2 greyed.
 int ValorVb(const QCheckBox* caja)
@@ -177,7 +176,7 @@ std::optional<messaging::ResultadoEnvio> RP_SaldosClientes::MostrarMensajeClient
     f.archAdjunto = m.adjunto;
     f.Ventana()->setWindowTitle(m.fila.columnas[balances::kColRazonSocial]);
     if (QWidget* cuerpoBox = f.txtfields(3))
-        cuerpoBox->resize(cuerpoBox->width(), kAltoCuerpoTwips / kTwipsPorPixel);
+        cuerpoBox->resize(cuerpoBox->width(), vb::TwipsToPixels(kAltoCuerpoTwips));
     if (!m.codigo.isEmpty()) {
         const QVariant fax =
             db::gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),

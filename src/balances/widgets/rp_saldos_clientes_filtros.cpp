@@ -38,8 +38,6 @@ namespace balances {
 
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
-
 // Where the fields' text goes: a line or a multi-line box.
 QString TextoCampo(const QWidget* w)
 {
@@ -274,7 +272,7 @@ void RP_SaldosClientes::CmdExcel_Click()
     for (int c = 0; c < lista.columnCount(); ++c) {
         balances::ColumnaLista col;
         col.titulo = lista.headerData(c, Qt::Horizontal).toString();
-        col.anchoTwips = h->isSectionHidden(c) ? 0 : h->sectionSize(c) * kTwipsPorPixel;
+        col.anchoTwips = h->isSectionHidden(c) ? 0 : vb::PixelsToTwips(h->sectionSize(c));
         col.posicion = h->visualIndex(c);
         columnas.push_back(col);
     }

@@ -24,32 +24,12 @@
 #include "commandbar/tbar_rep.h"
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/widgets/widget_builder.h"
 
 namespace balances {
 
 namespace {
-
-constexpr int kTwipsPorPixel = 15;
-
-QPushButton* Boton(const QString& nombre, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(nombre);
-    return b;
-}
-
-QCheckBox* Casilla(const QString& nombre, const QString& caption, bool marcada, QWidget* parent)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(nombre);
-    c->setChecked(marcada);
-    return c;
-}
-
-QLabel* Etiqueta(const QString& caption, QWidget* parent)
-{
-    return new QLabel(caption, parent);
-}
 
 // The frame that explains the placeholders of a message.
 QGroupBox* Variables(const QString& nombre, QWidget* parent)
@@ -67,18 +47,18 @@ QGroupBox* Variables(const QString& nombre, QWidget* parent)
     };
     int r = 0;
     for (const auto& f : filas) {
-        auto* k = Etiqueta(QString::fromUtf16(f[0]), g);
+        auto* k = platform::Build<QLabel>(g, {.text = QString::fromUtf16(f[0])});
         k->setTextFormat(Qt::PlainText);
         l->addWidget(k, r, 0, Qt::AlignTop);
-        auto* v = Etiqueta(QString::fromUtf16(f[1]), g);
+        auto* v = platform::Build<QLabel>(g, {.text = QString::fromUtf16(f[1])});
         v->setWordWrap(true);
         l->addWidget(v, r++, 1, Qt::AlignTop);
     }
-    auto* nota = Etiqueta(
-        QStringLiteral("Se asigna el mensaje segun dias de vencido configurado, puede poner un mensaje "
-                       "para 30 dias, otro 60 etc... de menor a mayor, Si no informa dias, dejara el "
-                       "mensaje como predeterminado."),
-        g);
+    auto* nota = platform::Build<QLabel>(
+        g, {.text = QStringLiteral(
+                "Se asigna el mensaje segun dias de vencido configurado, puede poner un mensaje "
+                "para 30 dias, otro 60 etc... de menor a mayor, Si no informa dias, dejara el "
+                "mensaje como predeterminado.")});
     nota->setWordWrap(true);
     l->addWidget(nota, r, 0, 1, 2, Qt::AlignTop);
     l->setRowStretch(r, 1);
@@ -142,7 +122,7 @@ void RP_SaldosClientes::ConstruirControles()
     TBarRep1->setActiveBarColor(0xD4D4D4);
     TBarRep1->setImpresoraCheckable(false);
     TBarRep1->setCompartirCheckable(false);
-    TBarRep1->setFixedHeight(855 / kTwipsPorPixel);
+    TBarRep1->setFixedHeight(vb::TwipsToPixels(855));
     // The pictures of the program folder's image folder.
     TBarRep1->RefreshIcons();
     v->addWidget(TBarRep1);
@@ -160,7 +140,7 @@ void RP_SaldosClientes::ConstruirControles()
     setStatusBar(barra);
     forms::CrearPanelesBarraEstado(barra, forms::PanelesVentanaPrincipal());
 
-    resize(15945 / kTwipsPorPixel, 8625 / kTwipsPorPixel + menuBar()->sizeHint().height() + 24);
+    resize(vb::TwipsToPixels(15945), vb::TwipsToPixels(8625) + menuBar()->sizeHint().height() + 24);
 }
 
 QWidget* RP_SaldosClientes::ConstruirSeleccion()
@@ -174,12 +154,12 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
         auto* g = new QGroupBox(caption, tab);
         g->setObjectName(nombre);
         auto* l = new QGridLayout(g);
-        l->addWidget(Etiqueta(QStringLiteral("Desde"), g), 0, 0);
+        l->addWidget(platform::Build<QLabel>(g, {.text = QStringLiteral("Desde")}), 0, 0);
         // Wide enough for the longest text the field takes.
         const int ancho =
             fontMetrics().horizontalAdvance(QString(std::min(largo, 12), QLatin1Char('0'))) + 14;
         l->addWidget(NuevoCampo(i1, f1, tag, largo, false), 0, 1);
-        l->addWidget(Etiqueta(QStringLiteral("Hasta"), g), 1, 0);
+        l->addWidget(platform::Build<QLabel>(g, {.text = QStringLiteral("Hasta")}), 1, 0);
         l->addWidget(NuevoCampo(i2, f2, tag, largo, false), 1, 1);
         campos_[i1]->setMinimumWidth(ancho);
         campos_[i2]->setMinimumWidth(ancho);
@@ -193,33 +173,43 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
           QStringLiteral("VENDEDOR_Hasta"), QStringLiteral("V_TA_VENDEDORES"), 4);
 
     auto* opciones = new QGridLayout;
-    ChkCldeBja =
-        Casilla(QStringLiteral("ChkCldeBja"), QStringLiteral("Incluir Clientes dados de Baja"), false, tab);
-    ChkNoMostrarAnuladas = Casilla(QStringLiteral("ChkNoMostrarAnuladas"),
-                                   QStringLiteral("No mostrar comprobantes anulados"), true, tab);
-    ChkRemitosPendientes = Casilla(QStringLiteral("ChkRemitosPendientes"),
-                                   QStringLiteral("Incluir Remitos Pendientes de Facturar"), false, tab);
-    ChkImputacion =
-        Casilla(QStringLiteral("ChkImputacion"), QString::fromUtf8("Ver imputación de Cobranzas"), true, tab);
-    ChkDetalle =
-        Casilla(QStringLiteral("ChkDetalle"), QStringLiteral("Ver Detalle del Comprobante"), true, tab);
+    ChkCldeBja = platform::Build<QCheckBox>(tab, {.name = QStringLiteral("ChkCldeBja"),
+                                                  .text = QStringLiteral("Incluir Clientes dados de Baja")});
+    ChkNoMostrarAnuladas =
+        platform::Build<QCheckBox>(tab, {.name = QStringLiteral("ChkNoMostrarAnuladas"),
+                                         .text = QStringLiteral("No mostrar comprobantes anulados"),
+                                         .checked = true});
+    ChkRemitosPendientes =
+        platform::Build<QCheckBox>(tab, {.name = QStringLiteral("ChkRemitosPendientes"),
+                                         .text = QStringLiteral("Incluir Remitos Pendientes de Facturar")});
+    ChkImputacion = platform::Build<QCheckBox>(tab, {.name = QStringLiteral("ChkImputacion"),
+                                                     .text = QString::fromUtf8("Ver imputación de Cobranzas"),
+                                                     .checked = true});
+    ChkDetalle = platform::Build<QCheckBox>(tab, {.name = QStringLiteral("ChkDetalle"),
+                                                  .text = QStringLiteral("Ver Detalle del Comprobante"),
+                                                  .checked = true});
     opciones->addWidget(ChkCldeBja, 0, 0);
     opciones->addWidget(ChkNoMostrarAnuladas, 1, 0);
     opciones->addWidget(ChkRemitosPendientes, 2, 0);
     opciones->addWidget(ChkImputacion, 0, 1);
     opciones->addWidget(ChkDetalle, 1, 1);
     auto* minimo = new QHBoxLayout;
-    minimo->addWidget(Etiqueta(QStringLiteral("Excluir Clientes con un Saldo Menor a"), tab));
+    minimo->addWidget(
+        platform::Build<QLabel>(tab, {.text = QStringLiteral("Excluir Clientes con un Saldo Menor a")}));
     minimo->addWidget(NuevoCampo(4, QStringLiteral("SaldoMayorA"), QString(), 0, false));
     campos_[4]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 14);
     opciones->addLayout(minimo, 2, 1);
     filtros->addLayout(opciones);
 
     auto* botones = new QGridLayout;
-    CmdCargar = Boton(QStringLiteral("CmdCargar"), QStringLiteral("Cargar >>>"), tab);
-    CmdCancel[0] = Boton(QStringLiteral("CmdCancel"), QStringLiteral("Cancelar"), tab);
-    CmdSeleccionar = Boton(QStringLiteral("CmdSeleccionar"), QStringLiteral("SeleccionarTodos"), tab);
-    CmdDeSeleccionar = Boton(QStringLiteral("CmdDeSeleccionar"), QStringLiteral("Deseleccionar Todos"), tab);
+    CmdCargar = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdCargar"), .text = QStringLiteral("Cargar >>>")});
+    CmdCancel[0] = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdCancel"), .text = QStringLiteral("Cancelar")});
+    CmdSeleccionar = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdSeleccionar"), .text = QStringLiteral("SeleccionarTodos")});
+    CmdDeSeleccionar = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdDeSeleccionar"), .text = QStringLiteral("Deseleccionar Todos")});
     botones->addWidget(CmdCargar, 0, 0);
     botones->addWidget(CmdCancel[0], 0, 1);
     botones->addWidget(CmdSeleccionar, 1, 0);
@@ -252,11 +242,14 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
     frmmarca->setObjectName(QStringLiteral("frmmarca"));
     auto* pie = new QHBoxLayout(frmmarca);
     pie->setContentsMargins(0, 0, 0, 0);
-    CmdVerCuenta =
-        Boton(QStringLiteral("CmdVerCuenta"), QStringLiteral("Ver detalle de la cuenta"), frmmarca);
-    cmdAccesoCobranzas =
-        Boton(QStringLiteral("cmdAccesoCobranzas"), QStringLiteral("Acceso a Cobranzas"), frmmarca);
-    CmdExcel = Boton(QStringLiteral("CmdExcel"), QStringLiteral("Exportar a Excel"), frmmarca);
+    CmdVerCuenta = platform::Build<QPushButton>(
+        frmmarca,
+        {.name = QStringLiteral("CmdVerCuenta"), .text = QStringLiteral("Ver detalle de la cuenta")});
+    cmdAccesoCobranzas = platform::Build<QPushButton>(
+        frmmarca,
+        {.name = QStringLiteral("cmdAccesoCobranzas"), .text = QStringLiteral("Acceso a Cobranzas")});
+    CmdExcel = platform::Build<QPushButton>(
+        frmmarca, {.name = QStringLiteral("CmdExcel"), .text = QStringLiteral("Exportar a Excel")});
     pie->addWidget(CmdVerCuenta);
     pie->addWidget(cmdAccesoCobranzas);
     pie->addWidget(CmdExcel);
@@ -274,11 +267,11 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
         l->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000.000.000,00")) + 8);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    t->addWidget(Etiqueta(QStringLiteral("Cantidad Clientes:"), totales));
+    t->addWidget(platform::Build<QLabel>(totales, {.text = QStringLiteral("Cantidad Clientes:")}));
     t->addWidget(lblCantidadClientes);
-    t->addWidget(Etiqueta(QStringLiteral("Cantidad Cptes:"), totales));
+    t->addWidget(platform::Build<QLabel>(totales, {.text = QStringLiteral("Cantidad Cptes:")}));
     t->addWidget(lblCantidadCptes);
-    t->addWidget(Etiqueta(QStringLiteral("Total pendientes:"), totales));
+    t->addWidget(platform::Build<QLabel>(totales, {.text = QStringLiteral("Total pendientes:")}));
     t->addWidget(lblTotalPendiente);
     pie->addWidget(totales);
     v->addWidget(frmmarca);
@@ -291,16 +284,22 @@ QWidget* RP_SaldosClientes::ConstruirConfiguracion()
     auto* v = new QVBoxLayout(tab);
     auto* reporte = new QGridLayout;
     reporte->addWidget(
-        Etiqueta(QStringLiteral("Para imprimir un informe personalizado, seleccione o cree uno nuevo"), tab),
+        platform::Build<QLabel>(
+            tab,
+            {.text = QStringLiteral("Para imprimir un informe personalizado, seleccione o cree uno nuevo")}),
         0, 0, 1, 2);
     TxtReporte = new QLineEdit(tab);
     TxtReporte->setObjectName(QStringLiteral("TxtReporte"));
-    CmdBusca = Boton(QStringLiteral("CmdBusca"), QStringLiteral("Examinar"), tab);
+    CmdBusca = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdBusca"), .text = QStringLiteral("Examinar")});
     reporte->addWidget(TxtReporte, 1, 0);
     reporte->addWidget(CmdBusca, 1, 1);
     reporte->addWidget(
-        Etiqueta(QStringLiteral("Nombre y ubicacion del Reporte original : RP_CARTACTACTE"), tab), 2, 0);
-    CmdTarea = Boton(QStringLiteral("CmdTarea"), QStringLiteral("&Tarea Programada"), tab);
+        platform::Build<QLabel>(
+            tab, {.text = QStringLiteral("Nombre y ubicacion del Reporte original : RP_CARTACTACTE")}),
+        2, 0);
+    CmdTarea = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdTarea"), .text = QStringLiteral("&Tarea Programada")});
     CmdTarea->setToolTip(QStringLiteral("Generar una tarea programada"));
     reporte->addWidget(CmdTarea, 1, 2);
     reporte->setColumnStretch(0, 1);
@@ -323,21 +322,21 @@ QWidget* RP_SaldosClientes::ConstruirConfiguracion()
             ->setObjectName(n == 0 ? QStringLiteral("txtDiasHasta")
                                    : QStringLiteral("txtDiasHasta%1").arg(n + 1));
         (*umbrales[n])->setMaximumWidth(80);
-        g->addWidget(Etiqueta(QStringLiteral("Dias hasta"), p), 0, 0);
+        g->addWidget(platform::Build<QLabel>(p, {.text = QStringLiteral("Dias hasta")}), 0, 0);
         g->addWidget(*umbrales[n], 0, 1, Qt::AlignLeft);
-        g->addWidget(Etiqueta(QStringLiteral("Asunto"), p), 1, 0);
+        g->addWidget(platform::Build<QLabel>(p, {.text = QStringLiteral("Asunto")}), 1, 0);
         g->addWidget(NuevoCampo(indices[n][0], QString::fromLatin1(asuntos[n]), QString(), 254, false), 1, 1);
-        g->addWidget(Etiqueta(QStringLiteral("Mensaje"), p), 2, 0, Qt::AlignTop);
+        g->addWidget(platform::Build<QLabel>(p, {.text = QStringLiteral("Mensaje")}), 2, 0, Qt::AlignTop);
         g->addWidget(NuevoCampo(indices[n][1], QString::fromLatin1(mensajes[n]), QString(), 0, true), 2, 1);
         g->setRowStretch(2, 1);
         SSTab2->addTab(p, QString::fromLatin1(titulos[n]));
     }
     auto* adjunto = new QWidget(SSTab2);
     auto* ga = new QVBoxLayout(adjunto);
-    ga->addWidget(Etiqueta(QStringLiteral("DATOS DEL DOCUMENTO ADJUNTO "), adjunto));
-    ga->addWidget(Etiqueta(QStringLiteral("Texto Encabezado"), adjunto));
+    ga->addWidget(platform::Build<QLabel>(adjunto, {.text = QStringLiteral("DATOS DEL DOCUMENTO ADJUNTO ")}));
+    ga->addWidget(platform::Build<QLabel>(adjunto, {.text = QStringLiteral("Texto Encabezado")}));
     ga->addWidget(NuevoCampo(5, QStringLiteral("ENCABEZADO"), QString(), 0, true));
-    ga->addWidget(Etiqueta(QString::fromUtf8("Texto Pie de Página"), adjunto));
+    ga->addWidget(platform::Build<QLabel>(adjunto, {.text = QString::fromUtf8("Texto Pie de Página")}));
     ga->addWidget(NuevoCampo(6, QStringLiteral("PIEDEPAGINA"), QString(), 0, true));
     SSTab2->addTab(adjunto, QStringLiteral("&Mensaje doc Adjunto"));
     medio->addWidget(SSTab2, 3);
@@ -345,9 +344,9 @@ QWidget* RP_SaldosClientes::ConstruirConfiguracion()
     medio->addWidget(frmDetalleVariable, 2);
     v->addLayout(medio, 1);
 
-    ChkSoloMensaje =
-        Casilla(QStringLiteral("ChkSoloMensaje"),
-                QStringLiteral("ENVIAR SOLO MENSAJE DE TEXTO, NO INCLUIR DOCUMENTO ADJUNTO"), false, tab);
+    ChkSoloMensaje = platform::Build<QCheckBox>(
+        tab, {.name = QStringLiteral("ChkSoloMensaje"),
+              .text = QStringLiteral("ENVIAR SOLO MENSAJE DE TEXTO, NO INCLUIR DOCUMENTO ADJUNTO")});
     v->addWidget(ChkSoloMensaje);
     return tab;
 }
@@ -357,19 +356,22 @@ QWidget* RP_SaldosClientes::ConstruirNotificaciones()
     auto* tab = new QWidget(this);
     auto* h = new QHBoxLayout(tab);
     auto* g = new QGridLayout;
-    g->addWidget(Etiqueta(QStringLiteral("Asunto"), tab), 0, 0);
+    g->addWidget(platform::Build<QLabel>(tab, {.text = QStringLiteral("Asunto")}), 0, 0);
     g->addWidget(NuevoCampo(13, QStringLiteral("ASUNTOVARIOS"), QString(), 254, false), 0, 1, 1, 2);
-    g->addWidget(Etiqueta(QStringLiteral("Mensaje"), tab), 1, 0, Qt::AlignTop);
+    g->addWidget(platform::Build<QLabel>(tab, {.text = QStringLiteral("Mensaje")}), 1, 0, Qt::AlignTop);
     g->addWidget(NuevoCampo(10, QStringLiteral("MENSAJEVARIOS"), QString(), 0, true), 1, 1, 1, 2);
-    g->addWidget(Etiqueta(QStringLiteral("Documento a adjuntar"), tab), 2, 0);
+    g->addWidget(platform::Build<QLabel>(tab, {.text = QStringLiteral("Documento a adjuntar")}), 2, 0);
     TxtDoc = new QLineEdit(tab);
     TxtDoc->setObjectName(QStringLiteral("TxtDoc"));
-    CmdBusca2 = Boton(QStringLiteral("CmdBusca2"), QStringLiteral("Examinar"), tab);
+    CmdBusca2 = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdBusca2"), .text = QStringLiteral("Examinar")});
     g->addWidget(TxtDoc, 2, 1);
     g->addWidget(CmdBusca2, 2, 2);
     auto* b = new QHBoxLayout;
-    CmdMensaje = Boton(QStringLiteral("CmdMensaje"), QStringLiteral("Enviar Mensaje"), tab);
-    CmdCancel[1] = Boton(QStringLiteral("CmdCancel"), QStringLiteral("Cancelar"), tab);
+    CmdMensaje = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdMensaje"), .text = QStringLiteral("Enviar Mensaje")});
+    CmdCancel[1] = platform::Build<QPushButton>(
+        tab, {.name = QStringLiteral("CmdCancel"), .text = QStringLiteral("Cancelar")});
     b->addWidget(CmdMensaje);
     b->addWidget(CmdCancel[1]);
     b->addStretch(1);

@@ -14,6 +14,7 @@
 #include "forms/control_types.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/suite/utilidades_suite.h"
 
 namespace codesearch {
 
@@ -37,15 +38,6 @@ protected:
 namespace {
 
 using codesearch::CeldaDia;
-
-int Px(double twips)
-{
-    return vb::TwipsToPixels(twips);
-}
-int Tw(int pixels)
-{
-    return vb::PixelsToTwips(pixels);
-}
 
 bool EsFecha(const QString& s)
 {
@@ -82,8 +74,9 @@ QToolButton* Imagen(QWidget* parent, const char* nombre, char tipo, int left, in
     // Pictures take no focus: clicking one must not take the focus away from the box.
     b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
-    b->setGeometry(Px(left), Px(top), Px(w), Px(h));
-    b->setIconSize(QSize(Px(w), Px(h)));
+    b->setGeometry(vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(w),
+                   vb::TwipsToPixels(h));
+    b->setIconSize(QSize(vb::TwipsToPixels(w), vb::TwipsToPixels(h)));
     return b;
 }
 
@@ -103,7 +96,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
     txt_ = new QLineEdit(this);
     txt_->setObjectName(QStringLiteral("TxtBusqueda"));
-    txt_->setGeometry(0, 0, Px(3045), Px(285));
+    txt_->setGeometry(0, 0, vb::TwipsToPixels(3045), vb::TwipsToPixels(285));
     QFont fuente(QStringLiteral("Arial Rounded MT Bold"));
     fuente.setPointSizeF(8.25);
     txt_->setFont(fuente);
@@ -113,7 +106,8 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent)
     imgX_ = Imagen(this, "ImgX", 'x', 3660, 10, 195, 195);
     lst_ = new QListWidget(this);
     lst_->setObjectName(QStringLiteral("LstBusqueda"));
-    lst_->setGeometry(Px(30), Px(280), Px(3885), Px(1590));
+    lst_->setGeometry(vb::TwipsToPixels(30), vb::TwipsToPixels(280), vb::TwipsToPixels(3885),
+                      vb::TwipsToPixels(1590));
     lst_->setUniformItemSizes(true);
     ConstruirCalendario();
 
@@ -139,7 +133,7 @@ void BusquedaCodigo::ConstruirCalendario()
 {
     calendar_ = new QFrame(this);
     calendar_->setObjectName(QStringLiteral("Calendar"));
-    calendar_->setGeometry(0, Px(240), Px(2775), Px(3255));
+    calendar_->setGeometry(0, vb::TwipsToPixels(240), vb::TwipsToPixels(2775), vb::TwipsToPixels(3255));
     calendar_->setAutoFillBackground(true);
     QPalette blanco = calendar_->palette();
     blanco.setColor(QPalette::Window, Qt::white);
@@ -147,11 +141,13 @@ void BusquedaCodigo::ConstruirCalendario()
     cmbMes_ = new QComboBox(calendar_);
     cmbMes_->setObjectName(QStringLiteral("CmbMes"));
     cmbMes_->setEditable(true);
-    cmbMes_->setGeometry(Px(120), Px(240), Px(1335), Px(315));
+    cmbMes_->setGeometry(vb::TwipsToPixels(120), vb::TwipsToPixels(240), vb::TwipsToPixels(1335),
+                         vb::TwipsToPixels(315));
     cmbAno_ = new QComboBox(calendar_);
     cmbAno_->setObjectName(QStringLiteral("CmbAño"));
     cmbAno_->setEditable(true);
-    cmbAno_->setGeometry(Px(1680), Px(240), Px(975), Px(315));
+    cmbAno_->setGeometry(vb::TwipsToPixels(1680), vb::TwipsToPixels(240), vb::TwipsToPixels(975),
+                         vb::TwipsToPixels(315));
     static const char* captions[7] = {"L", "Ma", "Mi", "J", "V", "S", "D"};
     static const int lefts[7] = {600, 960, 1320, 1680, 2040, 2400, 240};
     for (int i = 0; i < 7; ++i) {
@@ -159,7 +155,8 @@ void BusquedaCodigo::ConstruirCalendario()
         lblDesc_[i]->setObjectName(QStringLiteral("LblDesc"));
         forms::SetArrayIndex(lblDesc_[i], i);
         const int ancho = qstrlen(captions[i]) == 1 ? 135 : 255;
-        lblDesc_[i]->setGeometry(Px(lefts[i]), Px(720), Px(ancho) + 2, Px(255));
+        lblDesc_[i]->setGeometry(vb::TwipsToPixels(lefts[i]), vb::TwipsToPixels(720),
+                                 vb::TwipsToPixels(ancho) + 2, vb::TwipsToPixels(255));
     }
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);
@@ -170,7 +167,8 @@ void BusquedaCodigo::ConstruirCalendario()
         c->setCheckable(true);
         c->setText(QStringLiteral("."));
         c->setFont(arial);
-        c->setGeometry(Px(120 + 360 * (i % 7)), Px(960 + 360 * (i / 7)), Px(360), Px(360));
+        c->setGeometry(vb::TwipsToPixels(120 + 360 * (i % 7)), vb::TwipsToPixels(960 + 360 * (i / 7)),
+                       vb::TwipsToPixels(360), vb::TwipsToPixels(360));
         connect(c, &QToolButton::clicked, this, [this, i] { OptDia_Click(i); });
         connect(c, &CeldaDia::dobleClic, this, [this, i] { OptDia_DblClick(i); });
         optDia_[i] = c;
@@ -222,16 +220,17 @@ void BusquedaCodigo::Disponer()
         calendar_->hide();
         lst_->show();
     }
-    const int ancho = Tw(width());
+    const int ancho = vb::PixelsToTwips(width());
     const int txtAncho = ancho - (195 + 195 + 200) - 100;
-    txt_->setGeometry(txt_->x(), txt_->y(), Px(txtAncho), txt_->height());
-    const int okLeft = Tw(txt_->x()) + txtAncho + 10;
+    txt_->setGeometry(txt_->x(), txt_->y(), vb::TwipsToPixels(txtAncho), txt_->height());
+    const int okLeft = vb::PixelsToTwips(txt_->x()) + txtAncho + 10;
     const int masLeft = okLeft + 200 + 10;
     const int xLeft = masLeft + 195 + 10;
-    imgOk_->move(Px(okLeft), imgOk_->y());
-    imgMas_->move(Px(masLeft), imgMas_->y());
-    imgX_->move(Px(xLeft), imgX_->y());
-    lst_->setGeometry(Px(20), txt_->y() + txt_->height() + Px(20), Px(ancho - 40), height());
+    imgOk_->move(vb::TwipsToPixels(okLeft), imgOk_->y());
+    imgMas_->move(vb::TwipsToPixels(masLeft), imgMas_->y());
+    imgX_->move(vb::TwipsToPixels(xLeft), imgX_->y());
+    lst_->setGeometry(vb::TwipsToPixels(20), txt_->y() + txt_->height() + vb::TwipsToPixels(20),
+                      vb::TwipsToPixels(ancho - 40), height());
     disponiendo_ = false;
 }
 
@@ -291,8 +290,7 @@ QString BusquedaCodigo::FmtLeerCodigo(const QString& Codigo, std::optional<int> 
 
 QString BusquedaCodigo::FieldVal(const QVariant& recFieldVal)
 {
-    if (!recFieldVal.isValid() || recFieldVal.isNull()) return QString();
-    return vb::CStr(recFieldVal);
+    return platform::TextoCampo(recFieldVal);
 }
 
 // ---- search and picking ----

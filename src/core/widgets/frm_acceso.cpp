@@ -30,6 +30,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 #include "platform/widgets/center_on_screen.h"
+#include "platform/widgets/widget_builder.h"
 
 namespace core {
 
@@ -39,31 +40,6 @@ MostrarDialogoAcceso& Mostrador()
 {
     static MostrarDialogoAcceso mostrar;
     return mostrar;
-}
-
-QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* parent)
-{
-    auto* label = new QLabel(texto, parent);
-    label->setObjectName(nombre);
-    return label;
-}
-
-QLineEdit* Caja(const QString& nombre, const QString& tip, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(nombre);
-    box->setToolTip(tip);
-    return box;
-}
-
-QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* parent)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nombre);
-    // No button is the default: Enter moves between the boxes and presses only a focused button.
-    b->setDefault(false);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The common error report for a registered-connections file that cannot be read; the answer.
@@ -90,13 +66,16 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     cabecera->setObjectName(QStringLiteral("Cabecera"));
     cabecera->setStyleSheet(QStringLiteral("#Cabecera { background: #1f3f6f; } QLabel { color: white; }"));
     auto* filaCabecera = new QHBoxLayout(cabecera);
-    Label1[2] = Etiqueta(QStringLiteral("Label1_2"), QStringLiteral("Control de Acceso"), cabecera);
+    Label1[2] = platform::Build<QLabel>(
+        cabecera, {.name = QStringLiteral("Label1_2"), .text = QStringLiteral("Control de Acceso")});
     QFont grande = Label1[2]->font();
     grande.setPointSize(grande.pointSize() + 4);
     grande.setBold(true);
     Label1[2]->setFont(grande);
-    Label7 = Etiqueta(QStringLiteral("Label7"), QStringLiteral("ZELT NET"), cabecera);
-    Label8 = Etiqueta(QStringLiteral("Label8"), DireccionFabricante(), cabecera);
+    Label7 = platform::Build<QLabel>(cabecera,
+                                     {.name = QStringLiteral("Label7"), .text = QStringLiteral("ZELT NET")});
+    Label8 =
+        platform::Build<QLabel>(cabecera, {.name = QStringLiteral("Label8"), .text = DireccionFabricante()});
     Label8->setCursor(Qt::PointingHandCursor);
     Label8->installEventFilter(this);
     filaCabecera->addWidget(Label1[2]);
@@ -110,27 +89,39 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     framAcceso = new QFrame(this);
     framAcceso->setObjectName(QStringLiteral("framAcceso"));
     auto* rejilla = new QGridLayout(framAcceso);
-    Label1[0] = Etiqueta(QStringLiteral("Label1_0"), QStringLiteral("AUTENTICACION"), framAcceso);
+    Label1[0] = platform::Build<QLabel>(
+        framAcceso, {.name = QStringLiteral("Label1_0"), .text = QStringLiteral("AUTENTICACION")});
     rejilla->addWidget(Label1[0], 0, 0, 1, 4);
-    Label2 = Etiqueta(QStringLiteral("Label2"), QStringLiteral("Usuario"), framAcceso);
-    TxtUserId = Caja(QStringLiteral("TxtUserId"), QStringLiteral("Ingrese el nombre de usuario"), framAcceso);
+    Label2 = platform::Build<QLabel>(framAcceso,
+                                     {.name = QStringLiteral("Label2"), .text = QStringLiteral("Usuario")});
+    TxtUserId = platform::Build<QLineEdit>(
+        framAcceso,
+        {.name = QStringLiteral("TxtUserId"), .tip = QStringLiteral("Ingrese el nombre de usuario")});
     TxtUserId->setText(QStringLiteral(" "));
-    Label3 = Etiqueta(QStringLiteral("Label3"), QStringLiteral("Contraseña"), framAcceso);
-    TxtUserPassword =
-        Caja(QStringLiteral("TxtUserPassword"), QStringLiteral("Ingrese la contraseña"), framAcceso);
+    Label3 = platform::Build<QLabel>(
+        framAcceso, {.name = QStringLiteral("Label3"), .text = QStringLiteral("Contraseña")});
+    TxtUserPassword = platform::Build<QLineEdit>(
+        framAcceso,
+        {.name = QStringLiteral("TxtUserPassword"), .tip = QStringLiteral("Ingrese la contraseña")});
     TxtUserPassword->setEchoMode(QLineEdit::Password);
     TxtUserPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    Label4 = Etiqueta(QStringLiteral("Label4"), QStringLiteral("Base de datos"), framAcceso);
-    TxtDbName = Caja(QStringLiteral("TxtDbName"), QStringLiteral("ingrese el nombre de la base de datos"),
-                     framAcceso);
-    Label5 = Etiqueta(QStringLiteral("Label5"), QStringLiteral("Servidor"), framAcceso);
-    TxtServidor = Caja(QStringLiteral("TxtServidor"),
-                       QStringLiteral("ingrese el nombre del servidor e instancia"), framAcceso);
-    Label6 = Etiqueta(QStringLiteral("Label6"), QStringLiteral("Plataforma"), framAcceso);
+    Label4 = platform::Build<QLabel>(
+        framAcceso, {.name = QStringLiteral("Label4"), .text = QStringLiteral("Base de datos")});
+    TxtDbName = platform::Build<QLineEdit>(framAcceso,
+                                           {.name = QStringLiteral("TxtDbName"),
+                                            .tip = QStringLiteral("ingrese el nombre de la base de datos")});
+    Label5 = platform::Build<QLabel>(framAcceso,
+                                     {.name = QStringLiteral("Label5"), .text = QStringLiteral("Servidor")});
+    TxtServidor = platform::Build<QLineEdit>(
+        framAcceso, {.name = QStringLiteral("TxtServidor"),
+                     .tip = QStringLiteral("ingrese el nombre del servidor e instancia")});
+    Label6 = platform::Build<QLabel>(
+        framAcceso, {.name = QStringLiteral("Label6"), .text = QStringLiteral("Plataforma")});
     CboPlataformaDB = new QComboBox(framAcceso);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
-    TxtPuerto = Caja(QStringLiteral("TxtPuerto"), QStringLiteral("Ingrese el Puerto "), framAcceso);
+    TxtPuerto = platform::Build<QLineEdit>(
+        framAcceso, {.name = QStringLiteral("TxtPuerto"), .tip = QStringLiteral("Ingrese el Puerto ")});
     TxtPuerto->setText(QStringLiteral("1433"));
     rejilla->addWidget(Label2, 1, 0);
     rejilla->addWidget(TxtUserId, 1, 1, 1, 3);
@@ -147,11 +138,14 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
     // Right: the registered connections.
     auto* derecha = new QVBoxLayout;
-    Label1[1] = Etiqueta(QStringLiteral("Label1_1"), QStringLiteral("Conexiones registradas"), this);
+    Label1[1] = platform::Build<QLabel>(
+        this, {.name = QStringLiteral("Label1_1"), .text = QStringLiteral("Conexiones registradas")});
     lstBases = new QListWidget(this);
     lstBases->setObjectName(QStringLiteral("lstBases"));
-    CmdRegistrar = Boton(QStringLiteral("CmdRegistrar"), QStringLiteral("Registrar"), this);
-    CmdLineaComando = Boton(QStringLiteral("CmdLineaComando"), QStringLiteral("Crear Acceso Directo"), this);
+    CmdRegistrar = platform::Build<QPushButton>(
+        this, {.name = QStringLiteral("CmdRegistrar"), .text = QStringLiteral("Registrar")});
+    CmdLineaComando = platform::Build<QPushButton>(
+        this, {.name = QStringLiteral("CmdLineaComando"), .text = QStringLiteral("Crear Acceso Directo")});
     derecha->addWidget(Label1[1]);
     derecha->addWidget(lstBases);
     derecha->addWidget(CmdRegistrar);
@@ -160,8 +154,15 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     raiz->addLayout(cuerpo);
 
     auto* botones = new QHBoxLayout;
-    bcAceptar = Boton(QStringLiteral("bcAceptar"), QStringLiteral("Conectar"), this);
-    bcCancelar = Boton(QStringLiteral("bcCancelar"), QStringLiteral("Cancelar"), this);
+    bcAceptar = platform::Build<QPushButton>(
+        this, {.name = QStringLiteral("bcAceptar"), .text = QStringLiteral("Conectar")});
+    bcCancelar = platform::Build<QPushButton>(
+        this, {.name = QStringLiteral("bcCancelar"), .text = QStringLiteral("Cancelar")});
+    // No button is the default: Enter moves between the boxes and presses only a focused button.
+    for (QPushButton* b : {CmdRegistrar, CmdLineaComando, bcAceptar, bcCancelar}) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
     botones->addStretch();
     botones->addWidget(bcAceptar);
     botones->addWidget(bcCancelar);

@@ -27,6 +27,7 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/widgets/widget_builder.h"
 
 namespace ftp {
 
@@ -44,28 +45,6 @@ std::unique_ptr<QSettings> Ajustes()
     return s;
 }
 
-QLineEdit* Caja(QWidget* parent, const char* name, bool secret = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (secret) e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-
-QLabel* Etiqueta(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-template <typename T>
-T* Nombrado(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QString Segundos(const QElapsedTimer& timer)
 {
     return vb::Format(static_cast<double>(timer.elapsed()) / 1000.0, QStringLiteral("###,##0.00"));
@@ -78,17 +57,20 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmMainFTP"));
     InstallTransferWindows();
 
-    auto* frame = Nombrado(new QGroupBox(QStringLiteral("Propiedades de Conexion"), this), "fraConexion");
-    Label1 = Etiqueta(frame, "Label1", QStringLiteral("Server:"));
-    txtServer = Caja(frame, "txtServer");
-    Label2 = Etiqueta(frame, "Label2", QStringLiteral("Usuario:"));
-    txtUser = Caja(frame, "txtUser");
-    Label3 = Etiqueta(frame, "Label3", QStringLiteral("Password:"));
-    txtPassword = Caja(frame, "txtPassword", true);
-    Label4 = Etiqueta(frame, "Label4", QStringLiteral("Proxy:"));
-    TxtProxy = Caja(frame, "TxtProxy", true);
-    Label5 = Etiqueta(frame, "Label5", QStringLiteral("Password:"));
-    TxtProxyPass = Caja(frame, "TxtProxyPass", true);
+    auto* frame = platform::Build<QGroupBox>(
+        this, {.name = "fraConexion", .text = QStringLiteral("Propiedades de Conexion")});
+    Label1 = platform::Build<QLabel>(frame, {.name = "Label1", .text = QStringLiteral("Server:")});
+    txtServer = platform::Build<QLineEdit>(frame, {.name = "txtServer"});
+    Label2 = platform::Build<QLabel>(frame, {.name = "Label2", .text = QStringLiteral("Usuario:")});
+    txtUser = platform::Build<QLineEdit>(frame, {.name = "txtUser"});
+    Label3 = platform::Build<QLabel>(frame, {.name = "Label3", .text = QStringLiteral("Password:")});
+    txtPassword = platform::Build<QLineEdit>(frame, {.name = "txtPassword"});
+    Label4 = platform::Build<QLabel>(frame, {.name = "Label4", .text = QStringLiteral("Proxy:")});
+    TxtProxy = platform::Build<QLineEdit>(frame, {.name = "TxtProxy"});
+    Label5 = platform::Build<QLabel>(frame, {.name = "Label5", .text = QStringLiteral("Password:")});
+    TxtProxyPass = platform::Build<QLineEdit>(frame, {.name = "TxtProxyPass"});
+    for (QLineEdit* secreta : {txtPassword, TxtProxy, TxtProxyPass})
+        secreta->setEchoMode(QLineEdit::Password);
     auto* grid = new QGridLayout(frame);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(txtServer, 0, 1);
@@ -101,25 +83,32 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
     grid->addWidget(Label5, 1, 2);
     grid->addWidget(TxtProxyPass, 1, 3);
 
-    auto* modo = Nombrado(new QGroupBox(QStringLiteral("Modo de conexion"), this), "fraModo");
-    optActive = Nombrado(new QRadioButton(QStringLiteral("Conexion Activa"), modo), "optActive");
-    optPassive = Nombrado(new QRadioButton(QStringLiteral("Conexion Pasiva"), modo), "optPassive");
-    chkTLS = Nombrado(new QCheckBox(QStringLiteral("TLS explicito"), modo), "chkTLS");
+    auto* modo =
+        platform::Build<QGroupBox>(this, {.name = "fraModo", .text = QStringLiteral("Modo de conexion")});
+    optActive =
+        platform::Build<QRadioButton>(modo, {.name = "optActive", .text = QStringLiteral("Conexion Activa")});
+    optPassive = platform::Build<QRadioButton>(
+        modo, {.name = "optPassive", .text = QStringLiteral("Conexion Pasiva")});
+    chkTLS = platform::Build<QCheckBox>(modo, {.name = "chkTLS", .text = QStringLiteral("TLS explicito")});
     auto* modoLayout = new QVBoxLayout(modo);
     modoLayout->addWidget(optActive);
     modoLayout->addWidget(optPassive);
     modoLayout->addWidget(chkTLS);
 
-    auto* tipo = Nombrado(new QGroupBox(QStringLiteral("Modo de Transferecia de archivos"), this), "fraTipo");
-    optBin = Nombrado(new QRadioButton(QStringLiteral("Transferencia de archivos binarios"), tipo), "optBin");
-    optAscii =
-        Nombrado(new QRadioButton(QStringLiteral("Transferencia de archivos ASCII"), tipo), "optAscii");
+    auto* tipo = platform::Build<QGroupBox>(
+        this, {.name = "fraTipo", .text = QStringLiteral("Modo de Transferecia de archivos")});
+    optBin = platform::Build<QRadioButton>(
+        tipo, {.name = "optBin", .text = QStringLiteral("Transferencia de archivos binarios")});
+    optAscii = platform::Build<QRadioButton>(
+        tipo, {.name = "optAscii", .text = QStringLiteral("Transferencia de archivos ASCII")});
     auto* tipoLayout = new QVBoxLayout(tipo);
     tipoLayout->addWidget(optBin);
     tipoLayout->addWidget(optAscii);
 
-    cmdConnect = Nombrado(new QPushButton(QStringLiteral("&Conectar"), this), "cmdConnect");
-    cmdDisconnect = Nombrado(new QPushButton(QStringLiteral("&Desconectar"), this), "cmdDisconnect");
+    cmdConnect =
+        platform::Build<QPushButton>(this, {.name = "cmdConnect", .text = QStringLiteral("&Conectar")});
+    cmdDisconnect =
+        platform::Build<QPushButton>(this, {.name = "cmdDisconnect", .text = QStringLiteral("&Desconectar")});
     auto* botonesConexion = new QVBoxLayout;
     botonesConexion->addWidget(cmdConnect);
     botonesConexion->addWidget(cmdDisconnect);
@@ -127,8 +116,8 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
     grid->addWidget(modo, 2, 2, 2, 1);
     grid->addWidget(tipo, 2, 3, 2, 1);
 
-    TxtDir = Caja(this, "TxtDir");
-    lv = Nombrado(new QTreeWidget(this), "lv");
+    TxtDir = platform::Build<QLineEdit>(this, {.name = "TxtDir"});
+    lv = platform::Build<QTreeWidget>(this, {.name = "lv"});
     lv->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Last Accessed"),
                          QStringLiteral("Attributes")});
     lv->setRootIsDecorated(false);
@@ -137,14 +126,19 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
     lv->header()->resizeSection(1, 110);
     lv->header()->resizeSection(2, 140);
 
-    cmdDownload =
-        Nombrado(new QPushButton(QStringLiteral("Bajar Archivo del Servidor"), this), "cmdDownload");
-    cmdDelete = Nombrado(new QPushButton(QStringLiteral("Eliminar Item"), this), "cmdDelete");
-    cmdRefresh = Nombrado(new QPushButton(QStringLiteral("Refrescar Lista"), this), "cmdRefresh");
-    cmdUpload = Nombrado(new QPushButton(QStringLiteral("Subir Archivo al Server"), this), "cmdUpload");
-    cmdRename = Nombrado(new QPushButton(QStringLiteral("Renombrar Archivo"), this), "cmdRename");
-    cmdCreateDir = Nombrado(new QPushButton(QStringLiteral("Crear un Directorio"), this), "cmdCreateDir");
-    pb = Nombrado(new QProgressBar(this), "pb");
+    cmdDownload = platform::Build<QPushButton>(
+        this, {.name = "cmdDownload", .text = QStringLiteral("Bajar Archivo del Servidor")});
+    cmdDelete =
+        platform::Build<QPushButton>(this, {.name = "cmdDelete", .text = QStringLiteral("Eliminar Item")});
+    cmdRefresh =
+        platform::Build<QPushButton>(this, {.name = "cmdRefresh", .text = QStringLiteral("Refrescar Lista")});
+    cmdUpload = platform::Build<QPushButton>(
+        this, {.name = "cmdUpload", .text = QStringLiteral("Subir Archivo al Server")});
+    cmdRename = platform::Build<QPushButton>(
+        this, {.name = "cmdRename", .text = QStringLiteral("Renombrar Archivo")});
+    cmdCreateDir = platform::Build<QPushButton>(
+        this, {.name = "cmdCreateDir", .text = QStringLiteral("Crear un Directorio")});
+    pb = platform::Build<QProgressBar>(this, {.name = "pb"});
     pb->setVisible(false);
 
     auto* top = new QHBoxLayout;

@@ -32,11 +32,6 @@ namespace lookup {
 
 namespace {
 
-int Px(double twips)
-{
-    return vb::TwipsToPixels(twips);
-}
-
 bool EsNumerico(int tipo)
 {
     return tipo == ado::adCurrency || tipo == ado::adNumeric || tipo == ado::adInteger;
@@ -60,11 +55,6 @@ public:
 
 constexpr int kRolMarca = Qt::UserRole + 1;  // the mark of a row without check box
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 // A colour number as the suite stores it (red in the low byte); nothing for a blank value.
 std::optional<QColor> Color(const QVariant& v)
 {
@@ -80,26 +70,26 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Consulta..."));
     setObjectName(QStringLiteral("Lib_FrmCons3"));
-    resize(Px(7260), Px(6255));
+    resize(vb::TwipsToPixels(7260), vb::TwipsToPixels(6255));
 
     Label1 = new QLabel(QStringLiteral("CONSULTA"), this);
-    Label1->setGeometry(0, 0, Px(7215), Px(375));
+    Label1->setGeometry(0, 0, vb::TwipsToPixels(7215), vb::TwipsToPixels(375));
     CmdNuevo = new QPushButton(QStringLiteral("N&uevo"), this);
-    CmdNuevo->setGeometry(0, 0, Px(1095), Px(375));
+    CmdNuevo->setGeometry(0, 0, vb::TwipsToPixels(1095), vb::TwipsToPixels(375));
     CmdTodos = new QPushButton(QStringLiteral("&Marcar"), this);
-    CmdTodos->setGeometry(Px(1080), 0, Px(1095), Px(375));
+    CmdTodos->setGeometry(vb::TwipsToPixels(1080), 0, vb::TwipsToPixels(1095), vb::TwipsToPixels(375));
     CmdConfigurar = new QPushButton(QStringLiteral("Co&nfigurar"), this);
-    CmdConfigurar->setGeometry(Px(2160), 0, Px(1095), Px(375));
+    CmdConfigurar->setGeometry(vb::TwipsToPixels(2160), 0, vb::TwipsToPixels(1095), vb::TwipsToPixels(375));
     Label1->lower();
 
     picFields = new QWidget(this);
     picFields->setObjectName(QStringLiteral("picFields"));
-    picFields->setGeometry(0, Px(360), Px(7200), Px(4695));
-    CajaBusqueda(0)->setGeometry(0, 0, Px(1815), Px(315));
+    picFields->setGeometry(0, vb::TwipsToPixels(360), vb::TwipsToPixels(7200), vb::TwipsToPixels(4695));
+    CajaBusqueda(0)->setGeometry(0, 0, vb::TwipsToPixels(1815), vb::TwipsToPixels(315));
 
     ListView1 = new QTreeWidget(picFields);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setGeometry(0, Px(360), Px(7335), Px(4335));
+    ListView1->setGeometry(0, vb::TwipsToPixels(360), vb::TwipsToPixels(7335), vb::TwipsToPixels(4335));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setAllColumnsShowFocus(true);
@@ -112,19 +102,23 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { Aceptar(); });
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
-    HScroll1->setGeometry(0, Px(5160), Px(7215), Px(255));
+    HScroll1->setGeometry(0, vb::TwipsToPixels(5160), vb::TwipsToPixels(7215), vb::TwipsToPixels(255));
     connect(HScroll1, &QScrollBar::valueChanged, this,
-            [this](int v) { picFields->move(-Px(v), picFields->y()); });
+            [this](int v) { picFields->move(-vb::TwipsToPixels(v), picFields->y()); });
 
     Frame1 = new QFrame(this);
-    Frame1->setGeometry(Px(120), Px(5400), Px(7200), Px(735));
+    Frame1->setGeometry(vb::TwipsToPixels(120), vb::TwipsToPixels(5400), vb::TwipsToPixels(7200),
+                        vb::TwipsToPixels(735));
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setGeometry(Px(323), Px(120), Px(1695), Px(495));
+    CmdAceptar->setGeometry(vb::TwipsToPixels(323), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                            vb::TwipsToPixels(495));
     CmdAceptar->setDefault(true);
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    cmdCancelar->setGeometry(Px(2760), Px(120), Px(1695), Px(495));
+    cmdCancelar->setGeometry(vb::TwipsToPixels(2760), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                             vb::TwipsToPixels(495));
     CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setGeometry(Px(5160), Px(120), Px(1695), Px(495));
+    CmdNueva->setGeometry(vb::TwipsToPixels(5160), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                          vb::TwipsToPixels(495));
     for (QPushButton* b : {CmdNuevo, CmdTodos, CmdConfigurar, cmdCancelar, CmdNueva})
         b->setAutoDefault(false);
 
@@ -284,7 +278,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
     for (; !rs.Eof(); rs.MoveNext()) {
         QString clave;
         if (conImagen) {
-            const QString id = vb::Trim(Texto(rs.Value(QStringLiteral("IdArticulo"))));
+            const QString id = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo"))));
             if (id.isEmpty()) continue;
             clave = (QStringLiteral("ART_") + id).toUpper();
             const QString archivo = platform::gUtilidades->AgregarBarra(platform::ProgramFolder()) +
@@ -302,8 +296,8 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         }
         std::optional<QColor> color;
         if (EsConsultaArticulos && hayStock) {
-            const double pp = vb::Val(Texto(rs.Value(QStringLiteral("PUNTOPEDIDO"))));
-            const double s = vb::Val(Texto(rs.Value(QStringLiteral("Stock"))));
+            const double pp = vb::Val(platform::TextoCampo(rs.Value(QStringLiteral("PUNTOPEDIDO"))));
+            const double s = vb::Val(platform::TextoCampo(rs.Value(QStringLiteral("Stock"))));
             QVariant nivel;
             if (pp == 0 && s > 0)
                 nivel = StkNivel1;
@@ -319,7 +313,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         if (conImagen && ImageArticulos.contains(clave)) item->setIcon(0, ImageArticulos.value(clave));
         for (int c = 0; c < hastaColumna; ++c) {
             const ado::Field& campo = rs.Fields(campos[c]);
-            const QString valor = Texto(campo.Value());
+            const QString valor = platform::TextoCampo(campo.Value());
             QString texto;
             if (EsNumerico(campo.Type) || Igual(campo.Name, QStringLiteral("idPlanillaMatanza")))
                 texto = platform::gUtilidades->CompletarTexto(valor, 12);
@@ -337,8 +331,9 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         }
         if (colorear && color && hastaColumna > 1) item->setForeground(0, *color);
         if (CheckBoxes) {
-            const QString devuelto =
-                campoDevuelto >= 0 ? vb::Trim(Texto(rs.Fields(campoDevuelto).Value())) : QString();
+            const QString devuelto = campoDevuelto >= 0
+                                         ? vb::Trim(platform::TextoCampo(rs.Fields(campoDevuelto).Value()))
+                                         : QString();
             const bool marcada = !ValoresDefault.isEmpty() && !devuelto.isEmpty() &&
                                  ValoresDefault.contains(devuelto, Qt::CaseInsensitive);
             item->setCheckState(0, marcada ? Qt::Checked : Qt::Unchecked);

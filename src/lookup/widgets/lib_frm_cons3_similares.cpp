@@ -20,20 +20,10 @@ namespace lookup {
 
 namespace {
 
-int Px(double twips)
-{
-    return vb::TwipsToPixels(twips);
-}
-
 // The suite's code width for articles.
 constexpr int kAnchoArticulo = 25;
 constexpr int kColumnasGrid = 7;
 const char* const kLatin = "  COLLATE Latin1_General_CI_AI";
-
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
 
 // Closes the grid's pick on Enter, as a double click does.
 class TeclasGrid : public QObject {
@@ -75,7 +65,7 @@ void Lib_FrmCons3::CrearGridSimilares()
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1->resize(Px(7000), Px(2000));
+    MSFlexGrid1->resize(vb::TwipsToPixels(7000), vb::TwipsToPixels(2000));
     MSFlexGrid1->hide();
     connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this] { ElegirSimilar(); });
     MSFlexGrid1->installEventFilter(new TeclasGrid(MSFlexGrid1, [this] { ElegirSimilar(); }));
@@ -134,10 +124,11 @@ QVariant Lib_FrmCons3::TieneSimilares()
         MSFlexGrid1->hide();
     } else {
         const QRect fila = item ? ListView1->visualItemRect(item) : QRect();
-        const int izquierda = ListView1->x() + Px(600);
-        const int ancho = std::max(Px(1500), ListView1->width() - Px(1800));
+        const int izquierda = ListView1->x() + vb::TwipsToPixels(600);
+        const int ancho = std::max(vb::TwipsToPixels(1500), ListView1->width() - vb::TwipsToPixels(1800));
         int arriba = ListView1->y() + ListView1->viewport()->y() + 3 * fila.height() + fila.top();
-        if ((ListView1->y() + ListView1->height()) / 2 < arriba) arriba -= MSFlexGrid1->height() + Px(400);
+        if ((ListView1->y() + ListView1->height()) / 2 < arriba)
+            arriba -= MSFlexGrid1->height() + vb::TwipsToPixels(400);
         MSFlexGrid1->setGeometry(izquierda, std::max(0, arriba), ancho, MSFlexGrid1->height());
         MSFlexGrid1->show();
         MSFlexGrid1->raise();
@@ -170,7 +161,7 @@ void Lib_FrmCons3::InicializaGridSimilares()
         titulo->setFont(negrita);
         titulo->setBackground(MSFlexGrid1->palette().button());
         MSFlexGrid1->setItem(0, c, titulo);
-        MSFlexGrid1->setColumnWidth(c, Px(columnas[c].ancho));
+        MSFlexGrid1->setColumnWidth(c, vb::TwipsToPixels(columnas[c].ancho));
     }
 }
 
@@ -213,16 +204,16 @@ void Lib_FrmCons3::CargaArticulosSimilares(const QString& IdArticulo)
         auto poner = [&](int c, const QString& texto) {
             MSFlexGrid1->setItem(r, c, new QTableWidgetItem(texto));
         };
-        poner(1, vb::Trim(Texto(rs.Value(QStringLiteral("IdArticulo")))));
-        poner(2, Texto(rs.Value(QStringLiteral("Descripcion"))));
+        poner(1, vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo")))));
+        poner(2, platform::TextoCampo(rs.Value(QStringLiteral("Descripcion"))));
         const QVariant stock = rs.Value(QStringLiteral("CantidadUd"));
         bool numero = false;
         const double cantidad = stock.toDouble(&numero);
-        poner(3, vb::CStr(numero ? cantidad : vb::Val(Texto(stock))));
+        poner(3, vb::CStr(numero ? cantidad : vb::Val(platform::TextoCampo(stock))));
         MSFlexGrid1->item(r, 3)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        poner(4, Texto(rs.Value(QStringLiteral("Descripabrev"))));
-        poner(5, Texto(rs.Value(QStringLiteral("Marca"))));
-        poner(6, Texto(rs.Value(QStringLiteral("CodigoArtProveedor"))));
+        poner(4, platform::TextoCampo(rs.Value(QStringLiteral("Descripabrev"))));
+        poner(5, platform::TextoCampo(rs.Value(QStringLiteral("Marca"))));
+        poner(6, platform::TextoCampo(rs.Value(QStringLiteral("CodigoArtProveedor"))));
         MSFlexGrid1->setRowCount(r + 2);
     }
     db::gDB->CierraRecordset(rs);

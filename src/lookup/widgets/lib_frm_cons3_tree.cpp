@@ -22,19 +22,9 @@ namespace lookup {
 
 namespace {
 
-int Px(double twips)
-{
-    return vb::TwipsToPixels(twips);
-}
-
 bool Igual(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
 }
 
 constexpr int kRolClave = Qt::UserRole + 1;
@@ -72,17 +62,17 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Consulta..."));
     setObjectName(QStringLiteral("Lib_FrmCons3Tree"));
-    resize(Px(7260), Px(6255));
+    resize(vb::TwipsToPixels(7260), vb::TwipsToPixels(6255));
 
     picFields = new QWidget(this);
-    picFields->setGeometry(0, 0, Px(7200), Px(5400));
+    picFields->setGeometry(0, 0, vb::TwipsToPixels(7200), vb::TwipsToPixels(5400));
     lblFieldName = new QLabel(picFields);
     lblFieldName->hide();
     auto* caja = new QComboBox(picFields);
     caja->setEditable(true);
     caja->setInsertPolicy(QComboBox::NoInsert);
     caja->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
-    caja->setGeometry(0, 0, Px(7200), Px(315));
+    caja->setGeometry(0, 0, vb::TwipsToPixels(7200), vb::TwipsToPixels(315));
     caja->installEventFilter(this);
     caja->lineEdit()->installEventFilter(this);
     CmbSearch.push_back(caja);
@@ -91,7 +81,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
 
     TreeV = new QTreeWidget(picFields);
     TreeV->setObjectName(QStringLiteral("TreeV"));
-    TreeV->setGeometry(0, Px(360), Px(7200), Px(5000));
+    TreeV->setGeometry(0, vb::TwipsToPixels(360), vb::TwipsToPixels(7200), vb::TwipsToPixels(5000));
     TreeV->setHeaderHidden(true);
     TreeV->setColumnCount(1);
     TreeV->setRootIsDecorated(true);
@@ -102,15 +92,19 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     connect(TreeV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* nodo, int) { Marcado(nodo); });
 
     Frame1 = new QFrame(this);
-    Frame1->setGeometry(Px(120), Px(5400), Px(7200), Px(735));
+    Frame1->setGeometry(vb::TwipsToPixels(120), vb::TwipsToPixels(5400), vb::TwipsToPixels(7200),
+                        vb::TwipsToPixels(735));
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
-    CmdAceptar->setGeometry(Px(323), Px(120), Px(1695), Px(495));
+    CmdAceptar->setGeometry(vb::TwipsToPixels(323), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                            vb::TwipsToPixels(495));
     CmdAceptar->setDefault(true);
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
-    cmdCancelar->setGeometry(Px(2760), Px(120), Px(1695), Px(495));
+    cmdCancelar->setGeometry(vb::TwipsToPixels(2760), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                             vb::TwipsToPixels(495));
     cmdCancelar->setAutoDefault(false);
     CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
-    CmdNueva->setGeometry(Px(5160), Px(120), Px(1695), Px(495));
+    CmdNueva->setGeometry(vb::TwipsToPixels(5160), vb::TwipsToPixels(120), vb::TwipsToPixels(1695),
+                          vb::TwipsToPixels(495));
     CmdNueva->setAutoDefault(false);
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
@@ -194,9 +188,8 @@ std::optional<std::vector<QStringList>> Lib_FrmCons3Tree::LeerFilas(const QStrin
     db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() != ado::adStateOpen) {
         // The database object has shown its own box; the builder reports that it stopped.
-        vb::VbError error = rs.LastError.isError()
-                                ? rs.LastError
-                                : ErrorArbol(3704, "Operation is not allowed when the object is closed.");
+        vb::VbError error =
+            rs.LastError.isError() ? rs.LastError : ado::RecordsetError(ado::kErrObjectClosed);
         core::MostrarError(error, vb::vbOKOnly | vb::vbCritical, rutina);
         return std::nullopt;
     }
@@ -204,7 +197,7 @@ std::optional<std::vector<QStringList>> Lib_FrmCons3Tree::LeerFilas(const QStrin
     const int columnas = rs.FieldCount();
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList fila;
-        for (int c = 0; c < columnas; ++c) fila << Texto(rs.Fields(c).Value());
+        for (int c = 0; c < columnas; ++c) fila << platform::TextoCampo(rs.Fields(c).Value());
         while (fila.size() < 3) fila << QString();
         filas.push_back(fila);
     }
@@ -353,7 +346,7 @@ void Lib_FrmCons3Tree::Aceptar()
                 ado::Recordset rs;
                 if (db::gDB->ExisteEnTabla(QStringLiteral("MA_POSICIONES"), codigo,
                                            QStringLiteral("IDPOSICION"), &rs))
-                    Valores->append(Texto(rs.Value(QStringLiteral("IDPOSICION"))));
+                    Valores->append(platform::TextoCampo(rs.Value(QStringLiteral("IDPOSICION"))));
                 db::gDB->CierraRecordset(rs);
             }
         }
@@ -362,7 +355,7 @@ void Lib_FrmCons3Tree::Aceptar()
         auto confirmar = [&](const QString& tabla) {
             ado::Recordset rs;
             const bool hay = db::gDB->ExisteEnTabla(tabla, codigo, campo, &rs);
-            if (hay) ValorDevuelto = Texto(rs.Value(campo));
+            if (hay) ValorDevuelto = platform::TextoCampo(rs.Value(campo));
             db::gDB->CierraRecordset(rs);
             return hay;
         };

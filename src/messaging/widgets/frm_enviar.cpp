@@ -30,6 +30,7 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
+#include "platform/widgets/widget_builder.h"
 
 namespace messaging {
 
@@ -43,51 +44,6 @@ constexpr int kTopMensaje = 240;  // top of the body inside its frame
 constexpr int kAltoMensajeConVista = 1260;
 constexpr int kAltoMensajeSinVista = 5460;
 
-int Px(int twips)
-{
-    return vb::TwipsToPixels(twips);
-}
-
-void Ubicar(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-
-template <class T>
-T* Crear(QWidget* padre, const char* nombre, int left, int top, int width, int height)
-{
-    auto* w = new T(padre);
-    w->setObjectName(QLatin1String(nombre));
-    Ubicar(w, left, top, width, height);
-    return w;
-}
-
-QLabel* Etiqueta(QWidget* padre, const QString& texto, int left, int top, int width, int height,
-                 const char* nombre = "")
-{
-    auto* l = Crear<QLabel>(padre, nombre, left, top, width, height);
-    l->setText(texto);
-    return l;
-}
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, int left, int top, int width,
-                   int height, const QString& tip = QString())
-{
-    auto* b = Crear<QPushButton>(padre, nombre, left, top, width, height);
-    b->setText(texto);
-    b->setFocusPolicy(Qt::StrongFocus);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
-QGroupBox* Marco(QWidget* padre, const char* nombre, const QString& titulo, int left, int top, int width,
-                 int height)
-{
-    auto* g = Crear<QGroupBox>(padre, nombre, left, top, width, height);
-    g->setTitle(titulo);
-    return g;
-}
-
 void Fondo(QWidget* w, const QColor& color)
 {
     QPalette p = w->palette();
@@ -99,14 +55,14 @@ void Fondo(QWidget* w, const QColor& color)
 QLabel* Imagen(QWidget* padre, const char* nombre, const QString& texto, const QColor& color,
                const QString& tip, int left, int top)
 {
-    auto* l = Etiqueta(padre, texto, left, top, 420, 420, nombre);
+    auto* l = platform::Build<QLabel>(
+        padre, {.name = nombre, .text = texto, .tip = tip, .place = vb::TwipsToPixels(left, top, 420, 420)});
     l->setAlignment(Qt::AlignCenter);
-    l->setToolTip(tip);
     l->setCursor(Qt::PointingHandCursor);
     l->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; border-radius: %2px; }")
             .arg(color.name())
-            .arg(Px(210)));
+            .arg(vb::TwipsToPixels(210)));
     return l;
 }
 
@@ -175,17 +131,23 @@ namespace {
 // server, the attachment, the body, the state, and the letter's preview over the body.
 void ArmarMetodoEmail(FrmEnviarControles& c, QDialog* v)
 {
-    c.areaEmail = Crear<QWidget>(v, "areaEmail", 0, 1200, kAnchoForm, kAltoForm - 1200);
+    c.areaEmail = platform::Build<QWidget>(
+        v, {.name = "areaEmail", .place = vb::TwipsToPixels(0, 1200, kAnchoForm, kAltoForm - 1200)});
     QWidget* a = c.areaEmail;
     const int y0 = 1320 - 1200;  // the area starts below the bar
-    c.lblFrom = Etiqueta(a, QStringLiteral(" De:"), 120, y0 + 30, 700, 285, "lblFrom");
-    c.lblTo = Etiqueta(a, QStringLiteral("Para:"), 120, y0 + 410, 700, 285, "lblTo");
+    c.lblFrom = platform::Build<QLabel>(a, {.name = "lblFrom",
+                                            .text = QStringLiteral(" De:"),
+                                            .place = vb::TwipsToPixels(120, y0 + 30, 700, 285)});
+    c.lblTo = platform::Build<QLabel>(a, {.name = "lblTo",
+                                          .text = QStringLiteral("Para:"),
+                                          .place = vb::TwipsToPixels(120, y0 + 410, 700, 285)});
     const struct {
         const char* campo;
         int top, width, limite;
     } lineas[] = {{"De", y0, 5400, 150}, {"Para", y0 + 380, 3900, 150}, {"Asunto", y0 + 760, 5400, 250}};
     for (int i = 0; i < 3; ++i) {
-        auto* t = Crear<QLineEdit>(a, "txtfields", 840, lineas[i].top, lineas[i].width, 330);
+        auto* t = platform::Build<QLineEdit>(
+            a, {.name = "txtfields", .place = vb::TwipsToPixels(840, lineas[i].top, lineas[i].width, 330)});
         t->setProperty("vbIndex", i);
         t->setProperty("DataField", QLatin1String(lineas[i].campo));
         // The limits stop typing only: an address list or subject the program sets stays whole.
@@ -194,63 +156,100 @@ void ArmarMetodoEmail(FrmEnviarControles& c, QDialog* v)
     }
     static_cast<QLineEdit*>(c.txtfields[2])->setPlaceholderText(QStringLiteral("Asunto"));
     Fondo(c.txtfields[0], QColor(0xE0, 0xE0, 0xE0));
-    c.CmdConsultar = Boton(a, "CmdConsultar", QStringLiteral("[F5] Consultar"), 4800, y0 + 360, 1440, 370);
+    c.CmdConsultar = platform::Build<QPushButton>(a, {.name = "CmdConsultar",
+                                                      .text = QStringLiteral("[F5] Consultar"),
+                                                      .place = vb::TwipsToPixels(4800, y0 + 360, 1440, 370)});
 
-    c.Frame1 = Marco(a, "Frame1", QStringLiteral("M\u00E9todo de env\u00EDo"), 6360, y0 - 60, 5500, 900);
+    c.Frame1 = platform::Build<QGroupBox>(a, {.name = "Frame1",
+                                              .text = QStringLiteral("M\u00E9todo de env\u00EDo"),
+                                              .place = vb::TwipsToPixels(6360, y0 - 60, 5500, 900)});
     c.Image2 = Imagen(c.Frame1, "Image2", QStringLiteral("@"), QColor(0x1E, 0x6F, 0xD9),
                       QStringLiteral("Email"), 150, 330);
-    c.optMetodoEnvio[0] = Crear<QRadioButton>(c.Frame1, "optMetodoEnvio", 660, 390, 1800, 300);
+    c.optMetodoEnvio[0] = platform::Build<QRadioButton>(
+        c.Frame1, {.name = "optMetodoEnvio", .place = vb::TwipsToPixels(660, 390, 1800, 300)});
     c.optMetodoEnvio[0]->setText(QStringLiteral("Email"));
     c.optMetodoEnvio[0]->setProperty("vbIndex", 0);
     c.Image1 = Imagen(c.Frame1, "Image1", QStringLiteral("W"), QColor(0x25, 0xD3, 0x66),
                       QStringLiteral("Whatsapp"), 2700, 330);
-    c.optMetodoEnvio[1] = Crear<QRadioButton>(c.Frame1, "optMetodoEnvio", 3210, 390, 1800, 300);
+    c.optMetodoEnvio[1] = platform::Build<QRadioButton>(
+        c.Frame1, {.name = "optMetodoEnvio", .place = vb::TwipsToPixels(3210, 390, 1800, 300)});
     c.optMetodoEnvio[1]->setText(QStringLiteral("Whatsapp"));
     c.optMetodoEnvio[1]->setProperty("vbIndex", 1);
     c.optMetodoEnvio[0]->setChecked(true);
 
-    c.Frame5 = Marco(a, "Frame5", QStringLiteral("Datos de email"), 6360, y0 + 900, 5500, 1260);
-    c.Label1 = Etiqueta(c.Frame5, QStringLiteral("Contacto"), 120, 300, 900, 285, "Label1");
-    c.TxtNombre = Crear<QLineEdit>(c.Frame5, "TxtNombre", 1080, 270, 4260, 330);
+    c.Frame5 = platform::Build<QGroupBox>(a, {.name = "Frame5",
+                                              .text = QStringLiteral("Datos de email"),
+                                              .place = vb::TwipsToPixels(6360, y0 + 900, 5500, 1260)});
+    c.Label1 = platform::Build<QLabel>(c.Frame5, {.name = "Label1",
+                                                  .text = QStringLiteral("Contacto"),
+                                                  .place = vb::TwipsToPixels(120, 300, 900, 285)});
+    c.TxtNombre = platform::Build<QLineEdit>(
+        c.Frame5, {.name = "TxtNombre", .place = vb::TwipsToPixels(1080, 270, 4260, 330)});
     c.TxtNombre->setToolTip(QStringLiteral("Nombre del contacto"));
-    c.TxtCargo = Crear<QLineEdit>(c.Frame5, "TxtCargo", 1080, 690, 2060, 330);
+    c.TxtCargo = platform::Build<QLineEdit>(
+        c.Frame5, {.name = "TxtCargo", .place = vb::TwipsToPixels(1080, 690, 2060, 330)});
     c.TxtCargo->setToolTip(QStringLiteral("Cargo"));
-    c.TxtTelefono = Crear<QLineEdit>(c.Frame5, "TxtTelefono", 3240, 690, 2100, 330);
+    c.TxtTelefono = platform::Build<QLineEdit>(
+        c.Frame5, {.name = "TxtTelefono", .place = vb::TwipsToPixels(3240, 690, 2100, 330)});
     c.TxtTelefono->setToolTip(QStringLiteral("Telefono"));
 
-    c.ChkAutomatico = Crear<QCheckBox>(a, "ChkAutomatico", 120, y0 + 1180, 2800, 300);
+    c.ChkAutomatico = platform::Build<QCheckBox>(
+        a, {.name = "ChkAutomatico", .place = vb::TwipsToPixels(120, y0 + 1180, 2800, 300)});
     c.ChkAutomatico->setText(QStringLiteral("ENVIO AUTOMATICO"));
     c.ChkAutomatico->setToolTip(QStringLiteral("No pide confirmacion"));
-    c.lblinfo2 = Etiqueta(a, QStringLiteral("USA OUTLOOK "), 3000, y0 + 1180, 1800, 300, "lblinfo2");
+    c.lblinfo2 = platform::Build<QLabel>(a, {.name = "lblinfo2",
+                                             .text = QStringLiteral("USA OUTLOOK "),
+                                             .place = vb::TwipsToPixels(3000, y0 + 1180, 1800, 300)});
     c.lblinfo2->setStyleSheet(QStringLiteral("QLabel { color: #C00000; font-weight: bold; }"));
-    c.lblSmtp = Etiqueta(a, QStringLiteral("SMTP"), 120, y0 + 1590, 700, 285, "lblSmtp");
-    c.txtServer = Crear<QLineEdit>(a, "txtServer", 840, y0 + 1560, 5400, 330);
+    c.lblSmtp = platform::Build<QLabel>(a, {.name = "lblSmtp",
+                                            .text = QStringLiteral("SMTP"),
+                                            .place = vb::TwipsToPixels(120, y0 + 1590, 700, 285)});
+    c.txtServer = platform::Build<QLineEdit>(
+        a, {.name = "txtServer", .place = vb::TwipsToPixels(840, y0 + 1560, 5400, 330)});
     Fondo(c.txtServer, QColor(0xFF, 0xFF, 0xC0));
 
-    c.txtAttach = Crear<QLineEdit>(a, "txtAttach", 840, y0 + 2280, 8300, 330);
+    c.txtAttach = platform::Build<QLineEdit>(
+        a, {.name = "txtAttach", .place = vb::TwipsToPixels(840, y0 + 2280, 8300, 330)});
     c.txtAttach->setProperty("DataField", QStringLiteral("Adjunto"));
     Fondo(c.txtAttach, QColor(0xC0, 0xFF, 0xC0));
-    c.cmdBrowse = Boton(a, "cmdBrowse", QStringLiteral("Agregar"), 9240, y0 + 2260, 1260, 370,
-                        QStringLiteral("Buscar"));
-    c.CmdAbrir = Boton(a, "CmdAbrir", QStringLiteral("Abrir"), 10600, y0 + 2260, 1260, 370);
+    c.cmdBrowse = platform::Build<QPushButton>(a, {.name = "cmdBrowse",
+                                                   .text = QStringLiteral("Agregar"),
+                                                   .tip = QStringLiteral("Buscar"),
+                                                   .place = vb::TwipsToPixels(9240, y0 + 2260, 1260, 370)});
+    c.CmdAbrir = platform::Build<QPushButton>(a, {.name = "CmdAbrir",
+                                                  .text = QStringLiteral("Abrir"),
+                                                  .place = vb::TwipsToPixels(10600, y0 + 2260, 1260, 370)});
 
-    c.Frame3 = Marco(a, "Frame3", QStringLiteral("Mensaje"), 120, y0 + 2740, 11740, 5760);
-    c.txtMensaje =
-        Crear<QPlainTextEdit>(c.Frame3, "txtfields", 120, kTopMensaje, 11500, kAltoMensajeSinVista);
+    c.Frame3 = platform::Build<QGroupBox>(a, {.name = "Frame3",
+                                              .text = QStringLiteral("Mensaje"),
+                                              .place = vb::TwipsToPixels(120, y0 + 2740, 11740, 5760)});
+    c.txtMensaje = platform::Build<QPlainTextEdit>(
+        c.Frame3,
+        {.name = "txtfields", .place = vb::TwipsToPixels(120, kTopMensaje, 11500, kAltoMensajeSinVista)});
     c.txtMensaje->setProperty("vbIndex", 3);
     c.txtMensaje->setProperty("DataField", QStringLiteral("Mensaje"));
     c.txtMensaje->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c.txtMensaje->setFont(QFont(QStringLiteral("Arial"), 10));
     c.txtfields[3] = c.txtMensaje;
 
-    c.Frame4 = Marco(a, "Frame4", QStringLiteral("Estado"), 120, y0 + 8460, 6900, 800);
-    c.lstStatus = Crear<QListWidget>(c.Frame4, "lstStatus", 120, 260, 5700, 460);
-    c.lblProgress = Etiqueta(c.Frame4, QStringLiteral("%"), 5900, 300, 900, 285, "lblProgress");
-    c.cmdSend = Boton(a, "cmdSend", QStringLiteral("[F2] Enviar Email"), 7200, y0 + 8640, 2250, 600);
-    c.cmdExit = Boton(a, "cmdExit", QStringLiteral("[ESC] Salir"), 9600, y0 + 8640, 2250, 600);
+    c.Frame4 = platform::Build<QGroupBox>(a, {.name = "Frame4",
+                                              .text = QStringLiteral("Estado"),
+                                              .place = vb::TwipsToPixels(120, y0 + 8460, 6900, 800)});
+    c.lstStatus = platform::Build<QListWidget>(
+        c.Frame4, {.name = "lstStatus", .place = vb::TwipsToPixels(120, 260, 5700, 460)});
+    c.lblProgress = platform::Build<QLabel>(c.Frame4, {.name = "lblProgress",
+                                                       .text = QStringLiteral("%"),
+                                                       .place = vb::TwipsToPixels(5900, 300, 900, 285)});
+    c.cmdSend = platform::Build<QPushButton>(a, {.name = "cmdSend",
+                                                 .text = QStringLiteral("[F2] Enviar Email"),
+                                                 .place = vb::TwipsToPixels(7200, y0 + 8640, 2250, 600)});
+    c.cmdExit = platform::Build<QPushButton>(a, {.name = "cmdExit",
+                                                 .text = QStringLiteral("[ESC] Salir"),
+                                                 .place = vb::TwipsToPixels(9600, y0 + 8640, 2250, 600)});
 
     // The preview of the HTML letter lies over the lower part of the body's frame.
-    c.WebBrowser1 = Crear<QTextBrowser>(v, "WebBrowser1", 10, 5500, kAnchoForm - 260, 4150);
+    c.WebBrowser1 = platform::Build<QTextBrowser>(
+        v, {.name = "WebBrowser1", .place = vb::TwipsToPixels(10, 5500, kAnchoForm - 260, 4150)});
     c.WebBrowser1->setOpenLinks(false);
     c.WebBrowser1->setVisible(false);
 }
@@ -259,50 +258,82 @@ void ArmarMetodoEmail(FrmEnviarControles& c, QDialog* v)
 // shown while a file goes up.
 void ArmarMetodoWhatsapp(FrmEnviarControles& c, QDialog* v)
 {
-    c.frameWhatsapp = Marco(v, "frameWhatsapp", QStringLiteral("Datos de Whatsapp"), 120, 1320, 11740, 9100);
+    c.frameWhatsapp = platform::Build<QGroupBox>(v, {.name = "frameWhatsapp",
+                                                     .text = QStringLiteral("Datos de Whatsapp"),
+                                                     .place = vb::TwipsToPixels(120, 1320, 11740, 9100)});
     QGroupBox* w = c.frameWhatsapp;
-    Etiqueta(w, QStringLiteral("Para:"), 120, 330, 700, 285);
-    c.txtParaWhatsapp = Crear<QLineEdit>(w, "txtParaWhatsapp", 840, 300, 3600, 330);
-    c.LblMailWSapp = Etiqueta(w, QStringLiteral("..."), 4560, 330, 4200, 285, "LblMailWSapp");
+    platform::Build<QLabel>(
+        w, {.text = QStringLiteral("Para:"), .place = vb::TwipsToPixels(120, 330, 700, 285)});
+    c.txtParaWhatsapp = platform::Build<QLineEdit>(
+        w, {.name = "txtParaWhatsapp", .place = vb::TwipsToPixels(840, 300, 3600, 330)});
+    c.LblMailWSapp = platform::Build<QLabel>(w, {.name = "LblMailWSapp",
+                                                 .text = QStringLiteral("..."),
+                                                 .place = vb::TwipsToPixels(4560, 330, 4200, 285)});
     c.cmdConsultarContacto =
-        Boton(w, "cmdConsultarContacto", QStringLiteral("[F5] Consultar"), 8900, 280, 1400, 370);
-    Etiqueta(
-        w,
-        QStringLiteral("Mensaje : (Recuerde que tambien puede copiar el mensaje y pegarlo en un whatsapp)"),
-        120, 780, 9000, 285);
-    c.txtMensajeWhatsapp = Crear<QPlainTextEdit>(w, "txtMensajeWhatsapp", 120, 1100, 7400, 5400);
-    c.CmdCopiar = Boton(w, "CmdCopiar", QStringLiteral("Copiar mensaje"), 120, 6600, 1900, 370,
-                        QStringLiteral("copiar el mensaje a memoria"));
-    c.lblAviso = Etiqueta(w, QStringLiteral("COPIADO"), 2160, 6640, 1200, 285, "lblAviso");
+        platform::Build<QPushButton>(w, {.name = "cmdConsultarContacto",
+                                         .text = QStringLiteral("[F5] Consultar"),
+                                         .place = vb::TwipsToPixels(8900, 280, 1400, 370)});
+    platform::Build<QLabel>(
+        w, {.text = QStringLiteral(
+                "Mensaje : (Recuerde que tambien puede copiar el mensaje y pegarlo en un whatsapp)"),
+            .place = vb::TwipsToPixels(120, 780, 9000, 285)});
+    c.txtMensajeWhatsapp = platform::Build<QPlainTextEdit>(
+        w, {.name = "txtMensajeWhatsapp", .place = vb::TwipsToPixels(120, 1100, 7400, 5400)});
+    c.CmdCopiar = platform::Build<QPushButton>(w, {.name = "CmdCopiar",
+                                                   .text = QStringLiteral("Copiar mensaje"),
+                                                   .tip = QStringLiteral("copiar el mensaje a memoria"),
+                                                   .place = vb::TwipsToPixels(120, 6600, 1900, 370)});
+    c.lblAviso = platform::Build<QLabel>(w, {.name = "lblAviso",
+                                             .text = QStringLiteral("COPIADO"),
+                                             .place = vb::TwipsToPixels(2160, 6640, 1200, 285)});
     c.lblAviso->setVisible(false);
-    Etiqueta(w, QStringLiteral("Si lo desea, puede pegar una imagen."), 7700, 1100, 3900, 285);
-    c.PicLogo = Etiqueta(w, QString(), 7700, 1440, 3900, 2800, "PicLogo");
+    platform::Build<QLabel>(w, {.text = QStringLiteral("Si lo desea, puede pegar una imagen."),
+                                .place = vb::TwipsToPixels(7700, 1100, 3900, 285)});
+    c.PicLogo = platform::Build<QLabel>(
+        w, {.name = "PicLogo", .text = QString(), .place = vb::TwipsToPixels(7700, 1440, 3900, 2800)});
     c.PicLogo->setFrameShape(QFrame::Box);
-    c.imglogo = Etiqueta(w, QString(), 7760, 1500, 3780, 2680, "imglogo");
+    c.imglogo = platform::Build<QLabel>(
+        w, {.name = "imglogo", .text = QString(), .place = vb::TwipsToPixels(7760, 1500, 3780, 2680)});
     c.imglogo->setAlignment(Qt::AlignCenter);
-    auto* ruta = Crear<QLineEdit>(w, "txtfields", 7700, 4300, 3900, 330);
+    auto* ruta = platform::Build<QLineEdit>(
+        w, {.name = "txtfields", .place = vb::TwipsToPixels(7700, 4300, 3900, 330)});
     ruta->setProperty("vbIndex", 4);
     ruta->setProperty("DataField", QStringLiteral("RutaImagen"));
     c.txtfields[4] = ruta;
-    c.cmdPegar = Boton(w, "cmdPegar", QStringLiteral("Pegar imagen"), 7700, 4700, 1260, 370);
-    c.CmdBuscar = Boton(w, "CmdBuscar", QStringLiteral("Buscar"), 9020, 4700, 1260, 370);
-    c.cmdAbrirImg =
-        Boton(w, "cmdAbrirImg", QStringLiteral("Abrir"), 10340, 4700, 1260, 370, QStringLiteral("Abrir URL"));
-    auto* aviso = Etiqueta(
-        w, QStringLiteral("Al pegar o buscar una imagen, se adjuntara autom\u00E1ticamente al mensaje."),
-        7700, 5160, 3900, 600);
+    c.cmdPegar = platform::Build<QPushButton>(w, {.name = "cmdPegar",
+                                                  .text = QStringLiteral("Pegar imagen"),
+                                                  .place = vb::TwipsToPixels(7700, 4700, 1260, 370)});
+    c.CmdBuscar = platform::Build<QPushButton>(w, {.name = "CmdBuscar",
+                                                   .text = QStringLiteral("Buscar"),
+                                                   .place = vb::TwipsToPixels(9020, 4700, 1260, 370)});
+    c.cmdAbrirImg = platform::Build<QPushButton>(w, {.name = "cmdAbrirImg",
+                                                     .text = QStringLiteral("Abrir"),
+                                                     .tip = QStringLiteral("Abrir URL"),
+                                                     .place = vb::TwipsToPixels(10340, 4700, 1260, 370)});
+    auto* aviso = platform::Build<QLabel>(
+        w, {.text =
+                QStringLiteral("Al pegar o buscar una imagen, se adjuntara autom\u00E1ticamente al mensaje."),
+            .place = vb::TwipsToPixels(7700, 5160, 3900, 600)});
     aviso->setWordWrap(true);
     c.cmdEnviarWhatsapp =
-        Boton(w, "cmdEnviarWhatsapp", QStringLiteral("[F2] Enviar Mensaje"), 7000, 8300, 2250, 600);
-    c.cmdSalir = Boton(w, "cmdSalir", QStringLiteral("[ESC] Salir"), 9380, 8300, 2250, 600);
+        platform::Build<QPushButton>(w, {.name = "cmdEnviarWhatsapp",
+                                         .text = QStringLiteral("[F2] Enviar Mensaje"),
+                                         .place = vb::TwipsToPixels(7000, 8300, 2250, 600)});
+    c.cmdSalir = platform::Build<QPushButton>(w, {.name = "cmdSalir",
+                                                  .text = QStringLiteral("[ESC] Salir"),
+                                                  .place = vb::TwipsToPixels(9380, 8300, 2250, 600)});
     c.frameWhatsapp->setVisible(false);
 
-    c.frmEspera = Marco(v, "frmEspera", QString(), 120, 1920, 6000, 1500);
-    Etiqueta(c.frmEspera, QStringLiteral("Aguarde por favor"), 240, 180, 5500, 285);
-    Etiqueta(c.frmEspera, QStringLiteral("SUBIENDO ARCHIVO"), 240, 540, 5500, 285);
-    Etiqueta(c.frmEspera,
-             QStringLiteral("Al enviar mensaje, el sistema pedir\u00E1 que tenga abierto WhatsApp Web"), 240,
-             900, 5500, 285);
+    c.frmEspera = platform::Build<QGroupBox>(
+        v, {.name = "frmEspera", .text = QString(), .place = vb::TwipsToPixels(120, 1920, 6000, 1500)});
+    platform::Build<QLabel>(c.frmEspera, {.text = QStringLiteral("Aguarde por favor"),
+                                          .place = vb::TwipsToPixels(240, 180, 5500, 285)});
+    platform::Build<QLabel>(c.frmEspera, {.text = QStringLiteral("SUBIENDO ARCHIVO"),
+                                          .place = vb::TwipsToPixels(240, 540, 5500, 285)});
+    platform::Build<QLabel>(
+        c.frmEspera,
+        {.text = QStringLiteral("Al enviar mensaje, el sistema pedir\u00E1 que tenga abierto WhatsApp Web"),
+         .place = vb::TwipsToPixels(240, 900, 5500, 285)});
     c.frmEspera->setVisible(false);
 }
 
@@ -317,12 +348,12 @@ void FrmEnviar::ConstruirVentana()
     c.ventana = v;
     v->setObjectName(QStringLiteral("FrmEnviar"));
     v->setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
-    v->setFixedSize(Px(kAnchoForm), Px(kAltoForm));
+    v->setFixedSize(vb::TwipsToPixels(kAnchoForm), vb::TwipsToPixels(kAltoForm));
     v->setAttribute(Qt::WA_DeleteOnClose, false);
 
     c.UtilNet1 = new commandbar::UtilNet(v);
     c.UtilNet1->setObjectName(QStringLiteral("UtilNet1"));
-    Ubicar(c.UtilNet1, 0, 0, kAnchoForm, 1200);
+    c.UtilNet1->setGeometry(vb::TwipsToPixels(0, 0, kAnchoForm, 1200));
 
     ArmarMetodoEmail(c, v);
     ArmarMetodoWhatsapp(c, v);
@@ -373,8 +404,8 @@ void FrmEnviar::Form_Load()
     }
 
     c.lblinfo2->setVisible(core::EsSI(core::Cfg(QStringLiteral("eMail_Outlook"))));
-    Ubicar(c.frameWhatsapp, 120, 1320, 11740, 9100);
-    Ubicar(c.frmEspera, 120, 1920, 6000, 1500);
+    c.frameWhatsapp->setGeometry(vb::TwipsToPixels(120, 1320, 11740, 9100));
+    c.frmEspera->setGeometry(vb::TwipsToPixels(120, 1920, 6000, 1500));
     linkPresupuestoCfg_ = core::Cfg(QStringLiteral("GeneralinkPrespuesto"));
 
     CargarCuentaMail();
@@ -418,13 +449,14 @@ void FrmEnviar::UbicarVistaPrevia()
     c.WebBrowser1->setAcceptDrops(false);
     if (!ArchivoWeb.isEmpty() && MostrarAntes) {
         c.WebBrowser1->setVisible(true);
-        Ubicar(c.WebBrowser1, 10, 5500, kAnchoForm - 260, 4150);
+        c.WebBrowser1->setGeometry(vb::TwipsToPixels(10, 5500, kAnchoForm - 260, 4150));
         c.WebBrowser1->setSource(QUrl::fromLocalFile(ArchivoWeb));
     }
     if (ArchivoWeb.isEmpty() || EnvioManual) c.WebBrowser1->setVisible(false);
     c.txtMensaje->setVisible(true);
     const bool conVista = !c.WebBrowser1->isHidden();
-    Ubicar(c.txtMensaje, 120, kTopMensaje, 11500, conVista ? kAltoMensajeConVista : kAltoMensajeSinVista);
+    c.txtMensaje->setGeometry(
+        vb::TwipsToPixels(120, kTopMensaje, 11500, conVista ? kAltoMensajeConVista : kAltoMensajeSinVista));
 }
 
 void FrmEnviar::CargaMensaje()

@@ -108,6 +108,10 @@ constexpr qint64 kNativeForeignKey = 547;
 
 // An entry of the connection's Errors collection holds what VB's Err receives when it is raised.
 using Error = vb::VbError;
+// ADO's own error of a recordset (kErrObjectClosed, kErrItemNotFound, ...) with ADO's
+// description and the source "ADODB.Recordset", as a caller raises it for a recordset that an
+// open left closed or that lacks a field.
+Error RecordsetError(qint64 number);
 
 class Errors {
 public:

@@ -1,7 +1,6 @@
 #include "platform/ado/ado_engine.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -375,16 +374,49 @@ int AdoTypeFromOdbc(const QSqlField& f, int* size)
 
 }  // namespace
 
+// The engine's date text: yyyy-mm-dd, then optionally " hh:mm" (or "Thh:mm"), ":ss" and ".f" with
+// one to three digits of milliseconds (further digits ignored); blanks around it are allowed.
+// Read by hand: every text value of a column without a declared type goes through here.
 QDateTime ParseIsoDateTime(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch()) return QDateTime();
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    QString ms = m.captured(7);
-    while (!ms.isEmpty() && ms.size() < 3) ms += QLatin1Char('0');
-    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms.toInt());
+    const QString s = text.trimmed();
+    const auto number = [&s](qsizetype from, qsizetype count, int& value) {
+        if (from + count > s.size()) return false;
+        value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9') return false;
+            value = value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    const auto at = [&s](qsizetype i, char16_t c) { return i < s.size() && s.at(i).unicode() == c; };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+    if (!number(0, 4, year) || !at(4, u'-') || !number(5, 2, month) || !at(7, u'-') || !number(8, 2, day))
+        return QDateTime();
+    qsizetype i = 10;
+    if (i < s.size()) {
+        if (!(at(i, u' ') || at(i, u'T')) || !number(i + 1, 2, hour) || !at(i + 3, u':') ||
+            !number(i + 4, 2, minute))
+            return QDateTime();
+        i += 6;
+    }
+    if (i < s.size()) {
+        if (!at(i, u':') || !number(i + 1, 2, second)) return QDateTime();
+        i += 3;
+    }
+    if (i < s.size()) {
+        if (!at(i, u'.')) return QDateTime();
+        int digits = 0;
+        for (++i; i < s.size() && s.at(i).unicode() >= u'0' && s.at(i).unicode() <= u'9'; ++i) {
+            if (digits < 3) ms = ms * 10 + (s.at(i).unicode() - u'0');
+            ++digits;
+        }
+        if (digits == 0 || i != s.size()) return QDateTime();
+        for (; digits < 3; ++digits) ms *= 10;
+    }
+    const QDate d(year, month, day);
+    const QTime t(hour, minute, second, ms);
     if (!d.isValid() || !t.isValid()) return QDateTime();
     return QDateTime(d, t);
 }

@@ -69,6 +69,11 @@ bool StartStatement(Connection& c, vb::VbError& recordsetError)
 
 }  // namespace
 
+Error RecordsetError(qint64 number)
+{
+    return detail::AdoError(number, kRecordsetSource);
+}
+
 // ---- Field ----
 
 QVariant Field::Value() const
@@ -363,8 +368,9 @@ int Recordset::FieldCount() const
 Field& Recordset::Fields(const QString& name)
 {
     const QString wanted = name.trimmed();
+    // Names of another length cannot match: the case-blind comparison is left for the few that can.
     for (Field& f : d_->fields) {
-        if (f.Name.compare(wanted, Qt::CaseInsensitive) == 0) return f;
+        if (f.Name.size() == wanted.size() && f.Name.compare(wanted, Qt::CaseInsensitive) == 0) return f;
     }
     LastError = detail::AdoError(d_->open ? kErrItemNotFound : kErrObjectClosed, kRecordsetSource);
     d_->missing = Field();
@@ -386,7 +392,7 @@ bool Recordset::HasField(const QString& name) const
 {
     const QString wanted = name.trimmed();
     for (const Field& f : d_->fields) {
-        if (f.Name.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+        if (f.Name.size() == wanted.size() && f.Name.compare(wanted, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
 }

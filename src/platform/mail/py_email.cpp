@@ -1,6 +1,5 @@
 #include "platform/mail/py_email.h"
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "platform/curl/curl_api.h"
 #include "platform/mail/mail_message.h"
 #include "platform/runtime/settings.h"
 

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/report/report_groups.h"
 #include "platform/report/report_query.h"
 #include "platform/report/report_values.h"
 #include "platform/report/rtf_text.h"
@@ -103,6 +104,13 @@ private:
         const std::vector<QVariant>* row = nullptr;
         const std::vector<vb::Currency>* sums = nullptr;  // sums of the printed rows, exact as money
     };
+    // A level of groups that prints.
+    struct Level {
+        const GroupDef* def = nullptr;
+        OrderDef field;
+        int column = -1;
+        Ctx start;  // the first row of its open group, for a header repeated on a new page
+    };
 
     static bool fail(QString* error, const QString& m)
     {
@@ -122,6 +130,7 @@ private:
         QueryRequest q;
         q.formulas = formulas_;
         q.outer = outer;
+        if (!groupFields(&q.groups, error)) return false;
         if (strip_) {
             q.selection = selection_;
         } else {
@@ -132,11 +141,7 @@ private:
         }
         QString why;
         if (!query_.run(t_, db_, q, &why)) return fail(error, why);
-        if (!t_.group.field.isEmpty()) {
-            groupColumn_ = query_.column(t_.group);
-            if (groupColumn_ < 0)
-                return fail(error, QStringLiteral("Grupo: no existe el campo %1").arg(t_.group.field));
-        }
+        if (!groupColumns(q.groups, error)) return false;
         if (!t_.kindField.field.isEmpty()) {
             kindColumn_ = query_.column(t_.kindField);
             if (kindColumn_ < 0)
@@ -159,6 +164,44 @@ private:
             lookups_[l.alias.toLower()] = lk;
         }
         preloadConfiguration();
+        return true;
+    }
+
+    // ---- groups ----
+
+    // The field of each level that has one (report_groups.h), and then the column of each level
+    // in the rows and the levels that print.
+    bool groupFields(std::vector<OrderDef>* fields, QString* error)
+    {
+        levels_.clear();
+        for (const GroupDef& g : t_.groups) {
+            if (!g.used()) continue;
+            OrderDef f;
+            if (!GroupField(g, formulas_, &f, error)) return false;
+            if (f.field.isEmpty()) continue;
+            levels_.push_back(Level{&g, f, -1, Ctx{}});
+            fields->push_back(f);
+        }
+        return true;
+    }
+
+    bool groupColumns(const std::vector<OrderDef>& fields, QString* error)
+    {
+        std::vector<const GroupDef*> defs;
+        std::vector<int> columns;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            levels_[i].column = query_.column(fields[i]);
+            if (levels_[i].column < 0)
+                return fail(error, QStringLiteral("Grupo: no existe el campo %1").arg(fields[i].field));
+            defs.push_back(levels_[i].def);
+            columns.push_back(levels_[i].column);
+        }
+        std::vector<Level> kept;
+        for (std::size_t i : PrintingLevels(defs, columns)) kept.push_back(levels_[i]);
+        levels_ = std::move(kept);
+        columns.clear();
+        for (const Level& l : levels_) columns.push_back(l.column);
+        KeepGroupsTogether(query_.rows(), columns);
         return true;
     }
 
@@ -227,8 +270,12 @@ private:
 
     std::vector<const BandDef*> allBands() const
     {
-        std::vector<const BandDef*> bands = {&t_.pageHeader,  &t_.reportHeader, &t_.groupHeader, &t_.detail,
-                                             &t_.groupFooter, &t_.reportFooter, &t_.pageFooter};
+        std::vector<const BandDef*> bands = {&t_.pageHeader, &t_.reportHeader, &t_.detail, &t_.reportFooter,
+                                             &t_.pageFooter};
+        for (const GroupDef& g : t_.groups) {
+            bands.push_back(&g.header);
+            bands.push_back(&g.footer);
+        }
         for (const KindBand& k : t_.kindDetails) bands.push_back(&k.band);
         return bands;
     }
@@ -499,7 +546,8 @@ private:
             setError(QStringLiteral("subreporte %1: %2").arg(item.content, why));
             return;
         }
-        f.subs.push_back(std::move(s));
+        // A subreport with no row to show prints nothing, not even its headings.
+        if (inner.shownRows_ > 0) f.subs.push_back(std::move(s));
     }
 
     // ---- bands ----
@@ -565,8 +613,10 @@ private:
             put(f.elements, 0, y_);
             y_ += f.height;
         }
-        if (repeatGroupHeader && t_.groupHeader.present && t_.groupHeader.repeat) {
-            const Filled f = prepare(t_.groupHeader, groupStart_);
+        for (int l = 0; repeatGroupHeader && l < open_; ++l) {
+            const BandDef& header = levels_[std::size_t(l)].def->header;
+            if (!header.present || !header.repeat) continue;
+            const Filled f = prepare(header, levels_[std::size_t(l)].start);
             put(f.elements, 0, y_);
             y_ += f.height;
         }
@@ -639,55 +689,75 @@ private:
         return ok;
     }
 
+    // Adds the row's values to the report's sums and to those of every open group.
+    void count(const std::vector<QVariant>& row, const Ctx& rc,
+               const std::vector<std::vector<vb::Currency>*>& sums)
+    {
+        for (int k : sumColumns_) {
+            const QVariant& v = row[std::size_t(k)];
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok && vb::IsNumberType(v))
+                for (auto* s : sums) (*s)[std::size_t(k)] += vb::Currency::fromDouble(d);
+        }
+        for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
+            QString err;
+            const QVariant v = Evaluate(*formulas_[sumFormulas_[k]], evalContext(rc), &err);
+            if (!err.isEmpty()) setError(QStringLiteral("Suma({@%1}): %2").arg(sumFormulas_[k], err));
+            const std::size_t at = std::size_t(query_.columnCount()) + k;
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok || v.isNull()) continue;
+            for (auto* s : sums) (*s)[at] += vb::Currency::fromDouble(d);
+        }
+    }
+
+    // The outermost level whose group changes between two rows; the number of levels when none.
+    int firstChange(const std::vector<QVariant>* a, const std::vector<QVariant>& b) const
+    {
+        for (std::size_t l = 0; l < levels_.size(); ++l)
+            if (!a || CompareGroupValues((*a)[std::size_t(levels_[l].column)],
+                                         b[std::size_t(levels_[l].column)]) != 0)
+                return int(l);
+        return int(levels_.size());
+    }
+
     void build()
     {
         auto& rows = query_.rows();
         const std::size_t ncol = std::size_t(query_.columnCount()) + sumFormulas_.size();
-        std::vector<vb::Currency> reportSums(ncol), groupSums(ncol);
+        std::vector<vb::Currency> reportSums(ncol);
+        std::vector<std::vector<vb::Currency>> groupSums(levels_.size(), std::vector<vb::Currency>(ncol));
         const std::vector<QVariant>* first = rows.empty() ? nullptr : &rows.front();
         Ctx c{first, &reportSums};
+        open_ = 0;
         if (!strip_) startPage(c, false);
         place(t_.reportHeader, c, false);
-        const bool grouped = groupColumn_ >= 0 && (t_.groupHeader.present || t_.groupFooter.present);
-        int shown = 0;
+        const int levels = int(levels_.size());
+        std::vector<std::vector<vb::Currency>*> allSums{&reportSums};
+        for (auto& g : groupSums) allSums.push_back(&g);
+        shownRows_ = 0;
         for (std::size_t i = 0; i < rows.size() && error_.isEmpty(); ++i) {
             const auto& row = rows[i];
-            const bool opens = grouped && (i == 0 || CompareKey(rows[i - 1], row) != 0);
-            if (opens) {
-                std::fill(groupSums.begin(), groupSums.end(), vb::Currency());
-                groupStart_ = Ctx{&row, &groupSums};
-                place(t_.groupHeader, groupStart_, false);
+            // The groups that start here, outermost first; those outside them stay open.
+            for (int l = firstChange(i == 0 ? nullptr : &rows[i - 1], row); l < levels; ++l) {
+                auto& sums = groupSums[std::size_t(l)];
+                std::fill(sums.begin(), sums.end(), vb::Currency());
+                levels_[std::size_t(l)].start = Ctx{&row, &sums};
+                open_ = l;
+                place(levels_[std::size_t(l)].def->header, levels_[std::size_t(l)].start, true);
             }
+            open_ = levels;
             Ctx rc{&row, &reportSums};
             bool counted = false;
             for (const BandDef* band : detailsOf(row)) {
                 if (!holds(*band, rc)) continue;
                 if (!counted) {
-                    for (int k : sumColumns_) {
-                        const QVariant& v = row[std::size_t(k)];
-                        bool ok = false;
-                        const double d = v.toDouble(&ok);
-                        if (ok && vb::IsNumberType(v)) {
-                            reportSums[std::size_t(k)] += vb::Currency::fromDouble(d);
-                            groupSums[std::size_t(k)] += vb::Currency::fromDouble(d);
-                        }
-                    }
-                    for (std::size_t k = 0; k < sumFormulas_.size(); ++k) {
-                        QString err;
-                        const QVariant v = Evaluate(*formulas_[sumFormulas_[k]], evalContext(rc), &err);
-                        if (!err.isEmpty())
-                            setError(QStringLiteral("Suma({@%1}): %2").arg(sumFormulas_[k], err));
-                        const std::size_t at = std::size_t(query_.columnCount()) + k;
-                        bool ok = false;
-                        const double d = v.toDouble(&ok);
-                        if (!ok || v.isNull()) continue;
-                        reportSums[at] += vb::Currency::fromDouble(d);
-                        groupSums[at] += vb::Currency::fromDouble(d);
-                    }
+                    count(row, rc, allSums);
                     counted = true;
                 }
                 std::vector<Element> under;
-                if (band->zebra.isValid() && (shown % 2) == 1) {
+                if (band->zebra.isValid() && (shownRows_ % 2) == 1) {
                     Element shade;
                     shade.type = Element::Type::Box;
                     shade.fill = band->zebra;
@@ -696,28 +766,30 @@ private:
                         QRectF(0, 0, t_.paper.width() - t_.margins.left() - t_.margins.right(), band->height);
                     under.push_back(shade);
                 }
-                place(*band, rc, grouped, under);
+                place(*band, rc, true, under);
             }
-            if (counted) ++shown;
-            const bool closes = grouped && (i + 1 == rows.size() || CompareKey(row, rows[i + 1]) != 0);
-            if (closes) {
-                place(t_.groupFooter, Ctx{&row, &groupSums}, false);
-                if (!strip_ && t_.groupFooter.newPage && i + 1 < rows.size()) {
-                    finishPage(rc);
-                    startPage(Ctx{&rows[i + 1], &reportSums}, false);
-                }
+            if (counted) ++shownRows_;
+            // The groups that end here, innermost first.
+            const bool last = i + 1 == rows.size();
+            const int closes = last ? 0 : firstChange(&row, rows[i + 1]);
+            bool pageBreak = false;
+            for (int l = levels - 1; l >= closes; --l) {
+                open_ = l;
+                const BandDef& footer = levels_[std::size_t(l)].def->footer;
+                place(footer, Ctx{&row, &groupSums[std::size_t(l)]}, true);
+                pageBreak = pageBreak || (footer.present && footer.newPage);
+            }
+            if (!strip_ && pageBreak && !last) {
+                open_ = closes;
+                finishPage(rc);
+                startPage(Ctx{&rows[i + 1], &reportSums}, true);
             }
         }
-        const std::vector<QVariant>* last = rows.empty() ? nullptr : &rows.back();
-        Ctx end{last, &reportSums};
+        open_ = 0;
+        const std::vector<QVariant>* lastRow = rows.empty() ? nullptr : &rows.back();
+        Ctx end{lastRow, &reportSums};
         place(t_.reportFooter, end, false);
         if (!strip_) finishPage(end);
-    }
-
-    int CompareKey(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const
-    {
-        const std::size_t g = std::size_t(groupColumn_);
-        return a[g].toString().trimmed().compare(b[g].toString().trimmed(), Qt::CaseInsensitive);
     }
 
     const Template& t_;
@@ -737,9 +809,10 @@ private:
     QHash<QString, ExprPtr> parsed_;
     std::set<int> sumColumns_;
     std::vector<QString> sumFormulas_;  // lower-case names of the formulas added up
-    int groupColumn_ = -1;
+    std::vector<Level> levels_;         // the levels of groups that print, outermost first
+    int open_ = 0;                      // how many of them have a group open (their headers repeat)
+    int shownRows_ = 0;                 // rows a detail band printed
     int kindColumn_ = -1;
-    Ctx groupStart_;
     double y_ = 0;
     double bodyTop_ = 0;
     int depth_formulas_ = 0;

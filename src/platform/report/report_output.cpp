@@ -17,10 +17,9 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
-#include <xlsxwriter.h>
-
 #include "platform/report/report_pdf.h"
 #include "platform/runtime/text_codec.h"
+#include "platform/xlsx/xlsx_api.h"
 
 namespace report {
 

@@ -171,14 +171,15 @@ bool ReportQuery::run(const Template& t, QSqlDatabase& db, const QueryRequest& r
     }
 
     QStringList order;
-    std::vector<OrderDef> sorts;
-    if (!t.group.field.isEmpty()) sorts.push_back(t.group);
+    std::vector<OrderDef> sorts = request.groups;
     sorts.insert(sorts.end(), request.order.begin(), request.order.end());
     sorts.insert(sorts.end(), t.order.begin(), t.order.end());
-    for (const OrderDef& o : sorts) {
+    for (std::size_t i = 0; i < sorts.size(); ++i) {
+        const OrderDef& o = sorts[i];
         QString sql;
         if (!resolve(o.table.isEmpty() ? source_ : o.table, o.field, &sql, error)) {
-            *error = QStringLiteral("Orden: ") + *error;
+            *error =
+                (i < request.groups.size() ? QStringLiteral("Grupo: ") : QStringLiteral("Orden: ")) + *error;
             return false;
         }
         order << sql + (o.descending ? QStringLiteral(" DESC") : QString());

@@ -24,7 +24,8 @@ bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::
 
 struct QueryRequest {
     ExprPtr selection;
-    std::vector<OrderDef> order;  // the caller's sort fields, before the report's own
+    std::vector<OrderDef> groups;  // the fields of the report's groups, sorted on first
+    std::vector<OrderDef> order;   // the caller's sort fields, before the report's own
     std::map<QString, ExprPtr> formulas;
     // A subreport's link: fields of the main report's row answered as values.
     std::function<bool(const QString& table, const QString& field, QVariant* value)> outer;

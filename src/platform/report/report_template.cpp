@@ -238,15 +238,25 @@ private:
         static const std::map<QString, BandDef Template::*> bands = {
             {QStringLiteral("encabezado de reporte"), &Template::reportHeader},
             {QStringLiteral("encabezado de pagina"), &Template::pageHeader},
-            {QStringLiteral("encabezado de grupo"), &Template::groupHeader},
             {QStringLiteral("detalle"), &Template::detail},
-            {QStringLiteral("pie de grupo"), &Template::groupFooter},
             {QStringLiteral("pie de reporte"), &Template::reportFooter},
             {QStringLiteral("pie de pagina"), &Template::pageFooter}};
-        if (auto it = bands.find(section_); it != bands.end()) {
-            band_ = &(t_.*(it->second));
+        // "[Encabezado de grupo]" is the first level's, "[Pie de grupo 2]" the second's footer.
+        static const QRegularExpression groupRx(QStringLiteral("^(encabezado|pie) de grupo(?: ([1-9]))?$"));
+        const auto group = groupRx.match(section_);
+        if (auto it = bands.find(section_); it != bands.end() || group.hasMatch()) {
+            QString key = section_;
+            if (group.hasMatch()) {
+                const int level = group.captured(2).isEmpty() ? 1 : group.captured(2).toInt();
+                if (int(t_.groups.size()) < level) t_.groups.resize(std::size_t(level));
+                GroupDef& g = t_.groups[std::size_t(level - 1)];
+                band_ = group.captured(1) == u"pie" ? &g.footer : &g.header;
+                key = group.captured(1) + QStringLiteral(" de grupo ") + QString::number(level);
+            } else {
+                band_ = &(t_.*(it->second));
+            }
             // The first time this file names the band it replaces the base's.
-            if (ownBands_.insert(section_).second) *band_ = BandDef{};
+            if (ownBands_.insert(key).second) *band_ = BandDef{};
             band_->present = true;
         } else if (section_.startsWith(QLatin1String("detalle "))) {
             const QString kind = KindName(name.mid(name.indexOf(u' ') + 1));
@@ -373,13 +383,40 @@ private:
                     return fail(why, QStringLiteral("campo de orden no valido \"%1\"").arg(f));
                 t_.order.push_back(o);
             }
-        } else if (k == u"grupo" || k == u"secciones") {
+        } else if (k == u"grupo") {
+            return groupKey(value, why);
+        } else if (k == u"secciones") {
             OrderDef o;
             if (!value.isEmpty() && (!ParseOrder(value, &o) || o.descending))
                 return fail(why, QStringLiteral("campo no valido \"%1\"").arg(value));
-            (k == u"grupo" ? t_.group : t_.kindField) = o;
+            t_.kindField = o;
         } else {
             return fail(why, QStringLiteral("clave desconocida \"%1\"").arg(key));
+        }
+        return true;
+    }
+
+    // "Grupo=Cuenta", "Grupo=@Grupo, IDCOMPROBANTE": the fields of the levels, outermost first; a
+    // formula's name (@Nombre) takes the field the program names in that formula when it prints.
+    bool groupKey(const QString& value, QString* why)
+    {
+        static const QRegularExpression formulaRx(QStringLiteral("^@\\s*([A-Za-z_][A-Za-z0-9_ ]*)$"));
+        const QStringList parts = value.split(u',', Qt::SkipEmptyParts);
+        if (parts.size() > 9) return fail(why, QStringLiteral("Grupo admite hasta 9 niveles"));
+        if (t_.groups.size() < std::size_t(parts.size())) t_.groups.resize(std::size_t(parts.size()));
+        for (std::size_t i = 0; i < t_.groups.size(); ++i) {
+            GroupDef& g = t_.groups[i];
+            g.field = OrderDef{};
+            g.formula.clear();
+            if (i >= std::size_t(parts.size())) continue;
+            const QString part = parts[qsizetype(i)].trimmed();
+            QString bare = part;
+            if (bare.startsWith(u'{') && bare.endsWith(u'}')) bare = bare.mid(1, bare.size() - 2).trimmed();
+            if (const auto m = formulaRx.match(bare); m.hasMatch()) {
+                g.formula = m.captured(1).trimmed().toLower();
+            } else if (!ParseOrder(part, &g.field) || g.field.descending) {
+                return fail(why, QStringLiteral("campo de grupo no valido \"%1\"").arg(part));
+            }
         }
         return true;
     }

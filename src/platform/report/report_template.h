@@ -83,6 +83,15 @@ struct OrderDef {
     bool descending = false;
 };
 
+// A level of grouping: the field whose value changes start a new group, with the bands printed
+// when a group of this level starts and ends.
+struct GroupDef {
+    OrderDef field;   // empty: the field the formula below names
+    QString formula;  // lower-case name of a formula the program passes as "Nombre = {TABLA.CAMPO}"
+    BandDef header, footer;
+    bool used() const { return !field.field.isEmpty() || !formula.isEmpty(); }
+};
+
 struct Template {
     QString title;
     QSizeF paper{210, 297};
@@ -91,12 +100,13 @@ struct Template {
     double size = 9;
     QString source;
     std::vector<OrderDef> order;
-    OrderDef group;      // field empty: no groups
+    // Outermost first; a level with no field (and no formula) is left out, its bands with it.
+    std::vector<GroupDef> groups;
     OrderDef kindField;  // field empty: every row prints the [Detalle] band
     std::vector<JoinDef> joins;
     std::vector<LookupDef> lookups;
     std::map<QString, ExprPtr> formulas;  // lower-case name -> formula
-    BandDef reportHeader, pageHeader, groupHeader, detail, groupFooter, reportFooter, pageFooter;
+    BandDef reportHeader, pageHeader, detail, reportFooter, pageFooter;
     std::vector<KindBand> kindDetails;
     QString folder;  // where the file lies (images and subreports are found beside it)
 };

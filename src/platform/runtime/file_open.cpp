@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -31,6 +32,24 @@ bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode, QString* e
     mode &= ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         if (error) *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool CreatePrivateFile(QFile& file, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = qt_error_string(errno);
+        return false;
+    }
+    // The mode at creation is narrowed by the umask; the file is the owner's whatever it is.
+    if (::fchmod(fd, 0600) != 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (error)
+            *error = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
         ::close(fd);
         return false;
     }

@@ -14,4 +14,8 @@ namespace platform {
 // for a link).
 bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
 
+// Creates the file's name as a new private file (read and write for its owner only) and opens it
+// for writing. Fails when any entry of that name exists, a link included: nothing is replaced.
+bool CreatePrivateFile(QFile& file, QString* error = nullptr);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -94,6 +95,11 @@ constexpr int TwipsToPixels(double twips, double twipsPerPixel = kTwipsPerPixel)
 constexpr int PixelsToTwips(int pixels)
 {
     return pixels * kTwipsPerPixel;
+}
+// A rectangle of a form's design (left, top, width, height in twips) in pixels.
+constexpr QRect TwipsToPixels(int left, int top, int width, int height)
+{
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
 // TypeName: the class of the object as the system names it ("UtilNet", "RP_SaldosClientes"),

@@ -133,6 +133,12 @@ QVariant UtilidadesSuite::ValorCampo(const QVariant& field) const
     return field;
 }
 
+QString TextoCampo(const QVariant& field)
+{
+    if (!field.isValid() || field.isNull()) return QString();
+    return vb::CStr(field);
+}
+
 int UtilidadesSuite::ContarPalabras(const QString& text) const
 {
     return int(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());

@@ -82,6 +82,10 @@ public:
 
 extern OnFirstUse<UtilidadesSuite> gUtilidades;
 
+// A field's value as text, as VB's CStr writes it (dates dd/MM/yyyy, numbers under the program's
+// locale); Null or an invalid value gives an empty text.
+QString TextoCampo(const QVariant& field);
+
 // The widgets layer installs the calendar dialog that ElegirFecha shows.
 using DatePicker = QString (*)();
 void SetDatePicker(DatePicker picker);

@@ -16,15 +16,9 @@ bool Iguales(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A field as the checks read it: Null as an empty text, blanks kept.
-QString Campo(ado::Recordset& rs, const QString& nombre)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(rs.Value(nombre)));
-}
-
 QString CampoRecortado(ado::Recordset& rs, const QString& nombre)
 {
-    return vb::Trim(Campo(rs, nombre));
+    return vb::Trim(platform::TextoCampo(rs.Value(nombre)));
 }
 
 bool BuscarCuenta(const QString& columna, const QString& codigo, ado::Recordset& rs)
@@ -125,8 +119,7 @@ void CuentaIVADF(QString& RetIVA, QString& RetIB, QString& RetGanancias, QString
         if (rs.State() == ado::adStateOpen) break;
         // The table could not be read (the database object has shown why): reading it would
         // raise "closed object", which this routine reports as the suite does.
-        const vb::VbError cerrado =
-            ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
+        const vb::VbError cerrado = ado::RecordsetError(ado::kErrObjectClosed);
         if (db::gDB->TratamientoErrores(cerrado, std::nullopt, rutina) != 4) return;
     }
     if (rs.Eof()) {
@@ -200,7 +193,7 @@ bool EsCuentaDC(const QString& CodigoOpcional, QString& Codigo, const QString& I
     Q_UNUSED(Ignorado);
     return ChequeoBancario(
         CodigoOpcional, Codigo, Descripcion, true, [](ado::Recordset& rs, bool porOpcional) {
-            const QString medio = porOpcional ? Campo(rs, QStringLiteral("MedioDePago"))
+            const QString medio = porOpcional ? platform::TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
                                               : CampoRecortado(rs, QStringLiteral("MedioDePago"));
             return Iguales(medio, QStringLiteral("DC"));
         });
@@ -211,7 +204,7 @@ bool EsCuentaDB(const QString& CodigoOpcional, QString& Codigo, const QString& I
     Q_UNUSED(Ignorado);
     return ChequeoBancario(
         CodigoOpcional, Codigo, Descripcion, false, [](ado::Recordset& rs, bool porOpcional) {
-            const QString medio = porOpcional ? Campo(rs, QStringLiteral("MedioDePago"))
+            const QString medio = porOpcional ? platform::TextoCampo(rs.Value(QStringLiteral("MedioDePago")))
                                               : CampoRecortado(rs, QStringLiteral("MedioDePago"));
             return Iguales(medio, QStringLiteral("DB"));
         });

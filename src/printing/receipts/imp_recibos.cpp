@@ -53,17 +53,6 @@ vb::VbError ErrorVb(qint64 numero, const QString& descripcion)
     return vb::VbError{numero, descripcion, QString::fromLatin1(kRutinaRecibo), 0, QString()};
 }
 
-vb::VbError ErrorObjetoCerrado()
-{
-    return ado::detail::AdoError(ado::kErrObjectClosed, QStringLiteral("ADODB.Recordset"));
-}
-
-// A field as text, Null as "".
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 // A date field in the system's date form (dd/mm/yyyy).
 QString TextoFecha(const QVariant& v)
 {
@@ -174,7 +163,7 @@ vb::VbError Generador::AbrirLista(const QString& sql, ado::Recordset& rs, long& 
 {
     filas = 0;
     db::gDB->AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    if (rs.State() != ado::adStateOpen) return ErrorObjetoCerrado();
+    if (rs.State() != ado::adStateOpen) return ado::RecordsetError(ado::kErrObjectClosed);
     filas = rs.RecordCount();
     return vb::VbError();
 }
@@ -195,7 +184,7 @@ vb::VbError Generador::LadoIzquierdo(Fila& fila)
     const QString sucursal = vb::CStr(aplicados_.Value(QStringLiteral("SUCURSAL_ORIGEN")));
     const QString numero = vb::CStr(aplicados_.Value(QStringLiteral("NUMERO_ORIGEN")));
     const QString letra = vb::CStr(aplicados_.Value(QStringLiteral("LETRA_ORIGEN")));
-    const QString importe = Texto(aplicados_.Value(QStringLiteral("IMPORTE")));
+    const QString importe = platform::TextoCampo(aplicados_.Value(QStringLiteral("IMPORTE")));
     if (aplicados_.LastError.isError()) return aplicados_.LastError;
     fila[2] = QString(tipo + QStringLiteral("-") + sucursal + numero + letra);
 
@@ -230,7 +219,7 @@ vb::VbError Generador::LadoIzquierdo(Fila& fila)
         }
         if (hallada) {
             fila[1] = TextoFecha(rs->Value(QStringLiteral("FECHA")));
-            fila[9] = ImporteFila(Texto(rs->Value(QStringLiteral("IMPORTE"))));
+            fila[9] = ImporteFila(platform::TextoCampo(rs->Value(QStringLiteral("IMPORTE"))));
         }
     } else {
         vb::VbError error = primeraFila(QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = ") +
@@ -240,7 +229,7 @@ vb::VbError Generador::LadoIzquierdo(Fila& fila)
         if (error.isError()) return error;
         if (hallada) {
             fila[1] = TextoFecha(rs->Value(QStringLiteral("FECHA")));
-            fila[9] = ImporteFila(Texto(rs->Value(QStringLiteral("IMPORTE"))));
+            fila[9] = ImporteFila(platform::TextoCampo(rs->Value(QStringLiteral("IMPORTE"))));
         } else {
             error = primeraFila(
                 QStringLiteral("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = ") +
@@ -253,7 +242,7 @@ vb::VbError Generador::LadoIzquierdo(Fila& fila)
             if (hallada) {
                 const QVariant subdiario = rs->Value(QStringLiteral("FECHASUBDIARIO"));
                 fila[1] = TextoFecha(EsNulo(subdiario) ? rs->Value(QStringLiteral("FECHA")) : subdiario);
-                fila[9] = ImporteFila(Texto(rs->Value(QStringLiteral("CABIMPORTE"))));
+                fila[9] = ImporteFila(platform::TextoCampo(rs->Value(QStringLiteral("CABIMPORTE"))));
             }
         }
     }
@@ -276,7 +265,7 @@ vb::VbError Generador::FormatoEfectivo(Fila& fila, const QString& descripcion)
     const QVariant moneda = lineas_.Value(QStringLiteral("Moneda"));
     const QVariant cotizacion =
         platform::gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("Cotizacion")));
-    const QString lado = Texto(lineas_.Value(QStringLiteral("Debe-Haber")));
+    const QString lado = platform::TextoCampo(lineas_.Value(QStringLiteral("Debe-Haber")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     if (EsNulo(importe) || EsNulo(moneda)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
     const vb::Currency monto = Numero(vb::CStr(importe));
@@ -305,9 +294,10 @@ vb::VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
 {
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
     const QVariant propio = platform::gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("ChPropio")));
-    const QString numero = Texto(lineas_.Value(QStringLiteral("NROCOMPROBANTEBANCARIO")));
-    const QString librador = vb::Trim(Texto(lineas_.Value(QStringLiteral("tj_observaciones"))));
-    const QString banco = Texto(lineas_.Value(QStringLiteral("IdBanco")));
+    const QString numero = platform::TextoCampo(lineas_.Value(QStringLiteral("NROCOMPROBANTEBANCARIO")));
+    const QString librador =
+        vb::Trim(platform::TextoCampo(lineas_.Value(QStringLiteral("tj_observaciones"))));
+    const QString banco = platform::TextoCampo(lineas_.Value(QStringLiteral("IdBanco")));
     const QVariant vencimiento = lineas_.Value(QStringLiteral("vencimiento"));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     if (EsNulo(importe)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
@@ -336,9 +326,9 @@ vb::VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
 vb::VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
 {
     const QVariant importe = lineas_.Value(QStringLiteral("Importe"));
-    const QString cupon = Texto(lineas_.Value(QStringLiteral("TJ_NroCupon")));
+    const QString cupon = platform::TextoCampo(lineas_.Value(QStringLiteral("TJ_NroCupon")));
     const QVariant socio = lineas_.Value(QStringLiteral("TJ_NroSocio"));
-    const QString cuotas = Texto(lineas_.Value(QStringLiteral("TJ_cuotas")));
+    const QString cuotas = platform::TextoCampo(lineas_.Value(QStringLiteral("TJ_cuotas")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     if (EsNulo(importe)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
     fila[4] = descripcion + QStringLiteral("(Propio)");
@@ -357,12 +347,12 @@ vb::VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
 vb::VbError Generador::LineaActual(Fila& fila, bool& sinClase)
 {
     sinClase = false;
-    const QString cuentaLinea = Texto(lineas_.Value(QStringLiteral("Cuenta")));
-    const QString detalle = Texto(lineas_.Value(QStringLiteral("Detalle")));
-    const QString importe = Texto(lineas_.Value(QStringLiteral("Importe")));
+    const QString cuentaLinea = platform::TextoCampo(lineas_.Value(QStringLiteral("Cuenta")));
+    const QString detalle = platform::TextoCampo(lineas_.Value(QStringLiteral("Detalle")));
+    const QString importe = platform::TextoCampo(lineas_.Value(QStringLiteral("Importe")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
     const QString cuentaAplicado = aplicados_.State() == ado::adStateOpen && !aplicados_.Eof()
-                                       ? Texto(aplicados_.Value(QStringLiteral("CUENTA")))
+                                       ? platform::TextoCampo(aplicados_.Value(QStringLiteral("CUENTA")))
                                        : QString();
 
     // A line on the party's own account never prints as a payment means.
@@ -440,7 +430,7 @@ bool Generador::LadoDePago(Fila& fila)
 vb::VbError Generador::GuardarFila(const Fila& fila)
 {
     filas_.LastError = vb::VbError();
-    if (filas_.State() != ado::adStateOpen) return ErrorObjetoCerrado();
+    if (filas_.State() != ado::adStateOpen) return ado::RecordsetError(ado::kErrObjectClosed);
     filas_.AddNew();
     filas_.Fields(QStringLiteral("Usuario")).setValue(core::gPuesto);
     filas_.Fields(QStringLiteral("TC")).setValue(tc_);
@@ -498,7 +488,7 @@ bool Generador::OtrosDocumentos()
             fila[6] = tipo + QStringLiteral(" ") + comprobante;
             fila[8] = ImporteFila(vb::CStr(importe));
             fila[10] = kMonedaLocal;
-            totales_.mediosPago += Numero(Texto(importe));
+            totales_.mediosPago += Numero(platform::TextoCampo(importe));
             return GuardarFila(fila);
         });
         if (!seguir) return false;
@@ -575,7 +565,7 @@ bool Generador::RespaldoRetenciones()
         });
     };
     auto monto = [](ado::Recordset& rs, const char* campo) {
-        return Numero(Texto(rs.Value(QLatin1String(campo))));
+        return Numero(platform::TextoCampo(rs.Value(QLatin1String(campo))));
     };
     if (totales_.retGanancias + totales_.retIVA + totales_.retIIBB + totales_.descuentos == vb::Currency() &&
         cantidadLineas_ == 0) {
@@ -608,7 +598,8 @@ void Generador::Ejecutar()
     if (!Paso([&] {
             db::gDB->AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE "), filas_, nullptr,
                                     ado::adOpenDynamic, ado::adLockOptimistic);
-            return filas_.State() == ado::adStateOpen ? vb::VbError() : ErrorObjetoCerrado();
+            return filas_.State() == ado::adStateOpen ? vb::VbError()
+                                                      : ado::RecordsetError(ado::kErrObjectClosed);
         }))
         return;
 

@@ -31,16 +31,6 @@ bool EsUnoDe(const QString& valor, std::initializer_list<const char*> lista)
     return false;
 }
 
-bool EsSi(const QString& valor)
-{
-    return Iguales(valor, QStringLiteral("SI"));
-}
-
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 // A type code fitted to four characters: cut, never filled, so that "OT" stays "OT".
 QString Ajustar4(const QString& tc)
 {
@@ -153,9 +143,10 @@ QString Constructor::Donde() const
 QString Constructor::LogoFormulario(const QString& tcPasado, const QString& listaId)
 {
     auto regla = [](const char* clave) {
-        if (!EsSi(vb::Trim(core::Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
-        return EsSi(vb::Trim(core::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))) ? QStringLiteral("IZ")
-                                                                                       : QStringLiteral("CE");
+        if (!core::EsSI(vb::Trim(core::Cfg(QString::fromLatin1(clave))))) return QStringLiteral("NO");
+        return core::EsSI(vb::Trim(core::Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"))))
+                   ? QStringLiteral("IZ")
+                   : QStringLiteral("CE");
     };
     const QString tc = vb::Trim(tcPasado);
     if (EsUnoDe(tc, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
@@ -167,7 +158,7 @@ QString Constructor::LogoFormulario(const QString& tcPasado, const QString& list
                    QStringLiteral("Logo")) ||
             rs.Eof())
             return QStringLiteral("NO");
-        const QString primero = vb::Trim(Texto(rs.Value(QStringLiteral("TC"))));
+        const QString primero = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("TC"))));
         if (EsUnoDe(primero, {"FC", "NC", "ND", "FCE"})) return regla("PrintLogo_FC_NC_ND");
         if (EsUnoDe(primero, {"FP", "NCFP"})) return regla("PrintLogo_Proforma");
         return QStringLiteral("NO");
@@ -215,8 +206,8 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
                                   const QString& numHasta, const QString& letHasta, const QString& compHasta,
                                   const QString& listaId, const QString& listaIdComprobante, bool acumular)
 {
-    entregadoMostrador_ = EsSi(core::Cfg(QStringLiteral("entregado_mostrador")));
-    ocultarHorasOT_ = EsSi(core::Cfg(QStringLiteral("NoMostrarImportesEnOT")));
+    entregadoMostrador_ = core::EsSI(core::Cfg(QStringLiteral("entregado_mostrador")));
+    ocultarHorasOT_ = core::EsSI(core::Cfg(QStringLiteral("NoMostrarImportesEnOT")));
     QStringList descartados;
     const QString ids = vb::Trim(listaId).isEmpty() ? QString() : ListaNumeros(listaId, descartados);
     logo_ = LogoFormulario(TC, ids);
@@ -261,7 +252,7 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
     if (abierta) {
         while (!cpte_.Eof()) {
             // Each voucher keeps its own type, also when a list selects vouchers of several.
-            tc_ = todo ? Ajustar4(Texto(cpte_.Value(QStringLiteral("TC")))) : TC;
+            tc_ = todo ? Ajustar4(platform::TextoCampo(cpte_.Value(QStringLiteral("TC")))) : TC;
             Comprobante();
             if (!cpte_.MoveNext()) break;
         }
@@ -273,32 +264,32 @@ QStringList Constructor::Ejecutar(QString& TC, const QString& sucDesde, const QS
 
 void Constructor::Comprobante()
 {
-    id_ = vb::Trim(Texto(cpte_.Value(QStringLiteral("IdComprobante"))));
+    id_ = vb::Trim(platform::TextoCampo(cpte_.Value(QStringLiteral("IdComprobante"))));
     sucursal_ = id_.mid(0, 4);
     numero_ = id_.mid(4, 8);
     letra_ = id_.mid(12, 1);
-    complemento_ = Entero(Texto(cpte_.Value(QStringLiteral("IdComplemento"))));
+    complemento_ = Entero(platform::TextoCampo(cpte_.Value(QStringLiteral("IdComplemento"))));
     filtro_ = QStringLiteral(" WHERE TC = ") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_) +
               QStringLiteral(" AND IDCOMPLEMENTO = ") + QString::number(complemento_);
 
     cae_.clear();
     if (EsUnoDe(tc_, {"FC", "NC", "ND"}))
-        cae_ = Texto(db::gDB->DatosTabla(
+        cae_ = platform::TextoCampo(db::gDB->DatosTabla(
             QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id_, QStringLiteral("CAE"),
             QStringLiteral("IDCOMPROBANTE"), 8,
             QStringLiteral(" TC=") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE=") + Q(id_)));
-    const qint64 afip = Entero(Texto(cpte_.Value(QStringLiteral("CodCpteAfip"))));
+    const qint64 afip = Entero(platform::TextoCampo(cpte_.Value(QStringLiteral("CodCpteAfip"))));
     facturaCredito_ =
         (afip >= 201 && afip <= 203) || (afip >= 206 && afip <= 208) || (afip >= 211 && afip <= 213);
 
-    moneda_ = Texto(cpte_.Value(QStringLiteral("Moneda")));
+    moneda_ = platform::TextoCampo(cpte_.Value(QStringLiteral("Moneda")));
     if (vb::Trim(moneda_).isEmpty()) moneda_ = QStringLiteral("1");
     extranjera_ = platform::gUtilidades->TextoANumero(moneda_) > vb::Currency::fromInt(1);
-    const QString importe = Texto(cpte_.Value(QStringLiteral("Importe")));
+    const QString importe = platform::TextoCampo(cpte_.Value(QStringLiteral("Importe")));
     if (extranjera_) {
-        const QString palabra =
-            Texto(db::gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
-                                      QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
+        const QString palabra = platform::TextoCampo(
+            db::gDB->DatosTabla(QStringLiteral("ta_monedas"), Ajustar4(moneda_),
+                                QStringLiteral("Descripcion"), QStringLiteral("Codigo")));
         letras_ = core::NroALetra(importe, std::nullopt, palabra, QStringLiteral("Centavos"));
     } else {
         letras_ = core::NroALetra(importe, std::nullopt, QStringLiteral("Pesos"), QStringLiteral("Centavos"));
@@ -308,7 +299,7 @@ void Constructor::Comprobante()
     GenerarDatosQR();
     Tareas();
     Insumos();
-    if (Iguales(tc_, QStringLiteral("RM")) && EsSi(core::Cfg(QStringLiteral("RETAIL")))) PendientesNP();
+    if (Iguales(tc_, QStringLiteral("RM")) && core::EsSI(core::Cfg(QStringLiteral("RETAIL")))) PendientesNP();
     Observaciones();
     if (idTarea_.isEmpty()) PieDePagina();
     TextosDelComprobante();
@@ -321,7 +312,8 @@ void Constructor::Encabezado()
                    QStringLiteral(" AND Tipo_Obs = 'EN' "),
                rs, QStringLiteral("Encabezado")))
         return;
-    const QString texto = rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
+    const QString texto =
+        rs.Eof() ? QStringLiteral(".") : platform::TextoCampo(rs.Value(QStringLiteral("Observacion")));
     std::vector<db::CampoValor> campos;
     Claves(campos, QString());
     Par(campos, "Encabezado", Q(texto));
@@ -338,7 +330,7 @@ void Constructor::PieDePagina()
         return;
     std::vector<db::CampoValor> campos;
     Claves(campos, QString());
-    Par(campos, "PieDePagina", Q(Texto(rs.Value(QStringLiteral("Observacion")))));
+    Par(campos, "PieDePagina", Q(platform::TextoCampo(rs.Value(QStringLiteral("Observacion")))));
     Insertar(campos, QStringLiteral("Pie de pagina"));
 }
 
@@ -370,13 +362,13 @@ void Constructor::TextosDelComprobante()
         if (Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
                       QStringLiteral(" AND Tipo_Obs = 'EN' "),
                   rs, QStringLiteral("Encabezado"))) {
-            const QString texto =
-                rs.Eof() ? QStringLiteral(".") : Texto(rs.Value(QStringLiteral("Observacion")));
+            const QString texto = rs.Eof() ? QStringLiteral(".")
+                                           : platform::TextoCampo(rs.Value(QStringLiteral("Observacion")));
             Sql(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado=") + Q(texto) + Donde(),
                 QStringLiteral("Encabezado"));
         }
     }
-    const QString unidad = Texto(cpte_.Value(QStringLiteral("UNegocio")));
+    const QString unidad = platform::TextoCampo(cpte_.Value(QStringLiteral("UNegocio")));
     if (unidad.isEmpty()) return;
     const QString forma =
         vb::Left(vb::Trim(core::CfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(unidad))), 250);
@@ -410,18 +402,20 @@ void Constructor::Tareas()
     if (!rs.Eof()) {
         IniciarSeccion();
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString tarea = vb::Trim(Texto(rs.Value(QStringLiteral("IDTAREA"))));
+            const QString tarea = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("IDTAREA"))));
             std::vector<db::CampoValor> campos;
             Claves(campos, QStringLiteral("TA"));
             Par(campos, "Columna1", Q(tarea));
-            Par(campos, "Columna2", Q(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))))));
+            Par(campos, "Columna2",
+                Q(vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Descripcion"))))));
             Par(campos, "Columna3", Q(QStringLiteral(" ")));
             Par(campos, "Columna4", Q(horas(rs.Value(QStringLiteral("Horas")), tarea)));
-            Par(campos, "Columna5", Q(Monto(Texto(rs.Value(QStringLiteral("ValorHora"))))));
-            Par(campos, "Columna6", Q(Monto(Texto(rs.Value(QStringLiteral("Total"))))));
-            Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("valorHora_S_Iva"))))));
+            Par(campos, "Columna5", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("ValorHora"))))));
+            Par(campos, "Columna6", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Total"))))));
+            Par(campos, "Columna7",
+                Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("valorHora_S_Iva"))))));
             if (!Insertar(campos, paso)) continue;
-            QString adicional = Texto(rs.Value(QStringLiteral("descripcionadicional")));
+            QString adicional = platform::TextoCampo(rs.Value(QStringLiteral("descripcionadicional")));
             const QString recortada = vb::Trim(adicional);
             if (!recortada.contains(QStringLiteral("{\\rtf1\\ansi"), Qt::CaseInsensitive) &&
                 !recortada.contains(QStringLiteral("{\\rtf1\\fbidis"), Qt::CaseInsensitive))
@@ -446,9 +440,10 @@ void Constructor::Tareas()
         return;
     IniciarSeccion();
     for (; !diarios.Eof(); diarios.MoveNext()) {
-        const QString tarea = vb::Trim(Texto(diarios.Value(QStringLiteral("IDTAREA"))));
-        const QString descripcion = vb::Trim(Texto(diarios.Value(QStringLiteral("Descripcion"))));
-        const QString observacion = Texto(diarios.Value(QStringLiteral("Observaciones")));
+        const QString tarea = vb::Trim(platform::TextoCampo(diarios.Value(QStringLiteral("IDTAREA"))));
+        const QString descripcion =
+            vb::Trim(platform::TextoCampo(diarios.Value(QStringLiteral("Descripcion"))));
+        const QString observacion = platform::TextoCampo(diarios.Value(QStringLiteral("Observaciones")));
         const QString texto =
             TextoLimpio(vb::Trim(observacion)).isEmpty()
                 ? descripcion
@@ -472,7 +467,7 @@ void Constructor::PendientesNP()
 {
     const QVariant origen = cpte_.Value(QStringLiteral("ComprobanteOrigen"));
     if (!origen.isValid() || origen.isNull()) return;
-    if (!Iguales(Texto(cpte_.Value(QStringLiteral("TcOrigen"))), QStringLiteral("NP"))) return;
+    if (!Iguales(platform::TextoCampo(cpte_.Value(QStringLiteral("TcOrigen"))), QStringLiteral("NP"))) return;
     const QString paso = QStringLiteral("Pendientes");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE =") +
@@ -483,26 +478,27 @@ void Constructor::PendientesNP()
     titulo_ = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
     IniciarSeccion();
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
-        const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
+        const QString idLinea = platform::TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
+        const QString articulo = platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
         if (!db::gDB->ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
                                     QStringLiteral("TC"), nullptr, 8,
                                     QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = ") + Q(idLinea) +
                                         QStringLiteral(" AND IDARTICULO = ") + Q(articulo)))
             continue;
-        QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
-        QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
+        QString lote = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
+        QString serie = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
         lote.remove(QLatin1Char('|'));
         serie.remove(QLatin1Char('|'));
         std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
-        Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion")))))));
-        Par(campos, "Columna3", Q(Texto(rs.Value(QStringLiteral("IdUnidad")))));
+        Par(campos, "Columna2",
+            Q(SinComillas(vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Descripcion")))))));
+        Par(campos, "Columna3", Q(platform::TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
         Par(campos, "Columna4", Q(QStringLiteral("0")));
-        Par(campos, "Columna5", Q(Monto(Texto(rs.Value(QStringLiteral("Importe"))))));
-        Par(campos, "Columna6", Q(Monto(Texto(rs.Value(QStringLiteral("Total"))))));
-        Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna5", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe"))))));
+        Par(campos, "Columna6", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Total"))))));
+        Par(campos, "Columna7", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(vb::Trim(TextoLimpio(lote))));
         Par(campos, "Columna9", Q(TextoLimpio(serie)));
         ColumnasDeLinea(campos, rs);
@@ -518,7 +514,7 @@ void Constructor::PendientesNP()
 void Constructor::Observaciones()
 {
     if (!idTarea_.isEmpty()) return;
-    const bool sinCeros = EsSi(core::Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
+    const bool sinCeros = core::EsSI(core::Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
     const QString paso = QStringLiteral("Observaciones");
     ado::Recordset rs;
     if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
@@ -529,17 +525,18 @@ void Constructor::Observaciones()
     titulo_ = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
     IniciarSeccion();
     auto monto = [&](const QVariant& v) {
-        const QString texto = Texto(v);
+        const QString texto = platform::TextoCampo(v);
         if (sinCeros && platform::gUtilidades->TextoANumero(texto) == vb::Currency()) return Q(QString());
         return Q(Monto(texto));
     };
     for (; !rs.Eof(); rs.MoveNext()) {
-        const bool letraA = vb::Right(Texto(rs.Value(QStringLiteral("IdComprobante"))), 1)
+        const bool letraA = vb::Right(platform::TextoCampo(rs.Value(QStringLiteral("IdComprobante"))), 1)
                                 .compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0;
         std::vector<db::CampoValor> campos;
         Claves(campos, QStringLiteral("OC"));
         Par(campos, "Columna1", Q(QString()));
-        Par(campos, "Columna2", Q(SinComillas(vb::Trim(Texto(rs.Value(QStringLiteral("Observacion")))))));
+        Par(campos, "Columna2",
+            Q(SinComillas(vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Observacion")))))));
         Par(campos, "Columna3", Q(QStringLiteral("0")));
         Par(campos, "Columna4", Q(QStringLiteral("0")));
         Par(campos, "Columna5", Q(QStringLiteral("0")));

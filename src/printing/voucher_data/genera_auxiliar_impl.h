@@ -19,8 +19,6 @@ namespace printing::ModGlobal::auxiliar_comprobantes {
 
 bool Iguales(const QString& a, const QString& b);
 bool EsUnoDe(const QString& valor, std::initializer_list<const char*> lista);
-bool EsSi(const QString& valor);
-QString Texto(const QVariant& v);
 // A type code fitted to four characters: cut, never filled, so that "OT" stays "OT".
 QString Ajustar4(const QString& tc);
 QString Q(const QString& texto);

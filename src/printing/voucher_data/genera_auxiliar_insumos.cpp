@@ -11,20 +11,20 @@ namespace printing::ModGlobal::auxiliar_comprobantes {
 
 void Constructor::ColumnasDeLinea(std::vector<db::CampoValor>& campos, const ado::Recordset& rs)
 {
-    Par(campos, "Columna10", Q(Texto(rs.Value(QStringLiteral("PorcDto")))));
-    Par(campos, "Columna11", Q(Texto(rs.Value(QStringLiteral("Impuestos")))));
+    Par(campos, "Columna10", Q(platform::TextoCampo(rs.Value(QStringLiteral("PorcDto")))));
+    Par(campos, "Columna11", Q(platform::TextoCampo(rs.Value(QStringLiteral("Impuestos")))));
     Par(campos, "Columna12",
-        Q(platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("ControladoPor"))))
+        Q(platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("ControladoPor"))))
               .toPlainString()));
-    Par(campos, "Columna13", Q(Texto(rs.Value(QStringLiteral("CantidadUd")))));
-    Par(campos, "Columna14", Q(Texto(rs.Value(QStringLiteral("IdUnidadBase")))));
-    Par(campos, "Columna15", Q(Texto(rs.Value(QStringLiteral("Equiv_UDBase")))));
+    Par(campos, "Columna13", Q(platform::TextoCampo(rs.Value(QStringLiteral("CantidadUd")))));
+    Par(campos, "Columna14", Q(platform::TextoCampo(rs.Value(QStringLiteral("IdUnidadBase")))));
+    Par(campos, "Columna15", Q(platform::TextoCampo(rs.Value(QStringLiteral("Equiv_UDBase")))));
 }
 
 void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QString& columna9)
 {
-    const QString lote = Texto(rs.Value(QStringLiteral("Nro_Lote")));
-    const QString serie = Texto(rs.Value(QStringLiteral("Nro_Serie")));
+    const QString lote = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Lote")));
+    const QString serie = platform::TextoCampo(rs.Value(QStringLiteral("Nro_Serie")));
     const QString elegidos = Cuenta_Series_Lotes(lote, serie);
     textoLote_ = elegidos;
     QString lotesLinea = elegidos;
@@ -40,9 +40,11 @@ void Constructor::LoteDeLinea(const ado::Recordset& rs, QString& columna8, QStri
                   d, QStringLiteral("Lotes")) &&
             !d.Eof()) {
             textoLote_ = vb::Trim(textoLote_);
-            const QString controlado = vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))));
+            const QString controlado =
+                vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("ControladoPor"))));
             if (!controlado.isEmpty()) textoLote_ = vb::Trim(textoLote_) + QStringLiteral(" /") + controlado;
-            const QString descripcion = vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
+            const QString descripcion =
+                vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("Descripcion"))));
             if (!descripcion.isEmpty())
                 textoLote_ = vb::Trim(textoLote_) + QStringLiteral("/Orig.") + FechaComoTexto(descripcion);
         }
@@ -65,9 +67,10 @@ void Constructor::FilaDespacho()
                d, QStringLiteral("Lotes")) ||
         d.Eof())
         return;
-    const QString texto = textoLote_ + QStringLiteral(" - ") +
-                          FechaComoTexto(vb::Trim(Texto(d.Value(QStringLiteral("ControladoPor"))))) +
-                          QStringLiteral(" Orig.") + vb::Trim(Texto(d.Value(QStringLiteral("Descripcion"))));
+    const QString texto =
+        textoLote_ + QStringLiteral(" - ") +
+        FechaComoTexto(vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("ControladoPor"))))) +
+        QStringLiteral(" Orig.") + vb::Trim(platform::TextoCampo(d.Value(QStringLiteral("Descripcion"))));
     const QString complemento = Q(QString::number(complemento_));
     Sql(QStringLiteral(
             "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where "
@@ -109,29 +112,30 @@ void Constructor::Insumos()
                       : QStringLiteral("Insumos - Materiales Utilizados - Productos");
         IniciarSeccion();
     }
-    const QString condicionIva = vb::Trim(Texto(cpte_.Value(QStringLiteral("CondicionIva"))));
+    const QString condicionIva = vb::Trim(platform::TextoCampo(cpte_.Value(QStringLiteral("CondicionIva"))));
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString articulo = Texto(rs.Value(QStringLiteral("IdArticulo")));
-        const QString descripcion = vb::Trim(Texto(rs.Value(QStringLiteral("Descripcion"))));
+        const QString articulo = platform::TextoCampo(rs.Value(QStringLiteral("IdArticulo")));
+        const QString descripcion = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("Descripcion"))));
         QString texto = descripcion;
         const QVariant entregado = rs.Value(QStringLiteral("EntregadoMOstrador"));
-        if (entregadoMostrador_ && platform::gUtilidades->TextoANumero(Texto(entregado)) > vb::Currency())
+        if (entregadoMostrador_ &&
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(entregado)) > vb::Currency())
             texto += QStringLiteral(" *** ENTREGADO : ") +
                      db::DB_Dll::SQLValue(platform::gUtilidades->ValorCampo(entregado), QStringLiteral("@")) +
                      QStringLiteral(" ***");
 
-        const QString tcLinea = Texto(rs.Value(QStringLiteral("TC")));
-        const QString idLinea = Texto(rs.Value(QStringLiteral("IdComprobante")));
+        const QString tcLinea = platform::TextoCampo(rs.Value(QStringLiteral("TC")));
+        const QString idLinea = platform::TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
         const vb::Currency importe =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe"))));
-        const vb::Currency sinIva =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))));
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("Importe"))));
+        const vb::Currency sinIva = platform::gUtilidades->TextoANumero(
+            platform::TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))));
         const vb::Currency alicuota =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("AlicIVA"))));
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("AlicIVA"))));
         const vb::Currency total =
-            platform::gUtilidades->TextoANumero(Texto(rs.Value(QStringLiteral("Total"))));
+            platform::gUtilidades->TextoANumero(platform::TextoCampo(rs.Value(QStringLiteral("Total"))));
         const bool conIva = importe == sinIva && alicuota > vb::Currency();
-        const bool proforma = EsSi(core::Cfg(QStringLiteral("RobaIvaProforma"))) &&
+        const bool proforma = core::EsSI(core::Cfg(QStringLiteral("RobaIvaProforma"))) &&
                               EsUnoDe(tcLinea, {"FP", "NCFP"}) && condicionIva == QStringLiteral("1") &&
                               conIva;
         const bool facturaB = EsUnoDe(tcLinea, {"FC", "NC"}) &&
@@ -145,8 +149,8 @@ void Constructor::Insumos()
             totalTexto = Monto(
                 vb::CStr(QVariant((total + vb::Currency::fromDouble(total.toDouble() * tasa)).toDouble())));
         } else {
-            precio = Monto(Texto(rs.Value(QStringLiteral("Importe"))));
-            totalTexto = Monto(Texto(rs.Value(QStringLiteral("Total"))));
+            precio = Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe"))));
+            totalTexto = Monto(platform::TextoCampo(rs.Value(QStringLiteral("Total"))));
         }
 
         QString columna8, columna9;
@@ -156,11 +160,11 @@ void Constructor::Insumos()
         Claves(campos, QStringLiteral("IN"));
         Par(campos, "Columna1", Q(vb::Trim(articulo)));
         Par(campos, "Columna2", Q(SinComillas(texto)));
-        Par(campos, "Columna3", Q(Texto(rs.Value(QStringLiteral("IdUnidad")))));
-        Par(campos, "Columna4", Q(Texto(rs.Value(QStringLiteral("Cantidad")))));
+        Par(campos, "Columna3", Q(platform::TextoCampo(rs.Value(QStringLiteral("IdUnidad")))));
+        Par(campos, "Columna4", Q(platform::TextoCampo(rs.Value(QStringLiteral("Cantidad")))));
         Par(campos, "Columna5", Q(precio));
         Par(campos, "Columna6", Q(totalTexto));
-        Par(campos, "Columna7", Q(Monto(Texto(rs.Value(QStringLiteral("Importe_S_IVA"))))));
+        Par(campos, "Columna7", Q(Monto(platform::TextoCampo(rs.Value(QStringLiteral("Importe_S_IVA"))))));
         Par(campos, "Columna8", Q(columna8));
         Par(campos, "Columna9", Q(columna9));
         ColumnasDeLinea(campos, rs);
@@ -169,7 +173,7 @@ void Constructor::Insumos()
                 platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("CANTIDAD_ORIGEN"))),
                 QStringLiteral("@")));
         if (core::gMaderera) {
-            Par(campos, "COLUMNA16", Q(Texto(rs.Value(QStringLiteral("Ud_Pr")))));
+            Par(campos, "COLUMNA16", Q(platform::TextoCampo(rs.Value(QStringLiteral("Ud_Pr")))));
             Par(campos, "COLUMNA17",
                 db::DB_Dll::SQLValue(
                     platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("Importe_Ud"))),
@@ -180,9 +184,9 @@ void Constructor::Insumos()
                                      QStringLiteral("@")));
             Par(campos, "Columna16", Q(vb::Left(SinComillas(descripcion), 50)));
             Par(campos, "PiedePagina",
-                Q(vb::Trim(Texto(db::gDB->DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                     QStringLiteral("CodigoArtProveedor"),
-                                                     QStringLiteral("idarticulo"))))));
+                Q(vb::Trim(platform::TextoCampo(db::gDB->DatosTabla(
+                    QStringLiteral("V_MA_ARTICULOS"), articulo, QStringLiteral("CodigoArtProveedor"),
+                    QStringLiteral("idarticulo"))))));
         }
         QString sentencia = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
         db::ArmarCamposValores(sentencia, campos, true);

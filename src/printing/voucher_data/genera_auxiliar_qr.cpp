@@ -32,7 +32,7 @@ void Constructor::GenerarDatosQR()
         v << qint32(Entero(sucursal_));
         v << qint32(Stuff10::TipoCpteAfip(tc_, letra_, facturaCredito_));
         v << qint32(Entero(numero_));
-        v << FmtNroAS400(Texto(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
+        v << FmtNroAS400(platform::TextoCampo(cpte_.Value(QStringLiteral("Importe"))), 13, 2);
         QString moneda = vb::Trim(moneda_);
         if (moneda.isEmpty() || moneda == QStringLiteral("0")) moneda = QStringLiteral("1");
         QVariant cotizacion = qint16(1);
@@ -52,17 +52,17 @@ void Constructor::GenerarDatosQR()
                     !rs.Eof()) {
                     const QString columna = QStringLiteral("MONEDA") + moneda;
                     if (rs.HasField(columna))
-                        cotizacion = FmtNroAS400(Texto(rs.Value(columna)), 13, 6);
+                        cotizacion = FmtNroAS400(platform::TextoCampo(rs.Value(columna)), 13, 6);
                     else
                         Problema(paso, QStringLiteral("sin columna de cotizacion ") + columna);
                 }
             }
         }
         v << codigoMoneda << cotizacion;
-        v << qint16(Stuff10::TipoDocAfip(Texto(cpte_.Value(QStringLiteral("documentotipo")))));
-        v << platform::gUtilidades->QuitarCaracteres(Texto(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))),
-                                                     QStringLiteral("-"), QStringLiteral(" "),
-                                                     QStringLiteral("/"));
+        v << qint16(Stuff10::TipoDocAfip(platform::TextoCampo(cpte_.Value(QStringLiteral("documentotipo")))));
+        v << platform::gUtilidades->QuitarCaracteres(
+            platform::TextoCampo(cpte_.Value(QStringLiteral("DOCUMENTONUMERO"))), QStringLiteral("-"),
+            QStringLiteral(" "), QStringLiteral("/"));
         v << QStringLiteral("A") << cae_;
         resultado = qr.GenerarImagen(v);
         if (vb::Trim(resultado).isEmpty()) Problema(paso, QStringLiteral("no se genero la imagen QR"));

@@ -25,11 +25,6 @@ bool Iguales(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 QString CarpetaPrograma()
 {
     return platform::gUtilidades->AgregarBarra(platform::ProgramFolder());
@@ -67,7 +62,7 @@ QString FormaPorDefecto(const QString& nombre)
     if (largo == 5 && nombre.at(3) == QLatin1Char('-')) prefijo = 3;
     if (largo == 6 && nombre.at(4) == QLatin1Char('-')) prefijo = 4;
     auto compras = [&](const QString& codigo) {
-        const QString sistema = Texto(db::gDB->DatosTabla(
+        const QString sistema = platform::TextoCampo(db::gDB->DatosTabla(
             QStringLiteral("V_TA_CPTE"), codigo, QStringLiteral("SISTEMA"), QStringLiteral("Codigo")));
         return Iguales(vb::Trim(sistema), QStringLiteral("Compras"))
                    ? carpeta + QStringLiteral("CpteCompras.RPT")
@@ -138,19 +133,21 @@ QString ArchivosDeReportes(const QString& Nombre, const QString& nombreBase, std
 {
     QString resultado;
     if (BuscarReporte(Nombre, rs)) {
-        resultado = Verificado(nombreBase, Texto(rs.Value(QStringLiteral("Archivo"))));
+        resultado = Verificado(nombreBase, platform::TextoCampo(rs.Value(QStringLiteral("Archivo"))));
         if (Archivos) {
             primeraConArreglo = true;
             for (int i = 0; i < 4; ++i)
-                (*Archivos)[i] =
-                    Verificado(nombreBase, Texto(rs.Value(QString::fromLatin1(kColumnasArchivo[i]))));
+                (*Archivos)[i] = Verificado(
+                    nombreBase, platform::TextoCampo(rs.Value(QString::fromLatin1(kColumnasArchivo[i]))));
         }
     } else if (BuscarReporte(nombreBase, rs)) {
-        resultado = Verificado(nombreBase, Texto(rs.Value(QStringLiteral("Archivo"))));
+        resultado = Verificado(nombreBase, platform::TextoCampo(rs.Value(QStringLiteral("Archivo"))));
         if (Archivos) {
-            (*Archivos)[0] = Verificado(nombreBase, Texto(rs.Value(QStringLiteral("Archivo"))));
+            (*Archivos)[0] =
+                Verificado(nombreBase, platform::TextoCampo(rs.Value(QStringLiteral("Archivo"))));
             for (int i = 1; i < 4; ++i) {
-                const QString archivo = Texto(rs.Value(QString::fromLatin1(kColumnasArchivo[i])));
+                const QString archivo =
+                    platform::TextoCampo(rs.Value(QString::fromLatin1(kColumnasArchivo[i])));
                 (*Archivos)[i] = archivo.isEmpty() ? (*Archivos)[i - 1] : Verificado(nombreBase, archivo);
             }
         }
@@ -163,11 +160,13 @@ QString ArchivosDeReportes(const QString& Nombre, const QString& nombreBase, std
                     "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
                 otro);
             if (otro.State() == ado::adStateOpen && !otro.Eof()) {
-                resultado = Verificado(nombreBase, Texto(otro.Value(QStringLiteral("Archivo"))));
+                resultado =
+                    Verificado(nombreBase, platform::TextoCampo(otro.Value(QStringLiteral("Archivo"))));
                 if (Archivos) {
                     for (int i = 0; i < 4; ++i)
                         (*Archivos)[i] = Verificado(
-                            nombreBase, Texto(otro.Value(QString::fromLatin1(kColumnasArchivo[i]))));
+                            nombreBase,
+                            platform::TextoCampo(otro.Value(QString::fromLatin1(kColumnasArchivo[i]))));
                     liqOpg = true;
                 }
             }
@@ -187,7 +186,7 @@ QString ArchivosDeReportes(const QString& Nombre, const QString& nombreBase, std
 // the configured electronic forms folder.
 void FormularioRemitoR(const QString& IdComprobante, QString& resultado, std::array<QString, 4>* Archivos)
 {
-    const QString unidad = Texto(db::gDB->DatosTabla(
+    const QString unidad = platform::TextoCampo(db::gDB->DatosTabla(
         QStringLiteral("V_MV_CPTE"), IdComprobante, QStringLiteral("UNEGOCIO"),
         QStringLiteral("IDCOMPROBANTE"), 8,
         QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + db::DB_Dll::SQLValue(IdComprobante)));
@@ -198,7 +197,8 @@ void FormularioRemitoR(const QString& IdComprobante, QString& resultado, std::ar
                 db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vb::Trim(unidad), 4)),
             un);
         const bool hallada = un.State() == ado::adStateOpen && !un.Eof();
-        const QString ruta = hallada ? vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte")))) : QString();
+        const QString ruta =
+            hallada ? vb::Trim(platform::TextoCampo(un.Value(QStringLiteral("ruta_reporte")))) : QString();
         if (!ruta.isEmpty()) {
             const QString archivo = platform::gUtilidades->AgregarBarra(ruta) + QStringLiteral("RM-R.rpt");
             if (HayArchivo(archivo) && Archivos)
@@ -243,8 +243,8 @@ void FormularioElectronico(const QString& maquina, const QString& idCpte, const 
         if (un.State() != ado::adStateOpen || un.Eof()) {
             if (!primeraConArreglo) carpeta = configurada();
         } else {
-            const QString usa = vb::Trim(Texto(un.Value(QStringLiteral("usaefc"))));
-            const QString ruta = vb::Trim(Texto(un.Value(QStringLiteral("ruta_reporte"))));
+            const QString usa = vb::Trim(platform::TextoCampo(un.Value(QStringLiteral("usaefc"))));
+            const QString ruta = vb::Trim(platform::TextoCampo(un.Value(QStringLiteral("ruta_reporte"))));
             const bool usaEfc = usa == QStringLiteral("1") || Iguales(usa, QStringLiteral("true")) ||
                                 Iguales(usa, QStringLiteral("Verdadero"));
             carpeta = usaEfc && !ruta.isEmpty() ? ruta : configurada();

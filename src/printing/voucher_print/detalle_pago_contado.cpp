@@ -12,8 +12,6 @@ namespace printing {
 
 namespace ModGlobal {
 
-using detail::Texto;
-
 namespace {
 
 // One means of payment: its running total and the account that names it.
@@ -64,9 +62,9 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, vb::Cur
         db::gDB->CierraRecordset(aplicacion);
         return;
     }
-    const QString sucursal = Texto(aplicacion.Value(QStringLiteral("Sucursal")));
-    const QString numero = Texto(aplicacion.Value(QStringLiteral("Numero")));
-    const QString letra = Texto(aplicacion.Value(QStringLiteral("Letra")));
+    const QString sucursal = platform::TextoCampo(aplicacion.Value(QStringLiteral("Sucursal")));
+    const QString numero = platform::TextoCampo(aplicacion.Value(QStringLiteral("Numero")));
+    const QString letra = platform::TextoCampo(aplicacion.Value(QStringLiteral("Letra")));
     db::gDB->CierraRecordset(aplicacion);
 
     ado::Recordset lineas;
@@ -84,15 +82,15 @@ void DetallePagoContado(const QString& TC, const QString& IdComprobante, vb::Cur
     Medio cheque{{}, {}, {}, QStringLiteral("CHEQUE")};
     Medio otros{{}, {}, {}, QStringLiteral("OTROS")};
     for (; lineas.State() == ado::adStateOpen && !lineas.Eof(); lineas.MoveNext()) {
-        const QString medio = vb::Trim(Texto(lineas.Value(QStringLiteral("mediodepago"))));
+        const QString medio = vb::Trim(platform::TextoCampo(lineas.Value(QStringLiteral("mediodepago"))));
         Medio& m = medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0   ? efectivo
                    : medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0 ? tarjeta
                    : medio.compare(QLatin1String("CH"), Qt::CaseInsensitive) == 0 ? cheque
                                                                                   : otros;
         // A Null account name reads as empty, like a blank one.
-        m.Linea(Texto(lineas.Value(QStringLiteral("DESCRIPCION"))),
+        m.Linea(platform::TextoCampo(lineas.Value(QStringLiteral("DESCRIPCION"))),
                 vb::Currency::fromDouble(lineas.Value(QStringLiteral("importe")).toDouble()),
-                Texto(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
+                platform::TextoCampo(lineas.Value(QStringLiteral("DEBE-HABER"))) == QLatin1String("D"));
     }
     db::gDB->CierraRecordset(lineas);
     Efectivo = efectivo.total;

@@ -14,7 +14,6 @@ namespace printing {
 namespace ModGlobal {
 
 using detail::Igual;
-using detail::Texto;
 
 namespace {
 
@@ -45,7 +44,8 @@ bool DatosEmpresaComprobante(const QString& TC, const QString& IdComprobante, Da
                                     db::DB_Dll::SQLValue(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
                                     db::DB_Dll::SQLValue(IdComprobante),
                                 rs);
-        if (rs.State() == ado::adStateOpen && !rs.Eof()) unidad = Texto(rs.Value(QStringLiteral("UNegocio")));
+        if (rs.State() == ado::adStateOpen && !rs.Eof())
+            unidad = platform::TextoCampo(rs.Value(QStringLiteral("UNegocio")));
         db::gDB->CierraRecordset(rs);
     }
     QString puntoDeVenta, domicilio;
@@ -84,9 +84,9 @@ QStringList ListaFormulas(const QString& TC, const QString& Reporte, const QStri
         platform::gUtilidades->EstaEnLista(reporte, {QStringLiteral("STK5"), QStringLiteral("STK7"),
                                                      QStringLiteral("RMC"), QStringLiteral("STK5CLIENTE")});
     if (!EsStock && !Igual(TC, QStringLiteral("IR")) && !Igual(TC, QStringLiteral("T3")) && !sinImpuestos) {
-        const QString condicion =
-            vb::Trim(Texto(db::gDB->DatosTabla(QStringLiteral("TA_CONDIVA"), Datos.CondicionIva,
-                                               QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"))));
+        const QString condicion = vb::Trim(platform::TextoCampo(
+            db::gDB->DatosTabla(QStringLiteral("TA_CONDIVA"), Datos.CondicionIva,
+                                QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"))));
         AgregarFormula(lista, QStringLiteral("Condicion IVA= 'IVA:") + condicion + QStringLiteral("'"));
         AgregarFormula(lista, QStringLiteral("CUIT= 'CUIT:") + Datos.Cuit + QStringLiteral("'"));
     }

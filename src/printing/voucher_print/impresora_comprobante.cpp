@@ -14,14 +14,12 @@ namespace printing {
 
 namespace ModGlobal {
 
-using detail::Texto;
-
 namespace {
 
 // A whole number of a field ("" reads 0), rounded as the suite rounds.
 qint16 Entero(const QVariant& v)
 {
-    const double d = platform::gUtilidades->TextoANumero(Texto(v)).toDouble();
+    const double d = platform::gUtilidades->TextoANumero(platform::TextoCampo(v)).toDouble();
     return qint16(std::nearbyint(d));
 }
 
@@ -41,10 +39,10 @@ void ObtieneImpresoraComprobante(const QString& TC, const QString& Letra, QStrin
     if (rs.State() != ado::adStateOpen || rs.Eof())
         db::gDB->AbrirRecordset(base + QStringLiteral(" AND USUARIO IS NULL"), rs);
     if (rs.State() == ado::adStateOpen && !rs.Eof()) {
-        Impresora = vb::Trim(Texto(rs.Value(QStringLiteral("impresora"))));
+        Impresora = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("impresora"))));
         Copias = Entero(rs.Value(QStringLiteral("CantCopias")));
         Lineas = Entero(rs.Value(QStringLiteral("CantLineas")));
-        DestinoDefault = vb::Trim(Texto(rs.Value(QStringLiteral("DestinoDefault"))));
+        DestinoDefault = vb::Trim(platform::TextoCampo(rs.Value(QStringLiteral("DestinoDefault"))));
     } else {
         Impresora.clear();
         Copias = 0;

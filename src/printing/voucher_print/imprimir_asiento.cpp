@@ -12,8 +12,6 @@ namespace printing {
 
 namespace ModGlobal {
 
-using detail::Texto;
-
 namespace {
 
 QString T(const QString& valor)
@@ -31,7 +29,7 @@ detail::Resultado Asiento(const QString& TC, const QString& Sucursal, const QStr
                           const QString& Letra, const QString& MesOperativo, const QString& NumeroAsiento,
                           const QVariant& Periodo, bool ConCentroCosto, bool Pantalla, bool Ochenta)
 {
-    const QString periodo = vb::Trim(Texto(Periodo));
+    const QString periodo = vb::Trim(platform::TextoCampo(Periodo));
     const QString cpte = QStringLiteral("{MV_ASIENTOS.TC} = ") + T(vb::Trim(TC)) +
                          QStringLiteral(" AND {MV_ASIENTOS.SUCURSAL} = ") + T(vb::Trim(Sucursal)) +
                          QStringLiteral(" AND {MV_ASIENTOS.NUMERO} = ") + T(vb::Trim(Numero)) +
@@ -95,11 +93,11 @@ bool ImprimirAsientoCpte(const QString& TC, const QString& IdComprobante, const 
     int impresos = 0;
     bool todos = true;
     for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
-        const detail::Resultado r =
-            Asiento(TC, sucursal, numero, letra, Texto(rs.Value(QStringLiteral("MES_OPERATIVO"))),
-                    Texto(rs.Value(QStringLiteral("NUMERO ASIENTO"))),
-                    platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("PERIODO"))), ConCentroCosto,
-                    true, false);
+        const detail::Resultado r = Asiento(
+            TC, sucursal, numero, letra, platform::TextoCampo(rs.Value(QStringLiteral("MES_OPERATIVO"))),
+            platform::TextoCampo(rs.Value(QStringLiteral("NUMERO ASIENTO"))),
+            platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("PERIODO"))), ConCentroCosto, true,
+            false);
         if (r == detail::Resultado::Impreso) {
             ++impresos;
             continue;

@@ -60,7 +60,6 @@ namespace {
 
 using detail::Igual;
 using detail::Resultado;
-using detail::Texto;
 
 bool EsUnoDe(const QString& valor, const QStringList& lista)
 {
@@ -219,7 +218,7 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
     db::gDB->AbrirRecordset(
         QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"), cfg);
     for (; cfg.State() == ado::adStateOpen && !cfg.Eof() && !abandonado_; cfg.MoveNext()) {
-        const QString aux = vb::Trim(Texto(cfg.Value(QStringLiteral("ValorAux"))));
+        const QString aux = vb::Trim(platform::TextoCampo(cfg.Value(QStringLiteral("ValorAux"))));
         const int barra = int(aux.indexOf(QLatin1Char('|')));
         if (aux.isEmpty() || barra < 0) continue;
         const QStringList rubros = Codigos(aux.left(barra));
@@ -252,12 +251,12 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
             items);
         QStringList articulos;
         for (; items.State() == ado::adStateOpen && !items.Eof(); items.MoveNext()) {
-            const QString a = vb::Trim(Texto(items.Value(QStringLiteral("IdArticulo"))));
+            const QString a = vb::Trim(platform::TextoCampo(items.Value(QStringLiteral("IdArticulo"))));
             if (!articulos.contains(a)) articulos << a;
         }
         db::gDB->CierraRecordset(items);
         if (articulos.isEmpty()) continue;
-        AplicarImpresora(Texto(cfg.Value(QStringLiteral("Valor"))));
+        AplicarImpresora(platform::TextoCampo(cfg.Value(QStringLiteral("Valor"))));
         // The item rows of those articles: they carry the article's code in Columna1.
         QStringList condiciones;
         for (const QString& a : articulos)

@@ -19,12 +19,6 @@ namespace ModGlobal::detail {
 
 enum class Resultado { Impreso, Fallido, Abandonado };
 
-// A field's value as text (a Null field reads as empty).
-inline QString Texto(const QVariant& v)
-{
-    return vb::CStr(platform::gUtilidades->ValorCampo(v));
-}
-
 // Voucher types, settings and destinations compare without regard to case.
 inline bool Igual(const QString& a, const QString& b)
 {

@@ -44,11 +44,6 @@ vb::Currency Importe(const QVariant& campo)
     return platform::gUtilidades->TextoANumero(vb::CStr(platform::gUtilidades->ValorCampo(campo)));
 }
 
-QString Texto(const QVariant& campo)
-{
-    return platform::gUtilidades->ValorCampo(campo).toString();
-}
-
 QString CfgDatos(const char* clave)
 {
     QString auxiliar;
@@ -147,24 +142,24 @@ bool LeerComprobante(const QString& TC, const QString& IdComprobante, DatosComan
 
     datos.TC = TC;
     datos.IdComprobante = IdComprobante;
-    datos.Mesa = vb::Trim(Texto(cpte.Value(QStringLiteral("transporte"))));
-    datos.Cliente = vb::Trim(Texto(cpte.Value(QStringLiteral("Nombre"))));
+    datos.Mesa = vb::Trim(platform::TextoCampo(cpte.Value(QStringLiteral("transporte"))));
+    datos.Cliente = vb::Trim(platform::TextoCampo(cpte.Value(QStringLiteral("Nombre"))));
     datos.Importe = Importe(cpte.Value(QStringLiteral("Importe")));
-    const QString vendedor = vb::Trim(Texto(cpte.Value(QStringLiteral("IdVendedor"))));
+    const QString vendedor = vb::Trim(platform::TextoCampo(cpte.Value(QStringLiteral("IdVendedor"))));
     const QVariant mozo =
         db::gDB->DatosTabla(QStringLiteral("V_TA_VENDEDORES"), vendedor, QStringLiteral("NOMBRE"),
                             QStringLiteral("IdVendedor"), 8, QString(), true, false);
-    datos.Mozo = vb::Trim(vb::Left(Texto(mozo), 15));
+    datos.Mozo = vb::Trim(vb::Left(platform::TextoCampo(mozo), 15));
 
     if (rsItems.State() == ado::adStateOpen) {
         for (; !rsItems.Eof(); rsItems.MoveNext()) {
             ItemComanda item;
-            item.Descripcion = Texto(rsItems.Value(QStringLiteral("Descripcion")));
+            item.Descripcion = platform::TextoCampo(rsItems.Value(QStringLiteral("Descripcion")));
             item.Precio = Importe(rsItems.Value(QStringLiteral("Importe")));
             item.Cantidad = Importe(rsItems.Value(QStringLiteral("Cantidad")));
             item.Cantidadpreparada = Importe(rsItems.Value(QStringLiteral("Cantidadpreparada")));
             item.CantidadAFacturar = Importe(rsItems.Value(QStringLiteral("CANTIDADAFACTURAR")));
-            item.Talle = Texto(rsItems.Value(QStringLiteral("talledefault")));
+            item.Talle = platform::TextoCampo(rsItems.Value(QStringLiteral("talledefault")));
             item.Pesable = Importe(rsItems.Value(QStringLiteral("pesable"))) != vb::Currency();
             items.push_back(item);
         }

@@ -22,6 +22,7 @@
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/widgets/widget_builder.h"
 #include "voucher_report/campos_filtro.h"
 #include "voucher_report/modos_reporte.h"
 #include "voucher_report/widgets/rp_presupuestos.h"
@@ -31,28 +32,6 @@ namespace voucher_report {
 namespace {
 
 constexpr int kAltoCampo = 18;
-
-// A rectangle of the design, in twips.
-QRect Twips(int left, int top, int width, int height)
-{
-    return {vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
-            vb::TwipsToPixels(height)};
-}
-
-QGroupBox* Marco(QWidget* parent, const QString& nombre, const QString& caption, const QRect& lugar)
-{
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(nombre);
-    g->setGeometry(lugar);
-    return g;
-}
-
-QLabel* Etiqueta(const QString& caption, QWidget* parent)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 QGridLayout* Rejilla(QGroupBox* marco)
 {
@@ -65,9 +44,8 @@ QGridLayout* Rejilla(QGroupBox* marco)
 
 QPushButton* BotonMarca(QWidget* parent, const char* nombre, const char* caption, const char* tip)
 {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(nombre));
-    b->setToolTip(QLatin1String(tip));
+    auto* b = platform::Build<QPushButton>(
+        parent, {.name = QLatin1String(nombre), .text = QLatin1String(caption), .tip = QLatin1String(tip)});
     b->setFixedSize(22, 20);
     // The form's flat buttons are padded for captions; these hold one sign.
     b->setStyleSheet(QStringLiteral("padding: 0px;"));
@@ -130,7 +108,7 @@ void Rp_Presupuestos::ConstruirControles()
     TBarRep1->setIconSize(630);
     TBarRep1->setImpresoraCheckable(false);
     TBarRep1->setCompartirCheckable(false);
-    TBarRep1->setGeometry(Twips(-120, 0, 10455, 855));
+    TBarRep1->setGeometry(vb::TwipsToPixels(-120, 0, 10455, 855));
     TBarRep1->RefreshIcons();
 
     ConstruirFiltros(central);
@@ -139,7 +117,7 @@ void Rp_Presupuestos::ConstruirControles()
 
     BusquedaCodigo1 = new codesearch::BusquedaCodigo(central);
     BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
-    BusquedaCodigo1->setGeometry(Twips(7560, 1800, 1095, 1335));
+    BusquedaCodigo1->setGeometry(vb::TwipsToPixels(7560, 1800, 1095, 1335));
     BusquedaCodigo1->hide();
 
     auto* barra = new QStatusBar(this);
@@ -155,8 +133,9 @@ void Rp_Presupuestos::ConstruirControles()
 
 void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
 {
-    FrmFechas =
-        Marco(central, QStringLiteral("FrmFechas"), QStringLiteral("Fechas"), Twips(0, 885, 4815, 1365));
+    FrmFechas = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmFechas"),
+                                                     .text = QStringLiteral("Fechas"),
+                                                     .place = vb::TwipsToPixels(0, 885, 4815, 1365)});
     auto* l = Rejilla(FrmFechas);
     const char* filas[][3] = {{"Fecha Comprobante:", "Fecha_desde", "Fecha_Hasta"},
                               {"Fecha Vencimiento", "Vto_desde", "Vto_Hasta"},
@@ -165,11 +144,13 @@ void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
     for (int r = 0; r < 4; ++r) {
         // The row's caption gives way to the dates when the workstation's font is larger than the
         // design's: it is cut, as at the design's fixed places.
-        QLabel* caption = Etiqueta(QLatin1String(filas[r][0]), FrmFechas);
+        QLabel* caption =
+            platform::Build<QLabel>(FrmFechas, {.text = QLatin1String(filas[r][0]), .plainText = true});
         caption->setMinimumWidth(1);
         l->addWidget(caption, r, 0);
         l->addWidget(NuevoCampo(FrmFechas, filas[r][1]), r, 1);
-        l->addWidget(Etiqueta(QStringLiteral("Hasta:"), FrmFechas), r, 2);
+        l->addWidget(
+            platform::Build<QLabel>(FrmFechas, {.text = QStringLiteral("Hasta:"), .plainText = true}), r, 2);
         l->addWidget(NuevoCampo(FrmFechas, filas[r][2]), r, 3);
     }
     l->setColumnStretch(0, 1);
@@ -186,8 +167,9 @@ void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
         const bool rango = hasta.size() > 0;
         for (int lado = 0; lado < (rango ? 2 : 1); ++lado) {
             if (rango)
-                h->addWidget(
-                    Etiqueta(lado == 0 ? QStringLiteral("Desde:") : QStringLiteral("Hasta:"), marco));
+                h->addWidget(platform::Build<QLabel>(
+                    marco, {.text = lado == 0 ? QStringLiteral("Desde:") : QStringLiteral("Hasta:"),
+                            .plainText = true}));
             for (const auto& [campo, ancho] : lado == 0 ? desde : hasta) {
                 QLineEdit* t = NuevoCampo(marco, campo);
                 if (ancho > 0 && ancho <= 2) {
@@ -200,31 +182,40 @@ void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
             }
         }
     };
-    FrmCuenta = Marco(central, QStringLiteral("FrmCuenta"), QString::fromUtf8("Código de Cuenta"),
-                      Twips(0, 2280, 4815, 540));
+    FrmCuenta = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmCuenta"),
+                                                     .text = QString::fromUtf8("Código de Cuenta"),
+                                                     .place = vb::TwipsToPixels(0, 2280, 4815, 540)});
     fila(FrmCuenta, {{"Cliente_desde", 0}, {"Suc_Desde", 2}}, {{"Cliente_Hasta", 0}, {"Suc_Hasta", 2}});
-    FrmTipo = Marco(central, QStringLiteral("FrmTipo"), QString::fromUtf8("Nº de Comprobante"),
-                    Twips(0, 2835, 4815, 555));
+    FrmTipo = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmTipo"),
+                                                   .text = QString::fromUtf8("Nº de Comprobante"),
+                                                   .place = vb::TwipsToPixels(0, 2835, 4815, 555)});
     forms::SetArrayIndex(FrmTipo, 0);
     fila(FrmTipo, {{"Sucursal_desde", 4}, {"Nro_desde", 8}, {"Letra_Desde", 1}},
          {{"Sucursal_Hasta", 4}, {"Nro_Hasta", 8}, {"Letra_Hasta", 1}});
-    FrmMotivo =
-        Marco(central, QStringLiteral("FrmMotivo"), QStringLiteral("Motivo "), Twips(0, 3420, 4815, 540));
+    FrmMotivo = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmMotivo"),
+                                                     .text = QStringLiteral("Motivo "),
+                                                     .place = vb::TwipsToPixels(0, 3420, 4815, 540)});
     fila(FrmMotivo, {{"Motivo_desde", 0}}, {{"Motivo_Hasta", 0}});
-    frmFiltroTecnico = Marco(central, QStringLiteral("frmFiltroTecnico"), QString::fromUtf8("Técnico "),
-                             Twips(0, 3960, 4815, 615));
+    frmFiltroTecnico = platform::Build<QGroupBox>(central, {.name = QStringLiteral("frmFiltroTecnico"),
+                                                            .text = QString::fromUtf8("Técnico "),
+                                                            .place = vb::TwipsToPixels(0, 3960, 4815, 615)});
     fila(frmFiltroTecnico, {{"Tecnico_desde", 0}}, {{"Tecnico_hasta", 0}});
     frmFiltroTecnico->hide();
-    FrmZona = Marco(central, QStringLiteral("FrmZona"), QStringLiteral("Zona"), Twips(0, 4560, 2655, 615));
+    FrmZona = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmZona"),
+                                                   .text = QStringLiteral("Zona"),
+                                                   .place = vb::TwipsToPixels(0, 4560, 2655, 615)});
     fila(FrmZona, {{"Zona", 0}}, {});
-    FrmArticulo = Marco(central, QStringLiteral("FrmArticulo"), QStringLiteral("Articulo Buscado"),
-                        Twips(2640, 4560, 2175, 615));
+    FrmArticulo = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmArticulo"),
+                                                       .text = QStringLiteral("Articulo Buscado"),
+                                                       .place = vb::TwipsToPixels(2640, 4560, 2175, 615)});
     fila(FrmArticulo, {{"Articulo", 0}}, {});
-    FrmVendedores = Marco(central, QStringLiteral("FrmVendedores"), QStringLiteral(" Vendedor "),
-                          Twips(0, 5175, 4815, 615));
+    FrmVendedores = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmVendedores"),
+                                                         .text = QStringLiteral(" Vendedor "),
+                                                         .place = vb::TwipsToPixels(0, 5175, 4815, 615)});
     fila(FrmVendedores, {{"Vdor_desde", 0}}, {{"Vdor_hasta", 0}});
-    frmRubros =
-        Marco(central, QStringLiteral("frmRubros"), QStringLiteral("  Rubros"), Twips(0, 5775, 4815, 615));
+    frmRubros = platform::Build<QGroupBox>(central, {.name = QStringLiteral("frmRubros"),
+                                                     .text = QStringLiteral(" Rubros"),
+                                                     .place = vb::TwipsToPixels(0, 5775, 4815, 615)});
     fila(frmRubros, {{"Rubro_desde", 0}}, {{"Rubro_hasta", 0}});
 }
 
@@ -232,11 +223,12 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
 {
     CmbMoneda = new QComboBox(central);
     CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
-    CmbMoneda->setGeometry(Twips(4920, 480, 2535, 315));
+    CmbMoneda->setGeometry(vb::TwipsToPixels(4920, 480, 2535, 315));
     CmbMoneda->installEventFilter(this);
 
-    FrmTipoReporte = Marco(central, QStringLiteral("FrmTipoReporte"), QStringLiteral("Tipo  de Reporte"),
-                           Twips(4920, 840, 2655, 3720));
+    FrmTipoReporte = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmTipoReporte"),
+                                                          .text = QStringLiteral("Tipo de Reporte"),
+                                                          .place = vb::TwipsToPixels(4920, 840, 2655, 3720)});
     auto* v = new QVBoxLayout(FrmTipoReporte);
     v->setContentsMargins(6, 2, 4, 2);
     v->setSpacing(0);
@@ -258,8 +250,9 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
     v->addWidget(chkSinValor);
     v->addStretch(1);
 
-    FrmEstado =
-        Marco(central, QStringLiteral("FrmEstado"), QStringLiteral("Estado"), Twips(4920, 4560, 2535, 1875));
+    FrmEstado = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmEstado"),
+                                                     .text = QStringLiteral("Estado"),
+                                                     .place = vb::TwipsToPixels(4920, 4560, 2535, 1875)});
     auto* e = new QVBoxLayout(FrmEstado);
     e->setContentsMargins(6, 2, 4, 2);
     e->setSpacing(0);
@@ -280,8 +273,9 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
     e->addWidget(chkDevComodato);
     e->addStretch(1);
 
-    FrmOrden = Marco(central, QStringLiteral("FrmOrden"), QStringLiteral("Ordenar - Agrupar"),
-                     Twips(0, 6480, 10095, 615));
+    FrmOrden = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmOrden"),
+                                                    .text = QStringLiteral("Ordenar - Agrupar"),
+                                                    .place = vb::TwipsToPixels(0, 6480, 10095, 615)});
     auto* o = new QHBoxLayout(FrmOrden);
     o->setContentsMargins(6, 1, 6, 2);
     o->setSpacing(14);
@@ -311,22 +305,27 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
 
 void Rp_Presupuestos::ConstruirListas(QWidget* central)
 {
-    frmUnegocioDestino = Marco(central, QStringLiteral("frmUnegocioDestino"),
-                               QStringLiteral("U. Negocio Destino"), Twips(7560, 240, 2655, 615));
+    frmUnegocioDestino =
+        platform::Build<QGroupBox>(central, {.name = QStringLiteral("frmUnegocioDestino"),
+                                             .text = QStringLiteral("U. Negocio Destino"),
+                                             .place = vb::TwipsToPixels(7560, 240, 2655, 615)});
     auto* d = new QHBoxLayout(frmUnegocioDestino);
     d->setContentsMargins(4, 1, 4, 2);
     d->addWidget(NuevoCampo(frmUnegocioDestino, "UnidadNegocio_destino"));
 
-    frmUnidadesNegocio = Marco(central, QStringLiteral("frmUnidadesNegocio"),
-                               QStringLiteral("Unid. Negocio origen"), Twips(7560, 840, 2655, 1815));
+    frmUnidadesNegocio =
+        platform::Build<QGroupBox>(central, {.name = QStringLiteral("frmUnidadesNegocio"),
+                                             .text = QStringLiteral("Unid. Negocio origen"),
+                                             .place = vb::TwipsToPixels(7560, 840, 2655, 1815)});
     LstUNeg = new QListWidget(frmUnidadesNegocio);
     LstUNeg->setObjectName(QStringLiteral("LstUNeg"));
     cmdTodo = BotonMarca(frmUnidadesNegocio, "cmdTodo", "+", "Seleccionar Todo");
     cmdNada = BotonMarca(frmUnidadesNegocio, "cmdNada", "-", "Deseleccionar Todo");
     ListaConBotones(frmUnidadesNegocio, LstUNeg, cmdTodo, cmdNada);
 
-    FrmDepositos = Marco(central, QStringLiteral("FrmDepositos"), QStringLiteral("Depositos"),
-                         Twips(7560, 2640, 2655, 2175));
+    FrmDepositos = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmDepositos"),
+                                                        .text = QStringLiteral("Depositos"),
+                                                        .place = vb::TwipsToPixels(7560, 2640, 2655, 2175)});
     lvwDepositos = new QTreeWidget(FrmDepositos);
     lvwDepositos->setObjectName(QStringLiteral("lvwDepositos"));
     lvwDepositos->setRootIsDecorated(false);
@@ -335,8 +334,9 @@ void Rp_Presupuestos::ConstruirListas(QWidget* central)
     CmdMenosDep = BotonMarca(FrmDepositos, "CmdMenosDep", "-", "Deseleccionar Todo");
     ListaConBotones(FrmDepositos, lvwDepositos, CmdMadDep, CmdMenosDep);
 
-    FrmEstados = Marco(central, QStringLiteral("FrmEstados"), QStringLiteral("Estados del Comprobante"),
-                       Twips(7560, 4800, 2655, 1695));
+    FrmEstados = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmEstados"),
+                                                      .text = QStringLiteral("Estados del Comprobante"),
+                                                      .place = vb::TwipsToPixels(7560, 4800, 2655, 1695)});
     lstStatus = new QListWidget(FrmEstados);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
     Command2 = BotonMarca(FrmEstados, "Command2", "+", "Seleccionar Todo");

@@ -123,3 +123,22 @@ TEST(AdoSqliteErrorMapping, FileAndDiskFailuresNameTheDiskOrTheDatabase)
 }
 
 }  // namespace
+
+namespace {
+
+// What a caller raises for a recordset that an open left closed or that lacks a field: ADO's
+// own number, description and source, as the error box shows them.
+TEST(AdoRecordsetError, CarriesAdosNumberDescriptionAndSource)
+{
+    const Error closed = RecordsetError(kErrObjectClosed);
+    EXPECT_EQ(closed.Number, 3704);
+    EXPECT_EQ(closed.Description, QStringLiteral("Operation is not allowed when the object is closed."));
+    EXPECT_EQ(closed.Source, QStringLiteral("ADODB.Recordset"));
+    const Error missing = RecordsetError(kErrItemNotFound);
+    EXPECT_EQ(missing.Number, 3265);
+    EXPECT_EQ(missing.Description,
+              QStringLiteral(
+                  "Item cannot be found in the collection corresponding to the requested name or ordinal."));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "ado_test_support.h"
 #include "platform/ado/ado.h"
+#include "platform/ado/ado_engine.h"
 #include "platform/sqlite/sqlite_extensions.h"
 
 using namespace ado;
@@ -147,6 +148,40 @@ TEST_F(AdoRecordset, TypesAndSizesComeFromTheDeclaredColumns)
     EXPECT_EQ(agg->Value(QStringLiteral("MAYOR")).toDateTime(),
               QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)));
     EXPECT_EQ(agg->Fields(QStringLiteral("N")).Type, adInteger);
+}
+
+// The engine's date texts: what reads as a date (and so types an expression column as one) and
+// what stays text.
+TEST(AdoIsoDates, EngineDateTextsAndTheirNearMisses)
+{
+    struct Case {
+        const char* text;
+        QDateTime expected;  // invalid: not a date
+    };
+    const QDate d(2026, 3, 1);
+    const Case cases[] = {
+        {"2026-03-01", QDateTime(d, QTime(0, 0))},
+        {" 2026-03-01 10:20 ", QDateTime(d, QTime(10, 20))},
+        {"2026-03-01T10:20:30", QDateTime(d, QTime(10, 20, 30))},
+        {"2026-03-01 10:20:30.5", QDateTime(d, QTime(10, 20, 30, 500))},
+        {"2026-03-01 10:20:30.123456", QDateTime(d, QTime(10, 20, 30, 123))},
+        {"2026-03-01 10:20:30.", QDateTime()},
+        {"2026-03-01 10:20.5", QDateTime()},
+        {"2026-03-01 10", QDateTime()},
+        {"2026-03-01x", QDateTime()},
+        {"2026-02-30", QDateTime()},
+        {"2026-03-01 25:00", QDateTime()},
+        {"2026-3-01", QDateTime()},
+        {"20260301", QDateTime()},
+        {"130100001", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QDateTime got = detail::ParseIsoDateTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(got.isValid(), c.expected.isValid());
+        if (c.expected.isValid()) EXPECT_EQ(got, c.expected);
+    }
 }
 
 struct DeclaredCase {

@@ -11,6 +11,7 @@
 #include "platform/mail/mail_message.h"
 #include "platform/mail/py_email.h"
 #include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
@@ -21,21 +22,14 @@ namespace {
 
 using testing_support::WriteFile;
 
-class PyEmailTest : public ::testing::Test {
+class PyEmailTest : public LoopbackServerTest<LoopbackSmtpServer> {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackSmtpServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(server_->started()) << server_->errorText().toStdString();
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
         platform::ClearSettingOverrides();
-        platform::SetSettingOverride(QStringLiteral("Mail/CaFile"), server_->caFile());
-        platform::SetSettingOverride(QStringLiteral("Mail/ImplicitTlsPorts"),
-                                     QString::number(server_->implicitTlsPort()));
+        server_->UseForMail();
     }
     void TearDown() override { platform::ClearSettingOverrides(); }
 
@@ -45,11 +39,8 @@ protected:
         return m.Conectar(server_->host(), QString::fromLatin1(LoopbackSmtpServer::kUser), password, port);
     }
 
-    static LoopbackSmtpServer* server_;
     QTemporaryDir dir_;
 };
-
-LoopbackSmtpServer* PyEmailTest::server_ = nullptr;
 
 TEST_F(PyEmailTest, LetterWithPdfArrivesWithHeadersBodiesAndAttachment)
 {

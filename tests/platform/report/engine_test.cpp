@@ -326,6 +326,171 @@ Texto=0,0,100,5 | | caros {Suma(@Caro)} todos {Suma(LIN.IMPORTE)}
     EXPECT_TRUE(why.contains(QStringLiteral("Right"))) << why.toStdString();
 }
 
+// Groups of two levels: the outer one on the field the program names in a formula, the inner
+// one on the report's own field, each with its header and its footer's sums.
+const char* kGrupos = R"(
+[Reporte]
+Origen=LIN
+Orden=ID
+Grupo=@Grupo, NRO
+[Formulas]
+Grupo=''
+[Encabezado de grupo]
+Alto=5
+Texto=0,0,100,5 | | G {@Grupo}
+[Pie de grupo]
+Alto=5
+Texto=0,0,100,5 | | fin G {Suma(LIN.IMPORTE)}
+[Encabezado de grupo 2]
+Alto=5
+Texto=0,0,100,5 | | N {LIN.NRO}
+[Pie de grupo 2]
+Alto=5
+Texto=0,0,100,5 | | fin N {Suma(LIN.IMPORTE)}
+[Detalle]
+Alto=5
+Condicion=NOT IsNull({LIN.IMPORTE})
+Texto=0,0,100,5 | | {LIN.TEXTO}
+[Pie de reporte]
+Alto=5
+Texto=0,0,100,5 | | total {Suma(LIN.IMPORTE)}
+)";
+
+TEST_F(Engine, GroupsOnTheFieldTheProgramNames)
+{
+    report(QStringLiteral("GRUPOS.RPT"), QString::fromLatin1(kGrupos));
+    const char* soloNumero =
+        "N 1|tornillo|tuerca|devolucion|fin N 22,50|N 2|arandela|fin N 99,00|total 121,50";
+    const struct {
+        const char* formula;
+        const char* textos;
+    } casos[] = {
+        {"", soloNumero},  // the report's own empty text: no outer level
+        {"Grupo=", soloNumero},
+        {"Grupo = {LIN.TC}",
+         "G FC|N 1|tornillo|tuerca|fin N 15,50|N 2|arandela|fin N 99,00|fin G 114,50|"
+         "G NC|N 1|devolucion|fin N 7,00|fin G 7,00|total 121,50"},
+        {"Grupo={cab.nombre}",  // a field of a joined table
+         "G Gomez|N 1|devolucion|fin N 7,00|fin G 7,00|G O'Brien|N 1|tornillo|tuerca|fin N 15,50|fin G 15,50|"
+         "G Perez|N 2|arandela|fin N 99,00|fin G 99,00|total 121,50"},
+        {"Grupo = {Lin.Nro}", soloNumero},  // the inner level's field: it prints once
+    };
+    report(QStringLiteral("GRUPOS_CAB.RPT"),
+           QString::fromLatin1(kGrupos).replace(
+               QStringLiteral("[Formulas]\n"),
+               QStringLiteral(
+                   "[Union CAB]\nEnlace={CAB.TC} = {LIN.TC} AND {CAB.NRO} = {LIN.NRO}\n[Formulas]\n")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formula);
+        const QStringList formulas = *c.formula ? QStringList{QLatin1String(c.formula)} : QStringList{};
+        const Document doc = print(QStringLiteral("GRUPOS_CAB"), QString(), formulas);
+        ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+        EXPECT_EQ(PageTexts(doc).value(0).toStdString(), c.textos);
+    }
+    // An inner level without bands still is the group: the outer level on its field prints nothing.
+    QString sinBandas = QString::fromLatin1(kGrupos);
+    sinBandas.truncate(sinBandas.indexOf(QStringLiteral("[Encabezado de grupo 2]")));
+    sinBandas += QStringLiteral(
+        "[Detalle]\nAlto=5\nCondicion=NOT IsNull({LIN.IMPORTE})\n"
+        "Texto=0,0,100,5 | | {LIN.TEXTO}\n");
+    report(QStringLiteral("GRUPOS_SIN.RPT"), sinBandas);
+    for (const auto& [formula, textos] :
+         {std::pair{"Grupo = {LIN.TC}",
+                    "G FC|tornillo|tuerca|arandela|fin G 114,50|G NC|devolucion|fin G 7,00"},
+          std::pair{"Grupo = {LIN.NRO}", "tornillo|tuerca|devolucion|arandela"}}) {
+        SCOPED_TRACE(formula);
+        const Document doc = print(QStringLiteral("GRUPOS_SIN"), QString(), {QLatin1String(formula)});
+        ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+        EXPECT_EQ(PageTexts(doc).value(0).toStdString(), textos);
+    }
+
+    // Anything but a field of the report's own tables is refused, never evaluated or sorted on.
+    for (const char* mala :
+         {"Grupo = 'LIN.TC'", "Grupo = {LIN.TC} & 'x'", "Grupo = {@Otra}", "Grupo = {LIN.NOEXISTE}",
+          "Grupo = {OBS.TC}", "Grupo = {Configuracion.NOMBRE}", "Grupo = UpperCase({LIN.TC})"}) {
+        SCOPED_TRACE(mala);
+        EXPECT_TRUE(print(QStringLiteral("GRUPOS"), QString(), {QLatin1String(mala)}).pages.empty());
+        EXPECT_TRUE(why.contains(QStringLiteral("Grupo"))) << why.toStdString();
+    }
+    QSqlQuery q(db->cnn().database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM LIN")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+}
+
+// A group on a date holds the whole day whatever the hour; the headers of every open level repeat
+// at the top of a new page.
+TEST_F(Engine, GroupsOfADayAndHeadersRepeatedOnEachPage)
+{
+    QSqlQuery q(db->cnn().database());
+    for (const char* sql :
+         {"CREATE TABLE MOV (ID INTEGER PRIMARY KEY, FECHA DATETIME, CLASE TEXT, IMPORTE REAL)",
+          "INSERT INTO MOV (FECHA, CLASE, IMPORTE) VALUES ('2026-03-01 09:00:00', 'A', 1), "
+          "('2026-03-01 12:00:00', 'B', 2), ('2026-03-01 17:30:00', 'A', 4), "
+          "('2026-03-02 00:00:00', 'A', 8)"})
+        ASSERT_TRUE(q.exec(QLatin1String(sql))) << q.lastError().text().toStdString();
+    report(QStringLiteral("DIAS.RPT"), QStringLiteral(R"(
+[Reporte]
+Origen=MOV
+Orden=ID
+Grupo=@Encabezado, CLASE
+[Formulas]
+Encabezado=''
+[Encabezado de grupo]
+Alto=5
+Repetir=Si
+Texto=0,0,100,5 | | dia {@Encabezado}
+[Pie de grupo]
+Alto=5
+Texto=0,0,100,5 | | fin dia {Suma(MOV.IMPORTE)}
+[Encabezado de grupo 2]
+Alto=5
+Repetir=Si
+Texto=0,0,100,5 | | clase {MOV.CLASE}
+[Detalle]
+Alto=100
+Texto=0,0,100,5 | | {MOV.IMPORTE}
+)"));
+    const Document doc =
+        print(QStringLiteral("DIAS"), QString(), {QStringLiteral("Encabezado = {MOV.FECHA}")});
+    // Sorted by the hour, the second day's class A would have split the first day's class A.
+    ASSERT_EQ(doc.pages.size(), 2u) << why.toStdString();
+    EXPECT_EQ(PageTexts(doc).join(u'#').toStdString(),
+              "dia 01/03/2026|clase A|1,00|4,00|clase B#"
+              "dia 01/03/2026|clase B|2,00|fin dia 7,00|dia 02/03/2026|clase A|8,00|fin dia 8,00");
+}
+
+// A subreport with no row to show prints nothing, not even its heading: no rows at all, or rows
+// that none of its detail bands prints.
+TEST_F(Engine, AnEmptySubreportPrintsNothing)
+{
+    report(QStringLiteral("CAB_SUBS.RPT"), QStringLiteral(R"(
+[Reporte]
+Origen=CAB
+Orden=TC,NRO
+[Detalle]
+Alto=6
+Texto=0,0,80,5 | | {CAB.TC} {CAB.NRO}
+Subreporte=5,6,80,5 | | Notas | {OBS.TC} = {CAB.TC} AND {OBS.NRO} = {CAB.NRO}
+Subreporte=5,6,80,5 | | Caros | {LIN.TC} = {CAB.TC} AND {LIN.NRO} = {CAB.NRO}
+)"));
+    report(QStringLiteral("Notas.rpt"),
+           QStringLiteral("[Reporte]\nOrigen=OBS\nOrden=ID\n"
+                          "[Encabezado de reporte]\nAlto=5\nTexto=0,0,80,5 | | Notas:\n"
+                          "[Detalle]\nAlto=5\nTexto=0,0,80,5 | | - {OBS.TEXTO}\n"));
+    report(
+        QStringLiteral("Caros.rpt"),
+        QStringLiteral("[Reporte]\nOrigen=LIN\nOrden=ID\n"
+                       "[Encabezado de reporte]\nAlto=5\nTexto=0,0,80,5 | | Caros:\n"
+                       "[Detalle]\nAlto=5\nCondicion={LIN.IMPORTE} > 50\nTexto=0,0,80,5 | | * {LIN.TEXTO}\n"
+                       "[Pie de reporte]\nAlto=5\nTexto=0,0,80,5 | | fin caros\n"));
+    const Document doc =
+        print(QStringLiteral("CAB_SUBS"), QString(), {}, {QStringLiteral("Notas"), QStringLiteral("Caros")});
+    ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
+    EXPECT_EQ(PageTexts(doc).value(0).toStdString(),
+              "FC 1|Notas:|- entregar por la tarde|- llamar antes|FC 2|Notas:|- no es de esta factura|Caros:|"
+              "* arandela|fin caros|NC 1");
+}
+
 TEST(RtfText, FormattedTextsPrintAsTheirPlainText)
 {
     const std::vector<std::pair<QString, QString>> cases = {

@@ -20,13 +20,14 @@ TEST(ReportTemplate, TheDefaultLetterReads)
     ASSERT_TRUE(ParseTemplate(report_testing::ReadRepoFile(QStringLiteral("RP_CartaCtaCte.RPT")), &t, &error))
         << error.toStdString();
     EXPECT_EQ(t.source, QStringLiteral("AUX_MAYORES"));
-    EXPECT_EQ(t.group.field, QStringLiteral("Cuenta"));
+    ASSERT_EQ(t.groups.size(), 1u);
+    EXPECT_EQ(t.groups[0].field.field, QStringLiteral("Cuenta"));
     EXPECT_NEAR(t.paper.width(), 210, 0.5);
     EXPECT_NEAR(t.paper.height(), 297, 0.5);
     EXPECT_TRUE(t.formulas.count(QStringLiteral("encabezado")));
     EXPECT_TRUE(t.formulas.count(QStringLiteral("piedepagina")));
     EXPECT_TRUE(t.formulas.count(QStringLiteral("saldo_actual")));
-    EXPECT_TRUE(t.groupHeader.repeat);
+    EXPECT_TRUE(t.groups[0].header.repeat);
     EXPECT_TRUE(t.detail.condition);
     ASSERT_EQ(t.lookups.size(), 1u);
     EXPECT_EQ(t.lookups[0].alias, QStringLiteral("Cliente"));
@@ -53,6 +54,39 @@ TEST(ReportTemplate, AccentsCaseAndTheWindowsCodePage)
     }
 }
 
+// The levels of groups: a field of the report or a formula the program passes, the bands of each
+// level by its number, and a file on a base keeping the base's bands of the levels it names.
+TEST(ReportTemplate, LevelsOfGroups)
+{
+    Template t;
+    QString error;
+    const BaseLoader base = [](const QString&, QByteArray* bytes, QString*) {
+        *bytes =
+            "[Reporte]\nOrigen=T\nGrupo=@Grupo, {T.NRO}\n[Encabezado de grupo]\nAlto=4\n"
+            "[Pie de grupo 2]\nAlto=6\n";
+        return true;
+    };
+    ASSERT_TRUE(
+        ParseTemplate("[Reporte]\nBase=B.RPT\n[Pie de grupo 1]\nAlto=5\n[Encabezado de grupo 2]\nAlto=3\n",
+                      &t, &error, base))
+        << error.toStdString();
+    ASSERT_EQ(t.groups.size(), 2u);
+    EXPECT_EQ(t.groups[0].formula, QStringLiteral("grupo"));
+    EXPECT_TRUE(t.groups[0].field.field.isEmpty());
+    EXPECT_EQ(t.groups[1].field.table, QStringLiteral("T"));
+    EXPECT_EQ(t.groups[1].field.field, QStringLiteral("NRO"));
+    EXPECT_EQ(t.groups[0].header.height, 4);
+    EXPECT_EQ(t.groups[0].footer.height, 5);
+    EXPECT_EQ(t.groups[1].header.height, 3);
+    EXPECT_EQ(t.groups[1].footer.height, 6);
+    // A file that names fewer levels leaves the others out, their bands unused.
+    ASSERT_TRUE(ParseTemplate("[Reporte]\nBase=B.RPT\nGrupo={@Otra}\n", &t, &error, base))
+        << error.toStdString();
+    ASSERT_EQ(t.groups.size(), 2u);
+    EXPECT_EQ(t.groups[0].formula, QStringLiteral("otra"));
+    EXPECT_FALSE(t.groups[1].used());
+}
+
 TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
 {
     struct Case {
@@ -74,6 +108,10 @@ TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
         {"[Reporte]\nOrigen=T\n[Tabla C]\nOrigen=U\n", "necesita Origen, Clave y Valor"},
         {"Origen=T\n", "linea 1: linea fuera de toda seccion"},
         {"[Reporte\n", "linea 1: falta ']'"},
+        {"[Reporte]\nOrigen=T\nGrupo=-CUENTA\n", "linea 3: campo de grupo no valido"},
+        {"[Reporte]\nOrigen=T\nGrupo=@, ID\n", "linea 3: campo de grupo no valido \"@\""},
+        {"[Reporte]\nOrigen=T\nGrupo=A,B,C,D,E,F,G,H,I,J\n", "linea 3: Grupo admite hasta 9 niveles"},
+        {"[Reporte]\nOrigen=T\n[Pie de grupo 10]\n", "linea 3: seccion desconocida"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -319,6 +319,13 @@ TEST(VbTwips, FifteenTwipsToAPixel)
 {
     static_assert(TwipsToPixels(1500) == 100);
     static_assert(PixelsToTwips(100) == 1500);
+    // Halves go to the even pixel (the command bar's cells are laid out on it).
+    EXPECT_EQ(TwipsToPixels(7.5), 0);
+    EXPECT_EQ(TwipsToPixels(22.5), 2);
+    EXPECT_EQ(TwipsToPixels(-22.5), -2);
+    EXPECT_EQ(TwipsToPixels(480), 32);
+    EXPECT_EQ(TwipsToPixels(100, 0), 0);
+    EXPECT_EQ(TwipsToPixels(150, 30, 300, 15), QRect(10, 2, 20, 1));
     EXPECT_GE(Timer(), 0.0);
     EXPECT_LT(Timer(), 86400.0);
 }

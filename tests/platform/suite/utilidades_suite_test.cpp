@@ -115,6 +115,22 @@ TEST(UtilidadesCampos, ValorCampoIsNeverNull)
     EXPECT_EQ(U().ValorCampo(QVariant(QStringLiteral("x"))), QVariant(QStringLiteral("x")));
 }
 
+TEST(UtilidadesCampos, TextoCampoWritesAFieldAsVbDoes)
+{
+    const std::pair<QVariant, QString> cases[] = {
+        {QVariant(), QString()},
+        {QVariant(QMetaType::fromType<QString>()), QString()},
+        {QVariant(QMetaType::fromType<double>()), QString()},
+        {QVariant(QStringLiteral("ab  ")), QStringLiteral("ab  ")},  // blanks kept
+        {QVariant(42), QStringLiteral("42")},
+        {QVariant(1234.5), QStringLiteral("1234,5")},  // the program's locale, no grouping
+        {QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), QStringLiteral("05/03/2024")},
+        {QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 1))), QStringLiteral("05/03/2024 09:07:01")},
+        {QVariant(true), QStringLiteral("True")},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(TextoCampo(value), text) << value.typeName();
+}
+
 TEST(UtilidadesRutas, DividirRutaAndAgregarBarra)
 {
     const PartesRuta p = U().DividirRuta(QStringLiteral("/srv/datos/Carta.Saldos.rpt"));

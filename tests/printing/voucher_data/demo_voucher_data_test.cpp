@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include "demo_data.h"
+#include "support/demo_db_test.h"
 #include "voucher_data_test_support.h"
 
 using namespace core;
@@ -13,26 +11,15 @@ using namespace db;
 namespace voucher_data_test {
 namespace {
 
-TEST(DemoVoucherData, EverySectionHasRows)
+class DemoVoucherData : public testing_support::SmallDemoDbTest {
+protected:
+    testing_support::ProgramFolderScope programa_;
+};
+
+TEST_F(DemoVoucherData, EverySectionHasRows)
 {
-    core_test::ResetCoreGlobals();
-    auto boxes = testing_support::ScriptBoxes();
-    testing_support::ProgramFolderScope programa;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("DEMO.db"));
-    demo::DemoOptions options;
-    options.customers = 40;
-    options.vouchers = 400;
-    options.baseDate = QDate(2025, 6, 30);
-    QString error;
-    ASSERT_TRUE(demo::BuildDemoFiles(file, options, &error)) << error.toStdString();
-    InstalarEnlacesBaseDeDatos();
     gPuesto = QStringLiteral("PC1|JUAN");
     gCantidadDecimales = QStringLiteral("2");
-    gDB->gDBName = QStringLiteral("DEMO");
-    gDB->OpenServerADODB(false, ado::adUseClient, core_test::ConnectionText(file, QStringLiteral("DEMO")),
-                         false, false);
-    ASSERT_TRUE(gDB->gOpenFlag);
     ado::Recordset cfg;
     gDB->EjecutaConsultaSQL(QStringLiteral(
         "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'RETAIL', 'SI')"));
@@ -74,7 +61,6 @@ TEST(DemoVoucherData, EverySectionHasRows)
             .toStdString(),
         "1");
     gDB->CierraRecordset(cfg);
-    core_test::ResetCoreGlobals();
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "platform/widgets/program_start.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include "platform/runtime/app_info.h"
+#include "platform/runtime/end_on_signals.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/program_locale.h"
+#include "platform/widgets/interactive_message_box.h"
+
+namespace platform {
+namespace {
+
+// Qt's font database, going with the application object, destroys fontconfig's current
+// configuration, and asking for it first loads it: every configuration file and font cache of
+// the system, a good part of a run that drew no text. An empty configuration put in its place
+// beforehand costs nothing to destroy. fontconfig is the one Qt loaded; from 2.14 on, setting a
+// configuration takes a reference of its own, so ours can be dropped at once.
+void DropFontConfiguration()
+{
+    using Version = int (*)();
+    using Create = void* (*)();
+    using SetCurrent = int (*)(void*);
+    using Destroy = void (*)(void*);
+    const auto version = reinterpret_cast<Version>(::dlsym(RTLD_DEFAULT, "FcGetVersion"));
+    const auto create = reinterpret_cast<Create>(::dlsym(RTLD_DEFAULT, "FcConfigCreate"));
+    const auto setCurrent = reinterpret_cast<SetCurrent>(::dlsym(RTLD_DEFAULT, "FcConfigSetCurrent"));
+    const auto destroy = reinterpret_cast<Destroy>(::dlsym(RTLD_DEFAULT, "FcConfigDestroy"));
+    if (!version || !create || !setCurrent || !destroy || version() < 21400) return;
+    void* empty = create();
+    if (!empty) return;
+    setCurrent(empty);
+    destroy(empty);
+}
+
+}  // namespace
+
+QString JoinedArguments(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    return args.join(QLatin1Char(' '));
+}
+
+ProgramStart::ProgramStart(int& argc, char** argv, bool unattended)
+{
+    const QString commandLine = JoinedArguments(argc, argv);
+    if (unattended)
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app_ = std::make_unique<QApplication>(argc, argv);
+    ApplyProgramLocale();
+    SetCommandLineText(commandLine);
+    if (unattended) {
+        unattended_ = std::make_shared<UnattendedAnswerer>();
+        SetMessageBoxAnswerer(unattended_);
+    } else {
+        SetMessageBoxAnswerer(std::make_shared<InteractiveAnswerer>());
+    }
+    // SIGTERM and SIGINT (the scheduled run stopping this copy, a logout, Ctrl+C) end the program
+    // along its normal ending path, as closing its window does.
+    EndInOrderOnSignals();
+}
+
+ProgramStart::~ProgramStart()
+{
+    // A run without windows usually drew no text: its end need not load the fonts.
+    if (unattended_) DropFontConfiguration();
+    app_.reset();
+}
+
+int ProgramStart::unattendedFailures() const
+{
+    return unattended_ ? unattended_->failures() : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// The start and the end every program of the suite shares: the application object (the widgets'
+// one, or the plain GUI one for a run that shows no window), the program locale, the command line
+// as the suite hands it, the answerer of the message boxes, and SIGTERM and SIGINT ending the
+// program in order (see end_on_signals.h).
+
+#include <memory>
+
+#include <QString>
+
+class QGuiApplication;
+
+namespace platform {
+
+class UnattendedAnswerer;
+
+// The session the suite hands on the command line: the arguments joined by blanks.
+QString JoinedArguments(int argc, char** argv);
+
+class ProgramStart {
+public:
+    // `unattended`: the run never waits for a user and constructs no window, so it runs without
+    // the widgets' application object (a widget would end it at once); its boxes go to the error
+    // log and are answered by their default.
+    ProgramStart(int& argc, char** argv, bool unattended = false);
+    ~ProgramStart();
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+
+    // The boxes the unattended run had to answer (none with windows).
+    int unattendedFailures() const;
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+    std::shared_ptr<UnattendedAnswerer> unattended_;
+};
+
+}  // namespace platform
