@@ -180,7 +180,9 @@ TEST(AdoIsoDates, EngineDateTextsAndTheirNearMisses)
         SCOPED_TRACE(c.text);
         const QDateTime got = detail::ParseIsoDateTime(QString::fromLatin1(c.text));
         EXPECT_EQ(got.isValid(), c.expected.isValid());
-        if (c.expected.isValid()) EXPECT_EQ(got, c.expected);
+        if (c.expected.isValid()) {
+            EXPECT_EQ(got, c.expected);
+        }
     }
 }
 
