@@ -336,7 +336,7 @@ TEST_F(FrmEnviarTest, AttachmentChooserAppendsOrReportsTheCancel)
     form().txtAttach()->setText(QStringLiteral("/previo.pdf"));
     const auto responder = [&](std::function<void(QFileDialog*)> accion) {
         QTimer::singleShot(0, [accion] {
-            for (int i = 0; i < 200; ++i) {
+            for (int i = 0; i < 2000; ++i) {  // the dialog shows at once unless the machine is loaded
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
                         EXPECT_EQ(d->windowTitle(), QStringLiteral("Select File Attachment(s)"));

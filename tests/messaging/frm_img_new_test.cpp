@@ -101,12 +101,13 @@ TEST(FrmImgNewTest, LoadsFitsAndRefitsOnResize)
     viewer.show();
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("ancha.png"));
     ASSERT_FALSE(viewer.Image1().isNull());
+    // The picture is laid out again from posted events: wait for them rather than for a time.
     viewer.resize(200, 200);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(viewer.dibujado().width() - 200) < 0.01; }, 20000));
     EXPECT_NEAR(viewer.dibujado().width(), 200, 0.01);
     EXPECT_NEAR(viewer.dibujado().y(), 75, 0.01);
     viewer.resize(100, 300);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(viewer.dibujado().width() - 100) < 0.01; }, 20000));
     EXPECT_NEAR(viewer.dibujado().width(), 100, 0.01);
     EXPECT_NEAR(viewer.dibujado().height(), 25, 0.01);
     EXPECT_TRUE(boxes->asked().empty());

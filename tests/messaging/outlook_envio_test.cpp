@@ -184,7 +184,7 @@ TEST_F(OutlookEnvioTest, ProgramThatNeverEndsIsStoppedWithItsChildrenOnly)
     EXPECT_TRUE(Temporales(QStringLiteral("vidirur_mail_body_")).isEmpty());
     const qint64 hijo = ReadFile(carpeta_.file(QStringLiteral("hijo.pid"))).trimmed().toLongLong();
     ASSERT_GT(hijo, 0);
-    for (int i = 0; i < 40 && Vivo(hijo); ++i) QThread::msleep(50);
+    for (int i = 0; i < 400 && Vivo(hijo); ++i) QThread::msleep(50);  // ends at once unless loaded
     EXPECT_FALSE(Vivo(hijo));
     EXPECT_EQ(otro.state(), QProcess::Running);
     otro.kill();

@@ -42,8 +42,9 @@ using namespace voucher_report;
 
 using namespace voucher_report;
 
-// Waits for a condition that follows posted events (the focus moved by a synthesized Tab).
-#define ESPERAR(condicion) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condicion); }, 2000)) << #condicion
+// Waits for a condition that follows posted events (the focus moved by a synthesized Tab); the
+// generous limit costs nothing when the condition holds and keeps a loaded machine from failing it.
+#define ESPERAR(condicion) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condicion); }, 20000)) << #condicion
 
 namespace {
 

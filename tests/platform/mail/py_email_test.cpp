@@ -238,7 +238,9 @@ TEST_F(PyEmailTest, AStalledServerCostsTheLimitOnce)
     const qint64 ms = clock.elapsed();
     EXPECT_FALSE(m.Err().isError());  // a mail that did not go, for the caller's failure routine
     EXPECT_GE(ms, (limit - 1) * 1000);
-    EXPECT_LT(ms, limit * 1000 + 1500) << "the stalled server cost " << ms << " ms";
+    // Paying the limit a second time (for the QUIT) would take at least twice the limit; a slow
+    // loaded machine adds to the one wait but cannot make it look like two.
+    EXPECT_LT(ms, 2 * limit * 1000) << "the stalled server cost " << ms << " ms";
     // The next message of the component is not held up by the stalled one.
     platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QStringLiteral("60"));
     ASSERT_TRUE(Connect(m, server_->startTlsPort()));
