@@ -126,13 +126,15 @@ CREATE INDEX IX_MV_APLICACION_ORIGEN ON MV_APLICACION (TCO_ORIGEN, IDCOMPROBANTE
 CREATE INDEX IX_MV_APLICACION_CPTE ON MV_APLICACION (TC, IDCOMPROBANTE);
 CREATE INDEX IX_MV_APLICACION_PRINT ON MV_APLICACION (TC_PRINT, IDCOMPROBANTE_PRINT);
 
--- Debit vouchers with what has been applied to them and what is left.
+-- Debit vouchers with what has been applied to them and what is left. The payments are matched
+-- on the voucher type's code (equal to the voucher's TC): so the engine sums them only for the
+-- vouchers that pass the views' filters on the type, not for every voucher of the account.
 CREATE VIEW VE_SALDOS_CPTES_BASE AS
     SELECT m.CUENTA, m.FECHA, m.TC, substr(m.IDCOMPROBANTE, 1, 4) AS SUCURSAL,
            substr(m.IDCOMPROBANTE, 5, 8) AS NUMERO, substr(m.IDCOMPROBANTE, 13, 1) AS LETRA,
            m.IDCOMPROBANTE, m.IMPORTE,
            ifnull((SELECT SUM(a.IMPORTE) FROM MV_APLICACION a
-                   WHERE a.TCO_ORIGEN = m.TC AND a.IDCOMPROBANTE_ORIGEN = m.IDCOMPROBANTE), 0) AS PAGO,
+                   WHERE a.TCO_ORIGEN = t.CODIGO AND a.IDCOMPROBANTE_ORIGEN = m.IDCOMPROBANTE), 0) AS PAGO,
            m.VENCIMIENTO AS Vencimiento, m.IDVENDEDOR, m.UNEGOCIO, t.SISTEMA, t.DEBEHABER
     FROM MV_CPTE m INNER JOIN TA_CPTE t ON t.CODIGO = m.TC
     WHERE m.Anulada = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -104,6 +105,17 @@ int compareTexts(int lenA, const void* a, int lenB, const void* b, Sensitivity m
     const unsigned char* eb = pb + lenB;
     int accentOrder = 0;  // the first accent difference, used only when the letters are equal
     int caseOrder = 0;    // the first case difference, used only when letters and accents are equal
+    // Keys mostly share long plain-ASCII prefixes (voucher ids, account codes): those are skipped
+    // eight bytes at a time, as the loop below would skip them one by one.
+    while (ea - pa >= 8 && eb - pb >= 8) {
+        std::uint64_t wa = 0;
+        std::uint64_t wb = 0;
+        std::memcpy(&wa, pa, 8);
+        std::memcpy(&wb, pb, 8);
+        if (wa != wb || (wa & 0x8080808080808080ULL) != 0) break;
+        pa += 8;
+        pb += 8;
+    }
     while (pa < ea && pb < eb) {
         // The same ASCII byte on both sides weighs the same: no table needed.
         if (*pa == *pb && *pa < 0x80) {

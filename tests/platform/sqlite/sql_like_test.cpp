@@ -194,6 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Plain ASCII and accented texts side by side, the ASCII part decided without decoding.
         VariantCase{"SQLSERVER", "FERRETERIA 12", "ferreteria 12", 0},
         VariantCase{"SQLSERVER", "ferreteria a", "FERRETERÍA", 1},
-        VariantCase{"SQLSERVER", "PANADERIA", "panadería", -1}, VariantCase{"SQLSERVER", "Z", "á", 1}));
+        VariantCase{"SQLSERVER", "PANADERIA", "panadería", -1}, VariantCase{"SQLSERVER", "Z", "á", 1},
+        // Long shared prefixes (voucher ids), skipped in blocks: what follows them still decides.
+        VariantCase{"SQLSERVER", "0001000012340A", "0001000012340B", -1},
+        VariantCase{"SQLSERVER", "0001000012340b", "0001000012340A", 1},
+        VariantCase{"SQLSERVER", "0001000012340a", "0001000012340A   ", 0},
+        VariantCase{"SQLSERVER", "000100001234", "0001000012340", -1},
+        VariantCase{"SQLSERVER", "CAMION DE REPARTO", "CAMIÓN DE REPARTO", -1},
+        VariantCase{"SQLSERVER", "CAMIONES DE A", "CAMIÓN DE REPARTO", 1},
+        VariantCase{"SQLSERVER", "ABCDEFGHñ", "abcdefghÑ", 0},
+        VariantCase{"SQLSERVER_CS", "ABCDEFGHIJ", "ABCDEFGHiJ", 1},
+        VariantCase{"SQLSERVER_CS", "abcdefgh", "ABCDEFGH", -1}));
 
 }  // namespace
