@@ -128,15 +128,7 @@ protected:
     }
     void BeforeOpen() override
     {
-        const QString reports = QStringLiteral(SALDOS_SOURCE_DIR "/reports");
-        for (QDirIterator it(reports, {QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString file = it.next();
-            const QString target = programa_.file(QDir(reports).relativeFilePath(file));
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(file, target);
-        }
+        testing_support::CopyShippedReports(programa_.path());
         gPuesto = QStringLiteral("PC1|JUAN");
         gCantidadDecimales = QStringLiteral("2");
     }

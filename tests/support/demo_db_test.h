@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/core_test_db.h"
@@ -33,6 +36,21 @@ struct DemoTemplate {
 
 // The options of a small demo: so many customers and vouchers, dated up to `baseDate` (today
 // when null).
+// Copies the shipped report files (reports/, its subfolders included) into a program folder, as
+// the build puts them beside the program.
+inline void CopyShippedReports(const QString& programFolder)
+{
+    const QDir reports(QStringLiteral(SALDOS_SOURCE_DIR "/reports"));
+    for (QDirIterator it(reports.path(), {QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        const QString target = QDir(programFolder).filePath(reports.relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
 inline demo::DemoOptions SmallDemoOptions(int customers, int vouchers, const QDate& baseDate = QDate())
 {
     demo::DemoOptions o;

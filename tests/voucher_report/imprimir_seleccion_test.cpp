@@ -44,10 +44,7 @@ protected:
     void BeforeOpen() override
     {
         // The program folder holds the report files, as the build puts them beside the program.
-        const QDir fuentes(QStringLiteral(SALDOS_SOURCE_DIR "/reports"));
-        for (const QString& f :
-             fuentes.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files))
-            QFile::copy(fuentes.filePath(f), carpeta_.file(f));
+        testing_support::CopyShippedReports(carpeta_.path());
     }
     void SetUp() override
     {

@@ -53,10 +53,7 @@ protected:
     {
         SmallDemoDbTest::SetUp();
         if (HasFatalFailure()) return;
-        const QDir fuentes(QStringLiteral(SALDOS_SOURCE_DIR "/reports"));
-        for (const QString& f :
-             fuentes.entryList({QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files))
-            QFile::copy(fuentes.filePath(f), programa_.file(f));
+        testing_support::CopyShippedReports(programa_.path());
         gPuesto = QStringLiteral("PC1|OPERADOR");
         gCadenaODBC = QStringLiteral("DSN=DEMO; UID=ADMIN; PWD=secreto");
         gUsaMultiplesMonedas = true;

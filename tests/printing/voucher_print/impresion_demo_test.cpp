@@ -52,15 +52,7 @@ protected:
     void BeforeOpen() override
     {
         // The program folder holds the report files as the build leaves them beside the program.
-        const QString reports = QStringLiteral(SALDOS_SOURCE_DIR "/reports");
-        for (QDirIterator it(reports, {QStringLiteral("*.RPT"), QStringLiteral("*.rpt")}, QDir::Files,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString file = it.next();
-            const QString target = programa_.file(QDir(reports).relativeFilePath(file));
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(file, target);
-        }
+        testing_support::CopyShippedReports(programa_.path());
         gPuesto = QStringLiteral("PC1|JUAN");
         gCantidadDecimales = QStringLiteral("2");
     }
