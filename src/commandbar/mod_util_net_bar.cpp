@@ -11,7 +11,6 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
 #include "platform/suite/lector_ini.h"
-#include "platform/widgets/skin.h"
 
 namespace commandbar {
 
@@ -176,6 +175,11 @@ QString BuscarSeccionEstilo(const QString& file, const QString& user, const QStr
     return PrimeraSeccionStyles(file);
 }
 
+qint16 PaletaDeCodigo(qint16 codigo)
+{
+    return codigo >= 0 && codigo <= 4 ? qint16(codigo + 1) : qint16(2);
+}
+
 int EstiloConfigurado(const QString& user, const QString& database)
 {
     QString u = vb::Trim(user).toUpper();
@@ -197,7 +201,7 @@ int EstiloConfigurado(const QString& user, const QString& database)
         value =
             vb::Trim(LeerIni(kIni, QStringLiteral("UtilNetBar_") + d, QStringLiteral("Estilo"), QString()));
     if (value.isEmpty()) value = QStringLiteral("4");
-    return platform::PaletaDeEstilo(LeadingInt16(value).value_or(0));
+    return PaletaDeCodigo(qint16(LeadingInt16(value).value_or(0)));
 }
 
 QString NombreFuenteTitulos()

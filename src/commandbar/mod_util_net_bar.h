@@ -26,6 +26,9 @@ QString NombreBaseDatos();                      // "@dbname", QTX_DBNAME, GDBNAM
 int EstiloDeSeccion(const QString& file, const QString& section, bool* overflow = nullptr);
 QString PrimeraSeccionStyles(const QString& file);
 QString BuscarSeccionEstilo(const QString& file, const QString& user, const QString& database);
+// The bar's palette for a workstation style code: 0 .. 4 give 1 .. 5, any other code 2. The form
+// services' TemaDeEstilo is the same map under the skin's name.
+qint16 PaletaDeCodigo(qint16 codigo);
 // The configured palette (1 .. 5) for a user and a database (either may be blank).
 int EstiloConfigurado(const QString& user, const QString& database);
 // The caption font name for the workstation's user and database ("Segoe UI" by default).

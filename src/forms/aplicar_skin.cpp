@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "commandbar/mod_util_net_bar.h"
 #include "core/command_line.h"
 #include "db/db_dll.h"
 #include "forms/control_types.h"
@@ -65,13 +66,18 @@ void AplicarAspectoPlano(QWidget* control, const QString& tipo)
 
 }  // namespace
 
+qint16 TemaDeEstilo(qint16 estilo)
+{
+    return commandbar::ModUtilNetBar::PaletaDeCodigo(estilo);
+}
+
 void AplicarSkin(QWidget* form, bool flat)
 {
     if (!form) return;
     const platform::AparienciaPuesto ap = platform::LeerAparienciaPuesto(db::gDB->gDBName);
     gEstiloSkin = ap.estilo;
     platform::AplicarHojaDeSkin(form, ap.estilo);
-    const int paleta = platform::PaletaDeEstilo(ap.estilo);
+    const int paleta = TemaDeEstilo(ap.estilo);
 
     if (form->objectName().compare(QLatin1String("FRMMdi"), Qt::CaseInsensitive) != 0) {
         for (QWidget* control : forms::FormControls(form)) {

@@ -11,6 +11,9 @@ namespace forms {
 // The skin style read by the last AplicarSkin ("Styles" of the workstation's INI section).
 extern qint16 gEstiloSkin;
 
+// The command bars' palette for a skin style: 0 .. 4 give 1 .. 5, any other style 2 (the bar's
+// own ModUtilNetBar::PaletaDeCodigo, which maps a style code the same way).
+qint16 TemaDeEstilo(qint16 estilo);
 // Skin, INI font on the listed control kinds, flat look when `flat`, and the palette of every
 // command bar of the UtilNet kind.
 void AplicarSkin(QWidget* form, bool flat);

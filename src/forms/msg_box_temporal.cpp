@@ -8,6 +8,8 @@
 
 namespace forms {
 
+namespace MsgBoxTemporal {
+
 int ImagenParaEstilo(qint16 Estilo)
 {
     switch (Estilo) {
@@ -41,5 +43,7 @@ void MensajeTemporal(const QString& Mensaje, const QString& Titulo, qint16 Segun
 {
     MensajeTemporalIcono(Mensaje, 0, Titulo, Segundos);
 }
+
+}  // namespace MsgBoxTemporal
 
 }  // namespace forms

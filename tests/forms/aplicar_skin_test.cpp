@@ -139,7 +139,7 @@ TEST_F(AparienciaTest, StyleSevenAndOtherValues)
     EXPECT_EQ(platform::SkinParaEstilo(7).ruta, QStringLiteral("Styles\\Office2007.cjstyles"));
     EXPECT_EQ(platform::SkinParaEstilo(0).ruta, QStringLiteral("Styles\\Office2007.cjstyles"));
     for (qint16 e : {qint16(-1), qint16(0), qint16(1), qint16(2), qint16(3), qint16(4), qint16(5)})
-        EXPECT_EQ(platform::PaletaDeEstilo(e), (e >= 0 && e <= 4) ? e + 1 : 2) << e;
+        EXPECT_EQ(TemaDeEstilo(e), (e >= 0 && e <= 4) ? e + 1 : 2) << e;
 }
 
 TEST_F(AparienciaTest, MdiFormKeepsFontsButBarsGetThePalette)

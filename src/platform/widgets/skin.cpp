@@ -113,9 +113,4 @@ void AplicarFuentePuesto(QWidget* control, const AparienciaPuesto& apariencia)
     control->setFont(f);
 }
 
-int PaletaDeEstilo(int estilo)
-{
-    return estilo >= 0 && estilo <= 4 ? estilo + 1 : 2;
-}
-
 }  // namespace platform

@@ -30,8 +30,6 @@ SkinDeEstilo SkinParaEstilo(qint16 estilo);
 // The style sheet that gives a form the look of a skin style (any other style: Office 2007).
 // formName selects the form's own background.
 QString HojaDeEstilo(qint16 estilo, const QString& formName);
-// The command bars' palette for a skin style: 0..4 give 1..5, any other 2.
-int PaletaDeEstilo(int estilo);
 
 // Puts the skin of the style on the form: its path and INI name stay on the form (properties
 // "SkinPath", "SkinIni": what the skin component would have loaded) and its style sheet gives
