@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QTest>
 
 #include "messaging/rt_img_thumbs.h"
@@ -101,15 +104,29 @@ TEST(FrmImgNewTest, LoadsFitsAndRefitsOnResize)
     viewer.show();
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("ancha.png"));
     ASSERT_FALSE(viewer.Image1().isNull());
-    // The picture is laid out again from posted events: wait for them rather than for a time.
+    // The picture is painted again on Picture1 at each resize: 400 x 100 in 200 x 200 stands
+    // 200 x 50 at y 75, blue in the middle and nothing above or below it.
+    const auto pintado = [&] {
+        const QPixmap pm = viewer.Picture1->pixmap();
+        return pm.isNull() ? QImage() : pm.toImage();
+    };
+    const auto esAzul = [](const QImage& imagen, int x, int y) {
+        return imagen.valid(x, y) && imagen.pixelColor(x, y) == QColor(Qt::blue);
+    };
     viewer.resize(200, 200);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(viewer.dibujado().width() - 200) < 0.01; }, 20000));
-    EXPECT_NEAR(viewer.dibujado().width(), 200, 0.01);
-    EXPECT_NEAR(viewer.dibujado().y(), 75, 0.01);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pintado().size() == QSize(200, 200); }, 20000));
+    QImage pintura = pintado();
+    EXPECT_TRUE(esAzul(pintura, 0, 100));
+    EXPECT_TRUE(esAzul(pintura, 199, 76));
+    EXPECT_FALSE(esAzul(pintura, 100, 70));
+    EXPECT_FALSE(esAzul(pintura, 100, 130));
     viewer.resize(100, 300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(viewer.dibujado().width() - 100) < 0.01; }, 20000));
-    EXPECT_NEAR(viewer.dibujado().width(), 100, 0.01);
-    EXPECT_NEAR(viewer.dibujado().height(), 25, 0.01);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pintado().size() == QSize(100, 300); }, 20000));
+    pintura = pintado();
+    // 100 x 25 at y 137.5.
+    EXPECT_TRUE(esAzul(pintura, 50, 150));
+    EXPECT_FALSE(esAzul(pintura, 50, 130));
+    EXPECT_FALSE(esAzul(pintura, 50, 170));
     EXPECT_TRUE(boxes->asked().empty());
     QFile::remove(platform::ProgramFolder() + QStringLiteral("/Ancha.png"));
 }

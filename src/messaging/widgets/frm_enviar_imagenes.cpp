@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -92,16 +91,7 @@ QImage FrmEnviar::ImagenLogo()
 
 void FrmEnviar::Escalar_Imagen(const QImage& Img1, QLabel* Destino)
 {
-    if (Img1.isNull() || !Destino) return;
-    Destino->clear();
-    const QRectF r = FrmImgNew::RectanguloDibujo(Img1.size(), Destino->size());
-    QPixmap lienzo(Destino->size());
-    lienzo.fill(Qt::transparent);
-    QPainter p(&lienzo);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(r, Img1);
-    p.end();
-    Destino->setPixmap(lienzo);
+    FrmImgNew::Escalar_Imagen(Img1, Destino);
 }
 
 void FrmEnviar::AsignarFoto(const QString& Imagen)

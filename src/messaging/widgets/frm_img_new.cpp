@@ -3,7 +3,9 @@
 #include "messaging/widgets/frm_img_new.h"
 
 #include <QImageReader>
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 
 #include "core/error_reporter.h"
 #include "messaging/rt_img_thumbs.h"
@@ -16,6 +18,10 @@ FrmImgNew::FrmImgNew(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmImgNew"));
     setWindowTitle(QStringLiteral("Ver imagen"));
     resize(vb::TwipsToPixels(7590), vb::TwipsToPixels(7215));
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setGeometry(rect());
 }
 
 void FrmImgNew::ReducirLado(float& A, float& B, float D)
@@ -64,7 +70,7 @@ void FrmImgNew::Form_Load()
         e.Source = QStringLiteral("FrmImgNew");
         if (core::MostrarError(e, -1, QStringLiteral("Load")) == 4) repetir = true;
     }
-    Escalar_Imagen();
+    Escalar_Imagen(imagen_, Picture1);
 }
 
 void FrmImgNew::Form_Activate()
@@ -74,11 +80,27 @@ void FrmImgNew::Form_Activate()
     resize(width() + 1, height() + 1);
 }
 
-void FrmImgNew::Escalar_Imagen()
+void FrmImgNew::Form_Resize()
 {
-    if (imagen_.isNull()) return;
-    dibujado_ = RectanguloDibujo(imagen_.size(), size());
-    update();
+    Picture1->setGeometry(rect());
+    Escalar_Imagen(imagen_, Picture1);
+}
+
+void FrmImgNew::Escalar_Imagen(const QImage& Img1, QLabel* Destino)
+{
+    if (Img1.isNull() || !Destino) return;
+    Destino->clear();
+    const QRectF r = RectanguloDibujo(Img1.size(), Destino->size());
+    // Painted at the screen's own resolution, so the picture stays sharp on a dense screen.
+    const qreal ratio = Destino->devicePixelRatioF();
+    QPixmap lienzo(Destino->size() * ratio);
+    lienzo.setDevicePixelRatio(ratio);
+    lienzo.fill(Qt::transparent);
+    QPainter p(&lienzo);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(r, Img1);
+    p.end();
+    Destino->setPixmap(lienzo);
 }
 
 void FrmImgNew::showEvent(QShowEvent* event)
@@ -94,16 +116,7 @@ void FrmImgNew::showEvent(QShowEvent* event)
 void FrmImgNew::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    Escalar_Imagen();
-}
-
-void FrmImgNew::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    if (imagen_.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(dibujado_, imagen_);
+    Form_Resize();
 }
 
 }  // namespace messaging

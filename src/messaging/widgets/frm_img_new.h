@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+class QLabel;
+
 namespace messaging {
 
 class FrmImgNew : public QDialog {
@@ -16,6 +18,11 @@ public:
 
     // The picture file, absolute or relative to the program folder; set before showing.
     QString pImagen;
+
+    // Paints the picture Img1 on the picture box Destino, shrunk to fit without distortion (never
+    // enlarged) and centred; what Destino showed before is cleared. A null picture leaves Destino
+    // as it is. The message form paints its logo with it too.
+    static void Escalar_Imagen(const QImage& Img1, QLabel* Destino);
 
     // The drawn size of a W x H picture within MaxW x MaxH (twips): the largest with the
     // picture's proportions; a picture that fits is never enlarged.
@@ -28,21 +35,20 @@ public:
 
     // The loaded picture (null when none).
     const QImage& Image1() const { return imagen_; }
-    // The rectangle of the last paint, in pixels of the window.
-    QRectF dibujado() const { return dibujado_; }
+    // The picture box that fills the window; the picture is painted on it and stays there until
+    // the next fit.
+    QLabel* Picture1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Form_Load();
     void Form_Activate();
-    void Escalar_Imagen();
+    void Form_Resize();
 
     QImage imagen_;
-    QRectF dibujado_;
     bool cargado_ = false;
 };
 
