@@ -85,8 +85,16 @@ QString EntreComillas(const QString& texto)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
+QString GetWindowsTempFolder()
+{
+    const QString carpeta = core::CarpetaTemporalPrivada();
+    return carpeta.isEmpty() ? QString() : carpeta + QLatin1Char('/');
+}
+
 QString TempFilePath(const QString& prefix, const QString& ext)
 {
+    // The file is made in GetWindowsTempFolder(), where ArchivoTemporal makes its files.
+    if (GetWindowsTempFolder().isEmpty()) return QString();
     QString extension = ext;
     const QString nombre = prefix + QLatin1Char('_') +
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +

@@ -55,7 +55,11 @@ vb::VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones,
 QString RutaPrograma();
 // The argument enclosed in double quotes, each double quote inside doubled.
 QString EntreComillas(const QString& texto);
-// A new file in the private temporary folder: prefix, "_", "yyyymmdd_hhnnss", "_", a random
+// The folder the Outlook send keeps its body and log files in, ending in a separator: the
+// program's private temporary folder (0700, made on first use), not the shared one, since the
+// body holds the customer's letter. Empty when that folder cannot be made.
+QString GetWindowsTempFolder();
+// A new file in GetWindowsTempFolder(): prefix, "_", "yyyymmdd_hhnnss", "_", a random
 // number up to 1,000,000 and the extension (a "." put in front when missing). Empty on failure.
 QString TempFilePath(const QString& prefix, const QString& ext);
 // The text as UTF-8 with its byte-order mark, replacing the file.

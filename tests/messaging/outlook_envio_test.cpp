@@ -231,6 +231,13 @@ TEST(OutlookArchivos, QuotesAndTemporaryNames)
 {
     EXPECT_EQ(EntreComillas(QStringLiteral("a \"b\" c")), QStringLiteral("\"a \"\"b\"\" c\""));
     EXPECT_EQ(EntreComillas(QString()), QStringLiteral("\"\""));
+    // The send's files go to the program's own folder under the temporary folder, which only its
+    // owner can enter: the body file holds the customer's letter.
+    const QString carpeta = GetWindowsTempFolder();
+    EXPECT_EQ(carpeta, CarpetaTemporalPrivada() + QLatin1Char('/'));
+    EXPECT_EQ(QFileInfo(carpeta).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFileDevice::Permissions());
     for (const char* ext : {"log", ".log"}) {
         const QString ruta = TempFilePath(QStringLiteral("vidirur_outlook_send"), QString::fromLatin1(ext));
         const QString nombre = QFileInfo(ruta).fileName();
