@@ -47,7 +47,8 @@ Qt::ItemFlags ModeloClientes::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == kColCuenta) f |= Qt::ItemIsUserCheckable;
+    // The code is the row's label: a label edit may start on it (the window cancels it).
+    if (index.column() == kColCuenta) f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
     return f;
 }
 

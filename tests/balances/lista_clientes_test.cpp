@@ -368,6 +368,8 @@ TEST(ModeloClientes, ChecksAreTheModelsAndTextsReadOnly)
     EXPECT_TRUE(m.setData(i0, Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(m.Fila(0).marcada);
     EXPECT_FALSE(m.setData(m.index(0, kColRazonSocial), QStringLiteral("x"), Qt::EditRole));
+    EXPECT_FALSE(m.setData(i0, QStringLiteral("OTRO"), Qt::EditRole));  // the code is a label, never edited
+    EXPECT_EQ(m.Fila(0).columnas[kColCuenta], QStringLiteral("C1"));
     EXPECT_FALSE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_EQ(m.headerData(11, Qt::Horizontal).toString(), QString::fromUtf8("Nº Documento"));
     EXPECT_EQ(m.data(m.index(0, kColSaldo), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,

@@ -167,6 +167,17 @@ TEST_F(VentanaTest, LoadShowsRowsTotalsSortsAndChecks)
     v.ListView1->header()->sectionClicked(kColMail);  // any other column: ascending again
     EXPECT_EQ(Celda(v, 0, kColMail), QStringLiteral(" "));
 
+    // A click on the selected row's code starts a label edit, which the form cancels: no editor
+    // opens and the code stays as it is.
+    const QModelIndex codigo = v.orden->index(0, kColCuenta);
+    const QString antes = Celda(v, 0, kColCuenta);
+    v.ListView1->setCurrentIndex(codigo);
+    QTest::mouseClick(v.ListView1->viewport(), Qt::LeftButton, {}, v.ListView1->visualRect(codigo).center());
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(v.ListView1->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(v.ListView1->indexWidget(codigo), nullptr);
+    EXPECT_EQ(Celda(v, 0, kColCuenta), antes);
+
     v.CmdDeSeleccionar->click();
     EXPECT_TRUE(v.modelo->FilasMarcadas().empty());
     v.CmdSeleccionar->click();

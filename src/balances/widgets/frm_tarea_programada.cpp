@@ -306,9 +306,9 @@ void FrmTareaProgramada::ArmarVentana()
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
     connect(CmdConsultar, &QPushButton::clicked, this, [this] { consultar(); });
     connect(CmdTareas, &QPushButton::clicked, this, [this] { CmdTareas_Click(); });
-    connect(OptDiario, &QRadioButton::clicked, this, [this] { MostrarPeriodo(1); });
-    connect(OptSemanal, &QRadioButton::clicked, this, [this] { MostrarPeriodo(2); });
-    connect(OptMensual, &QRadioButton::clicked, this, [this] { MostrarPeriodo(3); });
+    connect(OptDiario, &QRadioButton::clicked, this, [this] { OptDiario_Click(); });
+    connect(OptSemanal, &QRadioButton::clicked, this, [this] { OptSemanal_Click(); });
+    connect(OptMensual, &QRadioButton::clicked, this, [this] { OptMensual_Click(); });
     resize(760, 620);
 }
 
@@ -329,6 +329,21 @@ void FrmTareaProgramada::MostrarPeriodo(int periodo)
     pageDaily->setVisible(periodo == 1);
     pageWeekly->setVisible(periodo == 2);
     pageMonthly->setVisible(periodo == 3);
+}
+
+void FrmTareaProgramada::OptDiario_Click()
+{
+    MostrarPeriodo(1);
+}
+
+void FrmTareaProgramada::OptSemanal_Click()
+{
+    MostrarPeriodo(2);
+}
+
+void FrmTareaProgramada::OptMensual_Click()
+{
+    MostrarPeriodo(3);
 }
 
 int FrmTareaProgramada::Periodo() const

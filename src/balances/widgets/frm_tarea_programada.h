@@ -41,6 +41,9 @@ public:
     void CmdAceptar_Click();
     void cmdCancelar_Click();
     void CmdTareas_Click();
+    void OptDiario_Click();
+    void OptSemanal_Click();
+    void OptMensual_Click();
 
     // The form's fields as the registration takes them.
     balances::DatosTarea Datos() const;

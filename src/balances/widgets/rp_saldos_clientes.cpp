@@ -11,12 +11,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -98,6 +100,38 @@ bool Paso(const QString& rutina, const std::function<void()>& paso)
     }
 }
 
+// The list's label edit (a click on the selected row's code): the form's handlers are asked
+// before the editor opens and before the new text is stored, and either may cancel.
+class EdicionEtiqueta : public QStyledItemDelegate {
+public:
+    using Antes = std::function<void(bool& cancel)>;
+    using Despues = std::function<void(bool& cancel, const QString& texto)>;
+    EdicionEtiqueta(Antes antes, Despues despues, QObject* parent)
+        : QStyledItemDelegate(parent), antes_(std::move(antes)), despues_(std::move(despues))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        bool cancel = false;
+        antes_(cancel);
+        return cancel ? nullptr : QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        bool cancel = false;
+        const auto* linea = qobject_cast<QLineEdit*>(editor);
+        despues_(cancel, linea ? linea->text() : QString());
+        if (!cancel) QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    Antes antes_;
+    Despues despues_;
+};
+
 }  // namespace
 
 RP_SaldosClientes::RP_SaldosClientes(QWidget* parent) : QMainWindow(parent)
@@ -113,14 +147,11 @@ RP_SaldosClientes::RP_SaldosClientes(QWidget* parent) : QMainWindow(parent)
     connect(CmdCancel[0], &QPushButton::clicked, this, [this] { CmdCancel_Click(0); });
     connect(CmdCancel[1], &QPushButton::clicked, this, [this] { CmdCancel_Click(1); });
     connect(CmdMensaje, &QPushButton::clicked, this, [this] { CmdMensaje_Click(); });
-    connect(CmdSeleccionar, &QPushButton::clicked, this, [this] {
-        bool m = true;
-        Marcar(m);
-    });
-    connect(CmdDeSeleccionar, &QPushButton::clicked, this, [this] {
-        bool m = false;
-        Marcar(m);
-    });
+    connect(CmdSeleccionar, &QPushButton::clicked, this, [this] { CmdSeleccionar_Click(); });
+    connect(CmdDeSeleccionar, &QPushButton::clicked, this, [this] { CmdDeSeleccionar_Click(); });
+    ListView1->setItemDelegate(new EdicionEtiqueta(
+        [this](bool& cancel) { ListView1_BeforeLabelEdit(cancel); },
+        [this](bool& cancel, const QString& texto) { ListView1_AfterLabelEdit(cancel, texto); }, ListView1));
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListView1_ColumnClick(c); });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
@@ -228,6 +259,19 @@ void RP_SaldosClientes::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     event->accept();
+}
+
+void RP_SaldosClientes::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void RP_SaldosClientes::Form_Resize()
+{
+    // The tab fills the window below the bar, and the list the tab above the frame of buttons
+    // and totals: the layouts keep both sizes, so here they only follow the new size at once.
+    if (QLayout* l = centralWidget() ? centralWidget()->layout() : nullptr) l->activate();
 }
 
 void RP_SaldosClientes::CargarPlantillas()
@@ -359,6 +403,28 @@ void RP_SaldosClientes::MostrarTotales()
 void RP_SaldosClientes::Marcar(bool& Marca)
 {
     modelo->Marcar(Marca);
+}
+
+void RP_SaldosClientes::CmdSeleccionar_Click()
+{
+    bool marca = true;
+    Marcar(marca);
+}
+
+void RP_SaldosClientes::CmdDeSeleccionar_Click()
+{
+    bool marca = false;
+    Marcar(marca);
+}
+
+void RP_SaldosClientes::ListView1_BeforeLabelEdit(bool& Cancel)
+{
+    Cancel = true;
+}
+
+void RP_SaldosClientes::ListView1_AfterLabelEdit(bool& Cancel, const QString&)
+{
+    Cancel = true;
 }
 
 void RP_SaldosClientes::ListView1_ColumnClick(int column)

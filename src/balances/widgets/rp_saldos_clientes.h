@@ -152,6 +152,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -174,6 +175,14 @@ private:
     std::vector<int> FilasEnOrden() const;
     void CmdCargar_Click();
     void CmdCancel_Click(int index);
+    void CmdSeleccionar_Click();
+    void CmdDeSeleccionar_Click();
+    // A customer's code in the list is not for editing: both ends of a label edit cancel it.
+    void ListView1_BeforeLabelEdit(bool& Cancel);
+    void ListView1_AfterLabelEdit(bool& Cancel, const QString& NewString);
+    // The letter run with every letter sent as a message (no window of this program calls it).
+    void AceptarPorMail();
+    void Form_Resize();
     void ListView1_ColumnClick(int column);
     void SSTab1_Click(int previousTab);
     void SSTab2_Click(int previousTab);

@@ -120,6 +120,12 @@ balances::EventosCorrida RP_SaldosClientes::EventosDeCorrida(int progreso)
     return ev;
 }
 
+void RP_SaldosClientes::AceptarPorMail()
+{
+    EnvioPorMail = true;
+    Aceptar();
+}
+
 void RP_SaldosClientes::Aceptar()
 {
     Cancelar = false;

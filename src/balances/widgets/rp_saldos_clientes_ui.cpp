@@ -232,7 +232,9 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setAlternatingRowColors(true);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click on the selected row's code starts a label edit, as in the suite's lists; the form's
+    // label-edit handlers cancel it.
+    ListView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(false);
