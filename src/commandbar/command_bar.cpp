@@ -27,9 +27,22 @@ CommandBar::~CommandBar() = default;
 void CommandBar::Create()
 {
     if (utilNet()) EnsureCapacity(18);
-    // The child controls of the slots are drawn regions here; there is nothing to create.
+    CreateItemControls(utilNet() ? mCapacity() : -1);
+    CacheBasePictures();
     LoadCaptionFont();
     Relayout();
+}
+
+void CommandBar::CreateItemControls(int n)
+{
+    if (utilNet()) {
+        if (n < 0) n = 18;
+        if (n < preparedControls_) return;
+        // The caption labels are designed at 9 points; UtilNet sizes its captions from that.
+        if (baseCaptionSize_ <= 0) baseCaptionSize_ = 9;
+        preparedControls_ = n;
+    }
+    for (auto& s : slots_) s.placed = false;
 }
 
 void CommandBar::Fail(qint64 number, const QString& description)
@@ -55,7 +68,9 @@ int CommandBar::FindItem(const QString& key) const
 void CommandBar::ResetSlot(int slot)
 {
     if (slot < 0 || slot > lastSlot()) return;
+    QImage picture = std::move(slots_[size_t(slot)].picture);
     slots_[size_t(slot)] = ItemSlot();
+    slots_[size_t(slot)].picture = std::move(picture);
 }
 
 void CommandBar::EnsureCapacity(int n)
@@ -65,12 +80,14 @@ void CommandBar::EnsureCapacity(int n)
     if (capacity <= 0) {
         const int upper = n <= 18 ? 18 : n;
         slots_.assign(size_t(upper) + 1, ItemSlot());
+        CreateItemControls(upper);
         return;
     }
     if (n <= capacity) return;
     const auto upper = GrownCapacity(capacity, n);
     if (!upper) throw vb::VbError{6, QStringLiteral("Overflow"), QStringLiteral("UtilNet"), 0, QString()};
     slots_.resize(size_t(*upper) + 1);  // new slots start reset
+    CreateItemControls(*upper);
 }
 
 bool CommandBar::AddItemImpl(const QString& BTag, const QString& BCaption, const QString& BToolTip,
@@ -92,6 +109,7 @@ bool CommandBar::AddItemImpl(const QString& BTag, const QString& BCaption, const
     }
     ItemSlot& s = slots_[size_t(slot)];
     s.mKey = vb::Trim(BTag);
+    SetBasePicture(slot, s.mKey);
     s.mCaption = BCaption;
     s.mToolTip = vb::Trim(BToolTip).isEmpty() ? BCaption : BToolTip;
     s.mVisible = true;
@@ -296,26 +314,49 @@ void CommandBar::LoadDefaultItems()
         return;
     }
     ClearItems();
-    for (const auto& entry : Vocabulary()) {
-        // Each standard item takes the caption it is given; a caption left behind by another
-        // set must not reach a new key (a click on NUEVO would send "Pantalla").
-        EnsureCapacity(mCount_);
-        ItemSlot& s = slots_[size_t(mCount_)];
-        ++mCount_;
-        s.mKey = QString::fromLatin1(entry.key);
-        s.mCaption = QString::fromLatin1(entry.caption);
-        s.mToolTip = QString::fromLatin1(entry.toolTip);
-        s.mVisible = IsStandardKey(s.mKey);
-        s.mEnabled = true;
-        s.mBadge = 0;
-    }
+    for (const auto& entry : Vocabulary())
+        AddStandardItem(QString::fromLatin1(entry.key), QString::fromLatin1(entry.caption),
+                        QString::fromLatin1(entry.toolTip));
     mActive_ = -1;
     Relayout();
+}
+
+void CommandBar::AddStandardItem(const QString& key, const QString& caption, const QString& toolTip)
+{
+    EnsureCapacity(mCount_);
+    ItemSlot& s = slots_[size_t(mCount_)];
+    ++mCount_;
+    // Each standard item takes the caption it is given; a caption left behind by another set
+    // must not reach a new key (a click on NUEVO would send "Pantalla").
+    s.mKey = key;
+    s.mCaption = caption;
+    s.mToolTip = toolTip;
+    s.mVisible = IsStandardKey(key);
+    s.mEnabled = true;
+    s.mBadge = 0;
+}
+
+void CommandBar::CacheBasePictures()
+{
+    if (mBasePicLoaded_) return;
+    for (int i = 0; i < int(mBasePic_.size()) && i <= lastSlot(); ++i)
+        mBasePic_[size_t(i)] = slots_[size_t(i)].picture;
+    mBasePicLoaded_ = true;
+}
+
+void CommandBar::SetBasePicture(int slot, const QString& key)
+{
+    if (slot < 0 || slot > lastSlot()) return;
+    if (!mBasePicLoaded_) CacheBasePictures();
+    const int index = BaseIconIndex(key, version_);
+    if (index < 0) return;
+    slots_[size_t(slot)].picture = mBasePic_[size_t(index)];
 }
 
 void CommandBar::LoadDefaultItemsReportes()
 {
     const auto rows = ReportSet(version_);
+    if (!mBasePicLoaded_) CacheBasePictures();
     for (int i = 0; i <= lastSlot(); ++i) ResetSlot(i);
     for (size_t i = 0; i < rows.size(); ++i) {
         ItemSlot& s = slots_[i];
@@ -325,6 +366,7 @@ void CommandBar::LoadDefaultItemsReportes()
         s.mVisible = true;
         s.mEnabled = true;
         s.mBadge = 0;
+        if (rows[i].iconIndex >= 0) s.picture = mBasePic_[size_t(rows[i].iconIndex)];
     }
     mCount_ = int(rows.size());
     mActive_ = -1;
@@ -560,7 +602,7 @@ void CommandBar::setTamanoIcono(int value)
 
 void CommandBar::setImageFolder(const QString& value)
 {
-    imageFolder_ = ModUtilNetBar::AgregarBarraFinal(value);
+    imageFolder_ = FolderWithBackslash(value);
     RefreshIcons();
     Notify(QStringLiteral("ImageFolder"));
 }

@@ -8,9 +8,11 @@
 // Lengths are twips (15 to a pixel). Events go synchronously to the host's slots: ItemClick with
 // the item's caption on a click, or with the standard key in capitals from KeyAnalisis.
 
+#include <array>
 #include <vector>
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,6 +22,8 @@
 #include "commandbar/command_bar_style.h"
 #include "commandbar/property_bag.h"
 #include "platform/runtime/vb_error.h"
+
+class QPainter;
 
 namespace commandbar {
 
@@ -39,6 +43,9 @@ struct ItemSlot {
     bool mCheckable = false;
     bool mChecked = false;
     bool mHasImage = false;
+    // The cell's own picture: the built-in picture of the key, standing in while the item shows
+    // no image file. It belongs to the cell, not to the item: ResetSlot leaves it.
+    QImage picture;
     // Where the last layout put the item (valid while placed).
     bool placed = false;
     ItemLayout geo;
@@ -429,6 +436,9 @@ protected:
     CommandBar(Version version, QWidget* parent);
     void Create();  // the creation steps, run by the version's constructor
 
+    // Draws the bar as its relayout and the items' painting leave it: the background and band,
+    // then each placed item (PaintItem, RenderIcon, DrawCheckGlyph, DrawAttentionMark, caption,
+    // badge).
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -449,6 +459,18 @@ protected:
     bool AddItemImpl(const QString& BTag, const QString& BCaption, const QString& BToolTip, bool bCheckable);
     void EnsureCapacity(int n);
     void ResetSlot(int slot);
+    // The items' controls are regions the bar draws. Preparing them takes UtilNet's base caption
+    // size (once) and counts the slots made ready (UtilNet: up to n, 18 for a negative n; nothing
+    // below the count already prepared); every prepared item stays hidden until the next relayout.
+    void CreateItemControls(int n = -1);
+    // The built-in pictures (empty in this program: an item shows an icon only from the image
+    // folder), taken once from the cells' own pictures.
+    void CacheBasePictures();
+    // The cell of the slot takes the built-in picture of the key, when the key has one.
+    void SetBasePicture(int slot, const QString& key);
+    // Appends one item of UtilNet's standard set: visible for the seven standard keys, enabled, no
+    // badge; no picture, image or check ability, and no relayout (the caller lays out once).
+    void AddStandardItem(const QString& key, const QString& caption, const QString& toolTip);
     bool IsItemUsable(const QString& key) const;
     void RepaintItem(int slot);
     void LayoutItem(int slot);
@@ -469,7 +491,39 @@ protected:
         lastError_ = vb::VbError();
     }
     void setItemGapValue(float value);  // UtilNet's three names
+    // The item's image from its normal file, or its built-in picture standing in; one log line
+    // per outcome.
     void LoadItemImage(int slot);
+    // The built-in picture of the item's key (of the slot's own index when the key has none) on
+    // its cell.
+    void UseBaseIcon(int slot);
+    // The bar's log of its picture loading: lines go to the "saldos.commandbar.icons" debug
+    // category, which writes nothing unless it is switched on.
+    void WriteLog(const QString& text) const;
+
+    // --- drawing of one item, in the order the bar draws it -----------------------------------
+    // The cell in the colour of the item's state, with its built-in picture when it shows no image.
+    void PaintItem(QPainter& p, int slot);
+    // The item's image for its present state, shrunk to the icon size (never enlarged) and
+    // centred in the cell; a file that is not PNG, or a PNG that cannot be drawn, goes through
+    // the general picture loader.
+    void RenderIcon(QPainter& p, int slot);
+    // Draws a PNG file at most w x h twips (0: the cell's size), centred and offset by the key's
+    // icon offsets; false when the slot, the file or the image is no good.
+    bool DrawPngIcon(QPainter& p, int slot, const QString& file, double w, double h);
+    // Per-key adjustments of the icon: no key has any (0 pixels, scale 1).
+    static int IconOffsetX(const QString& key);
+    static int IconOffsetY(const QString& key);
+    static double IconScale(const QString& key);
+    // The check box in the cell's top right corner, on the cell's background b: the frame, and
+    // the tick when the item is ticked. TBarRep clears the box's place on its IMPRESORA and
+    // COMPARTIR items even when they are not checkable.
+    void DrawCheckGlyph(QPainter& p, int slot, VbColor b);
+    // UtilNet: the attention mark, a dot with its shadow in the cell's top right corner, for an
+    // item with the mark on and no badge count.
+    void DrawAttentionMark(QPainter& p, int slot, VbColor b);
+    void DrawCaption(QPainter& p, int slot);
+    void DrawBadge(QPainter& p, int slot);
     // The item's normal, hover and disabled files in the folder ("" where a file is missing).
     void SetImagePaths(int slot, const QString& folder);
 
@@ -480,6 +534,10 @@ protected:
     void EnsureDefaultItems();
     void ReadKeyStates(const PropertyBag& store);
     void WriteKeyStates(PropertyBag& store) const;
+    // One item's two saved states, "<entry>Enabled" and "<entry>Visible": an absent entry leaves
+    // the item as it is.
+    void ReadKeyState(const PropertyBag& store, const QString& entry, const QString& key);
+    void WriteKeyState(PropertyBag& store, const QString& entry, const QString& key) const;
     int ConfiguredStyle() const;
     void LoadCaptionFont();
     double CaptionPointSize(int slot) const;
@@ -537,6 +595,10 @@ private:
     BarLayout lastLayout_;
     QFont captionFont_;
     QStringList captionFaces_;
+    std::array<QImage, 19> mBasePic_;
+    bool mBasePicLoaded_ = false;
+    float baseCaptionSize_ = 0;  // UtilNet: points, taken from the first caption label
+    int preparedControls_ = 0;   // UtilNet: the highest slot whose controls are prepared
     vb::VbError lastError_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include "commandbar/mod_util_net_bar.h"
 #include "platform/runtime/app_info.h"
@@ -30,9 +31,14 @@ bool IsOrdinaryFile(const QString& path)
 
 }  // namespace
 
+QString FolderWithBackslash(const QString& text)
+{
+    return ModUtilNetBar::AgregarBarraFinal(text);
+}
+
 bool FolderExists(const QString& path)
 {
-    const QString folder = ModUtilNetBar::AgregarBarraFinal(path);
+    const QString folder = FolderWithBackslash(path);
     if (folder.isEmpty()) return false;
     QString p = folder;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -61,7 +67,7 @@ QString ControlModuleFolder()
 
 QString ResolveImageFolderFor(const QString& preferred)
 {
-    const QString first = ModUtilNetBar::AgregarBarraFinal(preferred);
+    const QString first = FolderWithBackslash(preferred);
     if (!first.isEmpty() && FolderExists(first)) return first;
     // One rule for every bar: the program folder's pictures first (a user's own set), then the
     // ones shipped beside the program.
@@ -77,6 +83,22 @@ QString ResolveImageFolderFor(const QString& preferred)
     // No picture folder anywhere: pictures kept loose beside the program.
     if (!shipped.isEmpty() && FolderExists(shipped)) return shipped;
     return program + QStringLiteral("img_menu/");
+}
+
+QImage LoadPictureFile(const QString& path)
+{
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull()) picture = LoadPngPicture(path);
+    return picture;
+}
+
+QImage LoadPngPicture(const QString& path)
+{
+    if (!vb::Trim(path).toLower().endsWith(QLatin1String(".png"))) return QImage();
+    QImageReader reader(path, "png");
+    reader.setDecideFormatFromContent(false);
+    return reader.read();
 }
 
 }  // namespace commandbar

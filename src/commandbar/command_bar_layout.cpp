@@ -11,6 +11,13 @@ int RoundHalfEven(double v)
     return int(std::nearbyint(v));
 }
 
+int VisibleItemCount(const std::vector<LayoutSlotInput>& items)
+{
+    int n = 0;
+    for (const auto& item : items) n += item.visible ? 1 : 0;
+    return n;
+}
+
 BarLayout ComputeBarLayout(const BarLayoutInput& in)
 {
     BarLayout out;
@@ -32,8 +39,7 @@ BarLayout ComputeBarLayout(const BarLayoutInput& in)
     if (!out.horizontal) {
         double gap = 20;
         if (!in.utilNet || in.showCaptions) {
-            int n = 0;
-            for (const auto& item : in.items) n += item.visible ? 1 : 0;
+            const int n = VisibleItemCount(in.items);
             if (n > 1) {
                 const double g = (in.innerHeight - 60 - (in.topOffset + 80) - n * h - n * 400.0) / (n - 1);
                 if (g < gap) gap = g;

@@ -63,6 +63,8 @@ struct BarLayout {
     std::vector<PlacedCell> placed;  // in slot order; other slots are hidden
 };
 
+// How many of the items take part in the layout (the visible ones).
+int VisibleItemCount(const std::vector<LayoutSlotInput>& items);
 BarLayout ComputeBarLayout(const BarLayoutInput& in);
 
 using TextWidthFn = std::function<double(const QString&)>;

@@ -8,17 +8,19 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
 #include "commandbar/command_bar.h"
 #include "commandbar/command_bar_icons.h"
-#include "commandbar/mod_util_net_bar.h"
 #include "platform/runtime/vb_runtime.h"
 
 namespace commandbar {
 namespace {
+
+Q_LOGGING_CATEGORY(lcItemImages, "saldos.commandbar.icons", QtWarningMsg)
 
 QColor ToQColor(VbColor c)
 {
@@ -89,7 +91,8 @@ void CommandBar::Relayout()
 double CommandBar::CaptionPointSize(int slot) const
 {
     if (!utilNet()) return 9;
-    return ItemHasIcon(slot) ? 9 : 11;
+    const double base = baseCaptionSize_ > 0 ? baseCaptionSize_ : 9;
+    return ItemHasIcon(slot) ? base : base + 2;
 }
 
 double CommandBar::TextWidthTwips(const QFont& font, const QString& text) const
@@ -162,9 +165,38 @@ void CommandBar::LoadItemImage(int slot)
     if (slot < 0 || slot >= mCount_) return;
     ItemSlot& s = slots_[size_t(slot)];
     const QString path = vb::Trim(s.mImgNormal);
-    // A missing file lets the built-in picture stand in; in this system those pictures are empty.
-    s.mHasImage = !path.isEmpty() && QFileInfo(path).isFile();
+    const QString tag = QStringLiteral("Tag=") + s.mKey;
+    if (path.isEmpty()) {
+        s.mHasImage = false;
+        UseBaseIcon(slot);
+        WriteLog(tag + QStringLiteral(" sin PNG. Se usa icono base."));
+    } else if (!QFileInfo(path).isFile()) {
+        s.mHasImage = false;
+        UseBaseIcon(slot);
+        WriteLog(tag + QStringLiteral(" PNG inexistente: ") + path + QStringLiteral(" | Se usa icono base."));
+    } else {
+        // The image is drawn from its file at each render; the cell shows no picture of its own.
+        s.mHasImage = true;
+        s.picture = QImage();
+        WriteLog(tag + QStringLiteral(" PNG cargado: ") + path);
+    }
     update();
+}
+
+void CommandBar::UseBaseIcon(int slot)
+{
+    if (slot < 0 || slot > lastSlot()) return;
+    if (!mBasePicLoaded_) CacheBasePictures();
+    int index = BaseIconIndex(slots_[size_t(slot)].mKey, version_);
+    if (index < 0) index = slot;
+    // Past the 19 built-in pictures the cell keeps the picture it had.
+    if (index >= int(mBasePic_.size())) return;
+    slots_[size_t(slot)].picture = mBasePic_[size_t(index)];
+}
+
+void CommandBar::WriteLog(const QString& text) const
+{
+    qCDebug(lcItemImages).noquote() << text;
 }
 
 void CommandBar::RefreshIcons()
@@ -188,7 +220,7 @@ void CommandBar::SetImagePaths(int slot, const QString& folder)
 
 void CommandBar::LoadIconsFromFolder(const QString& zFolder)
 {
-    imageFolder_ = ModUtilNetBar::AgregarBarraFinal(zFolder);
+    imageFolder_ = FolderWithBackslash(zFolder);
     RefreshIcons();
 }
 
@@ -224,110 +256,202 @@ ItemLook CommandBar::LookOf(int slot) const
 void CommandBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // The relayout's background and separator band.
     p.fillRect(rect(), ToQColor(normalBackColor_));
     if (lastLayout_.band) p.fillRect(ToPixels(*lastLayout_.band), ToQColor(SeparatorColor()));
+    // Each placed item as it is painted and laid out: the cell, over it the icon, the check box
+    // and the attention mark, then the caption and the badge on top.
     for (int i = 0; i < mCount_ && i <= lastSlot(); ++i) {
-        const ItemSlot& s = slots_[size_t(i)];
-        if (!s.placed) continue;
-        const ItemLook look = LookOf(i);
-        const RectT& cell = s.geo.icon;
-        p.fillRect(ToPixels(cell), ToQColor(look.back));
-
-        // Icon: shrunk to fit (never enlarged) and centred in the cell.
-        QString file = CurrentImageFile(i);
-        if (file.isEmpty()) file = s.mImgNormal;
-        if (s.mHasImage && !file.isEmpty()) {
-            const QImage image(file);
-            const int boxW = vb::TwipsToPixels(cell.width);
-            const int boxH = vb::TwipsToPixels(cell.height);
-            const int target = vb::TwipsToPixels(vb::PixelsToTwips(RoundHalfEven(iconPx_ * 1.0)));
-            if (const auto fit = FitIconPixels(image.width(), image.height(), boxW, boxH, target, target)) {
-                p.save();
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.setRenderHint(QPainter::Antialiasing);
-                const QPointF origin = ToPixels(cell.left, cell.top);
-                p.drawImage(QRectF(origin.x() + fit->x, origin.y() + fit->y, fit->width, fit->height), image);
-                p.restore();
-            }
-        }
-
-        // Check box in the top right corner of the cell.
-        const QString key = s.mKey.toUpper();
-        const bool glyphKey = utilNet()
-                                  ? look.checkable
-                                  : (key == QLatin1String("IMPRESORA") || key == QLatin1String("COMPARTIR"));
-        if (glyphKey) {
-            const double x0 = std::max(0.0, cell.width - 230 - 14);
-            const double y0 = 14;
-            auto at = [&](double x, double y) { return ToPixels(cell.left + x0 + x, cell.top + y0 + y); };
-            p.fillRect(QRectF(ToPixels(cell.left + x0 - 4, cell.top + 10),
-                              ToPixels(cell.left + x0 + 234, cell.top + 248)),
-                       ToQColor(look.back));
-            if (look.checkable) {
-                p.setPen(QPen(ToQColor(kCheckFrame), 0));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(QRectF(at(0, 0), at(230, 230)));
-                auto line = [&](VbColor c, double a, double b2, double e, double f) {
-                    p.setPen(QPen(ToQColor(c), 1));
-                    p.drawLine(at(a, b2), at(e, f));
-                };
-                if (look.checked) {
-                    const VbColor shadow = ShadeColor(look.back, -55);
-                    line(shadow, 45, 127, 85, 167);
-                    line(shadow, 85, 167, 179, 61);
-                    line(kTickHighlight, 44, 126, 84, 166);
-                    line(kTickHighlight, 84, 166, 178, 60);
-                    line(kTickHighlight, 46, 128, 86, 168);
-                    line(kTickHighlight, 86, 168, 180, 62);
-                } else {
-                    const VbColor faint = ShadeColor(look.back, 34);
-                    line(faint, 44, 126, 84, 166);
-                    line(faint, 84, 166, 178, 60);
-                }
-            }
-        }
-
-        // Attention mark (UtilNet), in place of a badge.
-        if (utilNet() && s.mAttention && s.mBadge < 1) {
-            const double cx = std::max(70.0, cell.width - 70 - 28);
-            const double cy = 98;
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing);
-            const QColor shadow = ToQColor(ShadeColor(look.back, -45));
-            p.setPen(shadow);
-            p.setBrush(shadow);
-            const double r = 70 / kTwipsPerPixelX;
-            p.drawEllipse(ToPixels(cell.left + cx + 10, cell.top + cy + 10), r, r);
-            const QColor mark = ToQColor(s.mAttentionColor);
-            p.setPen(mark);
-            p.setBrush(mark);
-            p.drawEllipse(ToPixels(cell.left + cx, cell.top + cy), r, r);
-            p.restore();
-        }
-
-        if (s.geo.captionVisible) {
-            const QFont font = CaptionFont(i);
-            p.fillRect(ToPixels(s.geo.caption), ToQColor(look.back));
-            p.setFont(font);
-            p.setPen(ToQColor(look.captionColor));
-            p.drawText(ToPixels(s.geo.caption), Qt::AlignHCenter | Qt::AlignTop, s.geo.captionText);
-        }
-
-        if (s.geo.badgeVisible) {
-            QFont font = captionFont_;
-            font.setPointSizeF(8.25);
-            const QRectF box = ToPixels(s.geo.badge);
-            const QString text = BadgeText(s.mBadge);
-            // "99+" is wider than the small box in most fonts: the text shrinks to fit it.
-            const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
-            if (wide > box.width() - 1 && wide > 0)
-                font.setPointSizeF(std::max(5.0, font.pointSizeF() * (box.width() - 1) / wide));
-            p.fillRect(box, ToQColor(look.badgeBack));
-            p.setFont(font);
-            p.setPen(ToQColor(look.badgeText));
-            p.drawText(box, Qt::AlignCenter, text);
-        }
+        if (!slots_[size_t(i)].placed) continue;
+        PaintItem(p, i);
+        const VbColor back = LookOf(i).back;
+        RenderIcon(p, i);
+        DrawCheckGlyph(p, i, back);
+        DrawAttentionMark(p, i, back);
+        DrawCaption(p, i);
+        DrawBadge(p, i);
     }
+}
+
+void CommandBar::PaintItem(QPainter& p, int slot)
+{
+    if (slot < 0 || slot >= mCount_ || !slots_[size_t(slot)].placed) return;
+    const ItemSlot& s = slots_[size_t(slot)];
+    const RectT& cell = s.geo.icon;
+    p.fillRect(ToPixels(cell), ToQColor(LookOf(slot).back));
+    if (!s.mHasImage && !s.picture.isNull()) {
+        p.save();
+        p.setClipRect(ToPixels(cell));
+        p.drawImage(ToPixels(cell.left, cell.top), s.picture);
+        p.restore();
+    }
+}
+
+int CommandBar::IconOffsetX(const QString&)
+{
+    return 0;
+}
+
+int CommandBar::IconOffsetY(const QString&)
+{
+    return 0;
+}
+
+double CommandBar::IconScale(const QString&)
+{
+    return 1.0;
+}
+
+void CommandBar::RenderIcon(QPainter& p, int slot)
+{
+    if (slot < 0 || slot >= mCount_ || !slots_[size_t(slot)].mHasImage || !slots_[size_t(slot)].placed)
+        return;
+    const ItemSlot& s = slots_[size_t(slot)];
+    const double size = iconPx_ * IconScale(s.mKey);
+    const int dx = IconOffsetX(s.mKey);
+    const int dy = IconOffsetY(s.mKey);
+    QString file = CurrentImageFile(slot);
+    if (file.isEmpty()) file = s.mImgNormal;
+    if (file.isEmpty()) return;
+    const double side = vb::PixelsToTwips(RoundHalfEven(size));
+    if (vb::Trim(file).toLower().endsWith(QLatin1String(".png")) && DrawPngIcon(p, slot, file, side, side))
+        return;
+
+    // Any other picture: fitted in twips, shrunk only.
+    const QImage picture = LoadPictureFile(file);
+    if (picture.isNull()) return;
+    const float pw = float(vb::PixelsToTwips(picture.width()));
+    const float ph = float(vb::PixelsToTwips(picture.height()));
+    if (pw <= 0 || ph <= 0) return;
+    const RectT& cell = s.geo.icon;
+    const float bw = side > 0 ? float(side) : float(cell.width);
+    const float bh = side > 0 ? float(side) : float(cell.height);
+    float dw = pw;
+    float dh = ph;
+    if (pw > bw || ph > bh) {
+        float r = bw / pw;
+        if (ph * r > bh) r = bh / ph;
+        dw = pw * r;
+        dh = ph * r;
+    }
+    const double x = std::max(0.0, (cell.width - dw) / 2 + vb::PixelsToTwips(dx));
+    const double y = std::max(0.0, (cell.height - dh) / 2 + vb::PixelsToTwips(dy));
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(
+        QRectF(ToPixels(cell.left + x, cell.top + y), QSizeF(dw / kTwipsPerPixelX, dh / kTwipsPerPixelX)),
+        picture);
+    p.restore();
+}
+
+bool CommandBar::DrawPngIcon(QPainter& p, int slot, const QString& file, double w, double h)
+{
+    if (slot < 0 || slot > lastSlot() || !QFileInfo(file).isFile()) return false;
+    const ItemSlot& s = slots_[size_t(slot)];
+    const QImage image(file);
+    if (image.isNull()) return false;
+    const RectT& cell = s.geo.icon;
+    const auto fit = FitIconPixels(image.width(), image.height(), vb::TwipsToPixels(cell.width),
+                                   vb::TwipsToPixels(cell.height), vb::TwipsToPixels(w), vb::TwipsToPixels(h),
+                                   IconOffsetX(s.mKey), IconOffsetY(s.mKey));
+    if (!fit) return false;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF origin = ToPixels(cell.left, cell.top);
+    p.drawImage(QRectF(origin.x() + fit->x, origin.y() + fit->y, fit->width, fit->height), image);
+    p.restore();
+    return true;
+}
+
+void CommandBar::DrawCheckGlyph(QPainter& p, int slot, VbColor b)
+{
+    if (slot < 0 || slot >= mCount_ || !slots_[size_t(slot)].placed) return;
+    const ItemSlot& s = slots_[size_t(slot)];
+    const QString key = s.mKey.toUpper();
+    const bool checkable = CheckableAt(slot);
+    if (utilNet() ? !checkable : (key != QLatin1String("IMPRESORA") && key != QLatin1String("COMPARTIR")))
+        return;
+    const RectT& cell = s.geo.icon;
+    const double x0 = std::max(0.0, cell.width - 230 - 14);
+    const double y0 = 14;
+    auto at = [&](double x, double y) { return ToPixels(cell.left + x0 + x, cell.top + y0 + y); };
+    p.fillRect(
+        QRectF(ToPixels(cell.left + x0 - 4, cell.top + 10), ToPixels(cell.left + x0 + 234, cell.top + 248)),
+        ToQColor(b));
+    if (!checkable) return;
+    p.setPen(QPen(ToQColor(kCheckFrame), 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(at(0, 0), at(230, 230)));
+    auto line = [&](VbColor c, double a, double b2, double e, double f) {
+        p.setPen(QPen(ToQColor(c), 1));
+        p.drawLine(at(a, b2), at(e, f));
+    };
+    if (!CheckedAt(slot)) {
+        const VbColor faint = ShadeColor(b, 34);
+        line(faint, 44, 126, 84, 166);
+        line(faint, 84, 166, 178, 60);
+        return;
+    }
+    const VbColor shadow = ShadeColor(b, -55);
+    line(shadow, 45, 127, 85, 167);
+    line(shadow, 85, 167, 179, 61);
+    line(kTickHighlight, 44, 126, 84, 166);
+    line(kTickHighlight, 84, 166, 178, 60);
+    line(kTickHighlight, 46, 128, 86, 168);
+    line(kTickHighlight, 86, 168, 180, 62);
+}
+
+void CommandBar::DrawAttentionMark(QPainter& p, int slot, VbColor b)
+{
+    if (!utilNet() || slot < 0 || slot >= mCount_ || !slots_[size_t(slot)].placed) return;
+    const ItemSlot& s = slots_[size_t(slot)];
+    if (!s.mAttention || s.mBadge >= 1) return;
+    const RectT& cell = s.geo.icon;
+    const double cx = std::max(70.0, cell.width - 70 - 28);
+    const double cy = 98;
+    const double r = 70 / kTwipsPerPixelX;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor shadow = ToQColor(ShadeColor(b, -45));
+    p.setPen(shadow);
+    p.setBrush(shadow);
+    p.drawEllipse(ToPixels(cell.left + cx + 10, cell.top + cy + 10), r, r);
+    const QColor mark = ToQColor(s.mAttentionColor);
+    p.setPen(mark);
+    p.setBrush(mark);
+    p.drawEllipse(ToPixels(cell.left + cx, cell.top + cy), r, r);
+    p.restore();
+}
+
+void CommandBar::DrawCaption(QPainter& p, int slot)
+{
+    const ItemSlot& s = slots_[size_t(slot)];
+    if (!s.geo.captionVisible) return;
+    const ItemLook look = LookOf(slot);
+    p.fillRect(ToPixels(s.geo.caption), ToQColor(look.back));
+    p.setFont(CaptionFont(slot));
+    p.setPen(ToQColor(look.captionColor));
+    p.drawText(ToPixels(s.geo.caption), Qt::AlignHCenter | Qt::AlignTop, s.geo.captionText);
+}
+
+void CommandBar::DrawBadge(QPainter& p, int slot)
+{
+    const ItemSlot& s = slots_[size_t(slot)];
+    if (!s.geo.badgeVisible) return;
+    const ItemLook look = LookOf(slot);
+    QFont font = captionFont_;
+    font.setPointSizeF(8.25);
+    const QRectF box = ToPixels(s.geo.badge);
+    const QString text = BadgeText(s.mBadge);
+    // "99+" is wider than the small box in most fonts: the text shrinks to fit it.
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+    if (wide > box.width() - 1 && wide > 0)
+        font.setPointSizeF(std::max(5.0, font.pointSizeF() * (box.width() - 1) / wide));
+    p.fillRect(box, ToQColor(look.badgeBack));
+    p.setFont(font);
+    p.setPen(ToQColor(look.badgeText));
+    p.drawText(box, Qt::AlignCenter, text);
 }
 
 // --- mouse, focus, size ---------------------------------------------------------------------------

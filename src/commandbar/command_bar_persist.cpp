@@ -226,22 +226,28 @@ void CommandBar::ReadKeyStates(const PropertyBag& store)
     EnsureDefaultItems();
     for (const auto& row : KeyStateRows()) {
         if (utilNet() && !row.inUtilNetTable) continue;
-        const QString key = QString::fromLatin1(row.key);
-        const QString entry = QString::fromLatin1(row.prefix);
-        SetItemEnabled(key, ReadBool(store, entry + QStringLiteral("Enabled"), ItemEnabled(key)));
-        SetItemVisible(key, ReadBool(store, entry + QStringLiteral("Visible"), ItemVisible(key)));
+        ReadKeyState(store, QString::fromLatin1(row.prefix), QString::fromLatin1(row.key));
     }
+}
+
+void CommandBar::ReadKeyState(const PropertyBag& store, const QString& entry, const QString& key)
+{
+    SetItemEnabled(key, ReadBool(store, entry + QStringLiteral("Enabled"), ItemEnabled(key)));
+    SetItemVisible(key, ReadBool(store, entry + QStringLiteral("Visible"), ItemVisible(key)));
 }
 
 void CommandBar::WriteKeyStates(PropertyBag& store) const
 {
     for (const auto& row : KeyStateRows()) {
         if (utilNet() && !row.inUtilNetTable) continue;
-        const QString key = QString::fromLatin1(row.key);
-        const QString entry = QString::fromLatin1(row.prefix);
-        store.WriteProperty(entry + QStringLiteral("Enabled"), ItemEnabled(key));
-        store.WriteProperty(entry + QStringLiteral("Visible"), ItemVisible(key));
+        WriteKeyState(store, QString::fromLatin1(row.prefix), QString::fromLatin1(row.key));
     }
+}
+
+void CommandBar::WriteKeyState(PropertyBag& store, const QString& entry, const QString& key) const
+{
+    store.WriteProperty(entry + QStringLiteral("Enabled"), ItemEnabled(key));
+    store.WriteProperty(entry + QStringLiteral("Visible"), ItemVisible(key));
 }
 
 }  // namespace commandbar
