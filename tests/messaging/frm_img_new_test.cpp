@@ -127,6 +127,7 @@ TEST(FrmImgNewTest, LoadsFitsAndRefitsOnResize)
     EXPECT_TRUE(esAzul(pintura, 50, 150));
     EXPECT_FALSE(esAzul(pintura, 50, 130));
     EXPECT_FALSE(esAzul(pintura, 50, 170));
+    EXPECT_FALSE(testing_support::SaveScreenshot(viewer, QStringLiteral("frm_img_new")).isEmpty());
     EXPECT_TRUE(boxes->asked().empty());
     QFile::remove(platform::ProgramFolder() + QStringLiteral("/Ancha.png"));
 }
