@@ -383,12 +383,16 @@ void CommandBar::DrawCheckGlyph(QPainter& p, int slot, VbColor b)
     p.setPen(QPen(ToQColor(kCheckFrame), 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(at(0, 0), at(230, 230)));
-    // An unticked box stays empty: a faint tick beside a ticked one reads as a second tick.
-    if (!CheckedAt(slot)) return;
     auto line = [&](VbColor c, double a, double b2, double e, double f) {
         p.setPen(QPen(ToQColor(c), 1));
         p.drawLine(at(a, b2), at(e, f));
     };
+    if (!CheckedAt(slot)) {
+        const VbColor faint = ShadeColor(b, 34);
+        line(faint, 44, 126, 84, 166);
+        line(faint, 84, 166, 178, 60);
+        return;
+    }
     const VbColor shadow = ShadeColor(b, -55);
     line(shadow, 45, 127, 85, 167);
     line(shadow, 85, 167, 179, 61);
