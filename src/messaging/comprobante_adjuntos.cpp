@@ -73,14 +73,20 @@ public:
     void ParImpresion(const QString& tc, const QString& tcNombre, const QString& variante,
                       const QString& formulario, QString& seleccion)
     {
-        Imprimir(tc, variante, formulario, seleccion);
+        if (noImpresa || !Imprimir(tc, variante, formulario, seleccion)) {
+            noImpresa = true;
+            return;
+        }
         const FormatoAdjunto formato =
             FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), codigo_);
         codigo_ = formato.tipo;
         adjuntos = NombreAdjuntoComprobante(carpeta_, cuenta_, tcNombre, formato.extension);
         platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), adjuntos);
         platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), codigo_);
-        Imprimir(tc, variante, formulario, seleccion);
+        if (!Imprimir(tc, variante, formulario, seleccion)) {
+            noImpresa = true;
+            return;
+        }
 
         const FormatoAdjunto pdf =
             FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), codigo_);
@@ -124,15 +130,16 @@ public:
 
     QString adjuntos;
     QString html;
+    bool noImpresa = false;  // a print printed nothing: the rest is not printed
 
 private:
-    void Imprimir(const QString& tc, const QString& variante, const QString& formulario, QString& seleccion)
+    bool Imprimir(const QString& tc, const QString& variante, const QString& formulario, QString& seleccion)
     {
         qint16 destino = qint16(platform::gImpresion->Destino);
         bool esAsiento = false;
-        printing::ModGlobal::ImprimirComprobante(tc, id_, QStringLiteral("0"), variante, orden_, seleccion,
-                                                 formulas_, destino, false, QString(), formulario, esAsiento,
-                                                 true);
+        return printing::ModGlobal::ImprimirComprobante(tc, id_, QStringLiteral("0"), variante, orden_,
+                                                        seleccion, formulas_, destino, false, QString(),
+                                                        formulario, esAsiento, true);
     }
 
     QString cuenta_, id_, carpeta_;
@@ -202,7 +209,7 @@ PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, c
             printing::IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(
                 TC, suc, nro, letra, pago ? Cuenta : QString(), prep.Formulas(), copias, lineas);
             prep.ParImpresion(TC, TC, pago ? QStringLiteral("LiqOPG") : TC, QString(), seleccion);
-            if (pago) prep.Certificados(TC, seleccion);
+            if (pago && !prep.noImpresa) prep.Certificados(TC, seleccion);
             break;
         }
         case FamiliaComprobante::Compras:
@@ -217,6 +224,7 @@ PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, c
     }
     p.adjuntos = prep.adjuntos;
     p.html = prep.html;
+    p.noImpresa = prep.noImpresa;
     return p;
 }
 

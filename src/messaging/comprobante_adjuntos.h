@@ -43,6 +43,9 @@ struct PreparacionComprobante {
     QString adjuntos;         // the attachment paths separated by ";"
     QString html;             // the last HTML rendering
     bool abandonada = false;  // the user ended the call from the error box
+    // A print of the voucher printed nothing (the voucher printing has told why): the files are
+    // not the voucher and nothing is to be sent.
+    bool noImpresa = false;
 };
 
 // Prepares voucher `TC` `IdComprobante` (branch 4, number 8, letter 1) of `Cuenta`. A blank

@@ -146,7 +146,27 @@ ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& ac
     Componer(p, regla, linkPresupuestoCfg, m.campos);
     r.mensaje = m;
 
-    if (m.sinConfirmacion) {
+    // The attempt's error row, for a send that did not write its own.
+    auto registrarError = [&](const QString& motivo) {
+        if (!r.envio) r.envio.emplace();
+        QString error;
+        if (RegistrarEnvio(DatosDeEnvio(MensajeParaEnviar(m, p)), true, motivo, QString(), 0, &error)) {
+            ++r.envio->filas;
+        } else {
+            r.envio->registroFallido = true;
+            r.envio->motivoRegistro = error;
+        }
+    };
+
+    if (r.preparacion.noImpresa) {
+        // Files that are not the voucher are never mailed, with or without confirmation.
+        r.fin = ResultadoComprobante::Fin::NoImpreso;
+        r.envio.emplace();
+        r.envio->fin = ResultadoEnvio::Fin::Fallido;
+        r.envio->motivo =
+            QStringLiteral("No se pudo imprimir el comprobante ") + p.TC + QLatin1Char(' ') + p.IdComprobante;
+        registrarError(r.envio->motivo);
+    } else if (m.sinConfirmacion) {
         r.fin = ResultadoComprobante::Fin::Enviado;
         if (ventana.enviar) {
             r.envio = ventana.enviar(m);
@@ -157,17 +177,8 @@ ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& ac
         // A send stopped before the server (no subject, no sender) is an attempt too: nobody
         // sees the form of a send without confirmation, so the row is what tells.
         if (!r.envio || (r.envio->filas == 0 && !r.envio->registroFallido)) {
-            const QString motivo = r.envio && !r.envio->motivo.isEmpty()
-                                       ? r.envio->motivo
-                                       : QStringLiteral("El mensaje no se envio");
-            if (!r.envio) r.envio.emplace();
-            QString error;
-            if (RegistrarEnvio(DatosDeEnvio(MensajeParaEnviar(m, p)), true, motivo, QString(), 0, &error)) {
-                ++r.envio->filas;
-            } else {
-                r.envio->registroFallido = true;
-                r.envio->motivoRegistro = error;
-            }
+            registrarError(r.envio && !r.envio->motivo.isEmpty() ? r.envio->motivo
+                                                                 : QStringLiteral("El mensaje no se envio"));
         }
     } else if (ventana.mostrar) {
         r.fin = ResultadoComprobante::Fin::Mostrado;

@@ -76,6 +76,7 @@ struct ResultadoComprobante {
         Enviado,       // sent without confirmation (see `envio` for the outcome)
         Mostrado,      // shown to the user to confirm
         SinConfirmar,  // to be confirmed, but there is no window: nothing sent
+        NoImpreso,     // the voucher did not print: nothing sent, the attempt logged as an error
     };
     Fin fin = Fin::SinRegla;
     PreparacionComprobante preparacion;
@@ -86,7 +87,8 @@ struct ResultadoComprobante {
 // Mails voucher `p` as the rule of its type (or forced sending) says. `p.Cuenta` becomes the
 // voucher id when it was blank and the voucher was prepared; `p.PorPantalla` becomes false in
 // forced sending. Every send without confirmation leaves its send-log row: one the send did not
-// write (a send stopped before the server) is written here with the reason.
+// write (a send stopped before the server) is written here with the reason. A voucher that did
+// not print is neither sent nor shown to confirm: its attempt is logged as an error.
 ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& actuales,
                                    const VentanaComprobante& ventana, const QString& linkPresupuestoCfg);
 

@@ -54,18 +54,19 @@ bool ImprimirPresupuesto(const QString& TC, const QString& IdComprobante, const 
     printing::ModGlobal::GeneraAuxiliarComprobantes(tipo, Suc, Nro, Letra, QStringLiteral("0"), 3, QString(),
                                                     QString(), QString(), QString(), QString(), QString(),
                                                     QString(), false);
-    bool ok = Imprimir(TC, IdComprobante, platform::ImpresionReportes::DestinoArchivo);
+    // A budget that did not print (one that is not there prints nothing) has been told: no
+    // attachment is made of it.
+    if (!Imprimir(TC, IdComprobante, platform::ImpresionReportes::DestinoArchivo)) return false;
 
     const FormatoAdjunto formato = FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), 0);
     ArchivoAdjunto = NombreAdjunto(carpeta, cuenta, formato.extension);
     imp.AsignarPropiedad(QStringLiteral("PrintFileName"), ArchivoAdjunto);
     imp.AsignarPropiedad(QStringLiteral("PrintFileType"), formato.tipo);
-    ok = Imprimir(TC, IdComprobante, qint16(imp.Destino)) && ok;
-    if (formato.exportarPdf) {
-        const QString pdf = NombreAdjunto(carpeta, cuenta, formato.extensionPdf);
-        ok = report::ExportarArchivo(ArchivoAdjunto, pdf, kTipoPdf) && ok;
-        ArchivoAdjunto = pdf;
-    }
+    if (!Imprimir(TC, IdComprobante, qint16(imp.Destino))) return false;
+    if (!formato.exportarPdf) return true;
+    const QString pdf = NombreAdjunto(carpeta, cuenta, formato.extensionPdf);
+    const bool ok = report::ExportarArchivo(ArchivoAdjunto, pdf, kTipoPdf);
+    ArchivoAdjunto = pdf;
     return ok;
 }
 

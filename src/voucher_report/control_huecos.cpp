@@ -1,5 +1,7 @@
 #include "voucher_report/control_huecos.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "core/command_line.h"
@@ -16,6 +18,16 @@ namespace {
 QString Identificador(const QString& deOtro, qint64 numero)
 {
     return deOtro.left(4) + QString::number(numero).rightJustified(8, u'0') + deOtro.mid(12, 1);
+}
+
+// A voucher's group, branch and letter, as the database tells groups apart: case and trailing
+// blanks do not count.
+QString ClaveGrupo(const QString& id)
+{
+    QString sucursal = id.left(4), letra = id.mid(12, 1);
+    while (sucursal.endsWith(u' ')) sucursal.chop(1);
+    if (letra == u" ") letra.clear();
+    return sucursal.toCaseFolded() + u'|' + letra.toCaseFolded();
 }
 
 QString FechaLiteral(const QVariant& fecha)
@@ -64,22 +76,36 @@ bool LeerGrupos(const QString& tcoReporte, const QString& fechaDesde, const QStr
     ado::Recordset rs;
     db::gDB->AbrirRecordset(sql, rs);
     if (rs.State() != ado::adStateOpen) return false;
-    QString clave;
+    std::vector<ComprobanteNumerado> todos;
     while (!rs.Eof()) {
         // A long check keeps the window alive.
         vb::DoEvents();
-        ComprobanteNumerado c{
+        todos.push_back(ComprobanteNumerado{
             vb::CStr(platform::gUtilidades->ValorCampo(rs.Value(QStringLiteral("IDCOMPROBANTE")))),
-            rs.Value(QStringLiteral("FECHA"))};
-        const QString grupo = c.id.left(4) + u'|' + c.id.mid(12, 1);
-        if (grupos.empty() || grupo.compare(clave, Qt::CaseInsensitive) != 0) {
+            rs.Value(QStringLiteral("FECHA"))});
+        rs.MoveNext();
+    }
+    db::gDB->CierraRecordset(rs);
+
+    // Grouped and ordered by one rule, the database's comparison of texts (case and trailing
+    // blanks ignored): "0001" with "R" and with "r" is one group, its numbers in order. The
+    // database's own order of the letters may hold "R" and "r" apart (a substring has no
+    // collation), which would split a group's numbers into two runs.
+    std::stable_sort(todos.begin(), todos.end(),
+                     [](const ComprobanteNumerado& a, const ComprobanteNumerado& b) {
+                         const int grupo = ClaveGrupo(a.id).compare(ClaveGrupo(b.id));
+                         if (grupo != 0) return grupo < 0;
+                         return NumeroComprobante(a.id) < NumeroComprobante(b.id);
+                     });
+    QString clave;
+    for (ComprobanteNumerado& c : todos) {
+        const QString grupo = ClaveGrupo(c.id);
+        if (grupos.empty() || grupo != clave) {
             grupos.emplace_back();
             clave = grupo;
         }
         grupos.back().push_back(std::move(c));
-        rs.MoveNext();
     }
-    db::gDB->CierraRecordset(rs);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QChar>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "db/db_dll.h"
@@ -47,7 +48,9 @@ bool Dado(const QString& cota)
 
 // A bound of a number row as the engine must read it: digits with an optional sign (and, for
 // single and double rows, one decimal separator, point or comma), within the type's range.
-// The literal is the bound without NULs or surrounding blanks, with a decimal comma as a point.
+// The literal is the number read, written as the engine reads numbers: no sign but a minus,
+// no leading zeros, a point for decimals and none for a whole number ("+1", "007" and "1,0"
+// in a double row are 1, 7 and 1).
 struct Numero {
     double valor = 0;
     QString literal;
@@ -69,7 +72,9 @@ std::optional<Numero> LeerNumero(const QString& cota, qint16 tipo)
     if (tipo == kEnteroLargo) limite = std::numeric_limits<qint32>::max();
     if (tipo == kSimple) limite = std::numeric_limits<float>::max();
     if (v > limite || v < -limite - (conDecimales ? 0 : 1)) return std::nullopt;
-    return Numero{v, t};
+    if (!conDecimales) return Numero{v, QString::number(qint64(v))};
+    const double n = v == 0 ? 0.0 : v;  // no "-0"
+    return Numero{n, QString::number(n, 'f', QLocale::FloatingPointShortest)};
 }
 
 bool Comodin(const QString& cota, qint16 tipo)

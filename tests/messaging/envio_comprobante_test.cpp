@@ -444,6 +444,52 @@ TEST_F(EnvioComprobanteTest, SendStoppedBeforeTheServerStillLeavesItsRow)
                        "intentar"));
 }
 
+// A voucher that is not there prints nothing: its mailing sends nothing, shows no form to
+// confirm, and logs the attempt as an error (it used to mail an empty form logged "OK").
+TEST_F(EnvioComprobanteTest, AVoucherThatDidNotPrintIsNotMailed)
+{
+    const QString cliente = voucher(QStringLiteral("FC"))[2];
+    const QString proveedor = voucher(QStringLiteral("OPG"))[2];
+    const struct {
+        const char* caso;
+        QString cuenta, tc, id;
+        bool forzar;
+        bool conVentana;
+    } casos[] = {
+        {"forced, in send mode 1", cliente, QStringLiteral("FC"), QStringLiteral("000299999999B"), true,
+         false},
+        {"by a rule without confirmation", proveedor, QStringLiteral("OPG"), QStringLiteral("000199999999X"),
+         false, false},
+        {"by a rule to confirm in the form", cliente, QStringLiteral("FC"), QStringLiteral("000299999999B"),
+         false, true},
+    };
+    gModoEnvio = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        filaPrevia_ = rows(QStringLiteral("SELECT ifnull(MAX(id), 0) FROM MA_EMAILMOV"));
+        int mostrados = 0;
+        VentanaComprobante ventana;
+        if (c.conVentana) ventana.mostrar = [&](const MensajeComprobante&) { ++mostrados; };
+        PedidoComprobante p{c.cuenta, c.tc, c.id, false, c.forzar, QString()};
+        const ResultadoComprobante r = VerificaeMail(p, CamposIniciales(), ventana, QString());
+        EXPECT_EQ(r.fin, ResultadoComprobante::Fin::NoImpreso);
+        EXPECT_TRUE(r.preparacion.noImpresa);
+        EXPECT_EQ(mostrados, 0);
+        EXPECT_TRUE(nuevos().isEmpty());
+        ASSERT_TRUE(r.envio);
+        EXPECT_FALSE(r.envio->enviado());
+        EXPECT_EQ(log(QStringLiteral("TC, IdComprobante, Cuenta, Status")),
+                  c.tc + u'|' + c.id + u'|' + c.cuenta +
+                      QStringLiteral("|ERROR AL ENVIAR: No se pudo imprimir el comprobante ") + c.tc + u' ' +
+                      c.id);
+        // The voucher printing told which voucher it did not find.
+        EXPECT_TRUE(prompts().join(u'|').contains(QStringLiteral("No se encontró el comprobante ") + c.tc +
+                                                  u' ' + c.id))
+            << prompts().join(u'|').toStdString();
+        boxes_->clear();
+    }
+}
+
 class FormularioComprobanteTest : public EnvioComprobanteTest {};
 
 TEST_F(FormularioComprobanteTest, InvoiceByItsRuleConfirmedInTheForm)

@@ -317,6 +317,58 @@ TEST_F(FrmEnviarImagenesTest, BudgetPrintedWhenTheCallerHasNoDocument)
                   "/uploadvb6.aspx?ruta_destino=%2FClientes%2FC0042%2FPRESUPUESTOS%2F000100000009X.PDF"));
 }
 
+// A budget that is not there prints nothing: the link is not published, the message keeps its
+// text, and the box says which budget (it used to publish an empty budget form).
+TEST_F(FrmEnviarImagenesTest, ABudgetThatIsNotThereIsNeitherPrintedNorPublished)
+{
+    for (const char* f : {"PR.RPT", "OT.RPT", "FC.RPT"})
+        QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/") + QLatin1String(f),
+                    programa_.file(QString::fromLatin1(f)));
+    exec(
+        QStringLiteral("INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER) VALUES "
+                       "('PR', 'PRESUPUESTO', 'VENTAS', ''), ('NP', 'NOTA DE PEDIDO', 'VENTAS', '')"));
+    exec(
+        QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, NOMBRE, FECHA, IMPORTE) VALUES "
+                       "('NP', '000100000009X', 'Cliente del pedido', '2025-06-30 00:00:00', 1500)"));
+    setConfig(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("SI"));
+    setConfig(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("1"));
+    platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),
+                                 QStringLiteral("docs.ejemplo.test"));
+    report::InstalarImpresion([] { return &gDB->Cnn(); });
+    gImpresion->pPathSistema = programa_.path() + u'/';
+    const struct {
+        const char* caso;
+        const char *suc, *nro, *letra;
+    } casos[] = {
+        {"no budget of that number", "0001", "99999999", "X"},
+        {"an order note's number", "0001", "00000009", "X"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QString suc = QLatin1String(c.suc), nro = QLatin1String(c.nro), letra = QLatin1String(c.letra);
+        form().TC = QStringLiteral("PR");
+        form().IdComprobante = suc + nro + letra;
+        form().Cuenta = QStringLiteral("C1");
+        form().setTexto(3, QStringLiteral("Texto previo"));
+        QString archivo, adjunto;
+        form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
+        ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(
+            prompts()[0].contains(QStringLiteral("No se encontró el comprobante PR ") + suc + nro + letra))
+            << prompts()[0].toStdString();
+        EXPECT_FALSE(QFile::exists(archivo));
+        EXPECT_TRUE(adjunto.isEmpty() || !QFile::exists(adjunto)) << adjunto.toStdString();
+        EXPECT_EQ(form().Texto(3), QStringLiteral("Texto previo"));
+        EXPECT_TRUE(server_->peticiones().mid(antes_).isEmpty());
+        boxes_->clear();
+    }
+    gImpresion.Release();
+    gImpresion.setFactory({});
+    report::SetConnectionProvider({});
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from MA_CUENTAS_ARCHIVOS_RELACIONADOS")),
+              QStringLiteral("0"));
+}
+
 TEST_F(FrmEnviarImagenesTest, BudgetThatCannotBeUploadedLeavesTheMessage)
 {
     form().TC = QStringLiteral("PR");

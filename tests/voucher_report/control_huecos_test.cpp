@@ -178,6 +178,47 @@ TEST_F(ControlHuecosTest, EachDateLimitsOnItsOwn)
     }
 }
 
+// Letters that differ only in case are one group, its numbers in order, as the database compares
+// letters: every run ends at or after its start, and no gap holds a number that exists.
+TEST_F(ControlHuecosTest, LettersThatDifferOnlyInCaseAreOneGroup)
+{
+    const struct {
+        const char* nombre;
+        std::vector<const char*> ids;
+        QString filas;
+    } casos[] = {
+        {"1R 2R 5R 3r 4r",
+         {"000100000001R", "000100000002R", "000100000005R", "000100000003r", "000100000004r"},
+         QStringLiteral("000100000001R-000100000005R|5|0|2025-03-01|2025-03-05|0001|R")},
+        {"1r 2R 4r 5R",
+         {"000100000001r", "000100000002R", "000100000004r", "000100000005R"},
+         QStringLiteral("000100000001r-000100000002R|2|0|2025-03-01|2025-03-02|0001|r;"
+                        "000100000003R-000100000003R ***|0|1|NULL|NULL|0001|r;"
+                        "000100000004r-000100000005R|2|0|2025-03-04|2025-03-05|0001|r")},
+        {"one number in both cases",
+         {"000100000002r", "000100000001R", "000100000002R", "000100000003R"},
+         QStringLiteral("000100000001R-000100000003R|3|0|2025-03-01|2025-03-03|0001|R")},
+        // Other letters stay groups of their own.
+        {"R, r and X",
+         {"000100000001R", "000100000003X", "000100000002r"},
+         QStringLiteral("000100000001R-000100000002r|2|0|2025-03-01|2025-03-02|0001|R;"
+                        "000100000003X-000100000003X|1|0|2025-03-03|2025-03-03|0001|X")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(QStringLiteral("DELETE FROM MV_CPTE WHERE TC = 'RM'"));
+        // Each its own complement: the database holds "2r" and "2R" as one identifier.
+        int complemento = 0;
+        for (const char* id : c.ids) {
+            const QString dia =
+                QString::number(QString::fromLatin1(id).mid(4, 8).toInt()).rightJustified(2, u'0');
+            Comprobante("RM", id, qPrintable(QStringLiteral("2025-03-") + dia), complemento++);
+        }
+        ASSERT_TRUE(GeneraAuxiliarMvCpte(QStringLiteral("RM"), QString(), QString()));
+        EXPECT_EQ(Filas(), c.filas);
+    }
+}
+
 TEST_F(ControlHuecosTest, ReplacesOnlyThisWorkstationsRows)
 {
     exec(

@@ -182,6 +182,49 @@ TEST_F(ImprimirTest, SummaryListsTheChosenVouchersOnce)
     EXPECT_TRUE(r.plan.Formula.contains(QStringLiteral("{v_mv_cpteinsumos.idarticulo}")));
 }
 
+// The branch office of the account is a text column filtered by number: "1" to "1" lists the
+// work orders of branch office 1 ("Comprobantes: 0" before), in every report that prints it.
+TEST_F(ImprimirTest, BranchOfficeFilterListsTheVouchersOfTheBranch)
+{
+    const struct {
+        const char *desde, *hasta;
+        int tipo;
+        bool sinValor;
+        const char* condicion;  // of the expected vouchers, on the branch office as a number
+    } casos[] = {
+        {"1", "1", kResumido, false, "= 1"},
+        {"1", "", kResumido, false, ">= 1"},
+        {"", "1", kResumido, false, "<= 1"},
+        {"+1", "01", kResumido, false, "= 1"},
+        {"2", "5", kResumido, false, "BETWEEN 2 AND 5"},
+        {"1", "1", kResumido, true, "= 1"},
+        {"1", "1", kDetallado, true, "= 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta + " kind " + std::to_string(c.tipo));
+        campos_[QStringLiteral("suc_desde")] = QLatin1String(c.desde);
+        campos_[QStringLiteral("suc_hasta")] = QLatin1String(c.hasta);
+        PedidoImpresion p = Pedido(QStringLiteral("OT"), c.tipo);
+        p.estado.sinValor = c.sinValor;
+        const size_t antes = vistas_.size();
+        const ResultadoImpresion r = ImprimirSeleccion(p, rutinas_);
+        ASSERT_TRUE(r.impreso) << r.mensaje.toStdString();
+        ASSERT_EQ(vistas_.size(), antes + 1);
+        const QString esperadas =
+            rows(QStringLiteral(
+                     "SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'OT' AND Anulada = 0 AND SUCURSALCUENTA IS "
+                     "NOT NULL AND CAST(SUCURSALCUENTA AS INTEGER) ") +
+                 QLatin1String(c.condicion));
+        if (QLatin1String(c.condicion) == QLatin1String("= 1")) {
+            EXPECT_EQ(esperadas, QStringLiteral("4"));
+        }
+        const QStringList textos = Textos(*vistas_.back());
+        EXPECT_TRUE(textos.contains(QStringLiteral("Comprobantes: ") + esperadas))
+            << r.plan.reporte.toStdString() << ": "
+            << textos.filter(QStringLiteral("Comprobantes")).join(u'|').toStdString();
+    }
+}
+
 // The sort field the user chose groups the detail ("Grupo") and, with "Agrupar", the summary
 // ("Encabezado"): a heading and the subtotals for each value, the values in order.
 TEST_F(ImprimirTest, GroupedByTheChosenSortField)

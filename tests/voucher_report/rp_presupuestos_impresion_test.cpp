@@ -210,4 +210,36 @@ TEST_F(ImpresionVentanaTest, ListsGroupedByTheChosenField)
     EXPECT_TRUE(pdf.contains(QStringLiteral("Total de los artículos de ") + dia)) << pdf.toStdString();
 }
 
+// The branch office of the account typed into the window ("+1" passes the field's mask): the
+// list of work orders holds those of branch office 1, and says how many.
+TEST_F(ImpresionVentanaTest, BranchOfficeTypedInTheWindowListsItsWorkOrders)
+{
+    const QStringList ordenes =
+        rows(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = 'OT' AND "
+                            "Anulada = 0 AND SUCURSALCUENTA = '1' ORDER BY IDCOMPROBANTE"))
+            .split(u';', Qt::SkipEmptyParts);
+    ASSERT_EQ(ordenes.size(), 4);
+    const struct {
+        const char *desde, *hasta;
+    } casos[] = {{"1", "1"}, {"+1", "1"}, {"1", ""}};
+    auto v = Abrir(QStringLiteral("OT"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta);
+        for (const auto& [campo, texto] : {std::pair{QStringLiteral("Suc_Desde"), c.desde},
+                                           std::pair{QStringLiteral("Suc_Hasta"), c.hasta}}) {
+            QLineEdit* caja = v->CampoPorNombre(campo);
+            ASSERT_TRUE(caja);
+            caja->setFocus();
+            caja->clear();
+            QTest::keyClicks(caja, QLatin1String(texto));
+            QTest::keyClick(caja, Qt::Key_Return);
+            EXPECT_EQ(v->Campo(campo), QLatin1String(texto));
+        }
+        const QString pdf = PdfDelMensaje(*v, QStringLiteral("ordenes_sucursal_1.pdf"));
+        ASSERT_TRUE(v->UltimaImpresion().impreso) << v->UltimaImpresion().mensaje.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Comprobantes: 4"))) << pdf.toStdString();
+        for (const QString& id : ordenes) EXPECT_TRUE(pdf.contains(id.left(4) + u'-' + id.mid(4, 8)));
+    }
+}
+
 }  // namespace

@@ -124,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral(" {V_MV_CPTE.TC} = 'PR'"), QStringLiteral("Valor Numerico Incorrecto , Campo : {V_MV_CPTE.SUCURSALCUENTA}")},
         CasoFormula{"BranchOfficeRange", QStringLiteral("PR"),
                     {{QStringLiteral("Suc_Desde"), QStringLiteral("1")}, {QStringLiteral("Suc_Hasta"), QStringLiteral("3")}}, kResumido, {},
-                    QStringLiteral(" {V_MV_CPTE.TC} = 'PR' AND {V_MV_CPTE.SUCURSALCUENTA} >= 1  AND {V_MV_CPTE.SUCURSALCUENTA} <= 3 "), {}}),
+                    QStringLiteral(" {V_MV_CPTE.TC} = 'PR' AND {V_MV_CPTE.SUCURSALCUENTA} >= 1  AND {V_MV_CPTE.SUCURSALCUENTA} <= 3 "), {}},
+        // Mended: a signed branch office is written as the number it is, which the engine reads.
+        CasoFormula{"SignedBranchOffice", QStringLiteral("OT"),
+                    {{QStringLiteral("Suc_Desde"), QStringLiteral("+1")}, {QStringLiteral("Suc_Hasta"), QStringLiteral("01")}}, kResumido, {},
+                    kOT + QStringLiteral(" AND {V_MV_CPTE.SUCURSALCUENTA} >= 1  AND {V_MV_CPTE.SUCURSALCUENTA} <= 1 "), {}}),
     [](const ::testing::TestParamInfo<CasoFormula>& caso) { return std::string(caso.param.nombre); });
 // clang-format on
 

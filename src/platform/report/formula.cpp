@@ -1,5 +1,7 @@
 #include "platform/report/formula.h"
 
+#include <cmath>
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -475,7 +477,8 @@ public:
                     return u'(' + left + QStringLiteral(" LIKE ? ESCAPE '\\')");
                 }
                 const QString right = value(*e.args[1], depth);
-                return u'(' + left + u' ' + e.name + u' ' + right + u')';
+                return u'(' + asNumberAgainst(left, *e.args[0], *e.args[1], depth) + u' ' + e.name + u' ' +
+                       asNumberAgainst(right, *e.args[1], *e.args[0], depth) + u')';
             }
             case Expr::Kind::IsNull:
                 if (!holdsField(*e.args[0], depth)) return fail(QStringLiteral("IsNull lleva un campo"));
@@ -536,6 +539,43 @@ private:
         if (it == columns->end()) return fail(QStringLiteral("%1 no tiene el campo %2").arg(table, e.name));
         return (alias->isEmpty() ? QString() : *alias + u'.') + u'[' + it->second + u']';
     }
+    // A whole number as an integer (a text column would otherwise read it as "1.0").
+    static QVariant Bound(double v)
+    {
+        if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15) return QVariant(qint64(v));
+        return QVariant(v);
+    }
+    // What a formula name stands for, down to the expression that is not a name.
+    const Expr* resolved(const Expr& e, int depth) const
+    {
+        const Expr* r = &e;
+        for (; r->kind == Expr::Kind::Formula && depth <= 32; ++depth) {
+            auto it = c_.formulas.find(r->name.toLower());
+            if (it == c_.formulas.end() || !it->second) return r;
+            r = it->second.get();
+        }
+        return r;
+    }
+    // A column of the query that is not known to hold numbers.
+    bool notNumberColumn(const Expr& e) const
+    {
+        if (e.kind != Expr::Kind::Field) return false;
+        if (e.table.compare(c_.table, Qt::CaseInsensitive) == 0)
+            return c_.columns.count(e.name.toLower()) && !c_.numeric.count(e.name.toLower());
+        for (const SqlTable& j : c_.joins)
+            if (e.table.compare(j.name, Qt::CaseInsensitive) == 0)
+                return j.columns.count(e.name.toLower()) && !j.numeric.count(e.name.toLower());
+        return false;
+    }
+    // `sql`, the side `e` of a comparison, read as a number when the other side is a number and
+    // `e` a column that may hold texts: the database then compares numbers, "01" equal to 1.
+    QString asNumberAgainst(const QString& sql, const Expr& e, const Expr& other, int depth) const
+    {
+        if (sql.isEmpty() || resolved(other, depth)->kind != Expr::Kind::Number ||
+            !notNumberColumn(*resolved(e, depth)))
+            return sql;
+        return QStringLiteral("CAST(") + sql + QStringLiteral(" AS FLOAT)");
+    }
     // Whether the field is one of the query's own (a value from outside counts as a constant).
     bool ownField(const Expr& e) const
     {
@@ -570,8 +610,10 @@ private:
                 return f ? u'(' + value(*f, depth + 1) + u')' : QString();
             }
             case Expr::Kind::Text:
-            case Expr::Kind::Number:
                 values.push_back(e.value);
+                return QStringLiteral("?");
+            case Expr::Kind::Number:
+                values.push_back(Bound(e.value.toDouble()));
                 return QStringLiteral("?");
             case Expr::Kind::Bool:
                 values.push_back(e.value.toBool() ? 1 : 0);

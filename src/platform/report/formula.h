@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <QString>
@@ -68,6 +69,7 @@ struct SqlTable {
     QString name;                        // as formulas write it ({NAME.FIELD}), any case
     QString alias;                       // how the statement qualifies its columns
     std::map<QString, QString> columns;  // lower-case name -> name as the database has it
+    std::set<QString> numeric;           // lower-case names of the columns that hold numbers
 };
 
 // What the WHERE builder needs to know of the data source.
@@ -75,6 +77,7 @@ struct SqlContext {
     QString table;                        // the report's source table or view
     QString alias;                        // qualifies the source's columns; empty: unqualified
     std::map<QString, QString> columns;   // lower-case name -> name as the database has it
+    std::set<QString> numeric;            // lower-case names of the source's number columns
     std::vector<SqlTable> joins;          // the tables joined to the source
     std::map<QString, ExprPtr> formulas;  // lower-case name -> the template's formula
     bool sqliteDates = true;              // dates bound as ISO text (embedded engine)
@@ -92,7 +95,10 @@ struct SqlFilter {
 
 // The selection as a WHERE text over `context.table` and its joins with every constant bound (a
 // field answered by `outer` is bound as a constant too). Fields of other tables, unknown columns
-// or formulas, and comparisons that hold no field at all are errors.
+// or formulas, and comparisons that hold no field at all are errors. A whole number is bound as
+// an integer, never as "1.0"; a column that is not a number column compared with a number is
+// taken as a number, as the suite's database converts a text compared with a number
+// ({T.SUCURSAL} >= 1 holds for "1", "01" and " 1").
 SqlFilter ToSql(const ExprPtr& selection, const SqlContext& context);
 
 // Calls `visit` for every {TABLE.FIELD} of the formula (formulas it names are not followed).

@@ -28,11 +28,21 @@ QDateTime AsDate(const QVariant& v)
     return d;
 }
 
+// A value compared with a number, as the database converts it: a text is read as a number
+// (blanks around it ignored, a blank text 0); false when it does not read as one.
+double AsNumber(const QVariant& v, bool* ok)
+{
+    if (IsNumber(v)) return v.toDouble(ok);
+    const QString s = v.toString().trimmed();
+    *ok = true;
+    return s.isEmpty() ? 0.0 : s.toDouble(ok);
+}
+
 int CompareValues(const QVariant& a, const QVariant& b)
 {
     if (IsNumber(a) || IsNumber(b)) {
         bool okA = false, okB = false;
-        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        const double x = AsNumber(a, &okA), y = AsNumber(b, &okB);
         if (okA && okB) return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {

@@ -209,12 +209,17 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
     auto doc = std::make_shared<Document>();
     QString why;
     if (!RenderFile(path, std::move(req), doc.get(), &why, &cached.tpl)) return fail(5, why);
+    if (SoloConFilas && doc->rows == 0)
+        return fail(ErrorSinFilas,
+                    QStringLiteral("La selección no eligió ningún registro del reporte %1").arg(reporte));
     last_ = doc;
 
     switch (Destino) {
         case DestinoPantalla:
-            // An unattended run shows nothing and writes nothing.
-            if (!Desatendido() && Preview()) Preview()(doc);
+            // With no window to show it (an unattended run) nothing is shown and nothing written.
+            if (Desatendido() || !Preview())
+                return fail(5, QStringLiteral("No hay una ventana donde mostrar el reporte %1").arg(reporte));
+            Preview()(doc);
             return true;
         case DestinoImpresora: {
             QPrinter printer(QPrinter::HighResolution);
@@ -265,6 +270,13 @@ void ImpresionQt::CompletarImpresion(int)
     last_.reset();
     fileDoc_.reset();
     file_.clear();
+}
+
+void ImpresionQt::DescartarImpresion()
+{
+    // The file holds only what the abandoned prints wrote: each print rewrites it whole.
+    if (fileDoc_ && !file_.isEmpty()) QFile::remove(file_);
+    CompletarImpresion(0);
 }
 
 bool ImpresionQt::VerificarFormulas(const QStringList& formulas)

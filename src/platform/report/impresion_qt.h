@@ -69,6 +69,8 @@ public:
     // Lets go of the last printed document and of the file being written; the templates read
     // stay cached for the next print.
     void CompletarImpresion(int n) override;
+    // Drops the file being written and removes it from the disk.
+    void DescartarImpresion() override;
     std::shared_ptr<const Document> UltimoDocumento() const { return last_; }
 
 private:

@@ -41,6 +41,9 @@ struct Document {
     QSizeF paper{210, 297};  // mm
     std::vector<Page> pages;
     std::vector<QByteArray> images;  // PNG bytes
+    // The rows of its source the selection picked (-1: not known, as for a document read back);
+    // not kept in the saved document.
+    qint64 rows = -1;
 
     // The saved report document; false with *error when the bytes are not one.
     QByteArray toBytes() const;

@@ -71,6 +71,7 @@ public:
     bool run(QString* error)
     {
         if (!prepareRun(error)) return false;
+        doc_.rows = qint64(query_.rows().size());
         doc_.title = t_.title;
         doc_.paper = t_.paper;
         build();

@@ -1,6 +1,9 @@
 #include "platform/report/report_query.h"
 
+#include <set>
+
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -13,7 +16,63 @@ namespace {
 struct Catalogue {
     std::map<QString, QString> tables;                      // lower -> as stored
     std::map<QString, std::map<QString, QString>> columns;  // lower table -> lower col -> col
+    std::map<QString, std::set<QString>> numeric;           // lower table -> lower number cols
 };
+
+// Whether a column declared so holds numbers. SQLite keeps what its declared type's affinity
+// says (INTEGER, REAL, NUMERIC: "INT", "BIT", "MONEY", "DECIMAL"...); a text or an undeclared
+// column (a view's computed column) may hold texts.
+bool SqliteNumberType(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.isEmpty() || t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT") ||
+        t.contains(u"BLOB"))
+        return false;
+    return true;
+}
+
+bool NumberType(QMetaType type)
+{
+    switch (type.id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The number columns of a table the catalogue knows (its name as the database has it).
+std::set<QString> NumberColumns(QSqlDatabase& db, const QString& table, const QSqlRecord& rec)
+{
+    std::set<QString> numeric;
+    if (db.driverName() == u"QSQLITE") {
+        // Qt reads few declared types as numbers ("BIT", "MONEY" and "DATETIME" come as texts).
+        QSqlQuery q(db);
+        QString name = table;
+        if (q.exec(QStringLiteral("PRAGMA table_info(\"") + name.replace(u'"', QStringLiteral("\"\"")) +
+                   QStringLiteral("\")"))) {
+            while (q.next())
+                if (SqliteNumberType(q.value(2).toString())) numeric.insert(q.value(1).toString().toLower());
+            return numeric;
+        }
+    }
+    for (int i = 0; i < rec.count(); ++i)
+        if (NumberType(rec.field(i).metaType())) numeric.insert(rec.fieldName(i).toLower());
+    return numeric;
+}
 
 Catalogue& CatalogueOf(QSqlDatabase& db)
 {
@@ -40,7 +99,8 @@ QString Key(const QString& table, const QString& field)
 
 }  // namespace
 
-bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::map<QString, QString>* cols)
+bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::map<QString, QString>* cols,
+                  std::set<QString>* numeric)
 {
     Catalogue& c = CatalogueOf(db);
     auto t = c.tables.find(table.trimmed().toLower());
@@ -56,8 +116,10 @@ bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::
     if (known.empty()) {
         const QSqlRecord rec = db.record(t->second);
         for (int i = 0; i < rec.count(); ++i) known[rec.fieldName(i).toLower()] = rec.fieldName(i);
+        c.numeric[t->first] = NumberColumns(db, t->second, rec);
     }
     *cols = known;
+    if (numeric) *numeric = c.numeric[t->first];
     return !known.empty();
 }
 
@@ -94,18 +156,20 @@ bool ReportQuery::resolve(const QString& table, const QString& field, QString* s
 bool ReportQuery::run(const Template& t, QSqlDatabase& db, const QueryRequest& request, QString* error)
 {
     std::map<QString, QString> sourceColumns;
-    if (!TableColumns(db, t.source, &source_, &sourceColumns)) {
+    std::set<QString> sourceNumeric;
+    if (!TableColumns(db, t.source, &source_, &sourceColumns, &sourceNumeric)) {
         *error = QStringLiteral("no existe la tabla o vista %1").arg(t.source);
         return false;
     }
     sourceAsWritten_ = t.source.trimmed();
     tables_.clear();
-    tables_.push_back(SqlTable{source_, QStringLiteral("t0"), sourceColumns});
+    tables_.push_back(SqlTable{source_, QStringLiteral("t0"), sourceColumns, sourceNumeric});
 
     SqlContext sc;
     sc.table = source_;
     sc.alias = QStringLiteral("t0");
     sc.columns = sourceColumns;
+    sc.numeric = sourceNumeric;
     sc.formulas = request.formulas;
     sc.sqliteDates = db.driverName() == u"QSQLITE";
     sc.outer = request.outer;
@@ -123,7 +187,7 @@ bool ReportQuery::run(const Template& t, QSqlDatabase& db, const QueryRequest& r
         table.name = j.alias;
         table.alias = QStringLiteral("t%1").arg(i + 1);
         QString actual;
-        if (!TableColumns(db, j.table, &actual, &table.columns)) {
+        if (!TableColumns(db, j.table, &actual, &table.columns, &table.numeric)) {
             *error = QStringLiteral("[Union %1]: no existe la tabla o vista %2").arg(j.alias, j.table);
             return false;
         }

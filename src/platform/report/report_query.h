@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <QHash>
@@ -18,9 +19,11 @@
 
 namespace report {
 
-// The table's name as the database has it and its columns (lower-case name -> name); false when
-// there is no such table. The names are read once per database.
-bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::map<QString, QString>* cols);
+// The table's name as the database has it and its columns (lower-case name -> name), and, when
+// asked, the lower-case names of the columns that hold numbers; false when there is no such
+// table. The names are read once per database.
+bool TableColumns(QSqlDatabase& db, const QString& table, QString* actual, std::map<QString, QString>* cols,
+                  std::set<QString>* numeric = nullptr);
 
 struct QueryRequest {
     ExprPtr selection;

@@ -20,6 +20,8 @@ bool ImpresionReportes::ImprimirReporte(const QString&, const QStringList&, cons
 
 void ImpresionReportes::CompletarImpresion(int) {}
 
+void ImpresionReportes::DescartarImpresion() {}
+
 void ImpresionReportes::AsignarPropiedad(const QString& nombre, const QVariant& valor)
 {
     propiedades_.insert(nombre.toLower(), valor);

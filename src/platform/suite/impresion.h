@@ -40,6 +40,13 @@ public:
     // error trap sees a report that cannot be read, a formula that cannot be parsed or a file
     // that cannot be written.
     vb::VbError UltimoError;
+    // UltimoError's number for a print that SoloConFilas kept from printing: its selection
+    // picked no row.
+    static constexpr int ErrorSinFilas = 3021;
+    // True: a print whose selection picks no row prints nothing and fails (ErrorSinFilas), as a
+    // voucher that is not there must not print as an empty form. False (the default): the
+    // report prints without rows (a list of no vouchers, "Comprobantes: 0").
+    bool SoloConFilas = false;
 
     // The formula list the voucher printing hands over (AsignarFormulas): every later print
     // carries it, before its own formulas, until the list is replaced.
@@ -50,7 +57,8 @@ public:
     // order; the connection text is the program's ODBC text; formula texts and subreport names
     // not needed stay empty. Only the subreports named here print. Prints to the same file
     // between two closing calls (CompletarImpresion) add their pages to it: a voucher printed to
-    // a file in three copies is one file of three copies. True when the print went out.
+    // a file in three copies is one file of three copies. True when the print went out; the
+    // screen destination with no window to show it (an unattended run) prints nothing and fails.
     virtual bool ImprimirReporte(const QString& reporte, const QStringList& formulas,
                                  const QString& formulaSeleccion, const QString& conexion,
                                  const QString& formula1 = QString(), const QString& formula2 = QString(),
@@ -60,6 +68,9 @@ public:
                                  const QString& subreporte3 = QString());
     // Closes what the last print left open; n is the caller's code (20, 30 or 10).
     virtual void CompletarImpresion(int n);
+    // Drops what the prints since the last closing call made, for a caller that abandons its
+    // print: nothing of it reaches a later print, and the file it was writing is removed.
+    virtual void DescartarImpresion();
     // "PrintFileName" (the output file's path) and "PrintFileType" (7, 31, 25, 15 or 22).
     virtual void AsignarPropiedad(const QString& nombre, const QVariant& valor);
     QVariant Propiedad(const QString& nombre) const;

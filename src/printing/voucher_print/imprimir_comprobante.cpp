@@ -37,6 +37,7 @@ Resultado Imprimir(const QString& reporte, const QStringList& orden, const QStri
                                 s[0], s[1], s[2]))
             return Resultado::Impreso;
         vb::VbError e = imp.UltimoError;
+        if (e.Number == platform::ImpresionReportes::ErrorSinFilas) return Resultado::SinFilas;
         if (e.Number == 0) {
             e.Number = 5;
             e.Description = QStringLiteral("No se pudo imprimir el reporte ") + reporte;
@@ -98,16 +99,23 @@ public:
 
     bool Impreso() const { return impresos_ > 0 && !fallo_; }
     bool Abandonado() const { return abandonado_; }
+    // The voucher's selection picked no row: it is not there (or has no print data).
+    bool SinFilas() const { return sinFilas_; }
 
 private:
     bool Falta(const QString& archivo);
+    // One print. A selection that picks no row is told once and ends the voucher's prints; in a
+    // per-rubro reprint it only means those articles have no rows to print.
     void Imprimir(const QString& archivo, const QStringList& ordenImpresion, const QString& sel,
-                  const FormulasImpresion& f = {}, const std::array<QString, 3>& s = {});
+                  const FormulasImpresion& f = {}, const std::array<QString, 3>& s = {},
+                  bool reimpresion = false);
     void ReimpresionRubros(const QString& archivo, const QString& leyenda);
+    bool Detenida() const { return abandonado_ || sinFilas_; }
 
     int impresos_ = 0;
     bool fallo_ = false;
     bool abandonado_ = false;
+    bool sinFilas_ = false;
 };
 
 bool Impresion::Falta(const QString& archivo)
@@ -120,20 +128,35 @@ bool Impresion::Falta(const QString& archivo)
 }
 
 void Impresion::Imprimir(const QString& archivo, const QStringList& ordenImpresion, const QString& sel,
-                         const FormulasImpresion& f, const std::array<QString, 3>& s)
+                         const FormulasImpresion& f, const std::array<QString, 3>& s, bool reimpresion)
 {
-    if (abandonado_) return;
-    switch (detail::Imprimir(archivo, ordenImpresion, sel, f, s)) {
-        case Resultado::Impreso:
-            ++impresos_;
-            break;
-        case Resultado::Fallido:
-            fallo_ = true;
-            break;
-        case Resultado::Abandonado:
-            fallo_ = true;
-            abandonado_ = true;
-            break;
+    for (; !Detenida();) {
+        switch (detail::Imprimir(archivo, ordenImpresion, sel, f, s)) {
+            case Resultado::Impreso:
+                ++impresos_;
+                return;
+            case Resultado::Fallido:
+                fallo_ = true;
+                return;
+            case Resultado::Abandonado:
+                fallo_ = true;
+                abandonado_ = true;
+                return;
+            case Resultado::SinFilas: {
+                if (reimpresion) return;
+                // An empty form would pass for the voucher: say so and print nothing. Retry looks
+                // again; Ignore would print the empty form, so it ends the voucher as Abort does.
+                vb::VbError e;
+                e.Number = platform::ImpresionReportes::ErrorSinFilas;
+                e.Description = QStringLiteral("No se encontró el comprobante ") + TC + QLatin1Char(' ') +
+                                IdComprobante + QStringLiteral(". EL COMPROBANTE NO SE HA IMPRESO");
+                e.Source = QStringLiteral("ImpresionReportes");
+                if (core::MostrarError(e, -1, detail::kRutina) == vb::vbRetry) continue;
+                fallo_ = true;
+                sinFilas_ = true;
+                return;
+            }
+        }
     }
 }
 
@@ -143,7 +166,7 @@ void Impresion::Copias(int copias)
     const bool porNombre = EsUnoDe(vb::Trim(reportePasado), kPorNombre);
     QString ultimo;
     int indice = 0;
-    for (int copia = 1; copia <= copias && !abandonado_; ++copia) {
+    for (int copia = 1; copia <= copias && !Detenida(); ++copia) {
         platform::ImpresionReportes& imp = *platform::gImpresion;
         if (imp.Destino == platform::ImpresionReportes::DestinoImpresora) AplicarImpresora(impresora);
         indice = std::min(indice + 1, 4);
@@ -217,7 +240,7 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
     ado::Recordset cfg;
     db::gDB->AbrirRecordset(
         QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"), cfg);
-    for (; cfg.State() == ado::adStateOpen && !cfg.Eof() && !abandonado_; cfg.MoveNext()) {
+    for (; cfg.State() == ado::adStateOpen && !cfg.Eof() && !Detenida(); cfg.MoveNext()) {
         const QString aux = vb::Trim(platform::TextoCampo(cfg.Value(QStringLiteral("ValorAux"))));
         const int barra = int(aux.indexOf(QLatin1Char('|')));
         if (aux.isEmpty() || barra < 0) continue;
@@ -264,7 +287,7 @@ void Impresion::ReimpresionRubros(const QString& archivo, const QString& leyenda
                                platform::ImpresionReportes::TextoFormula(a);
         const QString sel = seleccion + QStringLiteral(" AND {AUX_MV_CPTE.Tipo} = 'IN' AND (") +
                             condiciones.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        Imprimir(archivo, orden, sel, FormulasCopia(leyenda));
+        Imprimir(archivo, orden, sel, FormulasCopia(leyenda), {}, true);
     }
     db::gDB->CierraRecordset(cfg);
 }
@@ -349,6 +372,13 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     p.reporte = Reporte;
     p.seleccion = Seleccion;
     p.orden = Orden;
+    // A voucher that is not there prints nothing (no empty form with the company's header).
+    struct SoloConFilas {
+        platform::ImpresionReportes& imp;
+        const bool antes = imp.SoloConFilas;
+        explicit SoloConFilas(platform::ImpresionReportes& i) : imp(i) { imp.SoloConFilas = true; }
+        ~SoloConFilas() { imp.SoloConFilas = antes; }
+    } soloConFilas(imp);
     bool impreso = false;
     if (Igual(destino, QStringLiteral("Selectivo"))) {
         // Printed later, by choice.
@@ -368,7 +398,14 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
             p.Copias(copias);
         else
             p.Unico(Formulario);
-        if (p.Abandonado()) return false;
+        if (p.Abandonado()) {
+            // Without the closing call; what the abandoned copies wrote goes, so that no later
+            // print to the same file starts with their pages.
+            imp.DescartarImpresion();
+            return false;
+        }
+        // Copies printed before a selection found nothing are no voucher either.
+        if (p.SinFilas()) imp.DescartarImpresion();
         impreso = p.Impreso();
     }
     imp.CompletarImpresion(30);

@@ -38,7 +38,9 @@ QString ProgramaImpresionDiferida();
 // ticket were printed. False when nothing was to be printed ("Selectivo", the fiscal printer's
 // destination) or something was not: a missing report file has been told ("No se encuentra el
 // Formulario "), a print the component could not make has gone to MostrarError (in an unattended
-// run both reach the error log).
+// run both reach the error log), and so has a voucher the selection finds no row of ("No se
+// encontró el comprobante ..."): it prints nothing, not an empty form. A print abandoned from the
+// error box leaves nothing behind: its pages are dropped and the file it was writing removed.
 bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const QString& IdComplemento,
                          QString Reporte, QStringList& Orden, QString& Seleccion, QStringList& Formulas,
                          qint16& CodigoDestino, bool SinFiltroComprobante, const QString& Fecha,

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +16,7 @@
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_template.h"
 #include "platform/report/rtf_text.h"
+#include "platform/runtime/message_box.h"
 #include "report_fixture.h"
 #include "support/test_support.h"
 
@@ -88,15 +92,22 @@ protected:
         SetConnectionProvider([] { return &db->cnn(); });
         imp.pPathSistema = program.path() + u'/';
         imp.Destino = ImpresionReportes::DestinoPantalla;
+        // An attended run with a preview: the window destination prints.
+        testing_support::ScriptBoxes();
+        SetPreviewHook([](std::shared_ptr<const Document>) {});
     }
-    void TearDown() override { SetConnectionProvider({}); }
+    void TearDown() override
+    {
+        SetPreviewHook({});
+        SetConnectionProvider({});
+    }
 
     void report(const QString& name, const QString& text)
     {
         testing_support::WriteFile(program.file(name), text.toUtf8());
     }
-    // Prints on the window destination (nothing is shown: no preview is installed) and gives
-    // the document, or an empty one with the error in `why`.
+    // Prints on the window destination (a preview that shows nothing) and gives the document,
+    // or an empty one with the error in `why`.
     Document print(const QString& name, const QString& selection, const QStringList& second = {},
                    const QStringList& subreports = {})
     {
@@ -528,6 +539,177 @@ TEST_F(Engine, CopiesPrintedToOneFileUntilTheClosingCall)
     pages = PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Gomez lista")));
+}
+
+// A number compared with a column that holds texts compares as the suite's database does: the
+// text taken as a number. A whole number is never "1.0" (SQLite compared '1' with '1.0').
+TEST_F(Engine, ANumberComparedWithATextColumnComparesAsNumbers)
+{
+    QSqlQuery q(db->cnn().database());
+    for (const char* sql :
+         {"CREATE TABLE SUCS (ID INTEGER PRIMARY KEY, SUC VARCHAR(6), CANT INTEGER, ETIQ TEXT, MARCA BIT)",
+          "CREATE VIEW V_SUCS AS SELECT ID, SUC, CANT, ETIQ, MARCA, SUC || '' AS CALC FROM SUCS",
+          "INSERT INTO SUCS (ID, SUC, CANT, ETIQ, MARCA) VALUES (1, '1', 1, 'N1', 1), (2, '01', 2, 'x', 0), "
+          "(3, ' 1', 3, 'x', 1), (4, '2', 10, 'x', 0), (5, '10', NULL, 'x', 0), (6, '', 0, 'x', 0), "
+          "(7, NULL, NULL, NULL, 0)"})
+        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql << q.lastError().text().toStdString();
+    report(QStringLiteral("SUCS.RPT"),
+           QStringLiteral("[Reporte]\nOrigen=V_SUCS\nOrden=ID\n[Formulas]\nUno=1\n"
+                          "[Detalle]\nAlto=5\nTexto=0,0,20,5 | | {V_SUCS.ID}\n"));
+    const struct {
+        const char* seleccion;
+        const char* ids;
+    } casos[] = {
+        {"{V_SUCS.SUC} >= 1 AND {V_SUCS.SUC} <= 1", "1|2|3"},  // the branch office 1 to 1
+        {"{V_SUCS.SUC} >= 1", "1|2|3|4|5"},
+        {"{V_SUCS.SUC} = 10", "5"},
+        {"{V_SUCS.SUC} < 2 AND {V_SUCS.SUC} > -1", "1|2|3|6"},  // a blank text is 0
+        {"1 <= {V_SUCS.SUC} AND 2 > {V_SUCS.SUC}", "1|2|3"},
+        {"{V_SUCS.SUC} = {@Uno}", "1|2|3"},
+        {"{V_SUCS.SUC} >= 1.5", "4|5"},
+        {"{V_SUCS.CALC} = 1", "1|2|3"},  // a view's computed column, of no declared type
+        {"{V_SUCS.SUC} = '01'", "2"},    // a text still compares as a text
+        // Number columns compare as before.
+        {"{V_SUCS.CANT} >= 2 AND {V_SUCS.CANT} <= 3", "2|3"},
+        {"{V_SUCS.MARCA} = 1", "1|3"},
+        // A whole number joined to a text.
+        {"{V_SUCS.ETIQ} = 'N' & 1", "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.seleccion);
+        const Document doc = print(QStringLiteral("SUCS"), QLatin1String(c.seleccion));
+        ASSERT_FALSE(doc.pages.empty()) << why.toStdString();
+        EXPECT_EQ(PageTexts(doc).join(u'#'), QLatin1String(c.ids));
+    }
+
+    // A formula worked out row by row reads a text as a number the same way.
+    report(QStringLiteral("SUCB.RPT"),
+           QStringLiteral("[Reporte]\nOrigen=V_SUCS\nOrden=ID\n[Formulas]\n"
+                          "Es=IIf({V_SUCS.SUC} = 1, 'uno', IIf({V_SUCS.SUC} = 0, 'cero', ''))\n"
+                          "[Detalle]\nAlto=5\nTexto=0,0,20,5 | | {V_SUCS.ID} {@Es}\n"));
+    EXPECT_EQ(PageTexts(print(QStringLiteral("SUCB"), QString())).join(u'#').toStdString(),
+              "1 uno|2 uno|3 uno|4|5|6 cero|7");
+}
+
+// A print that is abandoned (its caller returns without the closing call) leaves nothing: the
+// file it was writing goes, and whatever the next call is, no page of it reaches a later print.
+TEST_F(Engine, AnAbandonedPrintLeavesNothingBehind)
+{
+    report(QStringLiteral("V.RPT"), QString::fromLatin1(kVoucher));
+    const QString pdf = program.file(QStringLiteral("abandonado.pdf"));
+    const QString otro = program.file(QStringLiteral("otro.pdf"));
+    const QString nc = QStringLiteral("{CAB.TC} = 'NC'");
+    const QString fc2 = QStringLiteral("{CAB.TC} = 'FC' AND {CAB.NRO} = '2'");
+    const struct {
+        const char* siguiente;
+        std::function<void()> llamada;
+        const char* paginas;  // what the file holds after the next call
+    } casos[] = {
+        {"nothing", [] {}, nullptr},
+        {"the next voucher to the same file",
+         [&] { ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("V"), {}, fc2, QString())); }, "Perez"},
+        {"a closing call, then the next voucher",
+         [&] {
+             imp.CompletarImpresion(30);
+             ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("V"), {}, fc2, QString()));
+         },
+         "Perez"},
+        {"a print to another file, then back to this one",
+         [&] {
+             imp.AsignarPropiedad(QStringLiteral("PrintFileName"), otro);
+             ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("V"), {}, fc2, QString()));
+             imp.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+             ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("V"), {}, fc2, QString()));
+         },
+         "Perez"},
+    };
+    imp.Destino = ImpresionReportes::DestinoArchivo;
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), 31);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.siguiente);
+        imp.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+        // The ORIGINAL of a credit note printed, the caller abandons at its DUPLICADO.
+        ASSERT_TRUE(imp.ImprimirReporte(QStringLiteral("V"), {}, nc, QString()));
+        ASSERT_TRUE(QFile::exists(pdf));
+        imp.DescartarImpresion();
+        EXPECT_FALSE(QFile::exists(pdf));
+        c.llamada();
+        if (!c.paginas) {
+            EXPECT_FALSE(QFile::exists(pdf));
+            continue;
+        }
+        QStringList nombres;
+        for (const QString& page : PdfText(pdf).split(u'\f', Qt::SkipEmptyParts))
+            nombres << (page.contains(QStringLiteral("Gomez")) ? QStringLiteral("Gomez")
+                                                               : QStringLiteral("Perez"));
+        EXPECT_EQ(nombres.join(u'#'), QLatin1String(c.paginas));
+        imp.CompletarImpresion(30);
+        QFile::remove(pdf);
+    }
+}
+
+// Asked to (the voucher printing asks), a print whose selection picks no row prints nothing
+// and says so; a list of no rows still prints when not asked.
+TEST_F(Engine, ASelectionThatPicksNoRowPrintsNothingWhenAsked)
+{
+    report(QStringLiteral("V.RPT"), QString::fromLatin1(kVoucher));
+    const QString pdf = program.file(QStringLiteral("nada.pdf"));
+    imp.Destino = ImpresionReportes::DestinoArchivo;
+    imp.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+    imp.AsignarPropiedad(QStringLiteral("PrintFileType"), 31);
+    const struct {
+        bool soloConFilas;
+        const char* seleccion;
+        bool impreso;
+    } casos[] = {
+        {false, "{CAB.TC} = 'FC' AND {CAB.NRO} = '99999999'", true},
+        {true, "{CAB.TC} = 'FC' AND {CAB.NRO} = '99999999'", false},
+        {true, "{CAB.TC} = 'NC'", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.seleccion) + (c.soloConFilas ? " only with rows" : ""));
+        imp.SoloConFilas = c.soloConFilas;
+        EXPECT_EQ(imp.ImprimirReporte(QStringLiteral("V"), {}, QLatin1String(c.seleccion), QString()),
+                  c.impreso);
+        EXPECT_EQ(QFile::exists(pdf), c.impreso);
+        EXPECT_EQ(imp.UltimoError.Number, c.impreso ? 0 : ImpresionReportes::ErrorSinFilas);
+        imp.CompletarImpresion(30);
+        QFile::remove(pdf);
+    }
+    imp.SoloConFilas = false;
+}
+
+// The window destination with no window to show the report in prints nothing and says so.
+TEST_F(Engine, TheScreenWithoutAWindowIsNotPrinted)
+{
+    report(QStringLiteral("V.RPT"), QString::fromLatin1(kVoucher));
+    const QString nc = QStringLiteral("{CAB.TC} = 'NC'");
+    int mostrados = 0;
+    const struct {
+        const char* caso;
+        bool vista;        // a preview is installed
+        bool desatendido;  // the unattended run's answerer is installed
+        bool impreso;
+    } casos[] = {
+        {"a preview", true, false, true},
+        {"no preview", false, false, false},
+        {"an unattended run", true, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mostrados = 0;
+        if (c.vista)
+            SetPreviewHook([&](std::shared_ptr<const Document>) { ++mostrados; });
+        else
+            SetPreviewHook({});
+        if (c.desatendido) SetMessageBoxAnswerer(std::make_shared<UnattendedAnswerer>());
+        EXPECT_EQ(imp.ImprimirReporte(QStringLiteral("V"), {}, nc, QString()), c.impreso);
+        EXPECT_EQ(mostrados, c.impreso ? 1 : 0);
+        if (!c.impreso) {
+            EXPECT_FALSE(imp.UltimoError.Description.isEmpty());
+        }
+        testing_support::ScriptBoxes();
+    }
 }
 
 }  // namespace

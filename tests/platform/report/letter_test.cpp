@@ -306,8 +306,9 @@ TEST_F(Letter, WindowDestinationShowsOnlyInteractiveRunsAndWritesNothing)
         EXPECT_TRUE(imp.ImprimirReporte(QStringLiteral("rp_cartactacte.rpt"), {}, {}, {}));
         EXPECT_EQ(shown, 1);
     }
+    // An unattended run shows nothing, and does not report it as printed.
     platform::SetMessageBoxAnswerer(std::make_shared<platform::UnattendedAnswerer>());
-    EXPECT_TRUE(imp.ImprimirReporte(QStringLiteral("RP_CartaCtaCte.RPT"), {}, {}, {}));
+    EXPECT_FALSE(imp.ImprimirReporte(QStringLiteral("RP_CartaCtaCte.RPT"), {}, {}, {}));
     EXPECT_EQ(shown, 1);
     platform::SetMessageBoxAnswerer(nullptr);
     SetPreviewHook({});

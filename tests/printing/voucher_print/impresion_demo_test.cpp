@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "platform/report/exportar_reporte.h"
 #include "platform/report/impresion_qt.h"
@@ -373,6 +374,160 @@ TEST_F(ImpresionDemoTest, CallersPrintTheRenderingAndTheAttachmentIntoTheirFiles
     EXPECT_TRUE(pages[0].contains(numero));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("ORIGINAL")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Neto gravado")));
+}
+
+// The error log of the print (KQERR.LOG of the temporary folder), in a folder of the test.
+class RegistroErrores {
+public:
+    RegistroErrores() : temp_(qgetenv("TEMP")), tmp_(qgetenv("TMP"))
+    {
+        qputenv("TEMP", dir_.path().toLocal8Bit());
+        qputenv("TMP", dir_.path().toLocal8Bit());
+    }
+    ~RegistroErrores()
+    {
+        qputenv("TEMP", temp_);
+        qputenv("TMP", tmp_);
+    }
+    QString Texto() const
+    {
+        // The suite's log is written in the Windows code page.
+        return QString::fromLatin1(testing_support::ReadFile(dir_.filePath(QStringLiteral("KQERR.LOG"))));
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray temp_, tmp_;
+};
+
+// A voucher the selection finds no row of prints nothing (no form with the company's header and
+// "N° -") and is not reported as printed; the box says which voucher, once for all its copies,
+// and the error log keeps it, attended or not.
+TEST_F(ImpresionDemoTest, AVoucherThatIsNotThereIsNotPrinted)
+{
+    const QString nc = voucher(QStringLiteral("NC"));
+    ASSERT_FALSE(nc.isEmpty());
+    const struct {
+        const char* caso;
+        QString tc, id;
+        bool desatendido;
+    } casos[] = {
+        {"an invoice B of no number (three copies)", QStringLiteral("FC"), QStringLiteral("000299999999B"),
+         false},
+        {"a credit note's id as an invoice", QStringLiteral("FC"), nc, false},
+        {"a work order of no number", QStringLiteral("OT"), QStringLiteral("000199999999X"), false},
+        {"a budget of no number", QStringLiteral("PR"), QStringLiteral("000199999999X"), false},
+        {"an invoice of no number, unattended", QStringLiteral("FC"), QStringLiteral("000299999999B"), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const RegistroErrores registro;
+        if (c.desatendido) SetMessageBoxAnswerer(std::make_shared<UnattendedAnswerer>());
+        datos(c.tc, c.id);
+        const QString pdf = salida_ + u'/' + c.tc + c.id + QStringLiteral(".pdf");
+        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+        gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), report::kTipoPdf);
+        QStringList orden{QString()}, formulas{QString()};
+        QString seleccion;
+        qint16 destino = ImpresionReportes::DestinoArchivo;
+        bool esAsiento = false;
+        EXPECT_FALSE(printing::ModGlobal::ImprimirComprobante(
+            c.tc, c.id, QStringLiteral("0"), c.tc, orden, seleccion, formulas, destino, false, QString(),
+            QStringLiteral("Todos"), esAsiento, false, Puesto()));
+        EXPECT_FALSE(QFile::exists(pdf));
+        const QString aviso = QStringLiteral("No se encontró el comprobante ") + c.tc + u' ' + c.id;
+        EXPECT_EQ(registro.Texto().count(aviso), 1) << registro.Texto().toStdString();
+        if (c.desatendido) {
+            boxes_ = testing_support::ScriptBoxes();
+            continue;
+        }
+        ASSERT_EQ(boxes_->asked().size(), 1u);
+        EXPECT_TRUE(boxes_->asked()[0].prompt.contains(aviso)) << boxes_->asked()[0].prompt.toStdString();
+        boxes_->clear();
+    }
+    // The voucher that is there still prints.
+    const QString id = voucher(QStringLiteral("FC"), QStringLiteral("AND IDCOMPROBANTE LIKE '0002%B'"));
+    datos(QStringLiteral("FC"), id);
+    EXPECT_EQ(imprimir(QStringLiteral("FC"), id, QStringLiteral("existe.pdf")).size(), 3);
+    EXPECT_TRUE(boxes_->asked().empty());
+}
+
+// The user abandons a print at the error box of its second copy: the voucher's first copy does
+// not stay in the file, nor open the next voucher printed to the same file.
+TEST_F(ImpresionDemoTest, AnAbandonedPrintLeavesNoPageForTheNextVoucher)
+{
+    const QStringList ids =
+        rows(QStringLiteral(
+                 "SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE LIKE '0002%B' "
+                 "ORDER BY ID LIMIT 2"))
+            .split(u';');
+    ASSERT_EQ(ids.size(), 2);
+    // The DUPLICADO's form cannot be read: its print fails and the box is answered Abort.
+    testing_support::WriteFile(programa_.file(QStringLiteral("ROTO.RPT")), "[Reporte]\nOrigen=NO_EXISTE\n");
+    exec(
+        QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES "
+                       "('FC-B', 'FC.RPT', 'ROTO.RPT', 'FC.RPT', 'FC.RPT')"));
+    datos(QStringLiteral("FC"), ids[0]);
+    const QString pdf = salida_ + QStringLiteral("/factura.pdf");
+    gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+    gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), report::kTipoPdf);
+    boxes_->push(vb::vbAbort);
+    QStringList orden{QString()}, formulas{QString()};
+    QString seleccion;
+    qint16 destino = ImpresionReportes::DestinoArchivo;
+    bool esAsiento = false;
+    EXPECT_FALSE(printing::ModGlobal::ImprimirComprobante(
+        QStringLiteral("FC"), ids[0], QStringLiteral("0"), QStringLiteral("FC"), orden, seleccion, formulas,
+        destino, false, QString(), QStringLiteral("Todos"), esAsiento, false, Puesto()));
+    ASSERT_EQ(boxes_->asked().size(), 1u);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // The next voucher to the same file: its three copies, nothing of the first one.
+    exec(QStringLiteral("DELETE FROM TA_REPORTES WHERE NOMBRE = 'FC-B'"));
+    datos(QStringLiteral("FC"), ids[1]);
+    const QStringList pages = imprimir(QStringLiteral("FC"), ids[1], QStringLiteral("factura.pdf"));
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("ORIGINAL")));
+    for (const QString& p : pages) {
+        EXPECT_TRUE(p.contains(QStringLiteral("N° ") + ids[1].left(4) + u'-' + ids[1].mid(4, 8)));
+        EXPECT_FALSE(p.contains(QStringLiteral("N° ") + ids[0].left(4) + u'-' + ids[0].mid(4, 8)));
+    }
+}
+
+// In an unattended run a print to the screen shows nothing: it is not reported as printed, and
+// the error log says why.
+TEST_F(ImpresionDemoTest, TheScreenInAnUnattendedRunIsNotPrinted)
+{
+    const QString id = voucher(QStringLiteral("FC"), QStringLiteral("AND IDCOMPROBANTE LIKE '0002%B'"));
+    datos(QStringLiteral("FC"), id);
+    int mostrados = 0;
+    report::SetPreviewHook([&](std::shared_ptr<const report::Document>) { ++mostrados; });
+    const struct {
+        const char* caso;
+        bool desatendido;
+        bool impreso;
+    } casos[] = {{"attended", false, true}, {"unattended", true, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const RegistroErrores registro;
+        if (c.desatendido) SetMessageBoxAnswerer(std::make_shared<UnattendedAnswerer>());
+        mostrados = 0;
+        QStringList orden{QString()}, formulas{QString()};
+        QString seleccion;
+        qint16 destino = -1;  // the type's default: "Pantalla"
+        bool esAsiento = false;
+        EXPECT_EQ(printing::ModGlobal::ImprimirComprobante(QStringLiteral("FC"), id, QStringLiteral("0"),
+                                                           QStringLiteral("FC"), orden, seleccion, formulas,
+                                                           destino, false, QString(), QStringLiteral("Todos"),
+                                                           esAsiento, false, Puesto()),
+                  c.impreso);
+        EXPECT_EQ(destino, ImpresionReportes::DestinoPantalla);
+        EXPECT_EQ(mostrados, c.impreso ? 1 : 0);
+        EXPECT_EQ(registro.Texto().contains(QStringLiteral("No hay una ventana")), !c.impreso)
+            << registro.Texto().toStdString();
+        boxes_ = testing_support::ScriptBoxes();
+    }
+    report::SetPreviewHook({});
 }
 
 }  // namespace
