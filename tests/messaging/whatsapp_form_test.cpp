@@ -208,6 +208,8 @@ TEST_F(WhatsappSubidaTest, EveryAttachmentIsUploadedNewestLinkFirst)
             EXPECT_TRUE(lineas[i].startsWith(caso.links[i])) << i << ": " << lineas[i].toStdString();
         EXPECT_FALSE(form().txtMensajeWhatsapp()->toPlainText().contains(QStringLiteral(".css")));
     }
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*form().Ventana(), QStringLiteral("frm_enviar_whatsapp_links")).isEmpty());
 }
 
 }  // namespace
