@@ -209,7 +209,8 @@ TEST_F(WhatsappSubidaTest, EveryAttachmentIsUploadedNewestLinkFirst)
         EXPECT_FALSE(form().txtMensajeWhatsapp()->toPlainText().contains(QStringLiteral(".css")));
     }
     EXPECT_FALSE(
-        testing_support::SaveScreenshot(*form().Ventana(), QStringLiteral("frm_enviar_whatsapp_links")).isEmpty());
+        testing_support::SaveScreenshot(*form().Ventana(), QStringLiteral("frm_enviar_whatsapp_links"))
+            .isEmpty());
 }
 
 }  // namespace
