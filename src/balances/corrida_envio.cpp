@@ -202,6 +202,13 @@ QString RemitenteDeCorrida()
     return de;
 }
 
+QStringList AdjuntosDeCarta(const MensajeCarta& m)
+{
+    // One path, whatever it holds: a folder named "tmp;b" is no list.
+    if (vb::Trim(m.adjunto).isEmpty()) return {};
+    return {m.adjunto};
+}
+
 messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messaging::CuentaMail& cuenta)
 {
     messaging::MensajeEnvio e;
@@ -213,7 +220,8 @@ messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messag
     const bool prueba =
         vb::Trim(core::gParametroAdicional).compare(messaging::kParametroPrueba, Qt::CaseInsensitive) == 0;
     e.Mensaje = messaging::TextoDeCuerpo(prueba ? messaging::MensajePrueba() : m.cuerpo);
-    e.Adjuntos = m.adjunto;
+    e.Adjuntos = AdjuntosDeCarta(m);
+    e.ErrorAdjuntos = m.errorAdjunto;
     e.Cuenta = m.codigo;
     // The contact panel as the recipient's lookup fills it; what it shows of a known address.
     const messaging::ContactoMostrado contacto = messaging::BuscarContacto(e.Para);
@@ -380,7 +388,14 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
             platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipo);
             if (!impresa) m.archivoWeb->clear();
         }
-        Imprimir(p.reporte.ruta, p.seleccion, encabezado, pie);
+        // A letter that did not print is no attachment: its message is refused with the reason.
+        m.errorAdjunto.clear();
+        try {
+            Imprimir(p.reporte.ruta, p.seleccion, encabezado, pie);
+        } catch (const ErrorDePaso& e) {
+            m.errorAdjunto = e.error.Description;
+            throw;
+        }
     });
     if (p.envioPorMail) {
         // C. The PDF of the letter.
@@ -390,7 +405,9 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
                 FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
             if (!fmt.exportarPdf) return;
             const QString pdf = NombreAdjunto(p.carpeta, m.codigo, fmt.extensionPdf);
-            report::ExportarArchivo(m.adjunto, pdf, 31);
+            QString motivo;
+            if (!report::ExportarArchivo(m.adjunto, pdf, 31, &motivo) && m.errorAdjunto.isEmpty())
+                m.errorAdjunto = motivo.isEmpty() ? QStringLiteral("no se pudo exportar ") + pdf : motivo;
             m.adjunto = pdf;
         });
         // D. The message.

@@ -51,7 +51,8 @@ struct MensajeCarta {
     QString codigo;                     // the row's key without its prefix, trimmed
     QString cuerpo;                     // the composed body
     QString asunto;                     // the composed subject
-    QString adjunto;                    // the attachment path(s), or empty
+    QString adjunto;                    // the attachment's path, or empty
+    QString errorAdjunto;               // why the attachment could not be made (print, export)
     std::optional<QString> archivoWeb;  // the letter's HTML copy (the free notification sets none)
 };
 
@@ -114,6 +115,8 @@ int EjecutarCorridaDesatendida();
 // the sender address ("email_de", or the user's own display name), the row's MAIL column as the
 // recipients, the contact of that address, the body as the form's box keeps it.
 messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messaging::CuentaMail& cuenta);
+// The attachment of a run's message as the sender takes it: its one file, or none.
+QStringList AdjuntosDeCarta(const MensajeCarta& m);
 // The "De" of a run's message: "email_de", or the database user's "Email_Nombre" when it has one.
 QString RemitenteDeCorrida();
 

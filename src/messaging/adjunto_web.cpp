@@ -148,11 +148,9 @@ QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, b
         SubirArchivoHTTPS(QStringLiteral("https://") + host + QStringLiteral("/uploadvb6.aspx"),
                           copiada ? copia : archivoOriginal, plan.destino);
     vb::DoEvents();
-    if (!subido) {
-        // The reason was shown by the upload; a customer never gets the error text as a link.
-        qWarning().noquote() << kPrefijoErrorSubida + plan.nombreSubida;
-        LinkAdjunto.clear();
-    }
+    // The reason was shown by the upload; the error text stands where the link would (the
+    // WhatsApp text shows it to the user), and LinkPublicable keeps it out of every message.
+    if (!subido) LinkAdjunto = kPrefijoErrorSubida + plan.nombreSubida;
     vb::DoEvents();
     if (!copia.isEmpty()) QFile::remove(copia);
     return QString();

@@ -48,8 +48,8 @@ QString LinkPublicable(const QString& linkAdjunto);
 // folder; when one is missing it says so (unless `pSilencioso`) and leaves `LinkAdjunto` as it
 // was. The file travels as a copy in the private temporary folder. On success `LinkAdjunto`
 // holds the file's public link; on failure the reason has been shown (or written to the error
-// log when unattended) and `LinkAdjunto` is emptied, so no caller passes a broken link on.
-// The result is always empty.
+// log when unattended) and `LinkAdjunto` holds kPrefijoErrorSubida and the upload name, which
+// LinkPublicable tells from a link. The result is always empty.
 QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& LinkAdjunto, bool pSilencioso,
                          QString nombreArchivo = QString(), QString Ext = QStringLiteral("pdf"),
                          bool MantenerNombre = false, bool EsContrato = false, bool EsPresupuesto = false);

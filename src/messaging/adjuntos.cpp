@@ -29,6 +29,33 @@ QString AgregarAdjuntos(const QString& lista, const QString& eleccion)
     return resultado;
 }
 
+QStringList ListaDeAdjuntos(const QString& texto)
+{
+    const QString recortado = vb::Trim(texto);
+    if (recortado.isEmpty()) return {};
+    if (QFileInfo(texto).isFile()) return {texto};
+    if (QFileInfo(recortado).isFile()) return {recortado};
+    QStringList lista;
+    for (const QString& parte : texto.split(QLatin1Char(';')))
+        if (!vb::Trim(parte).isEmpty()) lista << parte;
+    return lista;
+}
+
+QString TextoDeAdjuntos(const QStringList& lista)
+{
+    return lista.join(QLatin1Char(';'));
+}
+
+QStringList Adjuntables(const QStringList& lista)
+{
+    QStringList r;
+    for (const QString& ruta : lista) {
+        const QFileInfo info(ruta);
+        if (info.isFile() && info.isReadable()) r << ruta;
+    }
+    return r;
+}
+
 QString EleccionDeArchivos(const QStringList& rutas)
 {
     if (rutas.size() == 1) return rutas.first();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 namespace messaging {
 
@@ -18,6 +19,16 @@ inline const QString kFiltroAdjuntos = QStringLiteral(
 // followed by the names, separated by NUL characters; each path is appended after ";" (or
 // becomes the list when it is empty). A folder already ending in a separator gets no second one.
 QString AgregarAdjuntos(const QString& lista, const QString& eleccion);
+
+// The form's attachment text as the files the message takes, split once, here: a text that names
+// one existing file is that file (a folder may hold ";"); any other is split at ";", each part as
+// written, blank parts left out. The senders take the list and never split a path again.
+QStringList ListaDeAdjuntos(const QString& texto);
+// The list as the form's box and the send log show it: the paths joined by ";".
+QString TextoDeAdjuntos(const QStringList& lista);
+// The files of the list that can be attached (an existing, readable file), in order: what a
+// message carries, and what its send-log row names.
+QStringList Adjuntables(const QStringList& lista);
 
 // The chooser's answer for the paths picked: one path as it is, several as their common folder
 // and names joined by NUL characters.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
@@ -63,7 +64,8 @@ QString ParteNombreArchivo(const QString& texto)
 {
     QString r = texto;
     for (QChar& c : r)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(';') ||
+            c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     return r;
 }
@@ -75,22 +77,41 @@ QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QStri
            ParteNombreArchivo(extension);
 }
 
-QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error)
+namespace {
+
+QString BaseEnvios(const QString& base)
 {
     QString b = vb::Trim(base);
     while (b.size() > 1 && (b.endsWith(QLatin1Char('/')) || b.endsWith(QLatin1Char('\\')))) b.chop(1);
+    return b;
+}
+
+QStringList NivelesEnvios(const QDateTime& ahora)
+{
+    return {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), ahora.toString(QStringLiteral("dd-MM-yyyy")),
+            ahora.toString(QStringLiteral("HH.mm.ss"))};
+}
+
+}  // namespace
+
+QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error)
+{
+    const QString b = BaseEnvios(base);
     if (b.isEmpty() || !QFileInfo(b).isDir()) {
         *error = QStringLiteral("No existe la carpeta temporal ") + b;
         return QString();
     }
     QString carpeta = b;
-    for (const QString& nivel :
-         {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), ahora.toString(QStringLiteral("dd-MM-yyyy")),
-          ahora.toString(QStringLiteral("HH.mm.ss"))}) {
+    for (const QString& nivel : NivelesEnvios(ahora)) {
         carpeta += QLatin1Char('/') + nivel;
         if (!CarpetaPropia(carpeta, error)) return QString();
     }
     return carpeta;
+}
+
+QString RutaCarpetaEnvios(const QString& base, const QDateTime& ahora)
+{
+    return BaseEnvios(base) + QLatin1Char('/') + NivelesEnvios(ahora).join(QLatin1Char('/'));
 }
 
 }  // namespace messaging

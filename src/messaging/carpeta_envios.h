@@ -18,8 +18,8 @@ struct FormatoAdjunto {
 };
 FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior);
 // A piece of a file name taken from the database (an account, a voucher type): folder
-// separators and control characters become "_", so the piece names a file of the folder and
-// never another folder.
+// separators, the attachment list's separator ";" and control characters become "_", so the
+// piece names one file of the folder, never another folder nor two files.
 QString ParteNombreArchivo(const QString& texto);
 // <folder>/<code>1.<extension>, both pieces made safe
 QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QString& extension);
@@ -28,5 +28,7 @@ QString NombreAdjunto(const QString& carpeta, const QString& codigo, const QStri
 // user's (0700). A level that exists must be a folder of this user, not a link; an empty text and
 // *error when a level cannot be made or is not the user's.
 QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString* error);
+// The path CrearCarpetaEnvios makes, without making anything.
+QString RutaCarpetaEnvios(const QString& base, const QDateTime& ahora);
 
 }  // namespace messaging

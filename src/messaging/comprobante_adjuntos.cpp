@@ -34,13 +34,16 @@ qint32 Entero(const QString& clave)
     return qint32(platform::gUtilidades->TextoANumero(vb::Trim(core::Cfg(clave))).toDouble());
 }
 
-// The send folder of the call; its levels are the user's only.
-bool CarpetaEnvios(QString& carpeta, bool& abandonada)
+// The send folder of the call; its levels are the user's only. False when it could not be made:
+// `carpeta` then names it as it would have been, and `error` says why.
+bool CarpetaEnvios(QString& carpeta, QString& error, bool& abandonada)
 {
     for (;;) {
-        QString error;
-        carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+        const QDateTime ahora = QDateTime::currentDateTime();
+        error.clear();
+        carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), ahora, &error);
         if (!carpeta.isEmpty()) return true;
+        carpeta = RutaCarpetaEnvios(core::CarpetaLogErrores(), ahora);
         vb::VbError e;
         e.Number = 75;  // path/file access error
         e.Description = error;
@@ -55,8 +58,11 @@ bool CarpetaEnvios(QString& carpeta, bool& abandonada)
 // One preparation: the print component's file target, the print pairs and what they leave.
 class Preparador {
 public:
-    Preparador(const QString& cuenta, const QString& id, const QString& carpeta, bool pantalla)
-        : cuenta_(cuenta), id_(id), carpeta_(carpeta), pantalla_(pantalla)
+    // `sinCarpeta`: the send folder is not there (or not the user's): the names are made, nothing
+    // is printed or exported into it.
+    Preparador(const QString& cuenta, const QString& id, const QString& carpeta, bool pantalla,
+               bool sinCarpeta)
+        : cuenta_(cuenta), id_(id), carpeta_(carpeta), pantalla_(pantalla), sinCarpeta_(sinCarpeta)
     {
     }
 
@@ -80,8 +86,8 @@ public:
         const FormatoAdjunto formato =
             FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), codigo_);
         codigo_ = formato.tipo;
-        adjuntos = NombreAdjuntoComprobante(carpeta_, cuenta_, tcNombre, formato.extension);
-        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), adjuntos);
+        adjunto = NombreAdjuntoComprobante(carpeta_, cuenta_, tcNombre, formato.extension);
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), adjunto);
         platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), codigo_);
         if (!Imprimir(tc, variante, formulario, seleccion)) {
             noImpresa = true;
@@ -93,15 +99,15 @@ public:
         if (!pdf.exportarPdf) return;
         const QString destino = NombreAdjuntoComprobante(carpeta_, cuenta_, tcNombre, pdf.extensionPdf);
         // A print to the screen writes no file: there is nothing to export.
-        if (!pantalla_) report::ExportarArchivo(adjuntos, destino, kTipoPdf);
-        adjuntos = destino;
+        if (!pantalla_ && !sinCarpeta_) report::ExportarArchivo(adjunto, destino, kTipoPdf);
+        adjunto = destino;
     }
 
     // The retention certificates the payment order's entry carries for its account, each printed
     // after the payment order and attached behind it.
     void Certificados(const QString& tc, QString& seleccion)
     {
-        const QString ordenPago = adjuntos;
+        const QString ordenPago = adjunto;
         formulas_ = QStringList{QString()};
         QStringList archivos;
         ado::Recordset rs;
@@ -121,20 +127,32 @@ public:
             QString propia;
             const bool primera = tipo == QLatin1String(kCertificadosRetencion[0].tipo);
             ParImpresion(tc, tipo, QLatin1String(c.variante), QString(), primera ? seleccion : propia);
-            archivos << adjuntos;
+            archivos << adjunto;
         }
-        if (!archivos.isEmpty()) adjuntos = ordenPago + QLatin1Char(';') + archivos.join(QLatin1Char(';'));
+        if (!archivos.isEmpty()) adjuntos = QStringList{ordenPago} + archivos;
     }
 
     QStringList& Formulas() { return formulas_; }
 
-    QString adjuntos;
+    // The attachment list: the file of the last print pair, or the payment order's file and its
+    // certificates'.
+    QStringList Adjuntos() const
+    {
+        if (!adjuntos.isEmpty()) return adjuntos;
+        return adjunto.isEmpty() ? QStringList() : QStringList{adjunto};
+    }
+
+    QString adjunto;       // the file of the last print pair
+    QStringList adjuntos;  // the payment order with its certificates, when it has any
     QString html;
     bool noImpresa = false;  // a print printed nothing: the rest is not printed
 
 private:
     bool Imprimir(const QString& tc, const QString& variante, const QString& formulario, QString& seleccion)
     {
+        // Nothing is printed into a folder that could not be made; the names stay, and the send
+        // refuses them.
+        if (sinCarpeta_) return true;
         qint16 destino = qint16(platform::gImpresion->Destino);
         bool esAsiento = false;
         return printing::ModGlobal::ImprimirComprobante(tc, id_, QStringLiteral("0"), variante, orden_,
@@ -144,6 +162,7 @@ private:
 
     QString cuenta_, id_, carpeta_;
     bool pantalla_;
+    bool sinCarpeta_;
     int codigo_ = 0;                   // the attachment's print file type, kept for an unknown format
     QStringList orden_{QString()};     // handed to every print, never reset
     QStringList formulas_{QString()};  // the receipt's formula texts
@@ -183,11 +202,13 @@ PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, c
 {
     PreparacionComprobante p;
     if (vb::Trim(Cuenta).isEmpty()) Cuenta = IdComprobante;
-    if (!CarpetaEnvios(p.carpeta, p.abandonada)) return p;
+    const bool hecha = CarpetaEnvios(p.carpeta, p.error, p.abandonada);
+    if (p.abandonada) return p;
+    if (hecha) p.error.clear();
 
     const QString suc = IdComprobante.left(4), nro = IdComprobante.mid(4, 8),
                   letra = IdComprobante.mid(12, 1);
-    Preparador prep(Cuenta, IdComprobante, p.carpeta, PorPantalla);
+    Preparador prep(Cuenta, IdComprobante, p.carpeta, PorPantalla, !hecha);
     prep.ObjetivoHtml(TC);
     platform::gImpresion->Destino = PorPantalla ? platform::ImpresionReportes::DestinoPantalla
                                                 : platform::ImpresionReportes::DestinoArchivo;
@@ -222,9 +243,10 @@ PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, c
             break;
         }
     }
-    p.adjuntos = prep.adjuntos;
-    p.html = prep.html;
+    p.adjuntos = prep.Adjuntos();
     p.noImpresa = prep.noImpresa;
+    // Nothing was rendered into a folder that is not there: nothing to show or delete.
+    if (hecha) p.html = prep.html;
     return p;
 }
 

@@ -6,6 +6,7 @@
 // voucher (envio_comprobante.h); plain values in and out, no window.
 
 #include <QString>
+#include <QStringList>
 
 namespace messaging {
 
@@ -39,8 +40,9 @@ inline constexpr CertificadoRetencion kCertificadosRetencion[] = {
 };
 
 struct PreparacionComprobante {
-    QString carpeta;          // the send folder of the call (empty when it could not be made)
-    QString adjuntos;         // the attachment paths separated by ";"
+    QString carpeta;          // the send folder of the call (as named, also when not made)
+    QStringList adjuntos;     // the attachment files, in order
+    QString error;            // why the attachments could not be made (the send folder's reason)
     QString html;             // the last HTML rendering
     bool abandonada = false;  // the user ended the call from the error box
     // A print of the voucher printed nothing (the voucher printing has told why): the files are
@@ -50,9 +52,10 @@ struct PreparacionComprobante {
 
 // Prepares voucher `TC` `IdComprobante` (branch 4, number 8, letter 1) of `Cuenta`. A blank
 // account becomes the voucher id, in the caller's variable too. `PorPantalla` prints to the
-// screen (nothing is written, so nothing is exported). A send
-// folder that cannot be made goes to MostrarError ("VerificaeMail"): Retry tries again, Ignore
-// goes on with nothing attached, any other answer abandons the call.
+// screen (nothing is written, so nothing is exported). A send folder that cannot be made goes
+// to MostrarError ("VerificaeMail"): Retry tries again, any answer other than Ignore abandons
+// the call; Ignore goes on as the steps do, the attachment names in the folder that is not
+// there, but prints nothing into it: `error` says why, and the send refuses those names.
 PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, const QString& IdComprobante,
                                            bool PorPantalla);
 

@@ -96,6 +96,7 @@ MensajeEnvio MensajeParaEnviar(const MensajeComprobante& m, const PedidoComproba
     e.Asunto = m.campos.Asunto;
     e.Mensaje = TextoDeCuerpo(m.campos.Mensaje);
     e.Adjuntos = m.Adjuntos;
+    e.ErrorAdjuntos = m.ErrorAdjuntos;
     e.ParaWhatsapp = m.ParaWhatsapp;
     e.Cuenta = p.Cuenta;
     e.TC = p.TC;
@@ -139,6 +140,7 @@ ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& ac
 
     ModGlobal::GeneraArchivoPie(m.ArchivoWeb);
     m.Adjuntos = r.preparacion.adjuntos;
+    m.ErrorAdjuntos = r.preparacion.error;
     if (!vb::Trim(p.Cuenta).isEmpty())
         m.ParaWhatsapp = platform::TextoCampo(db::gDB->DatosTabla(
             QStringLiteral("vt_clientes"), p.Cuenta, QStringLiteral("fax"), QStringLiteral("Codigo")));
@@ -165,6 +167,7 @@ ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& ac
         r.envio->fin = ResultadoEnvio::Fin::Fallido;
         r.envio->motivo =
             QStringLiteral("No se pudo imprimir el comprobante ") + p.TC + QLatin1Char(' ') + p.IdComprobante;
+        m.Adjuntos.clear();  // the row names what went: nothing
         registrarError(r.envio->motivo);
     } else if (m.sinConfirmacion) {
         r.fin = ResultadoComprobante::Fin::Enviado;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include "messaging/comprobante_adjuntos.h"
 #include "messaging/envio_mensaje.h"
@@ -45,9 +46,10 @@ CamposMensaje CamposIniciales();
 // The composed message.
 struct MensajeComprobante {
     CamposMensaje campos;
-    QString Adjuntos;      // attachment paths separated by ";"
-    QString ArchivoWeb;    // the footer page
-    QString ParaWhatsapp;  // the customer's WhatsApp number (vt_clientes.fax)
+    QStringList Adjuntos;   // the attachment files
+    QString ErrorAdjuntos;  // why they could not be made: the send refuses them
+    QString ArchivoWeb;     // the footer page
+    QString ParaWhatsapp;   // the customer's WhatsApp number (vt_clientes.fax)
     bool sinConfirmacion = false;
 };
 

@@ -1,11 +1,13 @@
 #include "messaging/envio_mensaje.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include "core/cargar_configuracion.h"
 #include "core/config_store.h"
 #include "messaging/adjunto_web.h"
+#include "messaging/adjuntos.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_correo.h"
 #include "messaging/envio_globals.h"
@@ -13,6 +15,7 @@
 #include "messaging/registro_envio.h"
 #include "messaging/whatsapp.h"
 #include "platform/mail/py_email.h"
+#include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
@@ -22,6 +25,17 @@ namespace messaging {
 namespace {
 
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
+const QString kNoAdjuntar = QStringLiteral(
+    "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
+
+// Why a file cannot be attached, in words.
+QString CausaAdjunto(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.exists()) return QStringLiteral("no existe el archivo ") + ruta;
+    if (!info.isFile()) return ruta + QStringLiteral(" no es un archivo");
+    return QStringLiteral("no se puede leer el archivo ") + ruta;
+}
 
 }  // namespace
 
@@ -37,6 +51,12 @@ QString TextoFalloEnvio(const QString& explicacion)
     return QStringLiteral("El env\u00EDo del Email fall\u00F3 por las posibles razones:: \r\n") + explicacion;
 }
 
+QString ConCausa(const QString& texto, const QString& causa)
+{
+    if (vb::Trim(causa).isEmpty()) return texto;
+    return texto + QStringLiteral(" (") + causa + QLatin1Char(')');
+}
+
 DatosEnvio DatosDeEnvio(const MensajeEnvio& m)
 {
     DatosEnvio d;
@@ -44,7 +64,7 @@ DatosEnvio DatosDeEnvio(const MensajeEnvio& m)
     d.Para = m.Para;
     d.Asunto = m.Asunto;
     d.Mensaje = m.Mensaje;
-    d.Adjunto = m.Adjuntos;
+    d.Adjunto = m.ErrorAdjuntos.isEmpty() ? TextoDeAdjuntos(Adjuntables(m.Adjuntos)) : QString();
     d.ParaWhatsapp = m.ParaWhatsapp;
     d.MensajeWhatsapp = m.MensajeWhatsapp;
     d.TC = m.TC;
@@ -108,13 +128,28 @@ private:
         r_.fin = ResultadoEnvio::Fin::Enviado;
         r_.motivo.clear();
     }
-    // The failure routine: its box when a user looks at the message, then its row.
+    // The failure routine: its box when a user looks at the message, then its row. Nobody
+    // looks at an unattended run's message: its error log gets the reason instead.
     void Fallo(const QString& explicacion)
     {
-        if (m_.MostrarAntes) Caja(TextoFalloEnvio(explicacion), vb::vbOKOnly);
+        if (m_.MostrarAntes)
+            Caja(TextoFalloEnvio(explicacion), vb::vbOKOnly);
+        else if (EnvioDesatendido())
+            platform::ReportErrorLine(platform::FormatErrorLogLine(
+                QDateTime::currentDateTime(), QStringLiteral("EnviarPyMail"),
+                QString(TextoFalloEnvio(explicacion)).replace(QLatin1String("\r\n"), QLatin1String(" ")),
+                vb::vbOK));
         Registrar(true, explicacion);
         r_.fin = ResultadoEnvio::Fin::Fallido;
         r_.motivo = explicacion;
+    }
+    // A mail that went out, but not to every recipient: reported and logged as the failure
+    // routine does, naming the addresses it did not reach.
+    void Parcial(const QString& detalle, const QStringList& rechazados)
+    {
+        Fallo(ConCausa(kMotivoEnvioParcial, QStringLiteral("no se entreg\u00F3 a ") + detalle));
+        r_.fin = ResultadoEnvio::Fin::Parcial;
+        r_.rechazados = rechazados;
     }
     // A failure before the final attempt that still ends the send: its box, its row.
     ResultadoEnvio FalloSinEnvio(const QString& motivo)
@@ -125,14 +160,15 @@ private:
         r_.motivo = motivo;
         return Cierre();
     }
-    // An error the component or the Outlook road raised: the box of its number, one failure row
-    // for the customer whose mail did not go; the form stays open.
-    ResultadoEnvio ErrorDeEnvio(const vb::VbError& error)
+    // An error the component or the Outlook road raised: the box of its number with the cause
+    // after it, one failure row for the customer whose mail did not go; the form stays open.
+    ResultadoEnvio ErrorDeEnvio(const vb::VbError& error, const QString& causa = QString())
     {
         const ErrorBoxText caja = CajaDeError(error);
-        Caja(caja.texto, vb::vbCritical, caja.titulo);
-        Registrar(true, vb::Trim(caja.texto));
-        return Detenido(vb::Trim(caja.texto));
+        const QString texto = caja.texto.contains(causa) ? caja.texto : ConCausa(caja.texto, causa);
+        Caja(texto, vb::vbCritical, caja.titulo);
+        Registrar(true, vb::Trim(texto));
+        return Detenido(vb::Trim(texto));
     }
     // The closing steps that need no window: a "De" typed by the user becomes the company's
     // reply address when it has none.
@@ -177,7 +213,12 @@ ResultadoEnvio EnviadorMensajes::Envio::Correo()
 
 ResultadoEnvio EnviadorMensajes::Envio::Outlook()
 {
-    Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), m_.Adjuntos};
+    // The program is handed only files it can attach: never a mail without its attachment.
+    if (!m_.Adjuntos.isEmpty() && !m_.ErrorAdjuntos.isEmpty())
+        return FalloSinEnvio(ConCausa(kNoAdjuntar, m_.ErrorAdjuntos));
+    for (const QString& ruta : m_.Adjuntos)
+        if (Adjuntables({ruta}).isEmpty()) return FalloSinEnvio(ConCausa(kNoAdjuntar, CausaAdjunto(ruta)));
+    Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), TextoDeAdjuntos(m_.Adjuntos)};
     Acciones a;
     a.EnvioCorrecto = [this] { Correcto(); };
     a.EnvioFallido = [this] { Fallo(kMotivoFalloCuenta); };
@@ -205,23 +246,32 @@ ResultadoEnvio EnviadorMensajes::Envio::Outlook()
 
 ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
 {
+    // The component, created once per sender (getPyMail); none when its library is missing.
+    if (!e_.mail_) e_.mail_ = e_.crearComponente ? e_.crearComponente() : mail::CrearPyEmail();
+    if (!e_.mail_) {
+        Caja(kSinBibliotecaMail, vb::vbCritical, kAvisoOperador);
+        Registrar(true, kSinBibliotecaMail);
+        return Detenido(kSinBibliotecaMail);
+    }
     // The program carries no sender account of its own: without one there is nothing to log in with.
     if (!m_.cuenta.Configurada()) {
         Caja(kCuentaNoConfigurada, vb::vbExclamation, kAvisoOperador);
         Registrar(true, kCuentaNoConfigurada);
         return Detenido(kCuentaNoConfigurada);
     }
-    if (!e_.mail_) e_.mail_ = std::make_unique<mail::PyEmail>();
     mail::PyEmail& mail = *e_.mail_;
     if (!mail.Conectar(servidor.nombre, m_.cuenta.UsuarioMail, m_.cuenta.ClaveMail, servidor.puerto)) {
-        if (mail.Err().isError()) return ErrorDeEnvio(mail.Err());
+        if (mail.Err().isError()) return ErrorDeEnvio(mail.Err(), mail.UltimoDetalle());
         const QString motivo =
             QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados");
-        Caja(motivo + QStringLiteral("\r\nVerifique los puertos habituales son: 587 465 25 verifique "
-                                     "tambien usuario y contrase\u00F1a\r\ny vuelva a intentarlo"),
+        const QString causa = mail.UltimoDetalle();
+        Caja(motivo +
+                 QStringLiteral("\r\nVerifique los puertos habituales son: 587 465 25 verifique "
+                                "tambien usuario y contrase\u00F1a\r\ny vuelva a intentarlo") +
+                 (causa.isEmpty() ? QString() : QStringLiteral("\r\n(") + causa + QLatin1Char(')')),
              vb::vbCritical, kAvisoOperador);
         // The attempt is logged: a letter run shows which customers did not get their mail.
-        Registrar(true, motivo);
+        Registrar(true, ConCausa(motivo, causa));
         return Detenido(motivo);
     }
     if (e_.ocupado) e_.ocupado();
@@ -243,10 +293,21 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
         return Detenido(motivo, ResultadoEnvio::Campo::De);
     }
 
+    // A list goes to every address the component takes; those it refuses (and those the server
+    // refuses) are named in the row. A blank part (a closing ";") names nobody.
+    QStringList noValidas;
+    int aceptadas = 0;
     if (vb::Trim(m_.Para).contains(QLatin1Char(';'))) {
-        for (const QString& parte : vb::Trim(m_.Para).split(QLatin1Char(';')))
-            mail.AgregarDestinatario(parte);
-    } else if (!mail.AgregarDestinatario(m_.Para)) {
+        for (const QString& parte : vb::Trim(m_.Para).split(QLatin1Char(';'))) {
+            if (vb::Trim(parte).isEmpty()) continue;
+            if (mail.AgregarDestinatario(parte))
+                ++aceptadas;
+            else
+                noValidas << vb::Trim(parte);
+        }
+    } else if (mail.AgregarDestinatario(m_.Para)) {
+        ++aceptadas;
+    } else {
         const QString motivo = QStringLiteral(
             "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "
             "vuelva a intentarlo");
@@ -259,23 +320,34 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
     mail.Motivo(MotivoCapitalizado(m_.Asunto));
     Cuerpos(mail);
 
-    const QString adjuntos = m_.Adjuntos;
-    if (!vb::Trim(adjuntos).isEmpty()) {
-        if (vb::Trim(adjuntos).contains(QLatin1Char(';'))) {
-            for (const QString& parte : vb::Trim(adjuntos).split(QLatin1Char(';'))) mail.Adjuntar(parte);
-        } else if (!mail.Adjuntar(adjuntos)) {
-            return FalloSinEnvio(
-                QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo "
-                               "y vuelva a intentarlo"));
-        }
-    }
+    // Every file, or no mail: a letter never leaves without its letter.
+    if (!m_.Adjuntos.isEmpty() && !m_.ErrorAdjuntos.isEmpty())
+        return FalloSinEnvio(ConCausa(kNoAdjuntar, m_.ErrorAdjuntos));
+    for (const QString& ruta : m_.Adjuntos)
+        if (!mail.Adjuntar(ruta)) return FalloSinEnvio(ConCausa(kNoAdjuntar, CausaAdjunto(ruta)));
 
+    QStringList detalleNoValidas;
+    for (const QString& d : noValidas)
+        detalleNoValidas << d + QStringLiteral(" (direcci\u00F3n no v\u00E1lida)");
+    if (aceptadas == 0) {
+        Fallo(ConCausa(kMotivoFalloCuenta, QStringLiteral("ninguna direcci\u00F3n v\u00E1lida: ") +
+                                               detalleNoValidas.join(QStringLiteral(", "))));
+        r_.rechazados = noValidas;
+        return Cierre();
+    }
     const bool enviado = mail.Enviar();
-    if (!enviado && mail.Err().isError()) return ErrorDeEnvio(mail.Err());
-    if (enviado)
+    if (!enviado && mail.Err().isError()) return ErrorDeEnvio(mail.Err(), mail.UltimoDetalle());
+    const QStringList rechazados = noValidas + mail.Rechazados();
+    if (!enviado) {
+        Fallo(ConCausa(kMotivoFalloCuenta, mail.UltimoDetalle()));
+        r_.rechazados = rechazados;
+    } else if (!rechazados.isEmpty()) {
+        QStringList detalle = detalleNoValidas;
+        if (!mail.Rechazados().isEmpty()) detalle << mail.DetalleRechazos();
+        Parcial(detalle.join(QStringLiteral(", ")), rechazados);
+    } else {
         Correcto();
-    else
-        Fallo(kMotivoFalloCuenta);
+    }
     return Cierre();
 }
 
@@ -296,7 +368,7 @@ void EnviadorMensajes::Envio::Cuerpos(mail::PyEmail& mail)
     }
     // The second attachment keeps its own name on the server; the first goes under the date.
     QString link;
-    const QStringList partes = vb::Trim(m_.Adjuntos).split(QLatin1Char(';'));
+    const QStringList& partes = m_.Adjuntos;
     if (partes.size() >= 2) {
         const QFileInfo segunda(partes.at(1));
         const QString nombre = segunda.fileName().section(QLatin1Char('.'), 0, 0);
@@ -305,7 +377,8 @@ void EnviadorMensajes::Envio::Cuerpos(mail::PyEmail& mail)
                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
                          QFileInfo(partes.at(0)).suffix(), false, false, false);
     }
-    if (!link.isEmpty()) {
+    // A failed upload leaves its error text, never a link to send.
+    if (!LinkPublicable(link).isEmpty()) {
         mail.MensajeTexto(kCuerpoLinkAdjunto + link);
         mail.MensajeHTML(kCuerpoLinkAdjunto + link);
     } else {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 #include "messaging/contactos.h"
 #include "messaging/cuenta_mail.h"
@@ -25,7 +26,12 @@ namespace messaging {
 struct MensajeEnvio {
     CuentaMail cuenta;                  // the sender's account (CargarCuentaMail)
     QString De, Para, Asunto, Mensaje;  // the form's fields, as set: nothing is cut or trimmed
-    QString Adjuntos;                   // attachment paths separated by ";"
+    // The files attached, each a whole path (the form's ";" text is split once, at the form:
+    // ListaDeAdjuntos). A file that cannot be attached ends the attempt: nothing is sent.
+    QStringList Adjuntos;
+    // Why the attachments could not be made, when their maker said so (the print's, the
+    // export's or the send folder's reason): the send refuses them with this cause.
+    QString ErrorAdjuntos;
     QString ParaWhatsapp, MensajeWhatsapp;
     QString Cuenta, TC, IdComprobante;  // the customer and the voucher the attempt is logged for
     DatosPanelContacto contacto;        // the contact panel's values, for a recipient not yet known
@@ -40,6 +46,7 @@ struct ResultadoEnvio {
     enum class Fin {
         Detenido,  // stopped before the final attempt, with its box: the form stays open
         Fallido,   // the final attempt failed; its row says why
+        Parcial,   // the message went out, but not to every recipient; its row names the others
         Enviado,   // the message went out (or was handed to WhatsApp Web)
     };
     // The box the user has to correct when the send stopped for it.
@@ -47,7 +54,8 @@ struct ResultadoEnvio {
 
     Fin fin = Fin::Detenido;
     Campo corregir = Campo::Ninguno;
-    QString motivo;                // why it did not go out
+    QString motivo;                // why it did not go out (whole)
+    QStringList rechazados;        // the recipients it did not go to (before or by the server)
     int filas = 0;                 // send-log rows written
     bool registroFallido = false;  // a send-log row could not be written
     QString motivoRegistro;        // the database's reason for it
@@ -55,7 +63,8 @@ struct ResultadoEnvio {
     bool enviado() const { return fin == Fin::Enviado; }
 };
 
-// What the send-log row of the message holds.
+// What the send-log row of the message holds: its attachments are those that can be attached
+// (none when their maker failed), so a row never names a file the mail could not carry.
 DatosEnvio DatosDeEnvio(const MensajeEnvio& m);
 
 // The message as the form's body box gives it back: its line breaks as line feeds, a
@@ -72,6 +81,14 @@ inline const QString kCuerpoLinkAdjunto = QStringLiteral("Adjunto link con la in
 inline const QString kMotivoFalloCuenta =
     QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta");
 QString TextoFalloEnvio(const QString& explicacion);
+// A reason of the system followed by its cause: "<texto> (<causa>)", the text alone without one.
+QString ConCausa(const QString& texto, const QString& causa);
+// The box of a mail component that cannot be created (its library is missing).
+inline const QString kSinBibliotecaMail = QStringLiteral(
+    "No se encuentra la biblioteca PyEmail.DLL o la misma no esta registrada correctamente, verifiquelo y "
+    "vuelva a intentarlo");
+// The reason of a mail that reached only some of its recipients.
+inline const QString kMotivoEnvioParcial = QStringLiteral("El correo no llego a todos los destinatarios");
 
 class EnviadorMensajes {
 public:
@@ -88,6 +105,9 @@ public:
     // for the server or the Outlook program: a caller that groups its writes commits them here,
     // so that no transaction waits on the mail server.
     std::function<void()> antesDeEnviar;
+    // Creates the mail component, or gives none when it cannot (FrmEnviar::getPyMail); unset:
+    // mail::CrearPyEmail. Called once, at the first e-mail that needs it.
+    std::function<std::unique_ptr<mail::PyEmail>()> crearComponente;
 
     // The e-mail send. The sender keeps its mail component: the messages of a run share its
     // connection to the server.

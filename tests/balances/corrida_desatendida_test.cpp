@@ -61,7 +61,7 @@ protected:
         recibidosAntes_ = server_->receivedCount();
     }
 
-    QString temporal() const { return dir_.filePath(QStringLiteral("tmp")); }
+    QString temporal() const { return dir_.filePath(nombreTemporal_); }
     QString base() const { return dir_.filePath(QStringLiteral("DEMO.db")); }
 
     // The sender account of the company: the loopback server, STARTTLS, its test authority.
@@ -143,8 +143,16 @@ protected:
     }
     QList<QJsonObject> recibidos() const { return server_->messages().mid(recibidosAntes_); }
 
+    // The program folder's error log, as the run left it.
+    QString errorLog() const
+    {
+        QFile f(QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("KQERR.LOG")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+    }
+
     static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
+    QString nombreTemporal_ = QStringLiteral("tmp");
     int recibidosAntes_ = 0;
     QString logAntes_;
 };
@@ -228,6 +236,101 @@ TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)
     }
     EXPECT_EQ(cuentas.size(), log.size());
     EXPECT_TRUE(recibidos().isEmpty());
+}
+
+// The temporary folder named "tmp;b": each letter's path holds a ";", and is still one path.
+TEST_F(CorridaDesatendidaTest, ATemporaryFolderWithASemicolonStillSendsEveryLetterWithItsPdf)
+{
+    nombreTemporal_ = QStringLiteral("tmp;b");
+    QDir().mkpath(temporal());
+    configurarCuenta(server_->startTlsPort());
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
+    const QStringList log =
+        filas(QStringLiteral("SELECT Cuenta, Status, Adjunto FROM MA_EMAILMOV WHERE id > ") + logAntes_ +
+              QStringLiteral(" ORDER BY id"));
+    ASSERT_FALSE(log.isEmpty());
+    for (const QString& fila : log) {
+        const QStringList c = fila.split(QLatin1Char('|'));
+        EXPECT_EQ(c[1], QStringLiteral("OK")) << fila.toStdString();
+        EXPECT_TRUE(c[2].startsWith(temporal() + u'/')) << fila.toStdString();
+        EXPECT_TRUE(QFile::exists(c[2])) << fila.toStdString();
+    }
+    const QList<QJsonObject> mails = recibidos();
+    ASSERT_EQ(mails.size(), log.size());
+    for (const QJsonObject& m : mails)
+        EXPECT_EQ(m.value(QStringLiteral("attachments")).toArray().size(), 1)
+            << QJsonDocument(m).toJson().toStdString();
+}
+
+// One customer with two addresses, one of which the server refuses: the other gets the letter,
+// the row names the refused address, and the run ends with the status that says not every
+// message went out whole.
+TEST_F(CorridaDesatendidaTest, APartlyRefusedRecipientListIsNamedAndFailsTheRun)
+{
+    configurarCuenta(server_->startTlsPort());
+    const QString codigo =
+        filas(QStringLiteral("SELECT c.CODIGO FROM VT_CLIENTES c JOIN ve_saldoscta s ON s.cuenta = c.codigo "
+                             "WHERE c.Dada_de_Baja = 0 AND s.saldo >= 1 AND TRIM(IFNULL(c.MAIL, '')) <> '' "
+                             "ORDER BY 1 LIMIT 1"))
+            .value(0);
+    ASSERT_FALSE(codigo.isEmpty());
+    ejecutarSql(QStringLiteral("UPDATE MA_CUENTASADIC SET mail = 'sigue@ejemplo.test;rechazado@ejemplo.test' "
+                               "WHERE CODIGO = '%1'")
+                    .arg(codigo));
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+    const QStringList log = filas(QStringLiteral("SELECT Cuenta, Status FROM MA_EMAILMOV WHERE id > ") +
+                                  logAntes_ + QStringLiteral(" ORDER BY id"));
+    int ok = 0;
+    for (const QString& fila : log) {
+        if (fila.section(u'|', 0, 0) != codigo) {
+            ok += fila.section(u'|', 1) == QStringLiteral("OK");
+            continue;
+        }
+        EXPECT_EQ(fila.section(u'|', 1),
+                  QStringLiteral(
+                      "ERROR AL ENVIAR: El correo no llego a todos los destinatarios (no se entreg\u00F3 "
+                      "a rechazado@ejemplo.test (550 5.1.1 Destinatario desconocido))"));
+    }
+    EXPECT_EQ(ok, log.size() - 1);
+    EXPECT_EQ(recibidos().size(), log.size());  // the customer's other address got it
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("rechazado@ejemplo.test (550 5.1.1")))
+        << errorLog().toStdString();
+}
+
+// A temporary folder on a full disk: no letter can be written, so no message leaves without it;
+// each customer's row and the error log say why, with the system's reason and the file.
+TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)
+{
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=8k"), QStringLiteral("tmpfs"), temporal()}) != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    configurarCuenta(server_->startTlsPort());
+    const Ejecucion e = ejecutar();
+    QProcess::execute(QStringLiteral("umount"), {temporal()});
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+    EXPECT_TRUE(recibidos().isEmpty());
+    const QStringList log =
+        filas(QStringLiteral("SELECT Cuenta, Status, Adjunto FROM MA_EMAILMOV WHERE id > ") + logAntes_ +
+              QStringLiteral(" ORDER BY id"));
+    ASSERT_FALSE(log.isEmpty());
+    const QString motivo = QStringLiteral(
+        "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo "
+        "(");
+    for (const QString& fila : log) {
+        const QStringList c = fila.split(u'|');
+        EXPECT_TRUE(c[1].startsWith(QStringLiteral("ERROR AL ENVIAR: ") + motivo)) << fila.toStdString();
+        EXPECT_TRUE(c[1].contains(QStringLiteral("No space left on device"))) << fila.toStdString();
+        EXPECT_TRUE(c[1].contains(temporal() + u'/')) << fila.toStdString();
+        EXPECT_EQ(c[2], QString()) << fila.toStdString();
+    }
+    EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("No space left on device"))) << errorLog().toStdString();
 }
 
 }  // namespace

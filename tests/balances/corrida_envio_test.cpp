@@ -219,7 +219,8 @@ TEST_F(CorridaEnvioTest, EveryAttemptHasItsRowAndTheRunGoesOn)
              "indicados, verifiquelo y vuelva a intentarlo")},
         {QStringLiteral("demorar@ejemplo.test"),
          QStringLiteral(
-             "ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta")},
+             "ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta "
+             "(el servidor no respondi\u00F3 en 2 s)")},
         {larga.join(QLatin1Char(';')), QStringLiteral("OK")},
         {QStringLiteral("normal@ejemplo.test"), QStringLiteral("OK")},
     };

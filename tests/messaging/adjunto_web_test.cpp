@@ -226,13 +226,13 @@ TEST_F(UploadTest, PublishesTheFileAndLeavesItsLink)
     EXPECT_TRUE(QFile::exists(archivo_));
 }
 
-TEST_F(UploadTest, FailedUploadIsToldAndLeavesNoLink)
+TEST_F(UploadTest, FailedUploadIsToldAndLeavesItsErrorTextNoLink)
 {
     platform::SetSettingOverride(QStringLiteral("Upload/Host"),
                                  server_->host() + QStringLiteral("/falla500"));
     QString link = QStringLiteral("anterior");
-    uploadAdjuntoWeb(archivo_, link, false);
-    EXPECT_TRUE(link.isEmpty());
+    uploadAdjuntoWeb(archivo_, link, false, QStringLiteral("FC0001"), QStringLiteral("PDF"), true);
+    EXPECT_EQ(link, kPrefijoErrorSubida + QStringLiteral("FC0001.PDF"));
     ASSERT_EQ(prompts().size(), 1);
     EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Error en la subida: 500 - ")))
         << prompts()[0].toStdString();

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QProcess>
@@ -71,6 +72,8 @@ TEST(ArchivosComprobante, FormatTableAndFileNames)
         {"../../etc/x", "FC", ".._.._etc_x_FC.htm", ".._.._etc_x_FC1.PDF"},
         {"A\\B", "F/C", "A_B_F_C.htm", "A_B_F_C1.PDF"},
         {"A\nB\tC\x01", "FC\r", "A_B_C__FC_.htm", "A_B_C__FC_1.PDF"},
+        // ";" separates the attachment list: a name never holds one.
+        {"C;1", "F;C", "C_1_F_C.htm", "C_1_F_C1.PDF"},
     };
     for (const auto& n : nombres) {
         const QString cuenta = QString::fromLatin1(n.cuenta), tc = QString::fromLatin1(n.tc);
@@ -232,12 +235,12 @@ TEST_F(EnvioComprobanteTest, InvoicePrintedToItsRenderingAndPdfInAPrivateSendFol
     QString cuenta = v[2];
     const PreparacionComprobante p = PrepararComprobante(cuenta, v[0], v[1], false);
     ASSERT_FALSE(p.carpeta.isEmpty());
-    EXPECT_EQ(p.adjuntos, p.carpeta + u'/' + cuenta + QStringLiteral("_FC1.PDF"));
+    EXPECT_EQ(p.adjuntos, QStringList{p.carpeta + u'/' + cuenta + QStringLiteral("_FC1.PDF")});
     EXPECT_EQ(p.html, p.carpeta + u'/' + cuenta + QStringLiteral("_FC.htm"));
     EXPECT_TRUE(QFile::exists(p.carpeta + u'/' + cuenta + QStringLiteral("_FC1.RPT")));
     const QString numero = QStringLiteral("N° ") + v[1].left(4) + u'-' + v[1].mid(4, 8);
     EXPECT_TRUE(QString::fromUtf8(testing_support::ReadFile(p.html)).contains(numero));
-    const QStringList pages = PaginasPdf(p.adjuntos);
+    const QStringList pages = PaginasPdf(p.adjuntos.value(0));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(numero)) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(QStringLiteral("FACTURA")));
@@ -263,21 +266,21 @@ TEST_F(EnvioComprobanteTest, PaymentOrderCarriesTheRetentionCertificatesOfItsEnt
     config(QStringLiteral("eMail_formatoadjunto"), QStringLiteral("RPT"));
     PreparacionComprobante p = PrepararComprobante(cuenta, tc, id, false);
     const QString base = p.carpeta + u'/' + cuenta;
-    EXPECT_EQ(p.adjuntos, base + QStringLiteral("_OPG1.RPT;") + base + QStringLiteral("_IBR1.RPT;") + base +
-                              QStringLiteral("_GAN1.RPT"));
-    for (const QString& a : p.adjuntos.split(u';')) EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
+    EXPECT_EQ(p.adjuntos, (QStringList{base + QStringLiteral("_OPG1.RPT"), base + QStringLiteral("_IBR1.RPT"),
+                                       base + QStringLiteral("_GAN1.RPT")}));
+    for (const QString& a : p.adjuntos) EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
 
     // Only the VAT retention: one certificate behind the payment order.
     exec(QStringLiteral(
         "UPDATE MV_ASIENTOS SET LIVA_Ret_IBtos = 0, LIVA_Ret_Ganancias = 0, LIVA_Ret_Perc = 10 "
         "WHERE TC = 'OPG' AND LIVA_Ret_IBtos > 0"));
     p = PrepararComprobante(cuenta, tc, id, false);
-    EXPECT_EQ(p.adjuntos.section(u';', 1), p.carpeta + u'/' + cuenta + QStringLiteral("_IVA1.RPT"));
-    EXPECT_EQ(p.adjuntos.count(u';'), 1);
+    EXPECT_EQ(p.adjuntos.value(1), p.carpeta + u'/' + cuenta + QStringLiteral("_IVA1.RPT"));
+    EXPECT_EQ(p.adjuntos.size(), 2);
     // Without retentions: the payment order alone.
     exec(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_Ret_Perc = 0 WHERE TC = 'OPG'"));
     p = PrepararComprobante(cuenta, tc, id, false);
-    EXPECT_EQ(p.adjuntos, p.carpeta + u'/' + cuenta + QStringLiteral("_OPG1.RPT"));
+    EXPECT_EQ(p.adjuntos, QStringList{p.carpeta + u'/' + cuenta + QStringLiteral("_OPG1.RPT")});
 }
 
 TEST_F(EnvioComprobanteTest, BlankAccountCashClosingAndScreenMode)
@@ -289,8 +292,8 @@ TEST_F(EnvioComprobanteTest, BlankAccountCashClosingAndScreenMode)
     QString cuenta = QStringLiteral("   ");
     PreparacionComprobante p = PrepararComprobante(cuenta, v[0], v[1], false);
     EXPECT_EQ(cuenta, v[1]);
-    EXPECT_EQ(p.adjuntos, p.carpeta + u'/' + v[1] + QStringLiteral("_FC1.xls"));
-    EXPECT_TRUE(testing_support::ReadFile(p.adjuntos).startsWith("PK"));
+    EXPECT_EQ(p.adjuntos, QStringList{p.carpeta + u'/' + v[1] + QStringLiteral("_FC1.xls")});
+    EXPECT_TRUE(testing_support::ReadFile(p.adjuntos.value(0)).startsWith("PK"));
     EXPECT_EQ(p.html, p.carpeta + u'/' + v[1] + QStringLiteral("_FC.htm"));
 
     // A cash closing prints nothing.
@@ -307,7 +310,7 @@ TEST_F(EnvioComprobanteTest, BlankAccountCashClosingAndScreenMode)
     const ResultadoComprobante r = VerificaeMail(pedido, CamposMensaje{}, VentanaComprobante{}, QString());
     EXPECT_EQ(r.fin, ResultadoComprobante::Fin::Pantalla);
     EXPECT_EQ(mostrados, 2);
-    EXPECT_FALSE(QFile::exists(r.preparacion.adjuntos));
+    EXPECT_FALSE(QFile::exists(r.preparacion.adjuntos.value(0)));
     EXPECT_TRUE(nuevos().isEmpty());
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
 }
@@ -388,7 +391,7 @@ TEST_F(EnvioComprobanteTest, PaymentOrderMailedByItsRuleWithItsCertificates)
     EXPECT_EQ(m[QStringLiteral("reply_to")].toString(), QStringLiteral("pagos@demo.example"));
     const QJsonArray adjuntos = m[QStringLiteral("attachments")].toArray();
     ASSERT_EQ(adjuntos.size(), 3);
-    const QStringList archivos = r.preparacion.adjuntos.split(u';');
+    const QStringList archivos = r.preparacion.adjuntos;
     const char* titulos[] = {"ORDEN DE PAGO", "Ingresos Brutos", "Ganancias"};
     const QLocale es(QLocale::Spanish, QLocale::Argentina);
     auto importe = [&](const char* columna) {
@@ -418,7 +421,7 @@ TEST_F(EnvioComprobanteTest, PaymentOrderMailedByItsRuleWithItsCertificates)
     }
     EXPECT_EQ(log(QStringLiteral("TC, IdComprobante, Cuenta, Para, Status, Adjunto")),
               QStringLiteral("OPG|") + v[1] + u'|' + v[2] + u'|' + proveedor + QStringLiteral("|OK|") +
-                  r.preparacion.adjuntos);
+                  r.preparacion.adjuntos.join(u';'));
     // The HTML rendering of the last print is gone; the attachments stay.
     EXPECT_FALSE(QFile::exists(r.preparacion.html));
     for (const QString& a : archivos) EXPECT_TRUE(QFile::exists(a));
@@ -490,6 +493,77 @@ TEST_F(EnvioComprobanteTest, AVoucherThatDidNotPrintIsNotMailed)
     }
 }
 
+// A send folder that cannot be made (a file stands where "E-MAILS" should be), answered Ignore as
+// every unattended run answers: the attachment names stay in the list, nothing is printed into a
+// folder that is not there, and the send refuses them: no mail, an error row with the reason.
+TEST_F(EnvioComprobanteTest, ASendFolderThatCannotBeMadeSendsNothing)
+{
+    testing_support::WriteFile(temporal_.filePath(QStringLiteral("E-MAILS")), "no es una carpeta");
+    const QStringList v = voucher(QStringLiteral("FC"), QStringLiteral("AND IDCOMPROBANTE LIKE '0002%A'"));
+    ASSERT_EQ(v.size(), 3);
+    gModoEnvio = 1;
+    PedidoComprobante p{v[2], v[0], v[1], false, true, QStringLiteral("fijo@clientes.example")};
+    const ResultadoComprobante r = VerificaeMail(p, CamposIniciales(), VentanaComprobante{}, QString());
+    ASSERT_EQ(r.fin, ResultadoComprobante::Fin::Enviado);
+    ASSERT_EQ(r.preparacion.adjuntos.size(), 1);
+    EXPECT_TRUE(r.preparacion.adjuntos[0].startsWith(temporal_.filePath(QStringLiteral("E-MAILS/ENVIOS/"))));
+    EXPECT_TRUE(r.preparacion.adjuntos[0].endsWith(u'/' + v[2] + QStringLiteral("_FC1.PDF")));
+    ASSERT_TRUE(r.envio);
+    EXPECT_FALSE(r.envio->enviado());
+    EXPECT_TRUE(nuevos().isEmpty());
+    const QString estado = log(QStringLiteral("Status, Adjunto"));
+    EXPECT_TRUE(estado.startsWith(QStringLiteral(
+        "ERROR AL ENVIAR: No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
+        "vuelva a intentarlo (")))
+        << estado.toStdString();
+    EXPECT_TRUE(estado.contains(temporal_.filePath(QStringLiteral("E-MAILS")))) << estado.toStdString();
+    EXPECT_TRUE(estado.endsWith(QStringLiteral(")|"))) << estado.toStdString();  // nothing attached
+    // The folder's box came first, answered Ignore; the print wrote nowhere.
+    EXPECT_TRUE(prompts().first().contains(temporal_.filePath(QStringLiteral("E-MAILS"))))
+        << prompts().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(temporal_.filePath(QStringLiteral("E-MAILS"))).isFile());
+}
+
+// One certificate of a payment order whose report is missing: the mail does not leave without
+// it, and the row names only the files that could go.
+TEST_F(EnvioComprobanteTest, AMissingCertificateStopsTheMailAndTheRowNamesWhatCouldGo)
+{
+    QFile::remove(programa_.file(QStringLiteral("RETIGAN.RPT")));
+    const QStringList v = voucher(QStringLiteral("OPG"), QStringLiteral("AND RETIBR_Importe > 0"));
+    ASSERT_EQ(v.size(), 3);
+    PedidoComprobante p{v[2], v[0], v[1], false, false, QString()};
+    const ResultadoComprobante r = VerificaeMail(p, CamposIniciales(), VentanaComprobante{}, QString());
+    ASSERT_EQ(r.fin, ResultadoComprobante::Fin::Enviado);
+    ASSERT_EQ(r.preparacion.adjuntos.size(), 3);
+    const QString gan = r.preparacion.adjuntos[2];
+    EXPECT_TRUE(gan.endsWith(QStringLiteral("_GAN1.PDF")));
+    EXPECT_FALSE(QFile::exists(gan));
+    EXPECT_TRUE(nuevos().isEmpty());
+    EXPECT_EQ(
+        log(QStringLiteral("Status, Adjunto")),
+        QStringLiteral("ERROR AL ENVIAR: No se ha podido Adjuntar al correo con los parametros indicados, "
+                       "verifiquelo y vuelva a intentarlo (no existe el archivo ") +
+            gan + QStringLiteral(")|") + r.preparacion.adjuntos.mid(0, 2).join(u';'));
+}
+
+// An account code holding ";" names one attachment file, which the mail carries.
+TEST_F(EnvioComprobanteTest, AnAccountWithASemicolonKeepsItsAttachment)
+{
+    const QStringList v = voucher(QStringLiteral("FC"), QStringLiteral("AND IDCOMPROBANTE LIKE '0002%A'"));
+    ASSERT_EQ(v.size(), 3);
+    gModoEnvio = 1;
+    PedidoComprobante p{
+        QStringLiteral("C;1"), v[0], v[1], false, true, QStringLiteral("fijo@clientes.example")};
+    const ResultadoComprobante r = VerificaeMail(p, CamposIniciales(), VentanaComprobante{}, QString());
+    ASSERT_TRUE(r.envio && r.envio->enviado()) << prompts().join(u'|').toStdString();
+    ASSERT_EQ(nuevos().size(), 1);
+    const QJsonArray adjuntos = nuevos()[0][QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(adjuntos.size(), 1);
+    EXPECT_EQ(adjuntos[0].toObject()[QStringLiteral("filename")].toString(), QStringLiteral("C_1_FC1.PDF"));
+    EXPECT_EQ(log(QStringLiteral("Cuenta, Status, Adjunto")),
+              QStringLiteral("C;1|OK|") + r.preparacion.adjuntos.join(u';'));
+}
+
 class FormularioComprobanteTest : public EnvioComprobanteTest {};
 
 TEST_F(FormularioComprobanteTest, InvoiceByItsRuleConfirmedInTheForm)
@@ -551,6 +625,28 @@ TEST_F(FormularioComprobanteTest, ForcedSendWithAFixedAddressInSendModeOne)
     EXPECT_EQ(m[QStringLiteral("attachments")].toArray().size(), 1);
     EXPECT_EQ(log(QStringLiteral("Para, TC, Status")), fijo + QStringLiteral("|FC|OK"));
     EXPECT_TRUE(server_->authLog().last().contains(QStringLiteral("tls=1")));
+}
+
+// The same through the message form, in a folder whose name holds ";": the form's send refuses
+// the names it was handed, and nothing leaves.
+TEST_F(FormularioComprobanteTest, ASendFolderThatCannotBeMadeSendsNothingThroughTheForm)
+{
+    const QString temporal = temporal_.filePath(QStringLiteral("tmp;b"));
+    ASSERT_TRUE(QDir().mkpath(temporal));
+    for (const char* v : {"TEMP", "TMP", "TMPDIR"}) qputenv(v, temporal.toLocal8Bit());
+    testing_support::WriteFile(temporal + QStringLiteral("/E-MAILS"), "no es una carpeta");
+    const QStringList v = voucher(QStringLiteral("FC"), QStringLiteral("AND IDCOMPROBANTE LIKE '0002%A'"));
+    ASSERT_EQ(v.size(), 3);
+    gModoEnvio = 1;
+    QString cuenta = v[2], tc = v[0], fijo = QStringLiteral("fijo@clientes.example");
+    QVariant id = v[1];
+    bool pantalla = false, forzar = true;
+    gFrmEnviar->VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
+    EXPECT_TRUE(nuevos().isEmpty());
+    const QString estado = log(QStringLiteral("Status"));
+    EXPECT_TRUE(estado.startsWith(QStringLiteral("ERROR AL ENVIAR: No se ha podido Adjuntar al correo")))
+        << estado.toStdString();
+    EXPECT_TRUE(estado.contains(u'/' + v[2] + QStringLiteral("_FC1.PDF)"))) << estado.toStdString();
 }
 
 TEST_F(FormularioComprobanteTest, TickedAutomaticSendTurnsARuleCallIntoForcedSending)

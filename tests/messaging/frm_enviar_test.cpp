@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -406,7 +407,10 @@ TEST_F(FrmEnviarTest, OutcomeRoutinesWriteTheirRows)
     form().Cuenta = QStringLiteral("000123");
     form().setTexto(1, QStringLiteral("a@x.example"));
     form().setTexto(2, QStringLiteral("Saldo"));
-    form().txtAttach()->setText(QStringLiteral("/tmp/a.pdf"));
+    // A file that is there: a row names only files a mail could carry.
+    QTemporaryDir carpeta;
+    const QString adjunto = testing_support::WriteFile(carpeta.filePath(QStringLiteral("a.pdf")), "%PDF");
+    form().txtAttach()->setText(adjunto);
     form().cmdSend()->setEnabled(false);
     form().EnvioFallido();
     EXPECT_EQ(prompts(), QStringList{QStringLiteral(
@@ -429,12 +433,12 @@ TEST_F(FrmEnviarTest, OutcomeRoutinesWriteTheirRows)
     EXPECT_EQ(prompts().size(), 1);
     EXPECT_EQ(
         log(QStringLiteral("Para, Asunto, Adjunto, CodigoActivador, Status, Cuenta, CuentaEmail, Tipo")),
-        QStringLiteral(
-            "a@x.example|Saldo|/tmp/a.pdf||ERROR AL ENVIAR: No se pudo enviar el correo, verifique la "
-            "configuracion de la cuenta|000123|cobranzas@empresa.example|E;"
-            "a@x.example|Saldo|/tmp/a.pdf||ERROR AL ENVIAR: otra razon|000123|cobranzas@empresa.example|E;"
-            "a@x.example|Saldo|/tmp/a.pdf||OK|000123|cobranzas@empresa.example|E;"
-            "a@x.example|Saldo|/tmp/a.pdf||OK|000123|cobranzas@empresa.example|E"));
+        QStringLiteral("a@x.example|Saldo|%1||ERROR AL ENVIAR: No se pudo enviar el correo, verifique la "
+                       "configuracion de la cuenta|000123|cobranzas@empresa.example|E;"
+                       "a@x.example|Saldo|%1||ERROR AL ENVIAR: otra razon|000123|cobranzas@empresa.example|E;"
+                       "a@x.example|Saldo|%1||OK|000123|cobranzas@empresa.example|E;"
+                       "a@x.example|Saldo|%1||OK|000123|cobranzas@empresa.example|E")
+            .arg(adjunto));
     // With IdEvento the form hides itself after a success.
     form().pSilencioso = false;
     form().IdEvento = QStringLiteral("7");

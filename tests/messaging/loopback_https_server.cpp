@@ -57,7 +57,7 @@ class Handler(BaseHTTPRequestHandler):
         with open(base + ".json", "w") as f:
             json.dump({"path": self.path,
                        "headers": {h.lower(): v for h, v in self.headers.items()}}, f)
-        if self.path.startswith("/falla500"):
+        if self.path.startswith("/falla500") or b"FALLA500" in body:
             status, text = 500, b"Error interno del servidor"
         else:
             status, text = 200, b"OK"

@@ -4,7 +4,8 @@
 // - trusted: its certificate for "localhost" comes from the authority of caFile();
 // - unknown: its certificate for "localhost" comes from another authority nobody trusts.
 // Every POST is kept (request line's path, headers, body bytes); a path beginning with
-// "/falla500" is answered 500 with the text "Error interno del servidor", any other 200 "OK".
+// "/falla500", or a body holding "FALLA500" (a file of that content), is answered 500 with the
+// text "Error interno del servidor", any other 200 "OK".
 // The process is killed when the object goes.
 
 #include <QByteArray>

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "loopback_https_server.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
+#include "platform/mail/py_email.h"
 #include "platform/runtime/settings.h"
 #include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
@@ -45,6 +47,7 @@ protected:
         gFrmEnviar.Release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ClearSettingOverrides();
+        mail::SetCargadorBiblioteca({});
         MensajeriaDbTest::TearDown();
     }
     FrmEnviar& form() { return gFrmEnviar.get(); }
@@ -120,10 +123,11 @@ TEST_F(MailEnviarTest, WrongPasswordShowsTheLogInBoxAndLogsTheFailure)
     ASSERT_FALSE(prompts().isEmpty());
     EXPECT_TRUE(prompts().last().startsWith(
         QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados\r\n")));
-    EXPECT_EQ(
-        log(QStringLiteral("Status")),
-        QStringLiteral(
-            "ERROR AL ENVIAR: No se ha podido autenticar en el server SMTP con los parametros indicados"));
+    // The server's answer follows the system's text.
+    EXPECT_EQ(log(QStringLiteral("Status")),
+              QStringLiteral(
+                  "ERROR AL ENVIAR: No se ha podido autenticar en el server SMTP con los parametros "
+                  "indicados (el servidor respondi\u00F3 535 5.7.8 Authentication credentials invalid)"));
     EXPECT_TRUE(form().Cargado());  // left open for the user to correct the account
 }
 
@@ -146,7 +150,8 @@ TEST_F(MailEnviarTest, ServerDownOrUnsafeShowsItsBoxAndLogsTheFailure)
         ASSERT_FALSE(boxes_->asked().empty());
         EXPECT_EQ(boxes_->asked().back().title, QString::fromUtf8(c.titulo));
         if (c.texto) {
-            EXPECT_EQ(prompts().last(), QString::fromUtf8(c.texto));
+            EXPECT_TRUE(prompts().last().startsWith(QString::fromUtf8(c.texto)))
+                << prompts().last().toStdString();
         }
         EXPECT_TRUE(form().Cargado());
         EXPECT_EQ(
@@ -166,10 +171,6 @@ TEST_F(MailEnviarTest, AFailedCustomerIsOneRowAndTheNextGoesOnAFreshConnection)
     EXPECT_FALSE(form().Cargado());
     enviar(QStringLiteral("otro@ejemplo.test;rechazado@ejemplo.test;"), QStringLiteral("Saldo"));
     EXPECT_FALSE(form().Cargado());
-    EXPECT_EQ(
-        log(QStringLiteral("Para, Status")),
-        QStringLiteral("rechazado@ejemplo.test|ERROR AL ENVIAR: No se pudo enviar el correo, verifique la "
-                       "configuracion de la cuenta;otro@ejemplo.test;rechazado@ejemplo.test;|OK"));
     ASSERT_EQ(server_->messages().size(), antes + 1);
     EXPECT_EQ(server_->messages().last()[QStringLiteral("rcpt_tos")].toArray(),
               QJsonArray{QStringLiteral("otro@ejemplo.test")});
@@ -179,10 +180,245 @@ TEST_F(MailEnviarTest, AFailedCustomerIsOneRowAndTheNextGoesOnAFreshConnection)
     EXPECT_FALSE(form().Cargado());
     enviar(QStringLiteral("siguiente@ejemplo.test"), QStringLiteral("Saldo"));
     EXPECT_FALSE(form().Cargado());
-    EXPECT_EQ(rows(QStringLiteral("select Para, Status from MA_EMAILMOV where id > 2 order by id")),
-              QStringLiteral("cortar@ejemplo.test|ERROR AL ENVIAR: No se pudo enviar el correo, verifique la "
-                             "configuracion de la cuenta;siguiente@ejemplo.test|OK"));
+    EXPECT_EQ(rows(QStringLiteral("select Para, Status from MA_EMAILMOV where id > 3 order by id")),
+              QStringLiteral("siguiente@ejemplo.test|OK"));
     EXPECT_EQ(server_->messages().size(), antes + 2);
+}
+
+// Every way a mail fails keeps the system's text and adds its cause, in the row and in the box
+// (which an unattended run writes to its error log); a list the server or the component refused
+// in part reaches the others and says whom it missed.
+TEST_F(MailEnviarTest, EachFailureKeepsTheSystemsTextAndAddsItsCause)
+{
+    config(QStringLiteral("email_puerto"), QString::number(server_->startTlsPort()));
+    platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QStringLiteral("2"));
+    const QString cuenta = QStringLiteral(
+        "ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta (");
+    const QString parcial = QStringLiteral(
+        "ERROR AL ENVIAR: El correo no llego a todos los destinatarios (no se entreg\u00F3 a ");
+    const QString desconocido = QStringLiteral(" (550 5.1.1 Destinatario desconocido)");
+    const struct {
+        const char* caso;
+        QString para;
+        QString estado;
+        ResultadoEnvio::Fin fin;
+        QStringList rechazados;
+        int enviados;
+    } casos[] = {
+        {"one of two refused by the server",
+         QStringLiteral("otro@ejemplo.test;rechazado@ejemplo.test"),
+         parcial + QStringLiteral("rechazado@ejemplo.test") + desconocido + u')',
+         ResultadoEnvio::Fin::Parcial,
+         {QStringLiteral("rechazado@ejemplo.test")},
+         1},
+        {"one of two no address",
+         QStringLiteral("otro@ejemplo.test; no es una direccion"),
+         parcial + QStringLiteral("no es una direccion (direcci\u00F3n no v\u00E1lida))"),
+         ResultadoEnvio::Fin::Parcial,
+         {QStringLiteral("no es una direccion")},
+         1},
+        {"a header trick in a list",
+         QStringLiteral("evil@evil.test, <ok@ejemplo.test>;otro@ejemplo.test"),
+         parcial + QStringLiteral("evil@evil.test, <ok@ejemplo.test> (direcci\u00F3n no v\u00E1lida))"),
+         ResultadoEnvio::Fin::Parcial,
+         {QStringLiteral("evil@evil.test, <ok@ejemplo.test>")},
+         1},
+        {"every address refused",
+         QStringLiteral("rechazado@ejemplo.test;rechazado2@ejemplo.test"),
+         cuenta + QStringLiteral("el servidor rechaz\u00F3 a rechazado@ejemplo.test") + desconocido +
+             QStringLiteral(", rechazado2@ejemplo.test") + desconocido + u')',
+         ResultadoEnvio::Fin::Fallido,
+         {QStringLiteral("rechazado@ejemplo.test"), QStringLiteral("rechazado2@ejemplo.test")},
+         0},
+        {"the only address refused",
+         QStringLiteral("rechazado@ejemplo.test"),
+         cuenta + QStringLiteral("el servidor rechaz\u00F3 a rechazado@ejemplo.test") + desconocido + u')',
+         ResultadoEnvio::Fin::Fallido,
+         {QStringLiteral("rechazado@ejemplo.test")},
+         0},
+        {"link dropped",
+         QStringLiteral("cortar@ejemplo.test"),
+         cuenta + QStringLiteral("el servidor cerr\u00F3 la conexi\u00F3n)"),
+         ResultadoEnvio::Fin::Fallido,
+         {},
+         0},
+        {"server stalls",
+         QStringLiteral("demorar@ejemplo.test"),
+         cuenta + QStringLiteral("el servidor no respondi\u00F3 en 2 s)"),
+         ResultadoEnvio::Fin::Fallido,
+         {},
+         0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        boxes_->clear();
+        const qsizetype antes = server_->messages().size();
+        enviar(c.para, QStringLiteral("Saldo"));
+        ASSERT_TRUE(form().UltimoEnvio().has_value());
+        EXPECT_EQ(form().UltimoEnvio()->fin, c.fin);
+        EXPECT_EQ(form().UltimoEnvio()->rechazados, c.rechazados);
+        EXPECT_EQ(rows(QStringLiteral("select Para, Status from MA_EMAILMOV order by id desc limit 1")),
+                  c.para + u'|' + c.estado);
+        // The box the user sees (and an unattended run logs) carries the same reason.
+        ASSERT_FALSE(prompts().isEmpty());
+        EXPECT_EQ(prompts().last(),
+                  TextoFalloEnvio(c.estado.mid(QStringLiteral("ERROR AL ENVIAR: ").size())));
+        EXPECT_EQ(server_->messages().size(), antes + c.enviados);
+        EXPECT_FALSE(form().Cargado());
+    }
+
+    // A server nobody listens on: the system's box and row with the connection's cause.
+    boxes_->clear();
+    config(QStringLiteral("email_puerto"), QStringLiteral("1"));
+    enviar(QStringLiteral("cliente@ejemplo.test"), QStringLiteral("Saldo"));
+    const QString sinConexion = QStringLiteral(
+        "No hay conexi\u00F3n a internet. Proceso cancelado. (no se pudo conectar con localhost:1 (");
+    EXPECT_TRUE(prompts().last().startsWith(u' ' + sinConexion)) << prompts().last().toStdString();
+    EXPECT_TRUE(rows(QStringLiteral("select Status from MA_EMAILMOV order by id desc limit 1"))
+                    .startsWith(QStringLiteral("ERROR AL ENVIAR: ") + sinConexion));
+}
+
+// A message carries every file it names or does not go: a path is never split again once the
+// form's text became a list (a folder may hold ";"), and a file that is not there, or that its
+// maker could not write, ends the attempt with its row and its cause. The row names only files
+// the mail could carry.
+TEST_F(MailEnviarTest, AttachmentsGoWholeOrTheMailDoesNotGo)
+{
+    const QString carpeta = dir_.filePath(QStringLiteral("tmp;b"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString carta =
+        testing_support::WriteFile(carpeta + QStringLiteral("/0001231.PDF"), "%PDF-1.4 carta");
+    const QString anexo =
+        testing_support::WriteFile(carpeta + QStringLiteral("/anexo;1.PDF"), "%PDF-1.4 anexo");
+    const QString falta = carpeta + QStringLiteral("/no_existe.PDF");
+    const QString noAdjuntar = QStringLiteral(
+        "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
+    CuentaMail cuentaMail;
+    CargarCuentaMail(cuentaMail);
+    const auto sinFormulario = [&](const QStringList& adjuntos, const QString& error) {
+        MensajeEnvio m;
+        m.cuenta = cuentaMail;
+        m.De = QStringLiteral("cobranzas@empresa.test");
+        m.Para = QStringLiteral("cliente@ejemplo.test");
+        m.Asunto = QStringLiteral("Saldo");
+        m.Mensaje = QStringLiteral("Su saldo");
+        m.Adjuntos = adjuntos;
+        m.ErrorAdjuntos = error;
+        m.Cuenta = QStringLiteral("000123");
+        EnviadorMensajes enviador;
+        return enviador.Enviar(m);
+    };
+    const struct {
+        const char* caso;
+        std::function<ResultadoEnvio()> enviarlo;
+        QStringList llegan;  // the file names the mail carries; empty: no mail
+        QString estado;
+        QString adjunto;  // the row's Adjunto
+    } casos[] = {
+        {"one path with a semicolon, without the form",
+         [&] { return sinFormulario({carta}, QString()); },
+         {QStringLiteral("0001231.PDF")},
+         QStringLiteral("OK"),
+         carta},
+        {"two paths with semicolons, without the form",
+         [&] {
+             return sinFormulario({carta, anexo}, QString());
+         },
+         {QStringLiteral("0001231.PDF"), QStringLiteral("anexo;1.PDF")},
+         QStringLiteral("OK"),
+         carta + u';' + anexo},
+        {"one path with a semicolon, typed in the form",
+         [&] {
+             enviar(QStringLiteral("cliente@ejemplo.test"), QStringLiteral("Saldo"), carta);
+             return *form().UltimoEnvio();
+         },
+         {QStringLiteral("0001231.PDF")},
+         QStringLiteral("OK"),
+         carta},
+        {"two paths handed to the form as a list",
+         [&] {
+             form().PonerAdjuntos({carta, anexo});
+             enviar(QStringLiteral("cliente@ejemplo.test"), QStringLiteral("Saldo"),
+                    form().txtAttach()->text());
+             return *form().UltimoEnvio();
+         },
+         {QStringLiteral("0001231.PDF"), QStringLiteral("anexo;1.PDF")},
+         QStringLiteral("OK"),
+         carta + u';' + anexo},
+        {"a file that is not there",
+         [&] {
+             return sinFormulario({carta, falta}, QString());
+         },
+         {},
+         QStringLiteral("ERROR AL ENVIAR: ") + noAdjuntar + QStringLiteral(" (no existe el archivo ") +
+             falta + u')',
+         carta},
+        {"a file its maker could not write",
+         [&] {
+             return sinFormulario({carta}, QStringLiteral("no se puede escribir x: No space left on device"));
+         },
+         {},
+         QStringLiteral("ERROR AL ENVIAR: ") + noAdjuntar +
+             QStringLiteral(" (no se puede escribir x: No space left on device)"),
+         QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        boxes_->clear();
+        const qsizetype antes = server_->messages().size();
+        const ResultadoEnvio r = c.enviarlo();
+        EXPECT_EQ(r.enviado(), !c.llegan.isEmpty());
+        EXPECT_EQ(rows(QStringLiteral("select Status, Adjunto from MA_EMAILMOV order by id desc limit 1")),
+                  c.estado + u'|' + c.adjunto);
+        if (c.llegan.isEmpty()) {
+            EXPECT_EQ(server_->messages().size(), antes);
+            ASSERT_FALSE(boxes_->asked().empty());
+            EXPECT_EQ(boxes_->asked().back().prompt,
+                      c.estado.mid(QStringLiteral("ERROR AL ENVIAR: ").size()));
+            EXPECT_EQ(boxes_->asked().back().icon(), vb::vbCritical);
+            continue;
+        }
+        ASSERT_EQ(server_->messages().size(), antes + 1);
+        QStringList llegan;
+        for (const QJsonValue& a : server_->messages().last()[QStringLiteral("attachments")].toArray())
+            llegan << a.toObject()[QStringLiteral("filename")].toString();
+        EXPECT_EQ(llegan, c.llegan);
+    }
+}
+
+// The mail component that cannot be created (its library cannot be loaded): the form says so
+// and stays open, the attempt has its row; the send without the form gives the same reason.
+TEST_F(MailEnviarTest, AMailLibraryThatCannotBeLoadedStopsTheSendWithItsBox)
+{
+    const qsizetype antes = server_->messages().size();
+    mail::SetCargadorBiblioteca([] { return false; });
+    EXPECT_FALSE(form().getPyMail());
+    enviar(QStringLiteral("cliente@ejemplo.test"), QStringLiteral("Saldo"));
+    ASSERT_FALSE(boxes_->asked().empty());
+    EXPECT_EQ(boxes_->asked().back().prompt, kSinBibliotecaMail);
+    EXPECT_EQ(boxes_->asked().back().title, QStringLiteral("Aviso al operador"));
+    EXPECT_EQ(boxes_->asked().back().icon(), vb::vbCritical);
+    EXPECT_TRUE(form().Cargado());
+    EXPECT_EQ(form().UltimoEnvio()->fin, ResultadoEnvio::Fin::Detenido);
+    // Silent: no box, the row all the same.
+    boxes_->clear();
+    form().pSilencioso = true;
+    form().cmdSend_Click();
+    EXPECT_TRUE(boxes_->asked().empty());
+    form().pSilencioso = false;
+    // Without the form.
+    MensajeEnvio m = form().MensajeDelFormulario();
+    EnviadorMensajes enviador;
+    const ResultadoEnvio r = enviador.Enviar(m);
+    EXPECT_EQ(r.fin, ResultadoEnvio::Fin::Detenido);
+    EXPECT_EQ(r.motivo, kSinBibliotecaMail);
+    EXPECT_EQ(log(QStringLiteral("Status")),
+              QStringList(3, QStringLiteral("ERROR AL ENVIAR: ") + kSinBibliotecaMail).join(u';'));
+    EXPECT_EQ(server_->messages().size(), antes);
+
+    mail::SetCargadorBiblioteca({});
+    form().cmdSend_Click();
+    EXPECT_EQ(server_->messages().size(), antes + 1);
 }
 
 TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpen)

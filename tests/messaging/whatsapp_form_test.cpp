@@ -3,14 +3,23 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QUrl>
 
+#include "db/db_dll.h"
+#include "loopback_https_server.h"
+#include "messaging/adjunto_web.h"
 #include "messaging/whatsapp.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging_test_support.h"
+#include "platform/runtime/settings.h"
+#include "support/loopback_server_test.h"
 #include "support/qstring_printer.h"
+#include "support/test_support.h"
 
 using namespace messaging;
 
@@ -103,14 +112,16 @@ TEST_F(WhatsappFormTest, NumberWithLettersIsRefusedAndNothingOpens)
 TEST_F(WhatsappFormTest, AttachmentsWithoutAnUploadServerGiveNoLink)
 {
     aWhatsapp(QString(), QStringLiteral("/tmp/a.pdf;/tmp/b.pdf"));
-    EXPECT_EQ(prompts(), QStringList{QStringLiteral(
-                             "Debe configurar el codigo de cliente!\r\nComuniquese con Zelt Net Plus.")});
+    // Each part is tried: each says why it could not go.
+    EXPECT_EQ(prompts(),
+              QStringList(2, QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con "
+                                            "Zelt Net Plus.")));
     EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), QStringLiteral("\nSaldo de cuenta\n"));
     EXPECT_EQ(form().archAdjunto, QStringLiteral("/tmp/a.pdf;/tmp/b.pdf"));
     EXPECT_TRUE(form().frmEspera()->isHidden());
     // Back to e-mail: nothing is uploaded and the WhatsApp text stays.
     form().Image2_Click();
-    EXPECT_EQ(prompts().size(), 1);
+    EXPECT_EQ(prompts().size(), 2);
     EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), QStringLiteral("\nSaldo de cuenta\n"));
 }
 
@@ -119,6 +130,87 @@ TEST_F(WhatsappFormTest, CopyPutsTheTextOnTheClipboard)
     aWhatsapp(QStringLiteral("Saldo pendiente"));
     form().CmdCopiar_Click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), form().txtMensajeWhatsapp()->toPlainText());
+}
+
+// The switch to WhatsApp publishes every attachment on the upload server, also after one that
+// left no link: under the date name with "_0", "_1", "_2"; the newest link first, a style sheet's
+// link left out, and a failed upload's error text standing as its link.
+class WhatsappSubidaTest : public LoopbackServerTest<LoopbackHttpsServer, WhatsappFormTest> {
+protected:
+    void SetUp() override
+    {
+        LoopbackServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        openStatistics();
+        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                            "'FTP_CODIGOCTA', 'C0042')"),
+             *db::gDBEstadisticas);
+        platform::SetSettingOverride(QStringLiteral("Upload/Host"), server_->host());
+        platform::SetSettingOverride(QStringLiteral("Upload/CaFile"), server_->caFile());
+        testing_support::WriteFile(programa_.file(QStringLiteral("dazad.exe")), QByteArray("cliente"));
+    }
+    void TearDown() override
+    {
+        platform::ClearSettingOverrides();
+        WhatsappFormTest::TearDown();
+    }
+    QString archivo(const QString& nombre, const QByteArray& contenido)
+    {
+        return testing_support::WriteFile(dir_.filePath(nombre), contenido);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(WhatsappSubidaTest, EveryAttachmentIsUploadedNewestLinkFirst)
+{
+    const QString fecha = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString mes = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    const QString base = QStringLiteral("https://") + server_->host() + QStringLiteral("/Clientes/C0042/") +
+                         mes + u'/' + fecha;
+    const QString a = archivo(QStringLiteral("a.pdf"), "%PDF-1.4 a");
+    const QString b = archivo(QStringLiteral("b.pdf"), "%PDF-1.4 b");
+    const QString c = archivo(QStringLiteral("c.pdf"), "%PDF-1.4 c");
+    const QString estilo = archivo(QStringLiteral("estilo.css"), "body {}");
+    const QString falla = archivo(QStringLiteral("falla.pdf"), "FALLA500");
+    const struct {
+        const char* caso;
+        QStringList adjuntos;
+        QStringList subidos;  // the names uploaded, in order (the server's time stamp follows each)
+        QStringList links;    // the text's links, newest first: a link's start, or the error text
+    } casos[] = {
+        {"three attachments",
+         {a, b, c},
+         {fecha + QStringLiteral("_0_"), fecha + QStringLiteral("_1_"), fecha + QStringLiteral("_2_")},
+         {base + QStringLiteral("_2_"), base + QStringLiteral("_1_"), base + QStringLiteral("_0_")}},
+        {"a failed upload, then a style sheet and a letter",
+         {falla, estilo, a},
+         {fecha + QStringLiteral("_0_"), QStringLiteral("estilo.css"), fecha + QStringLiteral("_2_")},
+         {base + QStringLiteral("_2_"), kPrefijoErrorSubida + fecha + QStringLiteral("_0_")}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        gFrmEnviar.Release();
+        boxes_->clear();
+        const qsizetype antes = server_->peticiones().size();
+        aWhatsapp(QString(), caso.adjuntos.join(u';'));
+        const auto nuevas = server_->peticiones().mid(antes);
+        ASSERT_EQ(nuevas.size(), caso.subidos.size());
+        for (qsizetype i = 0; i < nuevas.size(); ++i) {
+            const QString destino = QUrl::fromPercentEncoding(nuevas[i].ruta.toLatin1());
+            EXPECT_TRUE(destino.contains(u'/' + caso.subidos[i])) << destino.toStdString();
+        }
+        // The text: the subject, then the links, newest first, one a line.
+        QStringList lineas = form().txtMensajeWhatsapp()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lineas.size(), 2 + caso.links.size()) << lineas.join(u'|').toStdString();
+        EXPECT_EQ(lineas.takeFirst(), QStringLiteral("Saldo de cuenta"));
+        EXPECT_EQ(lineas.takeFirst(), QStringLiteral("Link del documento : "));
+        for (qsizetype i = 0; i < caso.links.size(); ++i)
+            EXPECT_TRUE(lineas[i].startsWith(caso.links[i])) << i << ": " << lineas[i].toStdString();
+        EXPECT_FALSE(form().txtMensajeWhatsapp()->toPlainText().contains(QStringLiteral(".css")));
+    }
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*form().Ventana(), QStringLiteral("frm_enviar_whatsapp_links"))
+            .isEmpty());
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 // Recipients whose address begins with "rechazado" are refused (550); a mail to one beginning
 // with "cortar" has its link cut after the body, and one to "demorar" never gets the server's
 // answer to its body (a stalled server). Every accepted mail is
-// written, parsed, as one JSON file in messages(); every AUTH command is noted in authLog()
-// with whether the link was encrypted. The process is killed when the object goes.
+// written, parsed, as one JSON file in messages() (with the addresses its To header names, as a
+// mail reader reads them, and its header lines as they came); every AUTH command is noted in
+// authLog() with whether the link was encrypted. The process is killed when the object goes.
 
 #include <QJsonObject>
 #include <QList>

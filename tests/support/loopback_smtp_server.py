@@ -70,6 +70,8 @@ class Handler:
             info = {"listener": self.name, "mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos,
                     "subject": str(msg["subject"]), "from": str(msg["from"]),
                     "reply_to": str(msg["reply-to"] or ""), "to": str(msg["to"] or ""),
+                    "to_addresses": [a.addr_spec for a in msg["to"].addresses] if msg["to"] else [],
+                    "raw_headers": raw.split(b"\r\n\r\n", 1)[0].decode("latin-1"),
                     "content_type": msg.get_content_type(),
                     "text": text.get_content() if text else None,
                     "html": html.get_content() if html else None,

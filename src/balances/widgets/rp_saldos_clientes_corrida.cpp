@@ -177,9 +177,8 @@ std::optional<messaging::ResultadoEnvio> RP_SaldosClientes::MostrarMensajeClient
     f.setTexto(QStringLiteral("Para"), m.fila.columnas[balances::kColMail]);
     f.VerificarContacto();
     f.setTexto(QStringLiteral("Asunto"), m.asunto);
-    f.txtAttach()->setText(m.adjunto);
+    f.PonerAdjuntos(balances::AdjuntosDeCarta(m));
     f.WebBrowser1()->setVisible(false);
-    f.archAdjunto = m.adjunto;
     f.Ventana()->setWindowTitle(m.fila.columnas[balances::kColRazonSocial]);
     if (QWidget* cuerpoBox = f.txtfields(3))
         cuerpoBox->resize(cuerpoBox->width(), vb::TwipsToPixels(kAltoCuerpoTwips));

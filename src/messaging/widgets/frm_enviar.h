@@ -34,6 +34,9 @@ class QWidget;
 namespace commandbar {
 class UtilNet;
 }
+namespace mail {
+class PyEmail;
+}
 
 namespace messaging {
 
@@ -159,6 +162,12 @@ public:
     bool EnviarPyMail();
     // The message the form holds, as the sender takes it.
     MensajeEnvio MensajeDelFormulario();
+    // Creates the mail component; none when it cannot be created (its library cannot be loaded).
+    // The send then says so and the form stays open.
+    std::unique_ptr<mail::PyEmail> getPyMail();
+    // The attachment files of the message, as a list: the box shows them joined by ";", and the
+    // send takes the files themselves, whatever their folders hold.
+    void PonerAdjuntos(const QStringList& lista);
     // The outcome of the last send of this load of the form (e-mail or WhatsApp); none when the
     // user left it without sending.
     const std::optional<ResultadoEnvio>& UltimoEnvio() const { return ultimoEnvio_; }
@@ -219,6 +228,9 @@ private:
     void AvisoEnvioCorrecto();
     void CerrarEnvio();
     void FinTemprano();
+    // The files of an attachment text: those PonerAdjuntos handed while the text still shows
+    // them, else the text split once (ListaDeAdjuntos).
+    QStringList AdjuntosDe(const QString& texto);
     void PonerCue(QLineEdit* box, const QString& cue);
     void PonerValor(QLineEdit* box, const QString& valor);
     QString ValorPanel(QLineEdit* box, const QString& cue);

@@ -64,8 +64,7 @@ void FrmEnviar::VerificaeMail(QString& Cuenta_, QString& TC_, QVariant& IdCompro
         TC = p.TC;
         IdComprobante = p.IdComprobante;
         Cuenta = p.Cuenta;
-        c.txtAttach->setText(m.Adjuntos);
-        archAdjunto = m.Adjuntos;
+        PonerAdjuntos(m.Adjuntos);
         if (!vb::Trim(p.Cuenta).isEmpty()) {
             c.txtParaWhatsapp->setText(m.ParaWhatsapp);
             c.LblMailWSapp->setText(m.ParaWhatsapp);

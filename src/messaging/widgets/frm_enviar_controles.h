@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include <QStringList>
+
 #include "messaging/widgets/frm_enviar.h"
 
 class QCheckBox;
@@ -50,6 +52,9 @@ struct FrmEnviarControles {
     QLabel *lblAviso = nullptr, *PicLogo = nullptr, *imglogo = nullptr;
     QPushButton *cmdEnviarWhatsapp = nullptr, *cmdConsultarContacto = nullptr, *cmdSalir = nullptr;
     QGroupBox* frmEspera = nullptr;
+    // The attachment files a caller handed as a list (FrmEnviar::PonerAdjuntos): a folder of
+    // one of them may hold ";", which the box's text cannot tell.
+    QStringList adjuntosDados;
 };
 
 // The lookup installed with FrmEnviar::SetConsulta, else the program's lookup driver.

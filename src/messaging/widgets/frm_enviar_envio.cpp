@@ -16,9 +16,11 @@
 #include "core/config_store.h"
 #include "forms/msg_box_temporal.h"
 #include "messaging/adjunto_web.h"
+#include "messaging/adjuntos.h"
 #include "messaging/whatsapp.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging/widgets/frm_enviar_controles.h"
+#include "platform/mail/py_email.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -42,7 +44,7 @@ MensajeEnvio FrmEnviar::MensajeDelFormulario()
     m.Para = Texto(1);
     m.Asunto = Texto(2);
     m.Mensaje = Texto(3);
-    m.Adjuntos = c.txtAttach->text();
+    m.Adjuntos = AdjuntosDe(c.txtAttach->text());
     m.ParaWhatsapp = c.txtParaWhatsapp->text();
     m.MensajeWhatsapp = c.txtMensajeWhatsapp->toPlainText();
     m.Cuenta = Cuenta;
@@ -62,6 +64,7 @@ bool FrmEnviar::EnviarPyMail()
     const MensajeEnvio m = MensajeDelFormulario();
     cuenta_.PuertoSmtp = vb::Trim(core::Cfg(QStringLiteral("email_puerto")));
     EnviadorMensajes enviador;
+    enviador.crearComponente = [this] { return getPyMail(); };
     enviador.avisoTemporal = [](const QString& texto, int estilo, const QString& titulo, int segundos) {
         forms::MensajeTemporalIcono(texto, estilo, titulo, segundos);
     };
@@ -79,6 +82,7 @@ bool FrmEnviar::EnviarPyMail()
             CerrarEnvio();
             return true;
         case ResultadoEnvio::Fin::Fallido:
+        case ResultadoEnvio::Fin::Parcial:
             if (c_) {
                 c_->lblProgress->clear();
                 c_->cmdSend->setEnabled(true);
@@ -93,6 +97,28 @@ bool FrmEnviar::EnviarPyMail()
             return false;
     }
     return false;
+}
+
+std::unique_ptr<mail::PyEmail> FrmEnviar::getPyMail()
+{
+    return mail::CrearPyEmail();
+}
+
+void FrmEnviar::PonerAdjuntos(const QStringList& lista)
+{
+    FrmEnviarControles& c = Cargar();
+    archAdjunto = TextoDeAdjuntos(lista);
+    c.txtAttach->setText(archAdjunto);
+    c.adjuntosDados = lista;
+}
+
+QStringList FrmEnviar::AdjuntosDe(const QString& texto)
+{
+    // The files a caller handed as a list, while the text still shows them; else the text split
+    // once, here.
+    const FrmEnviarControles& c = Cargar();
+    if (!c.adjuntosDados.isEmpty() && texto == TextoDeAdjuntos(c.adjuntosDados)) return c.adjuntosDados;
+    return ListaDeAdjuntos(texto);
 }
 
 void FrmEnviar::CerrarEnvio()
@@ -141,15 +167,18 @@ void FrmEnviar::PrepararWhatsapp()
     if (archAdjunto.isEmpty()) archAdjunto = c.txtAttach->text();
     if (!vb::Trim(archAdjunto).isEmpty()) {
         const QString fecha = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-        const QStringList partes = archAdjunto.split(QLatin1Char(';'));
+        const QStringList partes = AdjuntosDe(archAdjunto);
         if (partes.size() == 1) {
+            const QString& unico = partes.first();
             if (!TC.isEmpty())
-                uploadAdjuntoWeb(archAdjunto, TC + IdComprobante, QStringLiteral("PDF"));
-            else if (vb::Trim(archAdjunto).contains(QLatin1String(".pdf"), Qt::CaseInsensitive))
-                uploadAdjuntoWeb(archAdjunto, fecha, QStringLiteral("PDF"));
+                uploadAdjuntoWeb(unico, TC + IdComprobante, QStringLiteral("PDF"));
+            else if (vb::Trim(unico).contains(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                uploadAdjuntoWeb(unico, fecha, QStringLiteral("PDF"));
             else
-                uploadAdjuntoWeb(archAdjunto, fecha, QStringLiteral("HTML"));
-        } else {
+                uploadAdjuntoWeb(unico, fecha, QStringLiteral("HTML"));
+        } else if (partes.size() > 1) {
+            // Every part is uploaded, also after one that left no link; a failed upload's error
+            // text stands as its link, a style sheet's link is left out; the newest comes first.
             QString lista;
             for (int i = 0; i < partes.size(); ++i) {
                 linkAdjunto_.clear();
@@ -157,8 +186,6 @@ void FrmEnviar::PrepararWhatsapp()
                                  QStringLiteral("PDF"));
                 if (!linkAdjunto_.contains(QLatin1String(".css"), Qt::CaseInsensitive))
                     lista = linkAdjunto_ + QStringLiteral("\r\n") + lista;
-                // Without an upload server every upload is refused alike: one notice is enough.
-                if (linkAdjunto_.isEmpty()) break;
             }
             linkAdjunto_ = QStringLiteral("\r\n") + lista + QStringLiteral("\r\n");
             if (linkAdjunto_.trimmed().isEmpty()) linkAdjunto_.clear();

@@ -3,16 +3,15 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace mail {
 namespace {
 
-QString WithoutLineBreaks(QString text)
+bool IsControl(QChar c)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    return c.category() == QChar::Other_Control || c == QChar(QChar::LineSeparator) ||
+           c == QChar(QChar::ParagraphSeparator);
 }
 
 bool PlainAscii(const QByteArray& bytes)
@@ -63,7 +62,7 @@ QByteArray TextPart(const char* subtype, const QString& text)
 // mail readers turn back into the accented name.
 QByteArray FileNameParameter(const char* name, const QString& fileName)
 {
-    const QByteArray utf8 = WithoutLineBreaks(fileName).toUtf8();
+    const QByteArray utf8 = HeaderSafeText(fileName).toUtf8();
     if (PlainAscii(utf8) && !utf8.contains('"') && !utf8.contains('\\'))
         return QByteArray(name) + "=\"" + utf8 + '"';
     return QByteArray(name) + "*=UTF-8''" + utf8.toPercentEncoding();
@@ -71,9 +70,70 @@ QByteArray FileNameParameter(const char* name, const QString& fileName)
 
 }  // namespace
 
+QString HeaderSafeText(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) continue;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ||
+            c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator) || c == QChar(0x85))
+            clean += QLatin1Char(' ');
+        else if (!IsControl(c))
+            clean += c;
+    }
+    return clean;
+}
+
+MailAddress ParseAddress(const QString& text)
+{
+    MailAddress a;
+    const QString t = text.trimmed();
+    for (const QChar c : t)
+        if (IsControl(c)) return a;
+    QString name;
+    QString address = t;
+    const qsizetype open = t.indexOf(QLatin1Char('<'));
+    if (open >= 0) {
+        if (!t.endsWith(QLatin1Char('>'))) return a;
+        address = t.mid(open + 1, t.size() - open - 2).trimmed();
+        name = t.left(open).trimmed();
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+            name = name.mid(1, name.size() - 2).trimmed();
+        if (name.contains(QLatin1Char('@')) || name.contains(QLatin1Char('<')) ||
+            name.contains(QLatin1Char('>')))
+            return a;
+    }
+    static const QRegularExpression re(
+        QStringLiteral("^[^\\s<>@\",;()\\[\\]\\\\]+@[^\\s<>@\",;()\\[\\]\\\\]+$"));
+    if (!re.match(address).hasMatch()) return a;
+    a.name = name;
+    a.address = address;
+    a.valid = true;
+    return a;
+}
+
+QByteArray FormatAddress(const MailAddress& address)
+{
+    const QByteArray bare = address.address.toUtf8();
+    if (address.name.isEmpty()) return bare;
+    const QByteArray name = address.name.toUtf8();
+    // Letters, digits, blanks and the few signs a name may carry as it is; any other sign of
+    // plain text goes quoted, and anything beyond plain text as encoded words.
+    static const QRegularExpression atoms(QStringLiteral("^[A-Za-z0-9 !#$%&'*+/=?^_`{|}~-]+$"));
+    if (PlainAscii(name)) {
+        if (atoms.match(address.name).hasMatch()) return name + " <" + bare + '>';
+        QByteArray quoted = name;
+        quoted.replace('\\', "\\\\").replace('"', "\\\"");
+        return '"' + quoted + "\" <" + bare + '>';
+    }
+    return EncodeHeaderText(address.name) + " <" + bare + '>';
+}
+
 QByteArray EncodeHeaderText(const QString& text)
 {
-    const QString clean = WithoutLineBreaks(text);
+    const QString clean = HeaderSafeText(text);
     const QByteArray utf8 = clean.toUtf8();
     if (PlainAscii(utf8) && utf8.size() <= 900) return utf8;
     // Encoded words of at most 45 bytes of text (60 in base64), never cutting a character.
@@ -101,17 +161,30 @@ QByteArray ContentTypeFor(const QString& fileName)
     return type.name().toLatin1();
 }
 
+namespace {
+
+// A sender or reply-to header: the address as FormatAddress gives it, or, for a text that does not
+// read as one address (a configured sender of another shape), the text itself, safe for a header.
+QByteArray AddressHeader(const QString& text)
+{
+    const MailAddress parsed = ParseAddress(text);
+    return parsed.valid ? FormatAddress(parsed) : EncodeHeaderText(text.trimmed());
+}
+
+}  // namespace
+
 QByteArray BuildMessage(const MailMessage& message)
 {
     QByteArray out;
     const QDateTime when = message.date.isValid() ? message.date : QDateTime::currentDateTime();
     out += "Date: " + when.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-    out += "From: " + EncodeHeaderText(message.from) + "\r\n";
-    if (!message.replyTo.trimmed().isEmpty())
-        out += "Reply-To: " + EncodeHeaderText(message.replyTo) + "\r\n";
-    QStringList to;
-    for (const QString& a : message.to) to << WithoutLineBreaks(a).trimmed();
-    if (!to.isEmpty()) out += "To: " + to.join(QStringLiteral(",\r\n ")).toUtf8() + "\r\n";
+    out += "From: " + AddressHeader(message.from) + "\r\n";
+    if (!message.replyTo.trimmed().isEmpty()) out += "Reply-To: " + AddressHeader(message.replyTo) + "\r\n";
+    // Only addresses the envelope can name: the sender's component refuses any other.
+    QList<QByteArray> to;
+    for (const QString& a : message.to)
+        if (const MailAddress parsed = ParseAddress(a); parsed.valid) to << FormatAddress(parsed);
+    if (!to.isEmpty()) out += "To: " + to.join(",\r\n ") + "\r\n";
     out += "Subject: " + EncodeHeaderText(message.subject) + "\r\n";
     if (!message.messageId.isEmpty()) out += "Message-ID: <" + message.messageId + ">\r\n";
     out += "MIME-Version: 1.0\r\n";

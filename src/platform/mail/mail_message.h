@@ -31,9 +31,28 @@ struct MailMessage {
 // The whole message, lines ended by CR LF, ready for DATA (dot-stuffing is the transport's).
 QByteArray BuildMessage(const MailMessage& message);
 
-// A header value as RFC 2047 encoded words when it holds more than printable ASCII; line
-// breaks are removed first so that no value can start a header of its own.
+// A header value as RFC 2047 encoded words when it holds more than printable ASCII. Control
+// characters never reach a header: line breaks and tabs become blanks (so that no value can start
+// a header of its own), NUL and the other control characters are dropped.
 QByteArray EncodeHeaderText(const QString& text);
+// The text as a header may carry it: the control characters treated as above.
+QString HeaderSafeText(const QString& text);
+
+// One address as the program reads it, for the envelope (MAIL FROM, RCPT TO) and the headers
+// (From, To, Reply-To) alike, so that a header never names an address the mail does not go to:
+// "Nombre <a@b.test>", "<a@b.test>" or "a@b.test". The address holds no blank, no control
+// character and none of < > @ " , ; ( ) [ ] \ beyond its one "@"; the name holds no "@", "<",
+// ">" or control character (a name that reads as an address would show one the mail is not sent
+// to).
+struct MailAddress {
+    QString name;     // the display name, without its quotes; empty when there is none
+    QString address;  // the bare address
+    bool valid = false;
+};
+MailAddress ParseAddress(const QString& text);
+// The header form of a valid address: the bare address alone, or the name (as it is, quoted or
+// encoded, as it needs) followed by the address in angle brackets.
+QByteArray FormatAddress(const MailAddress& address);
 // The MIME type of a file, by its extension.
 QByteArray ContentTypeFor(const QString& fileName);
 

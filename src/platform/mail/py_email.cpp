@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -41,14 +42,26 @@ bool PlausibleHost(const QString& host)
     return re.match(host).hasMatch();
 }
 
-// The address between angle brackets when there are some ("Nombre <a@b>"), else the whole text.
-QString BareAddress(const QString& text)
+// The sender's address for the envelope: the account's address as ParseAddress reads it; an
+// account of another shape (a bare user name) goes as it is, without control characters.
+QString SenderAddress(const QString& text)
 {
-    const QString t = text.trimmed();
+    const MailAddress parsed = ParseAddress(text);
+    if (parsed.valid) return parsed.address;
+    QString t = HeaderSafeText(text).trimmed();
     const qsizetype open = t.lastIndexOf(QLatin1Char('<'));
     const qsizetype close = t.lastIndexOf(QLatin1Char('>'));
-    if (open >= 0 && close > open) return t.mid(open + 1, close - open - 1).trimmed();
-    return t;
+    if (open >= 0 && close > open) t = t.mid(open + 1, close - open - 1).trimmed();
+    return t.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+}
+
+// The reply's code when the line starts with one, else 0.
+int ReplyCode(const QByteArray& line)
+{
+    if (line.size() < 3) return 0;
+    bool ok = false;
+    const int code = line.left(3).toInt(&ok);
+    return ok ? code : 0;
 }
 
 // After a failed exchange the session is not used again: curl may have kept a link whose server
@@ -61,10 +74,17 @@ void DropConnection(CURL* h)
         ::shutdown(socket, SHUT_RDWR);
 }
 
-void GlobalInit()
+// Opens the library (on its first use) and sets up its global state, once.
+bool GlobalInit()
 {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)init;
+    return init == CURLE_OK;
+}
+
+CargadorBiblioteca& Cargador()
+{
+    static CargadorBiblioteca cargador;
+    return cargador;
 }
 
 }  // namespace
@@ -89,6 +109,7 @@ struct PyEmail::Transfer {
     QByteArray lastReply;
     QString pendingRecipient;
     QStringList refused;
+    QStringList refusedReplies;
     const QDeadlineTimer* deadline = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -135,7 +156,10 @@ struct PyEmail::Transfer {
             t->lastReply = line;
             const bool finalLine = line.size() < 4 || line.at(3) == ' ';
             if (finalLine && !t->pendingRecipient.isNull()) {
-                if (line.left(3).toInt() >= 400) t->refused << t->pendingRecipient;
+                if (ReplyCode(line) >= 400) {
+                    t->refused << t->pendingRecipient;
+                    t->refusedReplies << QString::fromUtf8(line);
+                }
                 t->pendingRecipient = QString();
             }
         }
@@ -207,10 +231,11 @@ bool PyEmail::Perform(Transfer& t, bool check)
         // for the message that follows.
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
     } else {
-        from = '<' + BareAddress(remitente_).toUtf8() + '>';
+        from = '<' + SenderAddress(remitente_).toUtf8() + '>';
         curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+        // The same reading of each address as the To header's (BuildMessage).
         for (const QString& r : destinatarios_) {
-            const QByteArray rcpt = '<' + BareAddress(r).toUtf8() + '>';
+            const QByteArray rcpt = '<' + ParseAddress(r).address.toUtf8() + '>';
             t.recipients = curl_slist_append(t.recipients, rcpt.constData());
         }
         curl_easy_setopt(h, CURLOPT_MAIL_RCPT, t.recipients);
@@ -222,21 +247,45 @@ bool PyEmail::Perform(Transfer& t, bool check)
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t.payload.size()));
     }
 
+    QElapsedTimer clock;
+    clock.start();
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
         DropConnection(h);
         sessionKey_.clear();
     }
     rechazados_ = t.refused;
-    QString reason = QString::fromUtf8(t.errorText).trimmed();
-    if (reason.isEmpty()) reason = QString::fromUtf8(curl_easy_strerror(rc));
-    detalle_ =
-        t.lastReply.isEmpty() ? reason : reason + QStringLiteral(" (") + QString::fromUtf8(t.lastReply) + ')';
+    respuestasRechazo_ = t.refusedReplies;
     if (rc == CURLE_OK) {
         detalle_.clear();
         return true;
     }
+    QString reason = QString::fromUtf8(t.errorText).trimmed();
+    if (reason.isEmpty()) reason = QString::fromUtf8(curl_easy_strerror(rc));
     const QString host = servidor_.trimmed();
+    // The cause in words, for the send log and the error log.
+    const int replyCode = ReplyCode(t.lastReply);
+    if (rc == CURLE_OPERATION_TIMEDOUT || (rc == CURLE_ABORTED_BY_CALLBACK && deadline_.hasExpired())) {
+        // The message's whole limit when it ran out, else the time this exchange waited.
+        const qint64 segundos = deadline_.hasExpired() ? SettingNumber("Mail/TimeoutSeconds", 60)
+                                                       : qMax<qint64>(1, (clock.elapsed() + 500) / 1000);
+        detalle_ = QStringLiteral("el servidor no respondi\u00F3 en %1 s").arg(segundos);
+    } else if (!check && !rechazados_.isEmpty() && rechazados_.size() >= destinatarios_.size()) {
+        detalle_ = QStringLiteral("el servidor rechaz\u00F3 a ") + DetalleRechazos();
+    } else if (replyCode >= 400 && rc != CURLE_COULDNT_CONNECT && rc != CURLE_COULDNT_RESOLVE_HOST) {
+        detalle_ = QStringLiteral("el servidor respondi\u00F3 ") + QString::fromUtf8(t.lastReply);
+    } else if (rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_GOT_NOTHING ||
+               rc == CURLE_PARTIAL_FILE) {
+        detalle_ = QStringLiteral("el servidor cerr\u00F3 la conexi\u00F3n");
+    } else if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST) {
+        detalle_ = QStringLiteral("no se pudo conectar con ") + host +
+                   (puerto_ > 0 ? QLatin1Char(':') + QString::number(puerto_) : QString()) +
+                   QStringLiteral(" (") + reason + QLatin1Char(')');
+    } else {
+        detalle_ = t.lastReply.isEmpty()
+                       ? reason
+                       : reason + QStringLiteral(" (") + QString::fromUtf8(t.lastReply) + ')';
+    }
     switch (rc) {
         case CURLE_LOGIN_DENIED:
             if (!check)
@@ -311,19 +360,16 @@ bool PyEmail::Crear()
     destinatarios_.clear();
     adjuntos_.clear();
     rechazados_.clear();
+    respuestasRechazo_.clear();
     creado_ = true;
     return true;
 }
 
 bool PyEmail::AgregarDestinatario(const QString& direccion)
 {
-    // A line break would let the text carry SMTP commands of its own.
-    if (direccion.contains(QLatin1Char('\r')) || direccion.contains(QLatin1Char('\n')) ||
-        direccion.contains(QChar(0)))
-        return false;
-    const QString a = BareAddress(direccion);
-    static const QRegularExpression re(QStringLiteral("^[^\\s<>@\"]+@[^\\s<>@\"]+$"));
-    if (!re.match(a).hasMatch()) return false;
+    // One reading for the envelope and the To header; a line break, which would let the text
+    // carry SMTP commands of its own, makes it no address at all.
+    if (!ParseAddress(direccion).valid) return false;
     destinatarios_ << direccion.trimmed();
     return true;
 }
@@ -336,11 +382,20 @@ bool PyEmail::Adjuntar(const QString& ruta)
     return true;
 }
 
+QString PyEmail::DetalleRechazos() const
+{
+    QStringList partes;
+    for (qsizetype i = 0; i < rechazados_.size(); ++i)
+        partes << rechazados_.at(i) + QStringLiteral(" (") + respuestasRechazo_.value(i) + QLatin1Char(')');
+    return partes.join(QStringLiteral(", "));
+}
+
 bool PyEmail::Enviar()
 {
     ClearErr();
     detalle_.clear();
     rechazados_.clear();
+    respuestasRechazo_.clear();
     if (!conectado_) {
         Raise(kFaltanDatos, QStringLiteral("No hay conexión con el servidor SMTP."));
         return false;
@@ -357,14 +412,15 @@ bool PyEmail::Enviar()
     m.textBody = texto_;
     m.htmlBody = html_;
     m.date = QDateTime::currentDateTime();
-    QString domain = BareAddress(remitente_).section(QLatin1Char('@'), 1);
+    QString domain = SenderAddress(remitente_).section(QLatin1Char('@'), 1);
     if (domain.isEmpty()) domain = servidor_;
     m.messageId = QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '.' +
                   QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36) + '@' + domain.toUtf8();
     for (const QString& ruta : adjuntos_) {
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly)) {
-            detalle_ = QStringLiteral("No se pudo leer el adjunto ") + ruta;
+            detalle_ =
+                QStringLiteral("no se pudo leer el adjunto ") + ruta + QStringLiteral(": ") + f.errorString();
             return false;
         }
         m.attachments.append({QFileInfo(ruta).fileName(), mail::ContentTypeFor(ruta), f.readAll()});
@@ -377,6 +433,18 @@ bool PyEmail::Enviar()
     // connection, so the next message starts on a new one.
     ClearErr();
     return false;
+}
+
+void SetCargadorBiblioteca(CargadorBiblioteca cargador)
+{
+    Cargador() = std::move(cargador);
+}
+
+std::unique_ptr<PyEmail> CrearPyEmail()
+{
+    const bool cargada = Cargador() ? Cargador()() : GlobalInit();
+    if (!cargada) return nullptr;
+    return std::make_unique<PyEmail>();
 }
 
 }  // namespace mail

@@ -17,6 +17,7 @@
 // box; an error the component "raises" (no connection, missing data, an unsafe or unverified
 // server) is left in Err() for the caller's error table, and the member answers False.
 
+#include <functional>
 #include <memory>
 
 #include <QDeadlineTimer>
@@ -54,7 +55,8 @@ public:
     QString Remitente() const { return remitente_; }
     void ResponderA(const QString& direccion) { responderA_ = direccion; }
     QString ResponderA() const { return responderA_; }
-    // False for a text that cannot be an address (blank, no "@", blanks or line breaks inside).
+    // False for a text that is not one address as ParseAddress reads it (blank, no "@", blanks,
+    // line breaks or list separators inside, a name that reads as an address).
     bool AgregarDestinatario(const QString& direccion);
     void Motivo(const QString& asunto) { motivo_ = asunto; }
     QString Motivo() const { return motivo_; }
@@ -70,10 +72,14 @@ public:
 
     const vb::VbError& Err() const { return err_; }
     void ClearErr() { err_ = vb::VbError(); }
-    // What went wrong last, in words (the server's answer or the transport's reason); never
-    // holds the password.
+    // What went wrong last, in words: the server did not answer within so many seconds, closed
+    // the connection, refused the recipients (each with its answer) or the message, or the
+    // transport's own reason. Never holds the password.
     QString UltimoDetalle() const { return detalle_; }
+    // The recipients the server refused in the last Enviar, and the same with the server's answer
+    // to each ("a@b.test (550 5.1.1 ...)", separated by ", ").
     QStringList Rechazados() const { return rechazados_; }
+    QString DetalleRechazos() const;
 
 private:
     struct Session;
@@ -94,8 +100,16 @@ private:
     QStringList destinatarios_;
     QStringList adjuntos_;
     QStringList rechazados_;
+    QStringList respuestasRechazo_;  // the server's answer to each refused recipient
     vb::VbError err_;
     QString detalle_;
 };
+
+// The mail library's loader: true when the library could be opened and set up. The program's own
+// opens libcurl on first use; tests put one that fails. An empty one restores the program's own.
+using CargadorBiblioteca = std::function<bool()>;
+void SetCargadorBiblioteca(CargadorBiblioteca cargador);
+// The mail component, or none when its library cannot be loaded (a machine without libcurl).
+std::unique_ptr<PyEmail> CrearPyEmail();
 
 }  // namespace mail

@@ -26,7 +26,8 @@ void NotFound(const QString& reporte)
 
 // The export's steps, each answering its error; `ask` decides what follows a failure:
 // 0 go on, 1 repeat the step, 2 give up.
-bool Export(QString reporte, QString destino, qint32 formato, const std::function<int(const Step&)>& ask)
+bool Export(QString reporte, QString destino, qint32 formato, const std::function<int(const Step&)>& ask,
+            QString* motivo = nullptr)
 {
     // The system writes its paths with "\\"; here that is the folder separator too.
     const QString asGiven = reporte;
@@ -34,11 +35,13 @@ bool Export(QString reporte, QString destino, qint32 formato, const std::functio
     destino.replace(u'\\', u'/');
     if (!QFileInfo(reporte).isFile()) {
         NotFound(asGiven);
+        if (motivo) *motivo = QStringLiteral("No se encontr\u00F3 el Reporte: ") + asGiven;
         return false;
     }
     report::Document doc;
     bool opened = false;
     bool exported = false;
+    bool fallo = false;
     enum { Open, Options, Write, Done };
     int step = Open;
     while (step != Done) {
@@ -90,6 +93,9 @@ bool Export(QString reporte, QString destino, qint32 formato, const std::functio
             ++step;
             continue;
         }
+        // The first failure is the cause: a step after it often fails only because of it.
+        if (motivo && !fallo) *motivo = err.description;
+        fallo = true;
         const int next = ask(err);
         if (next == 2) return false;
         if (next == 0) ++step;
@@ -104,17 +110,20 @@ bool ExportarReporte(const QString& reporte, const QString& destino, qint32 form
     return Export(reporte, destino, formato, [](const Step&) { return 0; });
 }
 
-bool ExportarArchivo(const QString& reporte, const QString& destino, qint32 formato)
+bool ExportarArchivo(const QString& reporte, const QString& destino, qint32 formato, QString* motivo)
 {
-    return Export(reporte, destino, formato, [](const Step& err) {
-        const int answer = platform::MsgBox(
-            QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
-                QString::number(err.number) + u' ' + err.description,
-            vb::vbAbortRetryIgnore | vb::vbQuestion, QStringLiteral("ExportarArchivo"));
-        if (answer == vb::vbRetry) return 1;
-        if (answer == vb::vbIgnore) return 0;
-        return 2;
-    });
+    return Export(
+        reporte, destino, formato,
+        [](const Step& err) {
+            const int answer = platform::MsgBox(
+                QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
+                    QString::number(err.number) + u' ' + err.description,
+                vb::vbAbortRetryIgnore | vb::vbQuestion, QStringLiteral("ExportarArchivo"));
+            if (answer == vb::vbRetry) return 1;
+            if (answer == vb::vbIgnore) return 0;
+            return 2;
+        },
+        motivo);
 }
 
 }  // namespace report

@@ -10,7 +10,9 @@ namespace report {
 // Silent: a failing step is skipped; only a missing report shows a box. True when the file
 // was written.
 bool ExportarReporte(const QString& reporte, const QString& destino, qint32 formato);
-// The same, asking Abort, Retry or Ignore about each failing step.
-bool ExportarArchivo(const QString& reporte, const QString& destino, qint32 formato);
+// The same, asking Abort, Retry or Ignore about each failing step. When the file was not
+// written, `motivo` (when given) receives why, as the last failing step said it.
+bool ExportarArchivo(const QString& reporte, const QString& destino, qint32 formato,
+                     QString* motivo = nullptr);
 
 }  // namespace report

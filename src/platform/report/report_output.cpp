@@ -1,5 +1,7 @@
 #include "platform/report/report_output.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,9 +47,21 @@ bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
         *error = QStringLiteral("no se puede crear %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = QStringLiteral("no se puede escribir %1: %2").arg(path, file.errorString());
-        return false;
+    // Written straight to the descriptor: a short write (a full disk) then gives the system's
+    // reason ("No space left on device"), where the buffered device would say "Unknown error".
+    const char* next = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file.handle(), next, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int cause = n < 0 ? errno : EIO;
+            *error = QStringLiteral("no se puede escribir %1: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(cause)));
+            return false;
+        }
+        next += n;
+        left -= n;
     }
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) !=

@@ -251,6 +251,163 @@ TEST_F(PyEmailTest, AStalledServerCostsTheLimitOnce)
     EXPECT_TRUE(m.Enviar()) << m.UltimoDetalle().toStdString();
 }
 
+// What the server told about a mail that did not go, in words: the cause the send log and the
+// error log carry after the system's own text.
+TEST_F(PyEmailTest, FailuresSayTheirCause)
+{
+    platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QStringLiteral("2"));
+    const struct {
+        const char* caso;
+        QStringList para;
+        bool enviado;
+        QString detalle;  // what UltimoDetalle() starts with
+        QStringList rechazados;
+    } casos[] = {
+        {"link dropped after the body",
+         {QStringLiteral("cortar@ejemplo.test")},
+         false,
+         QStringLiteral("el servidor cerr\u00F3 la conexi\u00F3n"),
+         {}},
+        {"server stalls on the body",
+         {QStringLiteral("demorar@ejemplo.test")},
+         false,
+         QStringLiteral("el servidor no respondi\u00F3 en 2 s"),
+         {}},
+        {"every recipient refused",
+         {QStringLiteral("rechazado1@ejemplo.test"), QStringLiteral("rechazado2@ejemplo.test")},
+         false,
+         QStringLiteral("el servidor rechaz\u00F3 a rechazado1@ejemplo.test (550 5.1.1 Destinatario "
+                        "desconocido), rechazado2@ejemplo.test (550 5.1.1 Destinatario desconocido)"),
+         {QStringLiteral("rechazado1@ejemplo.test"), QStringLiteral("rechazado2@ejemplo.test")}},
+        {"one of two refused",
+         {QStringLiteral("uno@ejemplo.test"), QStringLiteral("rechazado@ejemplo.test")},
+         true,
+         QString(),
+         {QStringLiteral("rechazado@ejemplo.test")}},
+    };
+    for (const auto& c : casos) {
+        PyEmail m;
+        ASSERT_TRUE(Connect(m, server_->startTlsPort())) << c.caso;
+        m.Crear();
+        m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+        for (const QString& p : c.para) ASSERT_TRUE(m.AgregarDestinatario(p)) << c.caso;
+        m.MensajeTexto(QStringLiteral("x"));
+        EXPECT_EQ(m.Enviar(), c.enviado) << c.caso;
+        EXPECT_FALSE(m.Err().isError()) << c.caso;
+        EXPECT_EQ(m.UltimoDetalle(), c.detalle) << c.caso;
+        EXPECT_EQ(m.Rechazados(), c.rechazados) << c.caso;
+    }
+    PyEmail m;
+    ASSERT_TRUE(Connect(m, server_->startTlsPort()));
+    m.Crear();
+    m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+    m.AgregarDestinatario(QStringLiteral("uno@ejemplo.test"));
+    m.AgregarDestinatario(QStringLiteral("rechazado@ejemplo.test"));
+    ASSERT_TRUE(m.Enviar());
+    EXPECT_EQ(m.DetalleRechazos(),
+              QStringLiteral("rechazado@ejemplo.test (550 5.1.1 Destinatario desconocido)"));
+
+    // A server nobody answers on: the time it was given.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    platform::SetSettingOverride(QStringLiteral("Mail/ConnectTimeoutSeconds"), QStringLiteral("1"));
+    platform::SetSettingOverride(QStringLiteral("Mail/TimeoutSeconds"), QStringLiteral("1"));
+    PyEmail mudo;
+    EXPECT_FALSE(mudo.Conectar(QStringLiteral("127.0.0.1"), QStringLiteral("u"), QStringLiteral("p"),
+                               silent.serverPort()));
+    EXPECT_EQ(mudo.UltimoDetalle(), QStringLiteral("el servidor no respondi\u00F3 en 1 s"));
+}
+
+// One reading of an address gives the envelope and the To header: the header never names an
+// address the mail does not go to, and a text that would make them differ is no address.
+TEST_F(PyEmailTest, ToHeaderNamesExactlyTheEnvelopesRecipients)
+{
+    const struct {
+        const char* texto;
+        bool aceptada;
+    } casos[] = {
+        {"evil@evil.test, <ok@ejemplo.test>", false},
+        {"evil@evil.test <ok@ejemplo.test>", false},
+        {"\"evil@evil.test\" <ok@ejemplo.test>", false},
+        {"ok@ejemplo.test, evil@evil.test", false},
+        {"ok@ejemplo.test;evil@evil.test", false},
+        {"a,b@ejemplo.test", false},
+        {"<ok@ejemplo.test> evil@evil.test", false},
+        {"ok@ejemplo.test\r\nevil@evil.test", false},
+        {"Cliente <a@ejemplo.test", false},
+        {"ok@ejemplo.test", true},
+        {"<ok@ejemplo.test>", true},
+        {"Cliente Uno <uno@ejemplo.test>", true},
+        {"\"P\u00E9rez, Juan\" <jp@ejemplo.test>", true},
+        {"O'Brien (cobranzas) <ob@ejemplo.test>", true},
+        {"\"Comillas \\\" y barra \\\\\" <cb@ejemplo.test>", true},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        PyEmail m;
+        ASSERT_TRUE(Connect(m, server_->startTlsPort()));
+        m.Crear();
+        m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+        EXPECT_EQ(m.AgregarDestinatario(texto), c.aceptada) << c.texto;
+        if (!c.aceptada) continue;
+        m.AgregarDestinatario(QStringLiteral("otro@ejemplo.test"));
+        m.MensajeTexto(QStringLiteral("x"));
+        const qsizetype antes = server_->messages().size();
+        ASSERT_TRUE(m.Enviar()) << c.texto << m.UltimoDetalle().toStdString();
+        ASSERT_EQ(server_->messages().size(), antes + 1);
+        const QJsonObject got = server_->messages().last();
+        EXPECT_EQ(got[QStringLiteral("to_addresses")].toArray(), got[QStringLiteral("rcpt_tos")].toArray())
+            << c.texto << " To: " << got[QStringLiteral("to")].toString().toStdString();
+        EXPECT_EQ(got[QStringLiteral("rcpt_tos")].toArray().size(), 2) << c.texto;
+    }
+}
+
+// No control character reaches a header: the subject, the sender's and reply names, the file
+// names. Line breaks and tabs become blanks; NUL and the others go.
+TEST_F(PyEmailTest, HeadersCarryNoControlCharacters)
+{
+    QTemporaryDir dir;
+    const QString archivo = WriteFile(dir.filePath(QStringLiteral("carta.pdf")), "%PDF-1.4 x");
+    const QString asunto =
+        QStringLiteral("Saldo") + QChar(0) + QStringLiteral(" de\x01 cuenta\r\nBcc: espia@x.test\tfin\x7f");
+    PyEmail m;
+    ASSERT_TRUE(Connect(m, server_->startTlsPort()));
+    m.Crear();
+    m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+    m.ResponderA(QStringLiteral("Cobranzas") + QChar(0) + QStringLiteral("\x1b <cobranzas@empresa.test>"));
+    ASSERT_TRUE(m.AgregarDestinatario(QStringLiteral("cliente@ejemplo.test")));
+    m.Motivo(asunto);
+    m.MensajeTexto(QStringLiteral("x"));
+    ASSERT_TRUE(m.Adjuntar(archivo));
+    ASSERT_TRUE(m.Enviar()) << m.UltimoDetalle().toStdString();
+    const QJsonObject got = server_->messages().last();
+    EXPECT_EQ(got[QStringLiteral("subject")].toString(),
+              QStringLiteral("Saldo de cuenta Bcc: espia@x.test fin"));
+    EXPECT_EQ(got[QStringLiteral("rcpt_tos")].toArray(), QJsonArray{QStringLiteral("cliente@ejemplo.test")});
+    const QString cabeceras = got[QStringLiteral("raw_headers")].toString();
+    for (const QChar c : cabeceras)
+        EXPECT_TRUE(c.unicode() >= 0x20 || c == u'\r' || c == u'\n') << int(c.unicode());
+    EXPECT_FALSE(cabeceras.contains(QStringLiteral("\nBcc"), Qt::CaseInsensitive));
+
+    // Each header value on its own: the encoded words decode to no control character either.
+    const QString ctrl = QStringLiteral("Se\u00F1or") + QChar(0) + QStringLiteral("\x01\x1f\u2028x");
+    for (const QByteArray& h : {EncodeHeaderText(ctrl), EncodeHeaderText(QStringLiteral("a\x02") + QChar(0)),
+                                FormatAddress({ctrl, QStringLiteral("a@b.test"), true})}) {
+        for (const char b : h) EXPECT_TRUE(uchar(b) >= 0x20 || b == '\r' || b == '\n') << h.constData();
+        EXPECT_FALSE(QByteArray::fromBase64(h.mid(h.indexOf("?B?") + 3).split('?').first()).contains('\0'))
+            << h.constData();
+    }
+    EXPECT_EQ(HeaderSafeText(ctrl), QStringLiteral("Se\u00F1or x"));
+}
+
+TEST(PyEmailLocal, ALibraryThatCannotBeLoadedGivesNoComponent)
+{
+    SetCargadorBiblioteca([] { return false; });
+    EXPECT_FALSE(CrearPyEmail());
+    SetCargadorBiblioteca({});
+    EXPECT_TRUE(CrearPyEmail());
+}
+
 TEST(PyEmailLocal, RecipientAndAttachmentChecks)
 {
     PyEmail m;

@@ -283,6 +283,12 @@ TEST_F(Letter, AFullDiskLeavesNoHalfWrittenFile)
     testing_support::WriteFile(old, "anterior");
     for (int type : {kTipoPdf, kTipoHtml, kTipoRtf, kTipoExcel}) {
         EXPECT_FALSE(Print(type, old)) << type;
+        // The system's reason and the file, never "Unknown error".
+        if (type != kTipoExcel) {
+            EXPECT_TRUE(imp.UltimoError.Description.contains(QStringLiteral("No space left on device")) &&
+                        imp.UltimoError.Description.contains(old))
+                << type << ": " << imp.UltimoError.Description.toStdString();
+        }
         EXPECT_EQ(testing_support::ReadFile(old), QByteArray("anterior"));
         EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden).join(u','), QStringLiteral("carta.htm"));
     }
