@@ -213,6 +213,7 @@ messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messag
     const bool prueba =
         vb::Trim(core::gParametroAdicional).compare(messaging::kParametroPrueba, Qt::CaseInsensitive) == 0;
     e.Mensaje = messaging::TextoDeCuerpo(prueba ? messaging::MensajePrueba() : m.cuerpo);
+    if (!prueba && m.cuerpoHtml) e.MensajeHtml = messaging::TextoDeCuerpo(*m.cuerpoHtml);
     e.Adjuntos = m.adjunto;
     e.Cuenta = m.codigo;
     // The contact panel as the recipient's lookup fills it; what it shows of a known address.
@@ -399,6 +400,8 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
             const MensajeCliente compuesto = ComponerMensaje(fila);
             if (ev.soloMensaje) ev.soloMensaje(compuesto.soloMensaje);
             m.cuerpo = compuesto.cuerpo;
+            m.cuerpoHtml = compuesto.cuerpoHtml;
+            m.valores = compuesto.valores;
             m.asunto = compuesto.asunto;
             if (p.soloMensaje) m.adjunto.clear();
             lote.Abrir();
@@ -471,6 +474,8 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
         if (platform::EndRequested()) return r;
         m.codigo = vb::Trim(m.fila.clave().mid(1));
         m.cuerpo = MensajeNotificacion(o.mensajes.mensajeVarios, m.fila);
+        m.cuerpoHtml = MensajeNotificacion(o.mensajes.mensajeVarios, m.fila, true);
+        m.valores = {vb::Trim(m.fila.columnas[kColRazonSocial]), DetalleNotificacion(m.fila)};
         m.asunto = AsuntoNotificacion(o.mensajes.asuntoVarios, m.fila);
         m.adjunto = documento;
         LoteCarta lote(o.desatendido);
