@@ -5,6 +5,7 @@
 
 #include "app/session/program_session.h"
 #include "balances/corrida_envio.h"
+#include "balances/tarea_programada.h"
 #include "balances/widgets/rp_saldos_clientes.h"
 #include "codesearch/widgets/rt_busqueda_codigo.h"
 #include "core/command_line.h"
@@ -41,11 +42,14 @@ int main(int argc, char** argv)
         if (platform::EndRequested()) ventana.Form_Unload();
         fallidos = ventana.EnviosFallidos;
     }
+    // Stopped by the next run of the task (on this database): the error log says so.
+    balances::InformarDetencionPorTarea(unattended ? QStringLiteral("Form_Load")
+                                                   : QStringLiteral("Form_Unload"));
     app::ReleaseSession();
-    // The unattended run fails when a message did not go out, when a box had to be answered, or
-    // when a signal stopped it before its end.
-    return platform::ExitCode(
-        unattended && (program.unattendedFailures() > 0 || fallidos > 0 || platform::EndRequested())
-            ? platform::ExitStatus::RunFailed
-            : platform::ExitStatus::Ok);
+    // The unattended run fails when a message did not go out or when a box had to be answered;
+    // a signal or the next run of the task that stopped it before its end says so too.
+    if (unattended && platform::EndRequested()) return platform::ExitCode(platform::ExitStatus::RunStopped);
+    return platform::ExitCode(unattended && (program.unattendedFailures() > 0 || fallidos > 0)
+                                  ? platform::ExitStatus::RunFailed
+                                  : platform::ExitStatus::Ok);
 }

@@ -97,11 +97,12 @@ QString DetalleNotificacion(const FilaCliente& fila)
     return vb::Trim(detalle);
 }
 
-QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila)
+QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila, bool html)
 {
-    QString m = ReemplazarMarcador(plantilla, QStringLiteral("<NOMBRE>"), Col(fila, kColRazonSocial));
+    const auto valor = [html](const QString& v) { return html ? v.toHtmlEscaped() : v; };
+    QString m = ReemplazarMarcador(plantilla, QStringLiteral("<NOMBRE>"), valor(Col(fila, kColRazonSocial)));
     // The legend writes the placeholder with a blank after it; one at the end of a line has none.
-    const QString detalle = DetalleNotificacion(fila);
+    const QString detalle = valor(DetalleNotificacion(fila));
     m = ReemplazarMarcador(m, QStringLiteral("<DETALLE> "), detalle);
     return ReemplazarMarcador(m, QStringLiteral("<DETALLE>"), detalle);
 }

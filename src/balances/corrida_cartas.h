@@ -49,9 +49,10 @@ using messaging::FormatoAdjunto;
 using messaging::FormatoAdjuntoDe;
 using messaging::NombreAdjunto;
 
-// The free notification: the short-label detail text, the message and the subject of a row.
+// The free notification: the short-label detail text, the message and the subject of a row. With
+// `html` the message is its HTML body's text: the values HTML-escaped, the template as written.
 QString DetalleNotificacion(const FilaCliente& fila);
-QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila);
+QString MensajeNotificacion(const QString& plantilla, const FilaCliente& fila, bool html = false);
 QString AsuntoNotificacion(const QString& plantilla, const FilaCliente& fila);
 
 // The next agenda number of the business unit ("0" when the query gives no row).

@@ -138,6 +138,19 @@ private:
     bool abierto_ = false;
 };
 
+// The line of the unattended run's stop that names the message left without its send-log row:
+// the customer (code and name), the subject and the time the send ended.
+QString SinRegistro(const MensajeCarta& m, bool enviado, const QDateTime& hora)
+{
+    const QString cliente = m.codigo + QStringLiteral(" ") + vb::Trim(m.fila.columnas[kColRazonSocial]);
+    const QString datos = QStringLiteral(" (asunto \"") + m.asunto + QStringLiteral("\", ") +
+                          hora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(")");
+    return enviado ? QStringLiteral("El mensaje al cliente ") + cliente + datos +
+                         QStringLiteral(" fue enviado sin su registro.")
+                   : QStringLiteral("El intento de envio al cliente ") + cliente + datos +
+                         QStringLiteral(" no quedo registrado.");
+}
+
 // The messages of one run: previewed by the user in the message form (send mode 0) or sent at
 // once by the run's sender, whose connection to the mail server serves the whole run.
 class Mensajeria {
@@ -148,6 +161,7 @@ public:
     bool Enviar(const MensajeCarta& m, ResultadoCorrida& r, LoteCarta& lote)
     {
         std::optional<messaging::ResultadoEnvio> salida;
+        QDateTime hora;
         enviador_.antesDeEnviar = [&lote] { lote.Confirmar(); };
         if (messaging::gModoEnvio == 1 || !ev_.mostrar) {
             if (!cuenta_) {
@@ -155,11 +169,13 @@ public:
                 messaging::CargarCuentaMail(*cuenta_);
             }
             salida = enviador_.Enviar(MensajeSinFormulario(m, *cuenta_));
+            hora = QDateTime::currentDateTime();
             if (salida->enviado() && !desatendido_ && !messaging::EnvioDesatendido() && ev_.avisoEnviado)
                 ev_.avisoEnviado();
         } else {
             lote.Confirmar();
             salida = ev_.mostrar(m);
+            hora = QDateTime::currentDateTime();
         }
         enviador_.antesDeEnviar = nullptr;
         lote.Confirmar();
@@ -171,7 +187,10 @@ public:
         if (salida && salida->registroFallido && desatendido_) {
             r.detenida = true;
             r.motivo = salida->motivoRegistro;
+            // The customer whose message has no row is named, so that it can be told apart from
+            // the ones the next run would mail again.
             platform::MsgBox(QStringLiteral("No se pudo grabar el registro de envios: ") + r.motivo +
+                                 QStringLiteral("\r\n") + SinRegistro(m, salida->enviado(), hora) +
                                  QStringLiteral("\r\nNo se envian mas mensajes."),
                              vb::vbCritical, QStringLiteral("Aviso al operador"));
             return false;
@@ -220,6 +239,7 @@ messaging::MensajeEnvio MensajeSinFormulario(const MensajeCarta& m, const messag
     const bool prueba =
         vb::Trim(core::gParametroAdicional).compare(messaging::kParametroPrueba, Qt::CaseInsensitive) == 0;
     e.Mensaje = messaging::TextoDeCuerpo(prueba ? messaging::MensajePrueba() : m.cuerpo);
+    if (!prueba && m.cuerpoHtml) e.MensajeHtml = messaging::TextoDeCuerpo(*m.cuerpoHtml);
     e.Adjuntos = AdjuntosDeCarta(m);
     e.ErrorAdjuntos = m.errorAdjunto;
     e.Cuenta = m.codigo;
@@ -416,6 +436,8 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
             const MensajeCliente compuesto = ComponerMensaje(fila);
             if (ev.soloMensaje) ev.soloMensaje(compuesto.soloMensaje);
             m.cuerpo = compuesto.cuerpo;
+            m.cuerpoHtml = compuesto.cuerpoHtml;
+            m.valores = compuesto.valores;
             m.asunto = compuesto.asunto;
             if (p.soloMensaje) m.adjunto.clear();
             lote.Abrir();
@@ -488,6 +510,8 @@ ResultadoCorrida EnviarNotificacion(const OpcionesNotificacion& o, const FilasCo
         if (platform::EndRequested()) return r;
         m.codigo = vb::Trim(m.fila.clave().mid(1));
         m.cuerpo = MensajeNotificacion(o.mensajes.mensajeVarios, m.fila);
+        m.cuerpoHtml = MensajeNotificacion(o.mensajes.mensajeVarios, m.fila, true);
+        m.valores = {vb::Trim(m.fila.columnas[kColRazonSocial]), DetalleNotificacion(m.fila)};
         m.asunto = AsuntoNotificacion(o.mensajes.asuntoVarios, m.fila);
         m.adjunto = documento;
         LoteCarta lote(o.desatendido);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "balances/lista_clientes.h"
 #include "balances/plantillas_mensaje.h"
@@ -50,6 +51,8 @@ struct MensajeCarta {
     FilaCliente fila;
     QString codigo;                     // the row's key without its prefix, trimmed
     QString cuerpo;                     // the composed body
+    std::optional<QString> cuerpoHtml;  // the text of its HTML body (the values HTML-escaped)
+    QStringList valores;                // the values put into the body
     QString asunto;                     // the composed subject
     QString adjunto;                    // the attachment's path, or empty
     QString errorAdjunto;               // why the attachment could not be made (print, export)

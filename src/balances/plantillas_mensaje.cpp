@@ -216,12 +216,19 @@ MensajeCliente ComponerMensaje(const FilaCliente& fila, const FuenteConfiguracio
     const QString nombre = vb::Trim(fila.columnas[kColRazonSocial]);
     // One pass over the template: a customer's name or a payment text that happens to hold a
     // placeholder is left as written.
-    m.cuerpo = ReemplazarMarcadores(
-        m.cuerpo,
-        {{QStringLiteral("<NOMBRE>"), nombre},
-         {QStringLiteral("<DETALLE>"), TextoDetalle(fila)},
-         {QStringLiteral("<FORMADEPAGO>"),
-          fuente.cfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(fila.columnas[kColUnidadNegocio]))}});
+    std::vector<std::pair<QString, QString>> valores{
+        {QStringLiteral("<NOMBRE>"), nombre},
+        {QStringLiteral("<DETALLE>"), TextoDetalle(fila)},
+        {QStringLiteral("<FORMADEPAGO>"),
+         fuente.cfgAux(QStringLiteral("FormaDePago_UN_") + vb::Trim(fila.columnas[kColUnidadNegocio]))}};
+    const QString plantilla = m.cuerpo;
+    m.cuerpo = ReemplazarMarcadores(plantilla, valores);
+    // The HTML body keeps the markup the user wrote in the template; a value is text, never markup.
+    for (auto& par : valores) {
+        m.valores << par.second;
+        par.second = par.second.toHtmlEscaped();
+    }
+    m.cuerpoHtml = ReemplazarMarcadores(plantilla, valores);
     m.asunto = ReemplazarMarcador(fuente.cfg(ClaveAsunto(m.plantilla)), QStringLiteral("<NOMBRE>"), nombre);
     return m;
 }

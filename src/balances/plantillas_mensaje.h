@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "balances/lista_clientes.h"
 
@@ -63,6 +64,8 @@ struct MensajeCliente {
     int plantilla = 1;
     QString asunto;
     QString cuerpo;
+    QString cuerpoHtml;        // the text of the HTML body: the same with each value HTML-escaped
+    QStringList valores;       // the values put into the body
     bool soloMensaje = false;  // what the form's "ENVIAR SOLO MENSAJE DE TEXTO" box is set to
 };
 MensajeCliente ComponerMensaje(const FilaCliente& fila,

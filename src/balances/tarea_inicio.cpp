@@ -1,22 +1,29 @@
 // The unattended run's start: the lock file of the running copy of this program (written at start,
 // gone at the normal end), the stop of an older copy, the check of the stored schedule's day, and
 // the notification exceptions applied to the customer list.
-#include <signal.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include "balances/modelo_clientes.h"
 #include "balances/tarea_programada.h"
 #include "balances/tarea_programada_impl.h"
+#include "db/db_dll.h"
+#include "platform/ado/ado.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/end_on_signals.h"
+#include "platform/runtime/error_log.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -36,27 +43,74 @@ QStringList Codigos(const QString& lista)
     return codigos;
 }
 
+// The folder, made when missing, readable by its owner only; false unless it is a folder (not a
+// link) of this user.
+bool CarpetaPropia(const QString& carpeta)
+{
+    QDir().mkpath(carpeta);
+    const QByteArray ruta = QFile::encodeName(carpeta);
+    struct stat st {};
+    if (::lstat(ruta.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    return (st.st_mode & 077) == 0 || ::chmod(ruta.constData(), 0700) == 0;
+}
+
 // The text of `/proc/<pid>/exe`, empty when it cannot be read.
 QString EjecutableDe(qint64 pid)
 {
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
 }
 
+QString CarpetaBloqueosCopia()
+{
+    // Found from the account, not from the environment: a run started by cron, one started by
+    // hand and a window opened on the desktop need not share TMPDIR, TEMP, TMP or even HOME.
+    QString casa;
+    struct passwd pw {};
+    struct passwd* encontrado = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &encontrado) == 0 && encontrado &&
+        encontrado->pw_dir)
+        casa = QFile::decodeName(encontrado->pw_dir);
+    if (!casa.isEmpty()) {
+        const QString carpeta = casa + QStringLiteral("/.local/state/saldos_clientes");
+        if (CarpetaPropia(carpeta)) return carpeta;
+    }
+    // A home folder that cannot take it: a folder of the user's own under /tmp.
+    const QString carpeta = QStringLiteral("/tmp/saldos_clientes-") + QString::number(::getuid());
+    return CarpetaPropia(carpeta) ? carpeta : QString();
+}
+
+QString IdentidadBaseDeDatos()
+{
+    if (!db::gDB.exists() || !db::gDB->gCnn) return QString();
+    ado::Connection& cnn = db::gDB->Cnn();
+    if (cnn.provider() == ado::Provider::Sqlite) {
+        // One file, whatever path named it.
+        const QString archivo = cnn.database().databaseName();
+        const QString canonico = QFileInfo(archivo).canonicalFilePath();
+        return QStringLiteral("sqlite:") + (canonico.isEmpty() ? archivo : canonico);
+    }
+    return vb::Trim(db::gDB->gProveedor).toLower() + QLatin1Char('|') +
+           vb::Trim(db::gDB->gServidor).toLower() + QLatin1Char('|') + vb::Trim(db::gDB->gDBName).toLower();
+}
+
 }  // namespace
 
 QString ArchivoBloqueoCopia()
 {
-    // One lock per user, program and program folder: copies installed elsewhere are other programs.
-    const QByteArray carpeta =
-        QCryptographicHash::hash(platform::ProgramFolder().toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(12);
-    // The temporary folder, which the crontab entry keeps (TMPDIR): the scheduled run must find
-    // the lock of the copy the user opened. The file is refused unless it belongs to this user.
-    const QString porDefecto = QDir::tempPath() + QStringLiteral("/saldos_clientes-") +
-                               QString::number(::getuid()) + QLatin1Char('-') + ProgramaTarea() +
-                               QLatin1Char('-') + QString::fromLatin1(carpeta) + QStringLiteral(".pid");
-    return platform::Setting(QStringLiteral("Tarea/ArchivoBloqueo"), porDefecto);
+    const QString elegido = platform::Setting(QStringLiteral("Tarea/ArchivoBloqueo"));
+    if (!vb::Trim(elegido).isEmpty()) return elegido;
+    // One lock per program (its folder: copies installed elsewhere are other programs), database
+    // and machine, so that every run of the task on one database finds the running one. The
+    // file is refused unless it belongs to this user.
+    const QString carpeta = CarpetaBloqueosCopia();
+    if (carpeta.isEmpty()) return QString();
+    const QByteArray clave = (platform::ProgramFolder() + QLatin1Char('\n') + IdentidadBaseDeDatos() +
+                              QLatin1Char('\n') + QSysInfo::machineHostName())
+                                 .toUtf8();
+    return carpeta + QStringLiteral("/copia-") + ProgramaTarea() + QLatin1Char('-') +
+           QString::fromLatin1(QCryptographicHash::hash(clave, QCryptographicHash::Sha256).toHex().left(16)) +
+           QStringLiteral(".pid");
 }
 
 namespace {
@@ -87,6 +141,7 @@ bool RegistrarCopiaEnEjecucion()
     // The lock holds only this process's id: written whole under its name (a reader never sees
     // half of it), but not synced to disk, since after a crash the process it names is gone anyway.
     const QString ruta = ArchivoBloqueoCopia();
+    if (ruta.isEmpty()) return false;
     QTemporaryFile f(ruta + QStringLiteral(".XXXXXX"));
     const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     if (!f.open() || f.write(pid) != pid.size() || !f.flush() ||
@@ -117,7 +172,19 @@ bool DetenerCopiaEnEjecucion()
         return false;
     const QString propio = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     if (EjecutableDe(pid) != propio) return false;
-    return ::kill(pid_t(pid), SIGTERM) == 0;
+    // Asked as SIGTERM asks, so that the copy learns that the task stopped it.
+    return platform::AskToEnd(pid);
+}
+
+bool InformarDetencionPorTarea(const QString& rutina)
+{
+    const qint64 otra = platform::EndAskedBy();
+    if (!platform::EndRequested() || otra == 0) return false;
+    platform::ReportErrorLine(platform::FormatErrorLogLine(
+        QDateTime::currentDateTime(), rutina,
+        QStringLiteral("Ejecuci\u00F3n detenida por otra ejecuci\u00F3n de la tarea (proceso %1)").arg(otra),
+        0));
+    return true;
 }
 
 bool IniciarCorridaTarea(const QDate& hoy)

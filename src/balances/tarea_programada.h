@@ -112,14 +112,23 @@ struct ResultadoRegistro {
 ResultadoRegistro RegistrarTarea(const DatosTarea& datos, const ExcepcionesTarea& excepciones,
                                  const QDateTime& servidor);
 
-// The running copy of this program for this user: its lock file holds the process id.
+// The running copy of this program (this program folder) for this user on the session's database:
+// its lock file holds the process id. The setting "Tarea/ArchivoBloqueo" names it; by default it
+// lies in the user's state folder (found from the account, never from the environment), named by
+// the program, its folder, the database and the machine. Empty when no folder can take it.
 QString ArchivoBloqueoCopia();
 // Writes this process's id into the lock file, which goes again at the program's normal end
 // (also when SIGTERM or SIGINT ended it) while it still holds this id.
 bool RegistrarCopiaEnEjecucion();
-// Ends the copy named in the lock file when it is this program, of this user, and not this
-// process. True when one was ended.
+// Asks the copy named in the lock file to end, as SIGTERM does, when it is this program, of this
+// user, and not this process; the copy learns that the task asked (platform::EndAskedBy). True
+// when one was asked.
 bool DetenerCopiaEnEjecucion();
+
+// When another run of the task asked this copy to end: the line that says so ("Ejecución
+// detenida por otra ejecución de la tarea", with that run's process id) in the program folder's
+// "KQERR.LOG" and on the error output, under the routine name. True when it was written.
+bool InformarDetencionPorTarea(const QString& rutina);
 
 // The unattended run's start: false when today is not a day of the stored schedule (the run then
 // ends at once, successfully); otherwise the running copy is stopped and this one recorded.

@@ -3,15 +3,18 @@
 #include "core/file_helpers.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -46,6 +49,45 @@ bool MismoArchivo(const QString& a, const QString& b)
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
     if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The base of the private temporary folders: the TEMP/TMP rule's folder, without a trailing
+// separator.
+QString BaseTemporal()
+{
+    QString base = CarpetaLogErrores();
+    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\'))))
+        base.chop(1);
+    return base;
+}
+
+// The start time of a process (field 22 of /proc/<pid>/stat, in clock ticks since boot); 0 when it
+// cannot be read. With the id it names one process: an id is reused, the pair is not.
+quint64 InicioProceso(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray texto = f.read(4096);
+    // The command name (field 2) may hold blanks and parentheses: the fields after it follow the
+    // last ")".
+    const qsizetype fin = texto.lastIndexOf(')');
+    if (fin < 0) return 0;
+    const QList<QByteArray> campos = texto.mid(fin + 1).simplified().split(' ');
+    constexpr int kInicio = 22 - 3;  // the first field after the name is field 3
+    if (campos.size() <= kInicio) return 0;
+    bool ok = false;
+    const quint64 inicio = campos.at(kInicio).toULongLong(&ok);
+    return ok ? inicio : 0;
+}
+
+// Whether the process that made a private folder still runs: its id names a process, and that
+// process started when the folder's name says (an unknown start counts as the same).
+bool ProcesoVivo(qint64 pid, quint64 inicio)
+{
+    if (pid <= 0) return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+    const quint64 actual = InicioProceso(pid);
+    return inicio == 0 || actual == 0 || actual == inicio;
 }
 
 }  // namespace
@@ -86,18 +128,44 @@ bool CopiarArchivo(const QString& origen, const QString& destino)
 QString CarpetaTemporalPrivada()
 {
     // One folder per run (and per temporary folder, should TEMP/TMP change during the run), made
-    // with mkdtemp (0700) and removed with everything in it at exit.
+    // with mkdtemp (0700) and removed with everything in it at exit. Its name carries the
+    // process's id and start time, so that a later start can tell a folder whose run was killed.
     static std::map<QString, std::unique_ptr<QTemporaryDir>> carpetas;
-    QString base = CarpetaLogErrores();
-    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\'))))
-        base.chop(1);
+    const QString base = BaseTemporal();
     std::unique_ptr<QTemporaryDir>& carpeta = carpetas[base];
     if (!carpeta || !carpeta->isValid() || !QFileInfo(carpeta->path()).isDir()) {
         QDir().mkpath(base);
-        carpeta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/saldos_clientes-XXXXXX"));
+        carpeta = std::make_unique<QTemporaryDir>(
+            base +
+            QStringLiteral("/saldos_clientes-%1-%2-XXXXXX").arg(::getpid()).arg(InicioProceso(::getpid())));
         if (!carpeta->isValid()) return QString();
     }
     return carpeta->path();
+}
+
+int BorrarCarpetasTemporalesAbandonadas()
+{
+    static const QRegularExpression nombre(
+        QStringLiteral("^saldos_clientes-([0-9]{1,10})-([0-9]{1,20})-[A-Za-z0-9]{6}$"));
+    const QString base = BaseTemporal();
+    int borradas = 0;
+    for (const QString& entrada : QDir(base).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = nombre.match(entrada);
+        if (!m.hasMatch()) continue;
+        const QString ruta = base + QLatin1Char('/') + entrada;
+        struct stat st = {};
+        // Only a folder of this user's own, never a link to one.
+        if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::getuid())
+            continue;
+        bool okPid = false;
+        bool okInicio = false;
+        const qint64 pid = m.captured(1).toLongLong(&okPid);
+        const quint64 inicio = m.captured(2).toULongLong(&okInicio);
+        if (!okPid || !okInicio || ProcesoVivo(pid, inicio)) continue;
+        if (QDir(ruta).removeRecursively()) ++borradas;
+    }
+    return borradas;
 }
 
 QString ArchivoTemporal(const QString& nombre, QString& extension)

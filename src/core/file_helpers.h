@@ -20,7 +20,13 @@ bool CopiarArchivo(const QString& origen, const QString& destino);
 // caller's variable too. An older file of a given name in the private folder is replaced. An
 // empty text when the folder or the file cannot be made.
 QString ArchivoTemporal(const QString& nombre, QString& extension);
-// The private temporary folder itself (made on first use), without a trailing separator.
+// The private temporary folder itself (made on first use), without a trailing separator. Its name
+// is "saldos_clientes-<process id>-<process start time>-" followed by six random characters.
 QString CarpetaTemporalPrivada();
+// At a program's start: removes, with everything in them, the private temporary folders that runs
+// ended without their cleanup (kill -9, a crash, a power cut) left in the TEMP/TMP rule's folder:
+// folders of this user's own, named as above, whose process is gone (no process of that id, or
+// one that started at another time). Nothing else is touched. Returns how many went.
+int BorrarCarpetasTemporalesAbandonadas();
 
 }  // namespace core

@@ -202,12 +202,13 @@ namespace ModGlobal {
 void GeneraArchivoPie(QString& ruta)
 {
     const QString archivo = core::CarpetaLogErrores() + QStringLiteral("PiePag.htm");
+    // The company's name is text on the page, never markup.
+    const QString empresa = core::Cfg(QStringLiteral("NOMBRE")).toHtmlEscaped();
     const QString texto =
         CrLf({QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), QStringLiteral("</HEAD>"),
               QStringLiteral("<BODY>"), QStringLiteral("<BR>"),
-              QStringLiteral("<B>") + core::Cfg(QStringLiteral("NOMBRE")) + QStringLiteral("</B><BR>"),
-              QStringLiteral("<BR>"), QStringLiteral("<BR>"), QStringLiteral("</BODY>"),
-              QStringLiteral("</HTML>")});
+              QStringLiteral("<B>") + empresa + QStringLiteral("</B><BR>"), QStringLiteral("<BR>"),
+              QStringLiteral("<BR>"), QStringLiteral("</BODY>"), QStringLiteral("</HTML>")});
     for (;;) {
         if (platform::WriteAnsiFile(archivo, texto)) break;
         vb::VbError error;

@@ -1,5 +1,7 @@
 #include "messaging/envio_mensaje.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -72,6 +74,33 @@ DatosEnvio DatosDeEnvio(const MensajeEnvio& m)
     d.Cuenta = m.Cuenta;
     d.UsuarioMail = m.cuenta.UsuarioMail;
     return d;
+}
+
+QString EscaparValoresHtml(const QString& texto, QStringList valores)
+{
+    // Only values that escaping changes count; a longer one wins over one it holds.
+    valores.erase(std::remove_if(valores.begin(), valores.end(),
+                                 [](const QString& v) { return v.isEmpty() || v.toHtmlEscaped() == v; }),
+                  valores.end());
+    std::sort(valores.begin(), valores.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    if (valores.isEmpty()) return texto;
+    QString out;
+    out.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        bool hecho = false;
+        for (const QString& v : valores) {
+            if (QStringView(texto).mid(i, v.size()) == v) {
+                out += v.toHtmlEscaped();
+                i += v.size();
+                hecho = true;
+                break;
+            }
+        }
+        if (!hecho) out += texto.at(i++);
+    }
+    return out;
 }
 
 QString TextoDeCuerpo(const QString& texto)
@@ -218,7 +247,9 @@ ResultadoEnvio EnviadorMensajes::Envio::Outlook()
         return FalloSinEnvio(ConCausa(kNoAdjuntar, m_.ErrorAdjuntos));
     for (const QString& ruta : m_.Adjuntos)
         if (Adjuntables({ruta}).isEmpty()) return FalloSinEnvio(ConCausa(kNoAdjuntar, CausaAdjunto(ruta)));
-    Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.Mensaje), TextoDeAdjuntos(m_.Adjuntos)};
+    // The program takes the body as HTML.
+    Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.MensajeHtml.value_or(m_.Mensaje)),
+               TextoDeAdjuntos(m_.Adjuntos)};
     Acciones a;
     a.EnvioCorrecto = [this] { Correcto(); };
     a.EnvioFallido = [this] { Fallo(kMotivoFalloCuenta); };
@@ -353,9 +384,11 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
 
 void EnviadorMensajes::Envio::Cuerpos(mail::PyEmail& mail)
 {
-    QString texto = LineasCrLf(m_.Mensaje);
-    const QString textoPlano = texto;
-    const QString html = SinVocalesAcentuadas(eMailAux::TextoAHtml(texto));
+    const QString textoPlano = LineasCrLf(m_.Mensaje);
+    // A body composed apart brings the text of its HTML body (its values escaped); a typed one
+    // is its own.
+    QString textoHtml = LineasCrLf(m_.MensajeHtml.value_or(m_.Mensaje));
+    const QString html = SinVocalesAcentuadas(eMailAux::TextoAHtml(textoHtml));
     if (m_.MensajeVisible) {
         mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
         mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,9 @@ struct MensajeEnvio {
     // "Otro", as the link of the uploaded attachments.
     bool MensajeVisible = true;
     bool Silencioso = false;  // no boxes at all (pSilencioso)
+    // The text the HTML body is built from when the caller composed it apart, its values
+    // HTML-escaped (a template's placeholders filled); unset: the body itself.
+    std::optional<QString> MensajeHtml;
 };
 
 struct ResultadoEnvio {
@@ -72,6 +76,10 @@ DatosEnvio DatosDeEnvio(const MensajeEnvio& m);
 QString TextoDeCuerpo(const QString& texto);
 // The text with its lines ended by CR LF, as the mail and WhatsApp bodies are built.
 QString LineasCrLf(QString texto);
+// The text with every occurrence of the values (texts a caller put into a body: a name, an amount,
+// a detail) HTML-escaped, in one pass, the longest value first; the rest as written. The text of
+// the HTML body of a composed body that the user changed.
+QString EscaparValoresHtml(const QString& texto, QStringList valores);
 
 // The body of a message whose box the caller hid, sent from a server of type "Otro": the
 // attachments published on the upload server and their link in place of the body.

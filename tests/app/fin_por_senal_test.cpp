@@ -1,7 +1,8 @@
 // SIGTERM and SIGINT sent to the running program end it in order: an open session closes as when
 // its window is closed (exit 0, the access row gets its exit time), an unattended run stops at its
 // next customer (exit 1), and neither leaves its lock file or its private temporary folder. The
-// suite's voucher report and FTP programs end in order the same way.
+// suite's voucher report and FTP programs end in order the same way. A run killed outright leaves
+// its private folder to the next start, which removes it.
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,28 @@ TEST_F(FinPorSenalTest, AnUnattendedRunStopsAtItsNextCustomer)
     EXPECT_NE(consulta(QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE id = (SELECT MAX(id) FROM "
                                       "Control_Acceso)")),
               QString());
+}
+
+// A run killed outright (kill -9) cannot remove its private temporary folder; the next start of
+// the program does, before its window shows.
+TEST_F(FinPorSenalTest, TheFolderOfAKilledRunGoesAtTheNextStart)
+{
+    QTcpServer mudo;
+    iniciarEnvioQueEspera(mudo);
+    if (HasFatalFailure()) return;
+    const QStringList dejadas = carpetasPrivadas();
+    ASSERT_EQ(dejadas.size(), 1);
+    EXPECT_EQ(senal(SIGKILL), -1);
+    EXPECT_EQ(carpetasPrivadas(), dejadas);
+
+    QFile::remove(bloqueo());
+    iniciar(false);
+    ASSERT_TRUE(esperar([&] { return QFileInfo::exists(bloqueo()); }))
+        << proceso_.readAllStandardError().toStdString();
+    // Only the open session's own folder, if it made one yet.
+    EXPECT_FALSE(carpetasPrivadas().contains(dejadas.first())) << carpetasPrivadas().join(u' ').toStdString();
+    EXPECT_EQ(senal(SIGTERM), 0);
+    EXPECT_EQ(carpetasPrivadas(), QStringList());
 }
 
 // The first signal asks for the ordered end; one more, while that end is still waiting for the

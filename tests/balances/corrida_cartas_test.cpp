@@ -229,6 +229,14 @@ TEST(Notificacion, DetailNameAndSubject)
     EXPECT_TRUE(asunto.startsWith(QStringLiteral("Aumento de precios  Perez Hnos  S A")))
         << asunto.toStdString();
     EXPECT_LE(AsuntoNotificacion(QString(300, QLatin1Char('x')), Fila()).size(), 150);
+
+    // The HTML body's text: the name is text there, the template's markup stays.
+    FilaCliente hostil = Fila();
+    hostil.columnas[kColRazonSocial] = QStringLiteral("<img src=x onerror=alert(1)> & Cia");
+    EXPECT_EQ(MensajeNotificacion(QStringLiteral("<b><NOMBRE></b>"), hostil, true),
+              QStringLiteral("<b>&lt;img src=x onerror=alert(1)&gt; &amp; Cia</b>"));
+    EXPECT_EQ(MensajeNotificacion(QStringLiteral("<b><NOMBRE></b>"), hostil),
+              QStringLiteral("<b><img src=x onerror=alert(1)> & Cia</b>"));
 }
 
 class AgendaTest : public balances_test::DemoDbTest {};

@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -21,7 +26,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "demo_data.h"
 #include "demo_schema.h"
@@ -211,6 +218,157 @@ TEST_F(CorridaDesatendidaTest, EveryCheckedCustomerGetsItsLetterAndTheRunExitsZe
     const QFileInfo emails(QDir(temporal()).filePath(QStringLiteral("E-MAILS")));
     EXPECT_EQ(emails.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
               QFile::Permissions());
+}
+
+// A relay on loopback in front of the mail server: it holds its first connection unanswered (a
+// server that stalls) until released, and passes every later one through.
+class RelevoQueRetiene : public QObject {
+public:
+    explicit RelevoQueRetiene(quint16 destino) : destino_(destino)
+    {
+        servidor_.listen(QHostAddress::LocalHost);
+        connect(&servidor_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* cliente = servidor_.nextPendingConnection()) {
+                cliente->setParent(this);
+                if (!retenida_) {
+                    retenida_ = cliente;
+                    continue;
+                }
+                auto* arriba = new QTcpSocket(this);
+                connect(cliente, &QTcpSocket::readyRead, arriba,
+                        [cliente, arriba] { arriba->write(cliente->readAll()); });
+                connect(arriba, &QTcpSocket::readyRead, cliente,
+                        [cliente, arriba] { cliente->write(arriba->readAll()); });
+                connect(cliente, &QTcpSocket::disconnected, arriba, &QTcpSocket::disconnectFromHost);
+                connect(arriba, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
+                arriba->connectToHost(QHostAddress::LocalHost, destino_);
+            }
+        });
+    }
+    quint16 puerto() const { return servidor_.serverPort(); }
+    bool retiene() const { return retenida_ != nullptr; }
+    // The held connection is cut: the send waiting on it fails at once.
+    void soltar()
+    {
+        if (retenida_) retenida_->abort();
+    }
+
+private:
+    quint16 destino_;
+    QTcpServer servidor_;
+    QPointer<QTcpSocket> retenida_;
+};
+
+// Waits, serving this thread's events (the relay, the processes), until `listo` holds.
+bool EsperarSirviendo(const std::function<bool()>& listo, int limiteMs)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!listo()) {
+        if (reloj.elapsed() > limiteMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Two runs of the task on one database, each with a temporary folder of its own (TMPDIR, TEMP and
+// TMP differ, as between a run started by cron and one started by hand): the second finds the
+// first and stops it, the stopped one says so in "KQERR.LOG", on its error output and in its exit
+// status, and every customer gets one letter. The first run is held in its first send (its mail
+// never answered) while the second runs; only then is its send let go.
+TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTemporaryFolder)
+{
+    RelevoQueRetiene relevo(quint16(server_->startTlsPort()));
+    ASSERT_GT(relevo.puerto(), 0);
+    configurarCuenta(relevo.puerto());
+    // Each customer's letter goes to an address of its own, so that two letters show.
+    ejecutarSql(QStringLiteral("UPDATE MA_CONTACTOS SET mailPGCB = 0"));
+    ejecutarSql(
+        QStringLiteral("UPDATE MA_CUENTASADIC SET mail = 'c' || TRIM(CODIGO) || '@clientes.test' "
+                       "WHERE TRIM(IFNULL(mail, '')) <> ''"));
+    const QStringList argumentos{QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
+                                 QStringLiteral("@DbName=DEMO;"),
+                                 QStringLiteral("@Usuario=ADMIN;"),
+                                 QStringLiteral("@Password=admin;"),
+                                 QStringLiteral("@ParametroAdicional=1;"),
+                                 QStringLiteral("zelt@")};
+    QProcess primera, segunda;
+    auto arrancar = [&](QProcess& p, const QString& carpeta) {
+        const QString tmp = dir_.filePath(carpeta);
+        QDir().mkpath(tmp);
+        QProcessEnvironment entorno = testing_support::EntornoDesatendido(dir_);
+        entorno.insert(QStringLiteral("SALDOS_MAIL_CAFILE"), server_->caFile());
+        entorno.insert(QStringLiteral("SALDOS_MAIL_IMPLICITTLSPORTS"),
+                       QString::number(server_->implicitTlsPort()));
+        for (const char* variable : {"TMPDIR", "TEMP", "TMP"})
+            entorno.insert(QString::fromLatin1(variable), tmp);
+        p.setProcessEnvironment(entorno);
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos);
+        return p.waitForStarted(10000);
+    };
+    auto terminar = [](QProcess& p) {
+        if (p.state() == QProcess::NotRunning) return;
+        p.kill();
+        p.waitForFinished(5000);
+    };
+    struct Fin {
+        std::function<void()> f;
+        ~Fin() { f(); }
+    } fin{[&] {
+        relevo.soltar();
+        terminar(primera);
+        terminar(segunda);
+    }};
+    auto terminada = [](QProcess& p) { return [&p] { return p.state() == QProcess::NotRunning; }; };
+
+    ASSERT_TRUE(arrancar(primera, QStringLiteral("tmp_tarea")));
+    ASSERT_TRUE(EsperarSirviendo([&] { return relevo.retiene() || primera.state() == QProcess::NotRunning; },
+                                 120000));
+    ASSERT_TRUE(relevo.retiene()) << primera.readAllStandardError().toStdString();
+    ASSERT_TRUE(arrancar(segunda, QStringLiteral("tmp_a_mano")));
+    const qint64 pidSegunda = segunda.processId();
+    ASSERT_TRUE(EsperarSirviendo(terminada(segunda), 240000));
+    relevo.soltar();
+    ASSERT_TRUE(EsperarSirviendo(terminada(primera), 240000));
+
+    const QString erroresSegunda = QString::fromLocal8Bit(segunda.readAllStandardError());
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0) << erroresSegunda.toStdString();
+    const QString erroresPrimera = QString::fromLocal8Bit(primera.readAllStandardError());
+    EXPECT_EQ(primera.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(primera.exitCode(), platform::ExitCode(platform::ExitStatus::RunStopped))
+        << erroresPrimera.toStdString();
+    const QString aviso =
+        QStringLiteral("Ejecuci\u00F3n detenida por otra ejecuci\u00F3n de la tarea (proceso %1)")
+            .arg(pidSegunda);
+    EXPECT_TRUE(erroresPrimera.contains(aviso)) << erroresPrimera.toStdString();
+    QFile log(QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("KQERR.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray linea = QByteArray("Form_Load Mensaje ") + aviso.toLatin1();
+    EXPECT_TRUE(log.readAll().contains(linea));
+
+    // Every customer that got a letter got exactly one: one "OK" row and one mail each.
+    const QStringList enviados = filas(QStringLiteral("SELECT Cuenta FROM MA_EMAILMOV WHERE id > ") +
+                                       logAntes_ + QStringLiteral(" AND Status = 'OK' ORDER BY Cuenta"));
+    ASSERT_GT(enviados.size(), 10);
+    EXPECT_EQ(QSet<QString>(enviados.begin(), enviados.end()).size(), enviados.size())
+        << enviados.join(u' ').toStdString();
+    const QList<QJsonObject> mails = recibidos();
+    EXPECT_EQ(mails.size(), enviados.size());
+    QSet<QString> destinos;
+    for (const QJsonObject& m : mails) {
+        const QString para = m.value(QStringLiteral("to")).toString();
+        EXPECT_FALSE(destinos.contains(para)) << "two letters to " << para.toStdString();
+        destinos.insert(para);
+    }
+    // The stopped run tried no customer after the one it was sending to.
+    EXPECT_LE(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_ +
+                    QStringLiteral(" AND Status <> 'OK'"))
+                  .value(0)
+                  .toInt(),
+              1);
 }
 
 TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)

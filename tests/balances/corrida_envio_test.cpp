@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -117,6 +118,27 @@ protected:
         return lista.split(QLatin1Char(';'));
     }
 
+    // The three message templates alike (whichever the days choose): subject and body.
+    void plantillas(const QString& asunto, const QString& cuerpo)
+    {
+        for (int n = 1; n <= 3; ++n) {
+            balances_test::Configurar([this](const QString& sql) { exec(sql); },
+                                      QStringLiteral("EMAIL_ASUNTO%1").arg(n), asunto);
+            exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_MENSAJE%1'").arg(n));
+            exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+                                "('DATOS', 'EMAIL_MENSAJE%1', ' ', ")
+                     .arg(n) +
+                 DB_Dll::SQLValue(cuerpo) + QStringLiteral(")"));
+        }
+    }
+    // From the file: the run has ended the session.
+    QString razonSocial(const QString& codigo) const
+    {
+        return filas(QStringLiteral("SELECT TRIM(RAZON_SOCIAL) FROM MA_CUENTASADIC WHERE CODIGO = ") +
+                     DB_Dll::SQLValue(codigo))
+            .value(0);
+    }
+
     balances_test::EntornoCorrida entorno_;
     int recibidosAntes_ = 0;
     qsizetype loginsAntes_ = 0;
@@ -177,6 +199,7 @@ TEST_F(CorridaEnvioTest, SendLogWritesFailingFromTheSecondCustomerOnStopTheRun)
                    {codigos[1], QStringLiteral("dos@ejemplo.test")},
                    {codigos[2], QStringLiteral("tres@ejemplo.test")},
                    {codigos[3], QStringLiteral("cuatro@ejemplo.test")}});
+    plantillas(QStringLiteral("Saldo pendiente de <NOMBRE>"), QStringLiteral("Estimado <NOMBRE>"));
     exec(
         QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON MA_EMAILMOV WHEN (SELECT COUNT(*) FROM "
                        "MA_EMAILMOV) >= 1 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
@@ -197,6 +220,50 @@ TEST_F(CorridaEnvioTest, SendLogWritesFailingFromTheSecondCustomerOnStopTheRun)
         << avisos.last().toStdString();
     EXPECT_TRUE(avisos.last().contains(QStringLiteral("database or disk is full")))
         << avisos.last().toStdString();
+    // The stop names the customer who was mailed without a row, the message's subject and the
+    // time it went.
+    const QString nombre = razonSocial(codigos[1]);
+    ASSERT_FALSE(nombre.isEmpty());
+    const QRegularExpression linea(
+        QStringLiteral("El mensaje al cliente ") +
+        QRegularExpression::escape(codigos[1] + QLatin1Char(' ') + nombre) + QStringLiteral(" \\(asunto \"") +
+        QRegularExpression::escape(QStringLiteral("Saldo pendiente de ") + nombre) +
+        QStringLiteral("\", (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\\) fue enviado sin su registro"));
+    const QRegularExpressionMatch m = linea.match(avisos.last());
+    ASSERT_TRUE(m.hasMatch()) << avisos.last().toStdString();
+    const QDateTime hora = QDateTime::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_LE(qAbs(hora.secsTo(QDateTime::currentDateTime())), 120) << m.captured(1).toStdString();
+    EXPECT_FALSE(avisos.last().contains(codigos[0])) << avisos.last().toStdString();
+}
+
+// A customer's data is text in the HTML body, whatever it holds: a name with markup reaches the
+// customer's mail escaped, while the markup the user wrote in the template stays markup. The
+// plain body and the subject keep the name as it is.
+TEST_F(CorridaEnvioTest, AHostileNameReachesTheHtmlBodyAsText)
+{
+    const QStringList codigos = deudores(1);
+    ASSERT_EQ(codigos.size(), 1);
+    soloConCorreo({{codigos[0], QStringLiteral("hostil@ejemplo.test")}});
+    const QString nombre = QStringLiteral("<script>alert('x')</script> & \"Hijos\"");
+    exec(QStringLiteral("UPDATE MA_CUENTASADIC SET RAZON_SOCIAL = ") + DB_Dll::SQLValue(nombre) +
+         QStringLiteral(" WHERE CODIGO = ") + DB_Dll::SQLValue(codigos[0]));
+    plantillas(QStringLiteral("Saldo de <NOMBRE>"),
+               QStringLiteral("<p>Estimado <b><NOMBRE></b>:</p>\r\n<DETALLE>"));
+
+    EXPECT_EQ(EjecutarCorridaDesatendida(), 0);
+
+    const QList<QJsonObject> mails = recibidos();
+    ASSERT_EQ(mails.size(), 1);
+    const QString html = mails[0][QStringLiteral("html")].toString();
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "<p>Estimado <b>&lt;script&gt;alert('x')&lt;/script&gt; &amp; &quot;Hijos&quot;</b>:</p>")))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive)) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("SALDO ACTUAL"))) << html.toStdString();
+    EXPECT_TRUE(mails[0][QStringLiteral("text")].toString().contains(QStringLiteral("Estimado <b>") + nombre))
+        << mails[0][QStringLiteral("text")].toString().toStdString();
+    EXPECT_TRUE(mails[0][QStringLiteral("subject")].toString().contains(QStringLiteral("<script>alert('x')")))
+        << mails[0][QStringLiteral("subject")].toString().toStdString();
 }
 
 // Each customer's fault ends in that customer's own row, and the run goes on with the next one.

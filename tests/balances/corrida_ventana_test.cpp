@@ -238,6 +238,45 @@ TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun
     v.Form_Unload();
 }
 
+// The message form of a user who previews: the HTML body holds the customer's data as text,
+// whether the body goes as composed or the user changes it first; the markup the user wrote in the
+// template stays markup, and the plain body keeps the name as it is.
+TEST_F(CorridaVentanaTest, PreviewedBodiesHoldTheCustomersDataAsText)
+{
+    exec(QStringLiteral("UPDATE MA_CUENTASADIC SET RAZON_SOCIAL = '<script>x()</script> ' || RAZON_SOCIAL"));
+    for (int n = 1; n <= 3; ++n) {
+        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_MENSAJE%1'").arg(n));
+        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', "
+                            "'EMAIL_MENSAJE%1', ' ', '<b>Estimado <NOMBRE></b>:')")
+                 .arg(n));
+    }
+    boxes_->push(vb::vbYes);
+    RP_SaldosClientes v;
+    cargar(v, 2);
+    guion({[](FrmEnviar& f) { f.cmdSend()->click(); },
+           [](FrmEnviar& f) {
+               f.setTexto(3, f.Texto(3) + QStringLiteral("\n<i>Posdata</i>"));
+               f.cmdSend()->click();
+           }});
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+
+    const QList<QJsonObject> mails = recibidos();
+    ASSERT_EQ(mails.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QString html = mails[i][QStringLiteral("html")].toString();
+        EXPECT_TRUE(html.contains(QStringLiteral("<b>Estimado &lt;script&gt;x()&lt;/script&gt; ")))
+            << html.toStdString();
+        EXPECT_FALSE(html.contains(QStringLiteral("<script>"))) << html.toStdString();
+        EXPECT_TRUE(mails[i][QStringLiteral("text")].toString().contains(
+            QStringLiteral("Estimado <script>x()</script> ")));
+    }
+    // The line the user added is markup the user wrote.
+    EXPECT_TRUE(mails[1][QStringLiteral("html")].toString().contains(QStringLiteral("<i>Posdata</i>")));
+    v.Form_Unload();
+}
+
 TEST_F(CorridaVentanaTest, CancelMidwayStopsAtTheNextCustomer)
 {
     boxes_->push(vb::vbNo);

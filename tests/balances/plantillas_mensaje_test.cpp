@@ -137,6 +137,28 @@ TEST(ComponerMensaje, PlaceholdersAndDetail)
     EXPECT_TRUE(m.soloMensaje);
 }
 
+// The HTML body's text: the values a customer's data or a stored payment text bring are text,
+// never markup; the template's own markup stays as the user wrote it.
+TEST(ComponerMensaje, HtmlBodyEscapesTheValuesAndKeepsTheTemplatesMarkup)
+{
+    Tabla t = TresPlantillas();
+    t.aux[QStringLiteral("EMAIL_MENSAJE1")] =
+        QStringLiteral("<p>Estimado <b><NOMBRE></b>:</p>\r\n<DETALLE>\r\n<i><FORMADEPAGO></i>");
+    t.aux[QStringLiteral("FORMADEPAGO_UN_1")] = QStringLiteral("Banco <Naci\u00F3n> & \"CBU\" 'x'");
+    const QString nombre = QStringLiteral("<script>alert(\"x\")</script> & Hijos");
+    const MensajeCliente m = ComponerMensaje(Fila(QStringLiteral("5"), nombre), t.fuente());
+    const QString detalle = TextoDetalle(Fila(QStringLiteral("5")));
+    EXPECT_EQ(m.cuerpo, QStringLiteral("<p>Estimado <b>") + nombre + QStringLiteral("</b>:</p>\r\n") +
+                            detalle + QStringLiteral("\r\n<i>Banco <Naci\u00F3n> & \"CBU\" 'x'</i>"));
+    EXPECT_EQ(
+        m.cuerpoHtml,
+        QStringLiteral(
+            "<p>Estimado <b>&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; Hijos</b>:</p>\r\n") +
+            detalle + QStringLiteral("\r\n<i>Banco &lt;Naci\u00F3n&gt; &amp; &quot;CBU&quot; 'x'</i>"));
+    // The subject is a header, not HTML: the name as it is.
+    EXPECT_EQ(m.asunto, QStringLiteral("Asunto 1 ") + nombre);
+}
+
 TEST(ComponerMensaje, UnitWithoutPaymentTextGivesOneBlank)
 {
     Tabla t = TresPlantillas();

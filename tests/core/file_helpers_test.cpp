@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -154,6 +156,88 @@ TEST(FileHelpersTest, TemporaryFolderFollowsTheTempTmpRule)
     qputenv("TMP", base.path().toUtf8());
     EXPECT_EQ(QFileInfo(QFileInfo(ArchivoTemporal(QStringLiteral("b"), ext)).absolutePath()).absolutePath(),
               workstation);
+}
+
+// At start the private folders that killed runs left go, and nothing else: a folder goes only
+// when it is this user's own, named as ours, and the process its name gives is gone (no process
+// of that id, or one that started at another time: the id was reused).
+TEST(FileHelpersTest, FoldersOfRunsThatAreGoneAreRemovedAtStart)
+{
+    EnvScope temp("TEMP"), tmp("TMP");
+    QTemporaryDir base;
+    qputenv("TEMP", base.path().toUtf8());
+    qputenv("TMP", base.path().toUtf8());
+
+    // This process's own folder gives its id and start time as the name carries them.
+    const QString propia = CarpetaTemporalPrivada();
+    ASSERT_EQ(QFileInfo(propia).absolutePath(), QFileInfo(base.path()).absoluteFilePath());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^saldos_clientes-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"))
+            .match(QFileInfo(propia).fileName());
+    ASSERT_TRUE(m.hasMatch()) << propia.toStdString();
+    EXPECT_EQ(m.captured(1).toLongLong(), QCoreApplication::applicationPid());
+    const quint64 inicio = m.captured(2).toULongLong();
+    ASSERT_GT(inicio, 0u);
+
+    // The id of a process that has ended.
+    QProcess corto;
+    corto.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+    ASSERT_TRUE(corto.waitForStarted(10000));
+    const QString finado = QString::number(corto.processId());
+    ASSERT_TRUE(corto.waitForFinished(10000));
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+
+    // A folder outside, which a planted link points at.
+    QTemporaryDir afuera;
+    WriteFile(afuera.filePath(QStringLiteral("dato")), "no se toca");
+
+    enum class Clase { Carpeta, Archivo, Enlace, Ajena };
+    const struct {
+        QString nombre;
+        Clase clase;
+        bool queda;
+    } casos[] = {
+        {QStringLiteral("saldos_clientes-%1-123-aB3dE9").arg(finado), Clase::Carpeta, false},
+        // This process's id with another start time: the id was reused.
+        {QStringLiteral("saldos_clientes-%1-%2-Xy12Zw").arg(pid).arg(inicio + 7), Clase::Carpeta, false},
+        {QStringLiteral("saldos_clientes-%1-%2-Qq77Rr").arg(pid).arg(inicio), Clase::Carpeta, true},
+        {QStringLiteral("saldos_clientes-aB3dE9"), Clase::Carpeta, true},  // no id in the name
+        {QStringLiteral("otro_programa-%1-123-aB3dE9").arg(finado), Clase::Carpeta, true},
+        {QStringLiteral("saldos_clientes-%1-123-aB3dE9.bak").arg(finado), Clase::Carpeta, true},
+        {QStringLiteral("saldos_clientes-%1-124-Archiv").arg(finado), Clase::Archivo, true},
+        {QStringLiteral("saldos_clientes-%1-125-Enlace").arg(finado), Clase::Enlace, true},
+        // Another user's, when the test may give it away (as root).
+        {QStringLiteral("saldos_clientes-%1-126-Ajena0").arg(finado), Clase::Ajena, true},
+    };
+    bool hayAjena = false;
+    for (const auto& c : casos) {
+        const QString ruta = base.filePath(c.nombre);
+        if (c.clase == Clase::Archivo) {
+            WriteFile(ruta, "archivo");
+        } else if (c.clase == Clase::Enlace) {
+            ASSERT_TRUE(QFile::link(afuera.path(), ruta));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(ruta + QStringLiteral("/sub")));
+            WriteFile(ruta + QStringLiteral("/sub/carta.PDF"), "%PDF");
+        }
+        if (c.clase == Clase::Ajena) {
+            const QByteArray r = QFile::encodeName(ruta);
+            hayAjena = ::lchown(r.constData(), 65534, 65534) == 0;
+            if (!hayAjena) QDir(ruta).removeRecursively();
+        }
+    }
+
+    EXPECT_EQ(BorrarCarpetasTemporalesAbandonadas(), 2);
+    for (const auto& c : casos) {
+        if (c.clase == Clase::Ajena && !hayAjena) continue;
+        SCOPED_TRACE(c.nombre.toStdString());
+        const QFileInfo fi(base.filePath(c.nombre));
+        EXPECT_EQ(fi.exists() || fi.isSymLink(), c.queda);
+    }
+    EXPECT_TRUE(QFileInfo(propia).isDir());
+    EXPECT_EQ(ReadFile(afuera.filePath(QStringLiteral("dato"))), QByteArray("no se toca"));
+    // Once more: nothing else goes.
+    EXPECT_EQ(BorrarCarpetasTemporalesAbandonadas(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "messaging/adjuntos.h"
 #include "messaging/e_mail_aux.h"
+#include "messaging/envio_mensaje.h"
 #include "messaging_test_support.h"
 #include "platform/runtime/text_codec.h"
 
@@ -19,6 +20,30 @@ TEST(TextoAHtml, CarriageReturnsBecomeBreaksAndTheArgumentChangesToo)
     EXPECT_EQ(texto, QStringLiteral("uno<BR>\ndos"));
     QString vacio;
     EXPECT_EQ(messaging::eMailAux::TextoAHtml(vacio), QStringLiteral("<HTML><BODY></BODY></HTML>"));
+}
+
+// The HTML text of a composed body the user changed: the values still in it are escaped in one
+// pass (the longest first, an escaped value never escaped again), the user's own text stays.
+TEST(EscaparValoresHtml, ValuesBecomeTextTheRestStaysAsWritten)
+{
+    const struct {
+        const char* texto;
+        QStringList valores;
+        const char* html;
+    } casos[] = {
+        {"<b>Sr. <i>A & B</i></b>",
+         {QStringLiteral("<i>A & B</i>")},
+         "<b>Sr. &lt;i&gt;A &amp; B&lt;/i&gt;</b>"},
+        {"A & B y A & B", {QStringLiteral("A & B")}, "A &amp; B y A &amp; B"},
+        // "&" alone is also a value: the longer one goes first and is not escaped twice.
+        {"<x> & <x>&", {QStringLiteral("&"), QStringLiteral("<x>&")}, "<x> &amp; &lt;x&gt;&amp;"},
+        {"<b>Hola</b>", {QStringLiteral("Hola"), QString()}, "<b>Hola</b>"},  // nothing to escape
+        {"<b>Hola</b>", {}, "<b>Hola</b>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(EscaparValoresHtml(QString::fromUtf8(c.texto), c.valores), QString::fromUtf8(c.html));
+    }
 }
 
 TEST(ColorAHtml, RedLowestByteBecomesRRGGBB)
@@ -85,6 +110,18 @@ TEST_F(MensajeriaDbTest, FooterFileByteForByteInTheTemporaryFolder)
               QByteArray("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<BR>\r\n<B>Compa\xF1\xED"
                          "a Demo</B><BR>\r\n<BR>\r\n"
                          "<BR>\r\n</BODY>\r\n</HTML>\r\n"));
+
+    // The name is text on the page, never markup.
+    exec(QStringLiteral(
+        "UPDATE TA_CONFIGURACION SET VALOR = '<script>x()</script> & \"Hnos\"' WHERE CLAVE = 'NOMBRE'"));
+    qputenv("TEMP", temporal.path().toLocal8Bit());
+    qputenv("TMP", temporal.path().toLocal8Bit());
+    messaging::ModGlobal::GeneraArchivoPie(ruta);
+    qputenv("TEMP", temp);
+    qputenv("TMP", tmp);
+    EXPECT_TRUE(testing_support::ReadFile(ruta).contains(
+        "<B>&lt;script&gt;x()&lt;/script&gt; &amp; &quot;Hnos&quot;</B><BR>"))
+        << testing_support::ReadFile(ruta).toStdString();
 }
 
 TEST_F(MensajeriaDbTest, RecipientsOfAVoucherByType)

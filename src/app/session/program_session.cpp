@@ -8,6 +8,7 @@
 #include "core/cargar_configuracion.h"
 
 #include "core/core_db_hooks.h"
+#include "core/file_helpers.h"
 #include "core/iniciar_aplicacion.h"
 #include "core/widgets/frm_acceso.h"
 #include "db/db_dll.h"
@@ -64,6 +65,8 @@ void InstallSessionHooks(bool unattended)
 
 void StartSession()
 {
+    // What runs killed before their end left in the temporary folder goes first.
+    core::BorrarCarpetasTemporalesAbandonadas();
     QString conexion;
     core::IniciarAplicacion(false, QString(), conexion, 3);
 }

@@ -173,6 +173,9 @@ std::optional<messaging::ResultadoEnvio> RP_SaldosClientes::MostrarMensajeClient
     f.IdComprobante.clear();
     f.Cuenta = m.codigo;
     f.setTexto(3, m.cuerpo);
+    f.cuerpoCompuesto.reset();
+    if (m.cuerpoHtml)
+        f.cuerpoCompuesto = messaging::FrmEnviar::CuerpoCompuesto{m.cuerpo, *m.cuerpoHtml, m.valores};
     f.setTexto(QStringLiteral("De"), balances::RemitenteDeCorrida());
     f.setTexto(QStringLiteral("Para"), m.fila.columnas[balances::kColMail]);
     f.VerificarContacto();

@@ -64,6 +64,15 @@ public:
     bool pSalir = false;       // set when the form closes or a message has gone out
     bool pSilencioso = false;  // no boxes and a minimized window
     QVariant pAutomatico;
+    // A body the caller composed, the text of its HTML body (its values HTML-escaped, the
+    // template's markup as written) and the values put into it: the send builds the HTML body
+    // from that text while the body box still holds that body; from a body the user changed, with
+    // the values still in it escaped.
+    struct CuerpoCompuesto {
+        QString texto, html;
+        QStringList valores;
+    };
+    std::optional<CuerpoCompuesto> cuerpoCompuesto;
 
     // A lookup the form opens: the statement, the columns handed back and whether rows are
     // ticked. It gives the values of the picked row (or of the ticked rows), empty when

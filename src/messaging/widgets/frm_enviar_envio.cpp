@@ -44,6 +44,15 @@ MensajeEnvio FrmEnviar::MensajeDelFormulario()
     m.Para = Texto(1);
     m.Asunto = Texto(2);
     m.Mensaje = Texto(3);
+    if (cuerpoCompuesto) {
+        if (TextoDeCuerpo(m.Mensaje) == TextoDeCuerpo(cuerpoCompuesto->texto)) {
+            m.MensajeHtml = TextoDeCuerpo(cuerpoCompuesto->html);
+        } else {
+            QStringList valores;
+            for (const QString& v : cuerpoCompuesto->valores) valores << TextoDeCuerpo(v);
+            m.MensajeHtml = EscaparValoresHtml(TextoDeCuerpo(m.Mensaje), valores);
+        }
+    }
     m.Adjuntos = AdjuntosDe(c.txtAttach->text());
     m.ParaWhatsapp = c.txtParaWhatsapp->text();
     m.MensajeWhatsapp = c.txtMensajeWhatsapp->toPlainText();

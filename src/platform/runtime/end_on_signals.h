@@ -13,5 +13,11 @@ namespace platform {
 void EndInOrderOnSignals();
 // Whether SIGTERM or SIGINT has asked the program to end.
 bool EndRequested();
+// Asks the process to end in order, as SIGTERM does, in a way that lets it learn which process of
+// its user asked (EndAskedBy). True when the signal was sent.
+bool AskToEnd(long long pid);
+// The process of this user that asked this one to end through AskToEnd; 0 when none did (a plain
+// SIGTERM or SIGINT, another user's request, or no request at all).
+long long EndAskedBy();
 
 }  // namespace platform

@@ -11,6 +11,7 @@ namespace platform {
 enum class ExitStatus : int {
     Ok = 0,
     RunFailed = 1,       // an unattended run met an error box
+    RunStopped = 1,      // an unattended run stopped by a signal or by the next run of the task
     ConnectionLost = 1,  // the database could not be reached again and the user gave up
     NoConnection = 2,    // no connection could be opened at start
     LoginCancelled = 3,  // the log-in was cancelled, or cannot happen (the unattended run)
