@@ -90,6 +90,16 @@ public:
     void MarcarUnidadesNegocio(bool Marcar);
     void MarcarDepositos(bool Marcar);
 
+    // ---- the lists' buttons and the currency combo ----
+    // "+" and "-" of the origin business units: every item marked, or none.
+    void cmdTodo_Click();
+    void cmdNada_Click();
+    // "+" and "-" of the deposits.
+    void CmdMadDep_Click();
+    void CmdMenosDep_Click();
+    // A character typed into the currency combo (VB's KeyAscii): none gets through (0).
+    void CmbMoneda_KeyPress(qint16& KeyAscii);
+
     // ---- controls ----
     commandbar::TBarRep* TBarRep1 = nullptr;
     QComboBox* CmbMoneda = nullptr;
@@ -152,7 +162,6 @@ private:
     void AplicarModo();
     void CargarDepositos();
     void CargarUnidadesNegocio();
-    void CargarMonedas();
     void ConsultarCampo();
     void txtfields_GotFocus(int index);
     void txtfields_LostFocus(int index);
@@ -173,5 +182,14 @@ private:
     bool descargado_ = false;
     int teclaTomada_ = 0;  // the Qt key whose press the window took, until its release
 };
+
+namespace ModGlobal {
+
+// Fills the currency combo of a window: shown only when the configuration allows several
+// currencies, and then holding their descriptions (TA_MONEDAS, by code) with the first shown;
+// empty otherwise.
+void CargarMonedas(QComboBox& Combo);
+
+}  // namespace ModGlobal
 
 }  // namespace voucher_report
