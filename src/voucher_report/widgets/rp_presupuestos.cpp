@@ -146,7 +146,7 @@ void Rp_Presupuestos::Form_Load()
                                                 "margin-top: 7px; padding-top: 5px; }\n"
                                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; "
                                                 "padding: 0px 2px; }\n"));
-    AjustarAnchoFechas();
+    AjustarAnchos();
     BusquedaCodigo1->hide();
     platform::gUtilidades->PrepararForm(this, 0);
     forms::AsignarIcono(this);
@@ -166,6 +166,8 @@ void Rp_Presupuestos::Form_Load()
         setCampo(QStringLiteral("unidadnegocio_destino"), *unidad);
         frmUnegocioDestino->hide();
     }
+    // With the mode's controls in place, the places grow to the font if it needs more room.
+    EscalarLugares();
     TBarRep1->setTopOffset(-20.0f);
 }
 

@@ -11,8 +11,12 @@
 
 #include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <QMainWindow>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "forms/dll_texto.h"
@@ -155,7 +159,10 @@ private:
     void ConstruirOpciones(QWidget* central);
     void ConstruirListas(QWidget* central);
     QLineEdit* NuevoCampo(QWidget* parent, const char* dataField);
-    void AjustarAnchoFechas();
+    // Each box the width of its longest value, in the font it has now.
+    void AjustarAnchos();
+    // The design's places scaled to the controls' font, so that every frame holds its controls.
+    void EscalarLugares();
     void OrdenDeTabulacion();
     void Conectar();
     void AplicarDisenoBase();
@@ -179,6 +186,9 @@ private:
     bool imprimiendo_ = false;
     std::map<int, QLineEdit*> campos_;
     forms::MatrizControles matriz_;
+    std::vector<std::pair<QWidget*, QRect>> lugares_;  // the design's place of each control of the window
+    QSize tamanoDiseno_;
+    int altoBarraDiseno_ = 0;
     bool descargado_ = false;
     int teclaTomada_ = 0;  // the Qt key whose press the window took, until its release
 };
