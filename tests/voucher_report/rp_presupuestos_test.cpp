@@ -529,6 +529,10 @@ TEST_F(VentanaTest, PrintCommandBuildsTheSelectionOrRefusesIt)
     EXPECT_EQ(s.Orden[0], QStringLiteral("+{V_MV_Cpte.IdComprobante}"));
     EXPECT_EQ(s.FormulaEmpresa, QStringLiteral("Nombreempresa = 'DISTRIBUIDORA DEMO S.A.'"));
     EXPECT_EQ(s.FormulaOrdenado, QStringLiteral("ORDENADO = ' Cuentas: C0001-C0009  Moneda: DOLARES '"));
+    // The window keeps the print's filter rows until the next print: row 3 holds the accounts.
+    EXPECT_EQ(v->Filtros[2].Campo, QStringLiteral("{V_MV_CPTE.Cuenta}"));
+    EXPECT_EQ(v->Filtros[2].Desde, QStringLiteral("C0001"));
+    EXPECT_EQ(v->Filtros[2].Hasta, QStringLiteral("C0009"));
 
     // Mended: a start date that is not a date refuses the print with the builder's message.
     boxes_->clear();

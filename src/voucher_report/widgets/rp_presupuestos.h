@@ -21,6 +21,7 @@
 
 #include "forms/dll_texto.h"
 #include "voucher_report/eleccion_reporte.h"
+#include "voucher_report/filtro_formula.h"
 #include "voucher_report/imprimir_seleccion.h"
 #include "voucher_report/rutinas_reporte.h"
 #include "voucher_report/seleccion_reporte.h"
@@ -60,6 +61,8 @@ public:
     qint16 CampoActual = 0;
     bool ErrorValidacion = false;
     QString FechaElegida;
+    // The filter rows of the last print command (rows 1 to 13 at 0 to 12), re-created by each.
+    std::array<voucher_report::FiltroFormula, 13> Filtros{};
 
     // ---- routines ----
     // Empties the fields the gap control does not use, when that kind is chosen.
