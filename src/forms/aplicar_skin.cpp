@@ -118,17 +118,20 @@ void AsignarIcono(QWidget* form)
 int AnchoConTodo(QWidget* marco)
 {
     if (!marco) return 0;
-    // A hidden control keeps its place in the layout while measured.
+    // A hidden control of the frame's layouts keeps its place while measured.
+    QList<QLayout*> layouts = marco->findChildren<QLayout*>();
     QList<QWidget*> ocultos;
-    for (QWidget* w : marco->findChildren<QWidget*>()) {
-        if (!w->isHidden() || w->isWindow() || w->sizePolicy().retainSizeWhenHidden()) continue;
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(p);
-        ocultos << w;
-    }
-    auto invalidar = [marco] {
-        for (QLayout* l : marco->findChildren<QLayout*>()) l->invalidate();
+    for (QLayout* l : layouts)
+        for (int i = 0; i < l->count(); ++i) {
+            QWidget* w = l->itemAt(i)->widget();
+            if (!w || !w->isHidden() || w->sizePolicy().retainSizeWhenHidden()) continue;
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+            ocultos << w;
+        }
+    auto invalidar = [&layouts] {
+        for (QLayout* l : layouts) l->invalidate();
     };
     invalidar();
     marco->ensurePolished();
