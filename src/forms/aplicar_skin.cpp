@@ -3,9 +3,12 @@
 #include "forms/aplicar_skin.h"
 
 #include <QIcon>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 #include "commandbar/mod_util_net_bar.h"
@@ -116,6 +119,51 @@ void AsignarIcono(QWidget* form)
         if (i >= 0) bar->metaObject()->property(i).write(bar, core::gFlatToolbars);
     }
     vb::DoEvents();
+}
+
+int AnchoConTodo(QWidget* marco)
+{
+    if (!marco) return 0;
+    // A hidden control of the frame's layouts keeps its place while measured.
+    QList<QLayout*> layouts = marco->findChildren<QLayout*>();
+    QList<QWidget*> ocultos;
+    for (QLayout* l : layouts)
+        for (int i = 0; i < l->count(); ++i) {
+            QWidget* w = l->itemAt(i)->widget();
+            if (!w || !w->isHidden() || w->sizePolicy().retainSizeWhenHidden()) continue;
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+            ocultos << w;
+        }
+    auto invalidar = [&layouts] {
+        for (QLayout* l : layouts) l->invalidate();
+    };
+    invalidar();
+    marco->ensurePolished();
+    const int ancho = marco->minimumSizeHint().width();
+    for (QWidget* w : ocultos) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(false);
+        w->setSizePolicy(p);
+    }
+    invalidar();
+    return ancho;
+}
+
+QSize TamanoParaTexto(const QLineEdit* box, const QString& texto)
+{
+    // The text is drawn inside the box's frame and padding, two pixels in from each side of what
+    // they leave, and the cursor after its end takes one more.
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = QRect(0, 0, 1000, 1000);
+    opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+    opt.state |= QStyle::State_Sunken;
+    const QRect dentro = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    const QFontMetrics fm = box->fontMetrics();
+    return {1000 - dentro.width() + 2 * 2 + fm.horizontalAdvance(texto) + 1,
+            1000 - dentro.height() + fm.height()};
 }
 
 }  // namespace forms

@@ -123,18 +123,24 @@ void EnsancharParaTextos(QStatusBar* bar)
 
 }  // namespace
 
-void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
+void AjustarPaneles(QStatusBar* bar)
 {
     if (!bar) return;
     // Before the window is laid out the bar has no width of its own yet; it spans the window.
     const int ancho = bar->isVisible() || !bar->window() ? bar->width() : bar->window()->width();
+    for (int i = 1; i <= 7; ++i) {
+        if (QLabel* p = forms::PanelPorPosicion(bar, i)) p->setFixedWidth(forms::AnchoPanel(i, ancho));
+    }
+    EnsancharParaTextos(bar);
+}
+
+void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
+{
+    if (!bar) return;
     PonerTexto(bar, "MENSAJE", mensaje);
     QLabel* server = forms::PanelPorClave(bar, QStringLiteral("SERVER"));
     if (server && !server->text().isEmpty()) return;
 
-    for (int i = 1; i <= 7; ++i) {
-        if (QLabel* p = forms::PanelPorPosicion(bar, i)) p->setFixedWidth(forms::AnchoPanel(i, ancho));
-    }
     PonerTexto(bar, "SERVER", QStringLiteral("Srv: ") + db::gDB->gServidor);
     PonerTexto(bar, "USUARIO",
                QStringLiteral("Uid: ") +
@@ -163,7 +169,7 @@ void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
                    .arg(platform::AppMinor())
                    .arg(platform::AppRevision()));
     for (const char* key : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) CopiarATooltip(bar, key);
-    EnsancharParaTextos(bar);
+    AjustarPaneles(bar);
 }
 
 }  // namespace forms

@@ -23,6 +23,12 @@ int CantidadPaneles(const QStatusBar* bar);
 // 0.10, 0.10, 0.30 of panels 1 to 7). Any bar width works: no 16-bit limit.
 int AnchoPanel(int position, int barWidth);
 
+// The panels' widths for the bar as it stands now (the window's width before it is laid out):
+// each panel its share, and a panel too narrow for its text, in the font and style it has now,
+// widened at the expense of the last panel. For a window whose width or font changed after
+// CargarBarraEstado filled the bar.
+void AjustarPaneles(QStatusBar* bar);
+
 // Fills the status bar: the message on every call; on the first call (the "SERVER" panel still
 // empty) the widths, server, user, database, cash register (whose row is created when missing)
 // and version, with the texts copied into the tooltips. gCaja empty becomes "1". A panel too

@@ -105,8 +105,13 @@ SeleccionReporte ImprimirSeleccionEtapa1(const ValoresVentana& v)
         s.Orden[0] = QLatin1Char('+') + s.CampoOrden;
     }
 
-    const QString textoMoneda =
-        v.usaMultiplesMonedas ? QStringLiteral(" Moneda: ") + v.moneda : QStringLiteral(" ");
+    // The heading names the currency the list is in; a mode without a currency list (delivery
+    // notes, order notes, payment orders) has none to name, and "Moneda:" would head what the
+    // heading shows next.
+    const QString moneda = vb::Trim(v.moneda);
+    const QString textoMoneda = v.usaMultiplesMonedas && !moneda.isEmpty()
+                                    ? QStringLiteral(" Moneda: ") + moneda
+                                    : QStringLiteral(" ");
     s.FormulaEmpresa = QStringLiteral("Nombreempresa = ") + LiteralFormula(vb::Trim(v.nombreEmpresa));
     s.FormulaDireccion = QStringLiteral("Direccion = ") +
                          LiteralFormula(vb::Trim(v.calle) + QLatin1Char(' ') + vb::Trim(v.numero));

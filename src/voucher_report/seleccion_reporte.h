@@ -25,7 +25,7 @@ struct ValoresVentana {
     int tipo = -1;                                           // the chosen report kind (option index); -1 none
     int orden = -1;                                          // the first chosen sort option; -1 none
     QStringList depositos;                                   // texts of the checked deposits, in list order
-    QString moneda;                                          // the currency combo's text
+    QString moneda;                                          // the currency combo's text; empty: none
     bool usaMultiplesMonedas = false;
     QString nombreEmpresa;  // configuration "NOMBRE"
     QString calle;          // configuration "Calle"

@@ -25,6 +25,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 #include "support/test_support.h"
+#include "support/textos_enteros.h"
 
 using namespace balances;
 using namespace core;
@@ -299,6 +300,16 @@ TEST_F(FrmTareaTest, Screenshot)
     f->OptSemanal->click();
     f->show();
     QApplication::processEvents();
+    // Every caption and value shows whole, on the form's two tabs and each repetition's page.
+    for (QRadioButton* periodo : {f->OptDiario, f->OptMensual, f->OptSemanal}) {
+        periodo->click();
+        for (int tab : {1, 0}) {
+            f->SSTab1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_EQ(testing_support::TextosCortados(*f), QStringList())
+                << periodo->text().toStdString() << tab;
+        }
+    }
     EXPECT_FALSE(testing_support::SaveScreenshot(*f, QStringLiteral("tarea_programada_general")).isEmpty());
     f->SSTab1->setCurrentIndex(1);
     QApplication::processEvents();

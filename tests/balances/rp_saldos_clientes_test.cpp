@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -30,6 +32,7 @@
 #include "core/command_line.h"
 #include "demo_schema.h"
 #include "support/test_support.h"
+#include "support/textos_enteros.h"
 
 using namespace balances;
 using namespace core;
@@ -295,6 +298,28 @@ TEST(TextoProgreso, AsTheSystemWritesIt)
     EXPECT_EQ(TextoProgreso(45.6, QString()), QStringLiteral(" 46%"));
     EXPECT_EQ(TextoProgreso(0, QString()), QStringLiteral(" %"));
     EXPECT_EQ(TextoProgreso(100, QStringLiteral("Enviando")), QStringLiteral("Enviando 100%"));
+}
+
+// Every caption, value and list shows whole on each tab, with the longest values the range
+// fields take: a 15-character account code, dates, seller codes, a minimum balance.
+TEST_F(VentanaTest, EveryTextShowsWholeOnEachTab)
+{
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    ASSERT_TRUE(Activa(&v));
+    const std::pair<const char*, const char*> valores[] = {
+        {"CLIENTE_DESDE", "130100001234567"}, {"CLIENTE_Hasta", "999999999999999"},
+        {"FECHA_DESDE", "28/02/2026"},        {"FECHA_Hasta", "31/12/2026"},
+        {"VENDEDOR_DESDE", "9999"},           {"VENDEDOR_Hasta", "8888"},
+        {"SaldoMayorA", "1.000.000,00"},
+    };
+    for (const auto& [campo, valor] : valores) v.setCampo(QLatin1String(campo), QLatin1String(valor));
+    for (int tab = 0; tab < v.SSTab1->count(); ++tab) {
+        v.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(testing_support::TextosCortados(v), QStringList()) << "tab " << tab;
+    }
+    v.Form_Unload();
 }
 
 // The whole demo list on screen, saved for a person to look at.

@@ -363,10 +363,10 @@ TEST_F(FtpWindow, ProgressWindowsStayHiddenAndKeepTheirTexts)
     EXPECT_TRUE(FrmMsgForm().Label1->text().startsWith(QStringLiteral("550 ")));
 }
 
-TEST(FtpProgressWindows, SkinFollowsTheWorkstationStyle)
+TEST(FtpProgressWindows, SkinFollowsTheWorkstationStyleOfTheProgramsDatabase)
 {
     testing_support::ProgramFolderScope folder;
-    const QString section = gInfoEquipo->Identidad().toUpper() + QStringLiteral("_Styles");
+    const QString identidad = gInfoEquipo->Identidad().toUpper();
     struct Case {
         const char* value;
         const char* skin;
@@ -382,17 +382,44 @@ TEST(FtpProgressWindows, SkinFollowsTheWorkstationStyle)
         {"5", "Styles\\Office2007.cjstyles", ""},
         {"abc", "Styles\\Office2007.cjstyles", ""},
     };
-    for (const Case& c : cases) {
-        QFile::remove(folder.file(QStringLiteral("qv215tz.ini")));
-        if (c.value)
-            WriteFile(folder.file(QStringLiteral("qv215tz.ini")),
-                      ("[" + section + "]\r\nStyles=" + c.value + "\r\n").toLatin1());
-        FrmNotificacionRecepcioon form;
-        QWidget other;
-        form.CargarSkin(&other);
-        EXPECT_EQ(form.SkinCargado().ruta, QString::fromLatin1(c.skin)) << (c.value ? c.value : "(none)");
-        EXPECT_EQ(form.SkinCargado().ini, QString::fromLatin1(c.ini));
+    // A program with a database names it through the link (in any case: the section is in
+    // capitals); the FTP program installs none and reads the workstation's own section. The
+    // other section holds a style that would show a wrong pick.
+    struct Programa {
+        const char* base;  // nullptr: no link
+        QString seccion;
+        QString otra;
+    };
+    const Programa programas[] = {
+        {nullptr, identidad + QStringLiteral("_Styles"), identidad + QStringLiteral("_DEMOStyles")},
+        {"Demo", identidad + QStringLiteral("_DEMOStyles"), identidad + QStringLiteral("_Styles")},
+    };
+    for (const Programa& p : programas) {
+        if (p.base)
+            SetEnlaceBaseDatos([base = QString::fromLatin1(p.base)] { return base; });
+        else
+            SetEnlaceBaseDatos(nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p.base ? p.base : "(no database)") + " " +
+                         (c.value ? c.value : "(none)"));
+            QFile::remove(folder.file(QStringLiteral("qv215tz.ini")));
+            if (c.value)
+                WriteFile(
+                    folder.file(QStringLiteral("qv215tz.ini")),
+                    ("[" + p.otra + "]\r\nStyles=3x\r\n[" + p.seccion + "]\r\nStyles=" + c.value + "\r\n")
+                        .toLatin1());
+            FrmNotificacionRecepcioon form;
+            QWidget other;
+            form.CargarSkin(&other);
+            EXPECT_EQ(form.SkinCargado().ruta, QString::fromLatin1(c.skin));
+            EXPECT_EQ(form.SkinCargado().ini, QString::fromLatin1(c.ini));
+            // The progress window takes the same section's skin.
+            const FrmMsg msg;
+            EXPECT_TRUE(msg.property("SkinPath").toString().endsWith(QString::fromLatin1(c.skin)))
+                << msg.property("SkinPath").toString().toStdString();
+        }
     }
+    SetEnlaceBaseDatos(nullptr);
 }
 
 TEST(FtpProgressWindows, LargeSizesScaleOnTheBar)

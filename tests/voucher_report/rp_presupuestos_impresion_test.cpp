@@ -180,6 +180,33 @@ TEST_F(ImpresionVentanaTest, MessageGetsThePrintedListAsAPdf)
     EXPECT_TRUE(pdf.contains(QStringLiteral("Comprobantes: ")));
 }
 
+// The heading names the list's currency in the modes that choose one, and none in the others: the
+// order notes' states, which follow it, are not taken for a currency.
+TEST_F(ImpresionVentanaTest, HeadingNamesTheCurrencyWhereTheModeHasOne)
+{
+    const struct {
+        const char* modo;
+        bool moneda;
+    } casos[] = {{"OT", true}, {"PR", true}, {"RM", false}, {"NP", false}, {"OPG", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        auto v = Abrir(QLatin1String(c.modo));
+        const QString pdf = PdfDelMensaje(*v, QStringLiteral("moneda_%1.pdf").arg(QLatin1String(c.modo)));
+        ASSERT_TRUE(v->UltimaImpresion().impreso);
+        ASSERT_FALSE(pdf.isEmpty());
+        if (c.moneda) {
+            EXPECT_TRUE(pdf.contains(QStringLiteral("Moneda: PESOS"))) << pdf.toStdString();
+        } else {
+            EXPECT_FALSE(pdf.contains(QStringLiteral("Moneda:"))) << pdf.toStdString();
+        }
+        if (QLatin1String(c.modo) == QLatin1String("NP")) {
+            EXPECT_TRUE(
+                pdf.contains(QStringLiteral("Estados: Pendiente,Finalizada,Anulada,Preparada,Bloqueada")))
+                << pdf.toStdString();
+        }
+    }
+}
+
 // "Agrupar" groups the summary by the chosen sort field; the detail groups by it on its own.
 TEST_F(ImpresionVentanaTest, ListsGroupedByTheChosenField)
 {

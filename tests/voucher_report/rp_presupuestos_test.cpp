@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include "platform/suite/info_equipo.h"
 #include "support/demo_db_test.h"
 #include "support/test_support.h"
+#include "support/textos_enteros.h"
 #include "ventanas_guionadas.h"
 #include "voucher_report/destino_impresion.h"
 #include "voucher_report/modos_reporte.h"
@@ -183,13 +186,50 @@ TEST_F(VentanaTest, EveryModeCaptionsAndVisibleControls)
         EXPECT_FALSE(v->TBarRep1->ConsultaEnabled().toBool());
         EXPECT_FLOAT_EQ(v->TBarRep1->TopOffset(), -20.0f);
         EXPECT_EQ(v->TBarRep1->Estilo(), 5);  // no INI entry: 4 + 1
-        EXPECT_EQ(v->size(), QSize(687, 490));
+        // The design's size, grown where this machine's font needs more room.
+        EXPECT_GE(v->width(), 687);
+        EXPECT_GE(v->height(), 490);
         if (QString::fromUtf8(c.modo).trimmed().size() >= 2) {
             ASSERT_TRUE(Activa(v.get()));
             EXPECT_FALSE(testing_support::SaveScreenshot(
                              *v, QStringLiteral("rp_presupuestos_") + QString::fromUtf8(c.modo).trimmed())
                              .isEmpty());
         }
+    }
+}
+
+// The window's places were drawn for a narrower face than this machine's: in every mode, and
+// after each report kind the mode offers, every caption, the padded values of the voucher number
+// and the dates, the lists' items and the status panels show whole.
+TEST_F(VentanaTest, EveryTextShowsWholeInEveryModeAndKind)
+{
+    const std::pair<const char*, const char*> valores[] = {
+        {"Sucursal_desde", "0007"},     {"Nro_desde", "00000123"},     {"Letra_Desde", "W"},
+        {"Sucursal_Hasta", "9999"},     {"Nro_Hasta", "99999999"},     {"Letra_Hasta", "X"},
+        {"Fecha_desde", "28/02/2026"},  {"Fecha_Hasta", "31/12/2026"}, {"Vto_desde", "01/01/2026"},
+        {"FhF_Hasta", "30/11/2026"},    {"Suc_Desde", "99"},           {"Suc_Hasta", "88"},
+        {"Cliente_desde", "130100001"},
+    };
+    for (const char* modo : {"OT", "RM", "NP", "OPG", "PR", "PRC"}) {
+        SCOPED_TRACE(modo);
+        auto v = Abrir(QLatin1String(modo));
+        ASSERT_TRUE(Activa(v.get()));
+        // Each kind the mode offers, and the summary last: it shows every sort option.
+        std::vector<int> tipos;
+        for (int i = 0; i < kTiposReporte; ++i)
+            if (v->OptTipo[size_t(i)]->isVisibleTo(v.get()) && v->OptTipo[size_t(i)]->isEnabled())
+                tipos.push_back(i);
+        tipos.push_back(kResumido);
+        for (int tipo : tipos) {
+            v->OptTipo[size_t(tipo)]->setChecked(true);
+            for (const auto& [campo, valor] : valores)
+                v->setCampo(QLatin1String(campo), QLatin1String(valor));
+            QApplication::processEvents();
+            EXPECT_EQ(testing_support::TextosCortados(*v), QStringList()) << "kind " << tipo;
+        }
+        EXPECT_FALSE(testing_support::SaveScreenshot(
+                         *v, QStringLiteral("rp_presupuestos_valores_") + QLatin1String(modo))
+                         .isEmpty());
     }
 }
 
@@ -489,6 +529,10 @@ TEST_F(VentanaTest, PrintCommandBuildsTheSelectionOrRefusesIt)
     EXPECT_EQ(s.Orden[0], QStringLiteral("+{V_MV_Cpte.IdComprobante}"));
     EXPECT_EQ(s.FormulaEmpresa, QStringLiteral("Nombreempresa = 'DISTRIBUIDORA DEMO S.A.'"));
     EXPECT_EQ(s.FormulaOrdenado, QStringLiteral("ORDENADO = ' Cuentas: C0001-C0009  Moneda: DOLARES '"));
+    // The window keeps the print's filter rows until the next print: row 3 holds the accounts.
+    EXPECT_EQ(v->Filtros[2].Campo, QStringLiteral("{V_MV_CPTE.Cuenta}"));
+    EXPECT_EQ(v->Filtros[2].Desde, QStringLiteral("C0001"));
+    EXPECT_EQ(v->Filtros[2].Hasta, QStringLiteral("C0009"));
 
     // Mended: a start date that is not a date refuses the print with the builder's message.
     boxes_->clear();

@@ -162,38 +162,42 @@ TEST(SortAndHeadings, HeadingShowsTheLastCriterionAndTheCurrency)
     const struct {
         const char* nombre;
         Campos campos;
-        bool monedas;
+        const char* moneda;  // the combo's text with several currencies; nullptr: one currency
         QString ordenado;
     } casos[] = {
-        {"nothing", {}, false, QStringLiteral("ORDENADO = '   '")},
-        {"dates and accounts", fechasYCuentas, false,
+        {"nothing", {}, nullptr, QStringLiteral("ORDENADO = '   '")},
+        {"dates and accounts", fechasYCuentas, nullptr,
          QStringLiteral("ORDENADO = ' Cuentas: C0001-C0009   '")},
         {"upper date alone",
          {{QStringLiteral("Fecha_Hasta"), QStringLiteral("31/12/2024")}},
-         false,
+         nullptr,
          QStringLiteral("ORDENADO = ' Fechas: -31/12/2024   '")},
         {"reason over accounts",
          {{QStringLiteral("Cliente_desde"), QStringLiteral("C1")},
           {QStringLiteral("Motivo_Hasta"), QStringLiteral("3")}},
-         false,
+         nullptr,
          QStringLiteral("ORDENADO = ' Motivo: -3   '")},
         {"zone last",
          {{QStringLiteral("Zona"), QStringLiteral("SUR")},
           {QStringLiteral("Motivo_desde"), QStringLiteral("1")}},
-         false,
+         nullptr,
          QStringLiteral("ORDENADO = ' Zona: SUR   '")},
-        {"currency", fechasYCuentas, true,
+        {"currency", fechasYCuentas, "PESOS",
          QStringLiteral("ORDENADO = ' Cuentas: C0001-C0009  Moneda: PESOS '")},
+        // Several currencies, and a mode whose currency list stays empty: no currency is named.
+        {"no currency in the mode", fechasYCuentas, "",
+         QStringLiteral("ORDENADO = ' Cuentas: C0001-C0009   '")},
+        {"no currency, nothing else", {}, "", QStringLiteral("ORDENADO = '   '")},
         {"quote in the zone",
          {{QStringLiteral("Zona"), QStringLiteral("D'ORSI")}},
-         false,
+         nullptr,
          QStringLiteral("ORDENADO = ' Zona: D''ORSI   '")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         ValoresVentana v = Ventana(QStringLiteral("PR"), c.campos);
-        v.usaMultiplesMonedas = c.monedas;
-        v.moneda = QStringLiteral("PESOS");
+        v.usaMultiplesMonedas = c.moneda != nullptr;
+        v.moneda = QString::fromLatin1(c.moneda);
         EXPECT_EQ(ImprimirSeleccionEtapa1(v).FormulaOrdenado, c.ordenado);
     }
 }

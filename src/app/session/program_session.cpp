@@ -14,6 +14,7 @@
 #include "db/db_dll.h"
 #include "db/widgets/frm_reconectar.h"
 #include "forms/dll_display.h"
+#include "ftp/widgets/frm_msg.h"
 #include "lookup/lib_cls_cons3.h"
 #include "lookup/mascara_consulta.h"
 #include "lookup/widgets/lib_frm_cons3.h"
@@ -51,6 +52,8 @@ void InstallSessionHooks(bool unattended)
 {
     core::InstalarEnlacesBaseDeDatos();
     InstallLookupLink();
+    // The FTP progress windows take their skin for the session's database.
+    ftp::SetEnlaceBaseDatos([] { return db::gDB->gDBName; });
     if (!unattended) {
         platform::InstallDatePicker();
         forms::EnlazarFormulariosConNucleo();

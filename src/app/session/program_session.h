@@ -8,7 +8,8 @@ namespace app {
 // Installs once what the lower libraries reach the windows and the core through. A run without
 // windows keeps their defaults (no banner, no log-in dialog, so a missing log-in ends the
 // start-up, no reconnect window, every lookup answered as cancelled, no preview) and only gets
-// the database's link to the core and the printing from the program's open connection.
+// the database's link to the core and the printing from the program's open connection. The FTP
+// progress windows get the name of the session's database through their link.
 void InstallSessionHooks(bool unattended);
 
 // The start-up's link to the lookup driver (part of the hooks above, with or without windows):

@@ -201,6 +201,7 @@ bool RP_SaldosClientes::Form_Load()
     const std::function<void()> pasos[] = {
         [this] {
             forms::AplicarSkin(this, true);
+            AjustarAnchos();
             forms::AsignarIcono(this);
             forms::CargarBarraEstado(statusBar(), QString());
         },

@@ -157,6 +157,8 @@ protected:
 
 private:
     void ConstruirControles();
+    // The filter fields as wide as their longest values, in the font they have now.
+    void AjustarAnchos();
     QWidget* ConstruirSeleccion();
     QWidget* ConstruirConfiguracion();
     QWidget* ConstruirNotificaciones();

@@ -1,5 +1,7 @@
 // The controls of RP_SaldosClientes, with the captions, tabs and menu of the system.
 
+#include <utility>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +24,7 @@
 #include "balances/widgets/cuadro_progreso.h"
 #include "balances/widgets/rp_saldos_clientes.h"
 #include "commandbar/tbar_rep.h"
+#include "forms/aplicar_skin.h"
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
 #include "platform/runtime/vb_runtime.h"
@@ -141,6 +144,25 @@ void RP_SaldosClientes::ConstruirControles()
     forms::CrearPanelesBarraEstado(barra, forms::PanelesVentanaPrincipal());
 
     resize(vb::TwipsToPixels(15945), vb::TwipsToPixels(8625) + menuBar()->sizeHint().height() + 24);
+    AjustarAnchos();
+}
+
+void RP_SaldosClientes::AjustarAnchos()
+{
+    // The range fields and the minimum balance are wide enough for the longest text each takes,
+    // in the font and skin they have now.
+    const std::pair<int, QString> valores[] = {
+        {0, QString(15, u'0')},
+        {1, QString(15, u'0')},  // account codes
+        {3, QStringLiteral("00/00/0000")},
+        {2, QStringLiteral("00/00/0000")},
+        {8, QStringLiteral("0000")},
+        {9, QStringLiteral("0000")},  // seller codes
+        {4, QStringLiteral("000.000.000,00")},
+    };
+    for (const auto& [indice, valor] : valores)
+        if (auto* t = qobject_cast<QLineEdit*>(txtfields(indice)))
+            t->setMinimumWidth(forms::TamanoParaTexto(t, valor).width());
 }
 
 QWidget* RP_SaldosClientes::ConstruirSeleccion()
@@ -155,14 +177,9 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
         g->setObjectName(nombre);
         auto* l = new QGridLayout(g);
         l->addWidget(platform::Build<QLabel>(g, {.text = QStringLiteral("Desde")}), 0, 0);
-        // Wide enough for the longest text the field takes.
-        const int ancho =
-            fontMetrics().horizontalAdvance(QString(std::min(largo, 12), QLatin1Char('0'))) + 14;
         l->addWidget(NuevoCampo(i1, f1, tag, largo, false), 0, 1);
         l->addWidget(platform::Build<QLabel>(g, {.text = QStringLiteral("Hasta")}), 1, 0);
         l->addWidget(NuevoCampo(i2, f2, tag, largo, false), 1, 1);
-        campos_[i1]->setMinimumWidth(ancho);
-        campos_[i2]->setMinimumWidth(ancho);
         filtros->addWidget(g);
     };
     rango(QStringLiteral("Frame1_0"), QStringLiteral("Cliente"), 0, QStringLiteral("CLIENTE_DESDE"), 1,
@@ -197,7 +214,6 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
     minimo->addWidget(
         platform::Build<QLabel>(tab, {.text = QStringLiteral("Excluir Clientes con un Saldo Menor a")}));
     minimo->addWidget(NuevoCampo(4, QStringLiteral("SaldoMayorA"), QString(), 0, false));
-    campos_[4]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 14);
     opciones->addLayout(minimo, 2, 1);
     filtros->addLayout(opciones);
 

@@ -1,6 +1,7 @@
 #include "ftp/widgets/frm_msg.h"
 
 #include <climits>
+#include <utility>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -13,6 +14,14 @@ namespace ftp {
 namespace {
 
 const char kScaleProperty[] = "escalaBytes";
+
+std::function<QString()> gEnlaceBaseDatos;
+
+// The open database of the program, through the link it installed; none without it.
+QString NombreBaseDatos()
+{
+    return gEnlaceBaseDatos ? gEnlaceBaseDatos() : QString();
+}
 
 class TransferWindows : public TransferDisplay {
 public:
@@ -53,9 +62,8 @@ FrmMsg::FrmMsg(QWidget* parent) : QWidget(parent)
     layout->addWidget(pb);
     resize(420, 120);
     // The workstation's skin, and its font on the two lines (the window has no box, list or
-    // button for the flat look to change). The FTP program opens no database: the INI section is
-    // the workstation's own.
-    const platform::AparienciaPuesto apariencia = platform::LeerAparienciaPuesto(QString());
+    // button for the flat look to change).
+    const platform::AparienciaPuesto apariencia = platform::LeerAparienciaPuesto(NombreBaseDatos());
     platform::AplicarHojaDeSkin(this, apariencia.estilo);
     for (QLabel* linea : {lbllinea1, Label1}) platform::AplicarFuentePuesto(linea, apariencia);
 }
@@ -83,7 +91,7 @@ FrmNotificacionRecepcioon::FrmNotificacionRecepcioon(QWidget* parent) : QWidget(
 
 void FrmNotificacionRecepcioon::CargarSkin(QWidget* Formulario)
 {
-    const qint16 estilo = platform::LeerAparienciaPuesto(QString()).estilo;
+    const qint16 estilo = platform::LeerAparienciaPuesto(NombreBaseDatos()).estilo;
     skin_ = platform::SkinParaEstilo(estilo);
     // The skin files are not shipped; a missing form keeps its plain look.
     if (Formulario) Formulario->setStyleSheet(platform::HojaDeEstilo(estilo, Formulario->objectName()));
@@ -119,6 +127,11 @@ void SetBarValue(QProgressBar* bar, qint64 value)
 void InstallTransferWindows()
 {
     SetTransferDisplay(std::make_shared<TransferWindows>());
+}
+
+void SetEnlaceBaseDatos(std::function<QString()> nombreBase)
+{
+    gEnlaceBaseDatos = std::move(nombreBase);
 }
 
 }  // namespace ftp

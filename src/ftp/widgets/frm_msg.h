@@ -4,6 +4,8 @@
 // Each has one shared instance that is created hidden the first time it is touched; neither
 // the class nor the FTP window shows them.
 
+#include <functional>
+
 #include <QWidget>
 
 #include "platform/widgets/skin.h"
@@ -54,5 +56,12 @@ void SetBarValue(QProgressBar* bar, qint64 value);
 
 // Makes the FTP class drive these two windows.
 void InstallTransferWindows();
+
+// The two windows take their skin from the workstation's section of "qv215tz.ini" for the
+// program's open database (<IDENTITY>_<DATABASE>Styles). The FTP library opens no database: a
+// program that has one installs this link, which names that database when a window loads. A
+// program without one installs none, and the section is then <IDENTITY>_Styles. An empty
+// function removes the link.
+void SetEnlaceBaseDatos(std::function<QString()> nombreBase);
 
 }  // namespace ftp

@@ -85,10 +85,10 @@ void Rp_Presupuestos::Conectar()
     connect(tipos, &QButtonGroup::idToggled, this, [this](int id, bool elegido) {
         if (elegido) OptTipo_Click(id);
     });
-    connect(cmdTodo, &QPushButton::clicked, this, [this] { MarcarUnidadesNegocio(true); });
-    connect(cmdNada, &QPushButton::clicked, this, [this] { MarcarUnidadesNegocio(false); });
-    connect(CmdMadDep, &QPushButton::clicked, this, [this] { MarcarDepositos(true); });
-    connect(CmdMenosDep, &QPushButton::clicked, this, [this] { MarcarDepositos(false); });
+    connect(cmdTodo, &QPushButton::clicked, this, &Rp_Presupuestos::cmdTodo_Click);
+    connect(cmdNada, &QPushButton::clicked, this, &Rp_Presupuestos::cmdNada_Click);
+    connect(CmdMadDep, &QPushButton::clicked, this, &Rp_Presupuestos::CmdMadDep_Click);
+    connect(CmdMenosDep, &QPushButton::clicked, this, &Rp_Presupuestos::CmdMenosDep_Click);
     // The states' pair marks all and none, as the other two pairs do.
     connect(Command2, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < lstStatus->count(); ++i) Marcar(lstStatus->item(i), true);
@@ -146,7 +146,7 @@ void Rp_Presupuestos::Form_Load()
                                                 "margin-top: 7px; padding-top: 5px; }\n"
                                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; "
                                                 "padding: 0px 2px; }\n"));
-    AjustarAnchoFechas();
+    AjustarAnchos();
     BusquedaCodigo1->hide();
     platform::gUtilidades->PrepararForm(this, 0);
     forms::AsignarIcono(this);
@@ -166,6 +166,8 @@ void Rp_Presupuestos::Form_Load()
         setCampo(QStringLiteral("unidadnegocio_destino"), *unidad);
         frmUnegocioDestino->hide();
     }
+    // With the mode's controls in place, the places grow to the font if it needs more room.
+    EscalarLugares();
     TBarRep1->setTopOffset(-20.0f);
 }
 
@@ -199,7 +201,7 @@ void Rp_Presupuestos::AplicarModo()
     switch (modo) {
         case Modo::OT:
             chkSinValor->show();
-            CargarMonedas();
+            ModGlobal::CargarMonedas(*CmbMoneda);
             mostrar({kMantenimientos, kAnalisisOrdenes, kDetalleTareas});
             frmFiltroTecnico->show();
             lstStatus->show();
@@ -232,7 +234,7 @@ void Rp_Presupuestos::AplicarModo()
             break;
         case Modo::PR:
         case Modo::PRC:
-            CargarMonedas();
+            ModGlobal::CargarMonedas(*CmbMoneda);
             mostrar(
                 {kSeguimiento, kSeguimientoResumido, kConsolidadoArticulos, kSaldosMotivo, kSaldosVendedor});
             lvwDepositos->show();
@@ -352,15 +354,15 @@ void Rp_Presupuestos::CargarDepositos()
     }
 }
 
-void Rp_Presupuestos::CargarMonedas()
+void ModGlobal::CargarMonedas(QComboBox& Combo)
 {
-    CmbMoneda->setVisible(core::gUsaMultiplesMonedas);
-    CmbMoneda->clear();
+    Combo.setVisible(core::gUsaMultiplesMonedas);
+    Combo.clear();
     if (core::gUsaMultiplesMonedas) {
-        CmbMoneda->addItems(LeerMonedas());
-        if (CmbMoneda->count() > 0) CmbMoneda->setCurrentIndex(0);
+        Combo.addItems(LeerMonedas());
+        if (Combo.count() > 0) Combo.setCurrentIndex(0);
     }
-    CmbMoneda->setVisible(core::gUsaMultiplesMonedas);
+    Combo.setVisible(core::gUsaMultiplesMonedas);
 }
 
 void Rp_Presupuestos::MarcarUnidadesNegocio(bool Marcar)
@@ -374,6 +376,31 @@ void Rp_Presupuestos::MarcarDepositos(bool Marcar)
 {
     for (int i = 0; i < lvwDepositos->topLevelItemCount(); ++i)
         lvwDepositos->topLevelItem(i)->setCheckState(0, Marcar ? Qt::Checked : Qt::Unchecked);
+}
+
+void Rp_Presupuestos::cmdTodo_Click()
+{
+    MarcarUnidadesNegocio(true);
+}
+
+void Rp_Presupuestos::cmdNada_Click()
+{
+    MarcarUnidadesNegocio(false);
+}
+
+void Rp_Presupuestos::CmdMadDep_Click()
+{
+    MarcarDepositos(true);
+}
+
+void Rp_Presupuestos::CmdMenosDep_Click()
+{
+    MarcarDepositos(false);
+}
+
+void Rp_Presupuestos::CmbMoneda_KeyPress(qint16& KeyAscii)
+{
+    KeyAscii = 0;
 }
 
 bool Rp_Presupuestos::Form_KeyDown(int KeyCode, int)
@@ -427,9 +454,14 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == CmbMoneda && event->type() == QEvent::KeyPress) {
-        // Nothing is typed into the currency list.
+        // A typed character goes through the combo's key handler; the keys that move in the list
+        // type none.
         const auto* k = static_cast<QKeyEvent*>(event);
-        if (!k->text().isEmpty() && k->text().at(0).isPrint()) return true;
+        if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+            qint16 ascii = qint16(k->text().at(0).unicode());
+            CmbMoneda_KeyPress(ascii);
+            if (ascii == 0) return true;
+        }
     }
     auto* campo = qobject_cast<QLineEdit*>(watched);
     if (campo && forms::ArrayIndex(campo) >= 0 && campo->objectName() == QLatin1String("txtfields") &&

@@ -11,12 +11,17 @@
 
 #include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <QMainWindow>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "forms/dll_texto.h"
 #include "voucher_report/eleccion_reporte.h"
+#include "voucher_report/filtro_formula.h"
 #include "voucher_report/imprimir_seleccion.h"
 #include "voucher_report/rutinas_reporte.h"
 #include "voucher_report/seleccion_reporte.h"
@@ -56,6 +61,8 @@ public:
     qint16 CampoActual = 0;
     bool ErrorValidacion = false;
     QString FechaElegida;
+    // The filter rows of the last print command (rows 1 to 13 at 0 to 12), re-created by each.
+    std::array<voucher_report::FiltroFormula, 13> Filtros{};
 
     // ---- routines ----
     // Empties the fields the gap control does not use, when that kind is chosen.
@@ -89,6 +96,16 @@ public:
     QString FormulaEstados() const;
     void MarcarUnidadesNegocio(bool Marcar);
     void MarcarDepositos(bool Marcar);
+
+    // ---- the lists' buttons and the currency combo ----
+    // "+" and "-" of the origin business units: every item marked, or none.
+    void cmdTodo_Click();
+    void cmdNada_Click();
+    // "+" and "-" of the deposits.
+    void CmdMadDep_Click();
+    void CmdMenosDep_Click();
+    // A character typed into the currency combo (VB's KeyAscii): none gets through (0).
+    void CmbMoneda_KeyPress(qint16& KeyAscii);
 
     // ---- controls ----
     commandbar::TBarRep* TBarRep1 = nullptr;
@@ -145,14 +162,16 @@ private:
     void ConstruirOpciones(QWidget* central);
     void ConstruirListas(QWidget* central);
     QLineEdit* NuevoCampo(QWidget* parent, const char* dataField);
-    void AjustarAnchoFechas();
+    // Each box the width of its longest value, in the font it has now.
+    void AjustarAnchos();
+    // The design's places scaled to the controls' font, so that every frame holds its controls.
+    void EscalarLugares();
     void OrdenDeTabulacion();
     void Conectar();
     void AplicarDisenoBase();
     void AplicarModo();
     void CargarDepositos();
     void CargarUnidadesNegocio();
-    void CargarMonedas();
     void ConsultarCampo();
     void txtfields_GotFocus(int index);
     void txtfields_LostFocus(int index);
@@ -170,8 +189,20 @@ private:
     bool imprimiendo_ = false;
     std::map<int, QLineEdit*> campos_;
     forms::MatrizControles matriz_;
+    std::vector<std::pair<QWidget*, QRect>> lugares_;  // the design's place of each control of the window
+    QSize tamanoDiseno_;
+    int altoBarraDiseno_ = 0;
     bool descargado_ = false;
     int teclaTomada_ = 0;  // the Qt key whose press the window took, until its release
 };
+
+namespace ModGlobal {
+
+// Fills the currency combo of a window: shown only when the configuration allows several
+// currencies, and then holding their descriptions (TA_MONEDAS, by code) with the first shown;
+// empty otherwise.
+void CargarMonedas(QComboBox& Combo);
+
+}  // namespace ModGlobal
 
 }  // namespace voucher_report

@@ -49,6 +49,7 @@ void Rp_Presupuestos::ImprimirSeleccion()
         EnviarMensaje(adjunto, asunto);
     };
     ultimaImpresion_ = voucher_report::ImprimirSeleccion(pedido, rutinas_);
+    Filtros = ultimaImpresion_.seleccion.Filtros;
     imprimiendo_ = false;
 }
 

@@ -1,9 +1,14 @@
 // The controls of Rp_Presupuestos at the places of the window's design (twips there, 15 to a
 // pixel here), with the system's captions.
 
+#include <algorithm>
+#include <cmath>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,11 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "codesearch/widgets/busqueda_codigo.h"
 #include "commandbar/tbar_rep.h"
+#include "forms/aplicar_skin.h"
 #include "forms/cargar_barra_estado.h"
 #include "forms/control_types.h"
 #include "platform/runtime/vb_runtime.h"
@@ -114,6 +121,7 @@ void Rp_Presupuestos::ConstruirControles()
     ConstruirFiltros(central);
     ConstruirOpciones(central);
     ConstruirListas(central);
+    AjustarAnchos();
 
     BusquedaCodigo1 = new codesearch::BusquedaCodigo(central);
     BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
@@ -129,6 +137,11 @@ void Rp_Presupuestos::ConstruirControles()
 
     setFixedSize(vb::TwipsToPixels(10305), vb::TwipsToPixels(7350));
     OrdenDeTabulacion();
+    // The design's places, which the load scales to the font the controls get.
+    for (QWidget* control : central->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        lugares_.emplace_back(control, control->geometry());
+    tamanoDiseno_ = size();
+    altoBarraDiseno_ = barra->height();
 }
 
 void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
@@ -142,23 +155,20 @@ void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
                               {"Fecha Inicio", "FhI_desde", "FhI_Hasta"},
                               {"Fecha Finalizacion", "FhF_desde", "FhF_Hasta"}};
     for (int r = 0; r < 4; ++r) {
-        // The row's caption gives way to the dates when the workstation's font is larger than the
-        // design's: it is cut, as at the design's fixed places.
-        QLabel* caption =
-            platform::Build<QLabel>(FrmFechas, {.text = QLatin1String(filas[r][0]), .plainText = true});
-        caption->setMinimumWidth(1);
-        l->addWidget(caption, r, 0);
+        l->addWidget(
+            platform::Build<QLabel>(FrmFechas, {.text = QLatin1String(filas[r][0]), .plainText = true}), r,
+            0);
         l->addWidget(NuevoCampo(FrmFechas, filas[r][1]), r, 1);
         l->addWidget(
             platform::Build<QLabel>(FrmFechas, {.text = QStringLiteral("Hasta:"), .plainText = true}), r, 2);
         l->addWidget(NuevoCampo(FrmFechas, filas[r][2]), r, 3);
     }
     l->setColumnStretch(0, 1);
-    AjustarAnchoFechas();
 
     // One row of a frame: "Desde:", the from-fields, "Hasta:", the to-fields (a frame of one
-    // field has no labels). A field of a width (in characters of its text) keeps it when it holds
-    // one or two; wider ones share the row in proportion, 0 taking what is left.
+    // field has no labels). A field of a width (in characters of its text) keeps the width of its
+    // value when it holds one or two; wider ones share the row in proportion, 0 taking what is
+    // left (AjustarAnchos gives each the width of its longest value).
     auto fila = [this](QGroupBox* marco, std::initializer_list<std::pair<const char*, int>> desde,
                        std::initializer_list<std::pair<const char*, int>> hasta) {
         auto* h = new QHBoxLayout(marco);
@@ -173,7 +183,6 @@ void Rp_Presupuestos::ConstruirFiltros(QWidget* central)
             for (const auto& [campo, ancho] : lado == 0 ? desde : hasta) {
                 QLineEdit* t = NuevoCampo(marco, campo);
                 if (ancho > 0 && ancho <= 2) {
-                    t->setFixedWidth(t->fontMetrics().horizontalAdvance(QString(ancho, u'0')) + 10);
                     h->addWidget(t);
                 } else {
                     t->setMinimumWidth(10);
@@ -348,15 +357,86 @@ void Rp_Presupuestos::ConstruirListas(QWidget* central)
         w->raise();
 }
 
-void Rp_Presupuestos::AjustarAnchoFechas()
+void Rp_Presupuestos::AjustarAnchos()
 {
-    // A whole date shows in each field, in the font the field has now.
-    auto* l = static_cast<QGridLayout*>(FrmFechas->layout());
-    for (int r = 0; r < l->rowCount(); ++r)
-        for (int c : {1, 3}) {
-            QWidget* w = l->itemAtPosition(r, c)->widget();
-            w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 8);
-        }
+    // Each box shows its longest value whole in the font it has now: a date, the voucher's branch,
+    // number and letter as the check pads them, the account's two-digit branch office. The dates
+    // and the branch office keep that width; the voucher number's boxes take at least it. A box
+    // is never lower than the design's nor than its font needs.
+    struct Ancho {
+        const char* campo;
+        const char* valor;
+        bool fijo;
+    };
+    static const Ancho anchos[] = {
+        {"Sucursal_desde", "0000", false}, {"Sucursal_Hasta", "0000", false},
+        {"Nro_desde", "00000000", false},  {"Nro_Hasta", "00000000", false},
+        {"Letra_Desde", "W", false},       {"Letra_Hasta", "W", false},
+        {"Suc_Desde", "00", true},         {"Suc_Hasta", "00", true},
+    };
+    for (const voucher_report::CampoFiltro& c : voucher_report::CamposFiltro()) {
+        QLineEdit* t = txtfields(c.indice);
+        const QSize fecha = forms::TamanoParaTexto(t, QStringLiteral("00/00/0000"));
+        t->setFixedHeight(std::max(kAltoCampo, fecha.height()));
+        if (QLatin1String(c.tag).compare(QLatin1String("fecha"), Qt::CaseInsensitive) == 0)
+            t->setFixedWidth(fecha.width());
+    }
+    for (const Ancho& a : anchos) {
+        QLineEdit* t = CampoPorNombre(QLatin1String(a.campo));
+        const int ancho = forms::TamanoParaTexto(t, QLatin1String(a.valor)).width();
+        if (a.fijo)
+            t->setFixedWidth(ancho);
+        else
+            t->setMinimumWidth(ancho);
+    }
+}
+
+void Rp_Presupuestos::EscalarLugares()
+{
+    // The frames stand at the design's places, which were drawn for the workstation's face: in a
+    // wider one (the stand-in of a face this machine lacks) the places grow across by the least
+    // measure that lets each frame hold its controls whole, and in a taller one (a larger size)
+    // down by the same rule.
+    // The lists, filled once at load, show their items whole: as wide as the widest, with room
+    // for the scroll bar when they hold more than their height shows.
+    for (QListWidget* lista : {LstUNeg, lstStatus}) {
+        lista->parentWidget()->layout()->activate();
+        const int marco = 2 * lista->frameWidth();
+        int ancho = lista->sizeHintForColumn(0) + marco;
+        if (lista->count() * lista->sizeHintForRow(0) > lista->height() - marco)
+            ancho += lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
+        lista->setMinimumWidth(ancho);
+    }
+    double ancho = 1;
+    double alto = 1;
+    for (const auto& [control, lugar] : lugares_) {
+        auto* marco = qobject_cast<QGroupBox*>(control);
+        if (!marco) continue;
+        ancho = std::max(ancho, double(forms::AnchoConTodo(marco)) / lugar.width());
+        alto = std::max(alto, double(marco->minimumSizeHint().height()) / lugar.height());
+    }
+    // Edges are scaled, so that frames that met in the design still meet.
+    auto borde = [](int v, double escala, bool final) {
+        const double e = v * escala;
+        return int(final ? std::ceil(e - 1e-9) : std::floor(e + 1e-9));
+    };
+    for (const auto& [control, lugar] : lugares_) {
+        const int x = borde(lugar.left(), ancho, false);
+        const int y = borde(lugar.top(), alto, false);
+        control->setGeometry(x, y, borde(lugar.left() + lugar.width(), ancho, true) - x,
+                             borde(lugar.top() + lugar.height(), alto, true) - y);
+    }
+    // The status bar as high as its panels' text needs, at least the design's height.
+    const int barra = borde(altoBarraDiseno_, alto, true);
+    // The bar sizes itself to its panels when it lays them out: once with their skin, now.
+    statusBar()->ensurePolished();
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(statusBar(), &relayout);
+    const int altoBarra = std::max(barra, statusBar()->minimumSizeHint().height());
+    statusBar()->setFixedHeight(altoBarra);
+    setFixedSize(borde(tamanoDiseno_.width(), ancho, true),
+                 borde(tamanoDiseno_.height() - altoBarraDiseno_, alto, true) + altoBarra);
+    forms::AjustarPaneles(statusBar());
 }
 
 void Rp_Presupuestos::OrdenDeTabulacion()
