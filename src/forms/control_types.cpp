@@ -142,4 +142,10 @@ void SetTextLikeVb(QLineEdit* box, const QString& text)
     box->setCursorPosition(0);
 }
 
+int SelStart(const QLineEdit* box)
+{
+    if (!box) return 0;
+    return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+}
+
 }  // namespace forms

@@ -44,5 +44,8 @@ void SetTypingLimit(QLineEdit* box, int maxLength);
 
 // Sets the text as VB's Text property does: the caret goes to the start of the box.
 void SetTextLikeVb(QLineEdit* box, const QString& text);
+// VB's SelStart: where the selection begins, or the caret's place when nothing is selected (Qt
+// keeps its caret at the far end of a selection).
+int SelStart(const QLineEdit* box);
 
 }  // namespace forms
