@@ -70,6 +70,7 @@ void StartSession()
 
 void ReleaseSession()
 {
+    db::gDBConsulta.Release();
     db::gDBEstadisticas.Release();
     db::gDB.Release();
 }
