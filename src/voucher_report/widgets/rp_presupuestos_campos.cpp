@@ -63,11 +63,17 @@ bool Rp_Presupuestos::txtfields_KeyDown(int index, int KeyCode)
     if (KeyCode != 13 && KeyCode != 40) return false;
     CampoValida(index, campo);
     if (!ErrorValidacion) {
-        // The focus moves on from this field, wherever the key came from.
+        // The focus moves on from this field, wherever the key came from (a lookup or a date
+        // dialog may just have closed over the window, which has not got the focus back yet).
         if (!campo->hasFocus()) campo->setFocus();
-        forms::gTexto->ClsKeyDown(KeyCode);
+        forms::gTexto->ClsKeyDown(KeyCode, campo);
     }
     return true;
+}
+
+void Rp_Presupuestos::txtfields_KeyPress(int index, qint16& KeyAscii)
+{
+    forms::gTexto->ClsDatosOk(txtfields(index), KeyAscii);
 }
 
 void Rp_Presupuestos::txtfields_KeyUp(int index, int KeyCode)
@@ -79,6 +85,17 @@ void Rp_Presupuestos::txtfields_KeyUp(int index, int KeyCode)
                                                   QStringLiteral("0"));
 }
 
+bool Rp_Presupuestos::txtfields_MouseDown(int index, int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+    CampoActual = qint16(index);
+    if (Button != 2) return false;
+    ConsultarCampo();
+    return true;
+}
+
 void Rp_Presupuestos::BusquedaCodigo1_CodigoSeleccionado()
 {
     if (QLineEdit* campo = txtfields(CampoActual)) {
@@ -86,6 +103,11 @@ void Rp_Presupuestos::BusquedaCodigo1_CodigoSeleccionado()
         campo->setFocus();
         txtfields_KeyDown(CampoActual, 13);
     }
+    BusquedaCodigo1->hide();
+}
+
+void Rp_Presupuestos::BusquedaCodigo1_LostFocus()
+{
     BusquedaCodigo1->hide();
 }
 
