@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -300,8 +301,9 @@ TEST_F(BusquedaTest, EscInTheSearchBoxEmptiesTheFieldAndMovesOn)
     EXPECT_TRUE(v_->isVisible());
     EXPECT_EQ(desde->text(), QString());
     EXPECT_NE(QApplication::focusWidget(), desde);
-    EXPECT_EQ(QApplication::focusWidget()->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0xFF))
-        << forms::DataField(QApplication::focusWidget()).toStdString();
+    // The field that takes the focus shows the focus colour (drawn, not only set).
+    const QImage foco = QApplication::focusWidget()->grab().toImage();
+    EXPECT_EQ(foco.pixelColor(foco.width() - 4, foco.height() / 2), QColor(0x00, 0xFF, 0xFF));
     EXPECT_TRUE(ventanas_->pedidos.empty());
     testing_support::SaveScreenshot(*v_, QStringLiteral("main_search_box_after_esc"));
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -484,6 +485,9 @@ TEST_F(VentanaTest, DatesTypedOverTheOldOneAndPickedWithF5)
     EXPECT_EQ(desde->text(), QStringLiteral("10/12/2026"));
     EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
     ESPERAR(hasta->hasFocus());
+    // The field with the focus shows the configured colour (drawn, not only set).
+    const QImage foco = hasta->grab().toImage();
+    EXPECT_EQ(foco.pixelColor(foco.width() - 4, foco.height() / 2), QColor(255, 255, 0));
 
     hasta->setText(QStringLiteral("01/01/2027"));
     hasta->setCursorPosition(3);

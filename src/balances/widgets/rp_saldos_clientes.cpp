@@ -402,9 +402,7 @@ void RP_SaldosClientes::txtfields_LostFocus(int index)
     QWidget* w = txtfields(index);
     if (!w) return;
     // White again: the field's focus colour comes off.
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    w->setPalette(p);
+    forms::SetColoresLikeVb(w, Qt::white, w->palette().color(QPalette::Text));
     balances::GrabarCampoPlantilla(forms::DataField(w), TextoDe(w));
 }
 

@@ -96,9 +96,8 @@ void RP_SaldosClientes::CampoEnfocado(int index)
 {
     QWidget* w = txtfields(index);
     if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));  // the system's 0xFFFF00 (BGR): cyan
-    w->setPalette(p);
+    // The system's 0xFFFF00 (BGR): cyan.
+    forms::SetColoresLikeVb(w, QColor(0x00, 0xFF, 0xFF), w->palette().color(QPalette::Text));
     const bool consulta = !forms::Tag(w).isEmpty();
     TBarRep1->setConsultaEnabled(consulta);
     if (!consulta) return;

@@ -2,8 +2,8 @@
 // code search box that follows the typing), their check on Enter or Down, and the lookup of the
 // current field.
 
+#include <QColor>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
@@ -27,10 +27,7 @@ namespace {
 void Colores(QLineEdit* campo, qint32 fondo, qint32 letra)
 {
     auto color = [](qint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, color(fondo));
-    p.setColor(QPalette::Text, color(letra));
-    campo->setPalette(p);
+    forms::SetColoresLikeVb(campo, color(fondo), color(letra));
 }
 
 }  // namespace
