@@ -107,6 +107,8 @@ QString ConexionBusqueda::sp_Cfg(const QString& Campo, QString* ValorAux, const 
     if (ValorAux) ValorAux->clear();
     ado::Connection& c = Conexion();
     std::unique_ptr<ado::Recordset> rs;
+    // The window's pending events run once before the command does (input included).
+    vb::DoEvents();
     for (;;) {
         rs = c.ExecuteProcedure(QStringLiteral("sp1_getCfg"), {Campo});
         if (rs) break;

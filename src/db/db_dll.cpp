@@ -12,6 +12,7 @@ namespace db {
 
 platform::OnFirstUse<DB_Dll> gDB;
 platform::OnFirstUse<DB_Dll> gDBEstadisticas;
+platform::OnFirstUse<DB_Dll> gDBConsulta;
 
 namespace {
 

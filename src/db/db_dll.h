@@ -257,9 +257,11 @@ private:
     ConnectionRecovery recovery_{reconnectView_};  // the counters and the question flag
 };
 
-// The shared instance, created on first use; and the statistics database's connection.
+// The shared instance, created on first use; the statistics database's connection; and the
+// lookup window's own, used only while that window is told to use a connection of its own.
 extern platform::OnFirstUse<DB_Dll> gDB;
 extern platform::OnFirstUse<DB_Dll> gDBEstadisticas;
+extern platform::OnFirstUse<DB_Dll> gDBConsulta;
 
 // ---- SQL text builders and the server date ----
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -140,6 +141,24 @@ void SetTextLikeVb(QLineEdit* box, const QString& text)
     if (!box) return;
     box->setText(text);
     box->setCursorPosition(0);
+}
+
+void SetColoresLikeVb(QWidget* box, const QColor& fondo, const QColor& letra)
+{
+    if (!box) return;
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Text, letra);
+    box->setPalette(p);
+    // The box's own rule outranks the form's, which would draw its background white.
+    box->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: %3; }")
+                           .arg(QLatin1String(box->metaObject()->className()), fondo.name(), letra.name()));
+}
+
+int SelStart(const QLineEdit* box)
+{
+    if (!box) return 0;
+    return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
 }
 
 }  // namespace forms

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class QColor;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -44,5 +45,11 @@ void SetTypingLimit(QLineEdit* box, int maxLength);
 
 // Sets the text as VB's Text property does: the caret goes to the start of the box.
 void SetTextLikeVb(QLineEdit* box, const QString& text);
+// An input box's BackColor and ForeColor as VB sets them: kept in its palette and drawn over any
+// style sheet of its form (a flat skin draws the boxes white).
+void SetColoresLikeVb(QWidget* box, const QColor& fondo, const QColor& letra);
+// VB's SelStart: where the selection begins, or the caret's place when nothing is selected (Qt
+// keeps its caret at the far end of a selection).
+int SelStart(const QLineEdit* box);
 
 }  // namespace forms

@@ -281,15 +281,15 @@ bool Dll_Texto::ClsValidar(qint16 KeyCode) const
     return KeyCode == kEnter || KeyCode == kArriba || KeyCode == kAbajo;
 }
 
-void Dll_Texto::ClsKeyDown(const QVariant& KeyCode)
+void Dll_Texto::ClsKeyDown(const QVariant& KeyCode, QWidget* Desde)
 {
     int code = 0;
     if (!vb::TryCInt(KeyCode, code)) return;
     if (code == kEnter || code == kAbajo) {
-        EnviarTecla(9);
+        EnviarTecla(9, Desde);
     } else if (code == kArriba) {
         // Shift+Tab: the previous control.
-        if (QWidget* foco = QApplication::focusWidget()) {
+        if (QWidget* foco = Desde ? Desde : QApplication::focusWidget()) {
             QCoreApplication::postEvent(foco,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
             QCoreApplication::postEvent(
@@ -298,10 +298,10 @@ void Dll_Texto::ClsKeyDown(const QVariant& KeyCode)
     }
 }
 
-void Dll_Texto::EnviarTecla(quint8 key)
+void Dll_Texto::EnviarTecla(quint8 key, QWidget* destino)
 {
     // Posted, as synthesized input is queued: the key being handled finishes first.
-    QWidget* foco = QApplication::focusWidget();
+    QWidget* foco = destino ? destino : QApplication::focusWidget();
     if (!foco) return;
     const int qtKey = key == 9 ? int(Qt::Key_Tab) : int(key);
     QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier));
@@ -350,7 +350,7 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
 
     if (TagEs(B, "FECHA")) {
         QString s = Utilidades().CortarTexto(B->text(), 10);
-        int p = B->cursorPosition();
+        int p = forms::SelStart(B);
         if (p == 0) p = 1;
         Poner(s, 3, QLatin1Char('/'));
         Poner(s, 6, QLatin1Char('/'));
@@ -385,7 +385,7 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
 
     if (TagEs(B, "FMTHORA")) {
         QString s = Utilidades().CortarTexto(B->text(), 5);
-        int p = B->cursorPosition();
+        int p = forms::SelStart(B);
         if (p == 0) p = 1;
         Poner(s, 3, QLatin1Char(':'));
         if (EsDigito(K)) {
@@ -407,7 +407,7 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
         B->setCursorPosition(p);
     } else if (TagEs(B, "FMTPATENTE")) {
         QString s = Utilidades().CortarTexto(B->text(), 7);
-        int p = B->cursorPosition();
+        int p = forms::SelStart(B);
         if (p == 0) p = 1;
         if (p > 7) p = 7;
         Poner(s, 4, QLatin1Char(' '));
@@ -419,7 +419,7 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
         } else if (K != kEnter) {
             if (p == 4) p = 5;
             Poner(s, p, QChar(K));
-            p = p < limite ? p + 1 : B->cursorPosition();
+            p = p < limite ? p + 1 : forms::SelStart(B);
             forms::SetTextLikeVb(B, s);
         }
         for (int i = 5; i <= 7 && i <= s.size(); ++i) {
@@ -490,7 +490,8 @@ bool TextBoxKeyRouter::eventFilter(QObject* watched, QEvent* event)
     return EnmascararTecla(box, key);
 }
 
-bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key)
+bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key,
+                     const std::function<void(qint16& KeyAscii)>& KeyPress)
 {
     // The typed character, as VB's KeyPress has it; editing shortcuts stay Qt's.
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -503,7 +504,10 @@ bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key)
         ascii = qint16(key->text().at(0).unicode());
     if (ascii == 0) return false;
     const qint16 typed = ascii;
-    gTexto->ClsDatosOk(box, ascii);
+    if (KeyPress)
+        KeyPress(ascii);
+    else
+        gTexto->ClsDatosOk(box, ascii);
     if (ascii == 0) return true;
     if (ascii == typed) return false;
     box->insert(QString(QChar(ascii)));

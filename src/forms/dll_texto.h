@@ -8,6 +8,7 @@
 // A control array is the set of a form's widgets sharing one object name, each carrying its
 // index in the "vbIndex" property; indexes may have gaps.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,8 +75,10 @@ public:
                        const std::optional<QString>& SoloObjeto = std::nullopt);
     // True for the keys that move the focus: Enter (13), Up (38), Down (40).
     bool ClsValidar(qint16 KeyCode) const;
-    // Enter and Down move the focus forward, Up backward.
-    void ClsKeyDown(const QVariant& KeyCode);
+    // Enter and Down move the focus forward, Up backward. The key goes to the control that has
+    // the focus, or to Desde when given: a caller whose window has not got the focus back yet
+    // (a dialog has just closed over it) names the control to move on from.
+    void ClsKeyDown(const QVariant& KeyCode, QWidget* Desde = nullptr);
     // The mask of the box for one typed character; KeyAscii comes back as the box should get it
     // (0: swallowed).
     void ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii);
@@ -88,8 +91,8 @@ public:
     void ClsEnfoque(QLineEdit* Textos, const std::optional<QVariant>& Sel = std::nullopt);
 
 private:
-    // One synthesized key press (down and up) to the focused control.
-    void EnviarTecla(quint8 key);
+    // One synthesized key press (down and up) to `destino`, or to the focused control.
+    void EnviarTecla(quint8 key, QWidget* destino = nullptr);
     platform::UtilidadesSuite& Utilidades();
 
     std::unique_ptr<platform::UtilidadesSuite> utilidades_;
@@ -107,8 +110,10 @@ int KeyCodeFromQt(int qtKey);
 
 // The typed character of a key press through the box's mask (ClsDatosOk), as VB's KeyPress has
 // it; editing shortcuts and keys without a character stay Qt's. True when the mask swallowed or
-// replaced the character (the event is then handled), false to let the box take the key.
-bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key);
+// replaced the character (the event is then handled), false to let the box take the key. A form
+// with a KeyPress handler of its own passes it: the character goes through the handler instead.
+bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key,
+                     const std::function<void(qint16& KeyAscii)>& KeyPress = {});
 
 // Routes a control array's key events as the data-entry forms do: key-down through ClsValidar
 // and ClsKeyDown, then the typed character through ClsDatosOk. Installed on each element;

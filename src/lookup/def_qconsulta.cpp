@@ -147,8 +147,8 @@ bool ColumnasConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString
     return conocida;
 }
 
-void DefinirConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString& CampoCodigo,
-                     QString& CampoAdicional, bool MostrarConsulta, const QString& Condicion)
+void Def_QConsulta::DefinirConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString& CampoCodigo,
+                                    QString& CampoAdicional, bool MostrarConsulta, const QString& Condicion)
 {
     ColumnasConsulta(TablaConsulta, CampoDescripcion, CampoCodigo, CampoAdicional);
     Lib_ClsCons3& c = *gConsultas;

@@ -20,7 +20,9 @@ bool ColumnasConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString
 // (both empty when nothing was picked); without the file and with `MostrarConsulta`, a pick over
 // that statement whose code comes back in `CampoCodigo`. A table name that is not a plain name
 // opens nothing (as a cancelled pick).
+namespace Def_QConsulta {
 void DefinirConsulta(QString& TablaConsulta, QString& CampoDescripcion, QString& CampoCodigo,
                      QString& CampoAdicional, bool MostrarConsulta, const QString& Condicion);
+}  // namespace Def_QConsulta
 
 }  // namespace lookup

@@ -33,7 +33,7 @@ QByteArray RegistroMascara(const MascaraConsulta& mascara)
     registro += Campo(mascara.Tabla, kLargoTabla);
     registro += Campo(mascara.Campos, kLargoCampos);
     registro += Campo(mascara.Filtro, kLargoFiltro);
-    registro += "\r\n";
+    registro += mascara.FinLinea.leftJustified(kLargoFinLinea, ' ', true);
     return registro;
 }
 
@@ -49,6 +49,8 @@ MascaraConsulta LeerRegistroMascara(const QByteArray& registro)
     m.Campos = platform::FromAnsi(r.mid(desde, kLargoCampos));
     desde += kLargoCampos;
     m.Filtro = platform::FromAnsi(r.mid(desde, kLargoFiltro));
+    desde += kLargoFiltro;
+    m.FinLinea = r.mid(desde, kLargoFinLinea);
     return m;
 }
 

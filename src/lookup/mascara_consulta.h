@@ -17,6 +17,8 @@ struct MascaraConsulta {
     QString Tabla;   // the table or view: the key records are found by
     QString Campos;  // "|COL1|COL2|": the first column is searched and ordered by
     QString Filtro;  // a condition without WHERE; blank for none
+    // Carriage return and line feed, so that the file reads as one line per record.
+    QByteArray FinLinea = QByteArrayLiteral("\r\n");
 };
 
 inline constexpr int kLargoMascara = 1202;
@@ -24,6 +26,7 @@ inline constexpr int kLargoNombre = 100;
 inline constexpr int kLargoTabla = 100;
 inline constexpr int kLargoCampos = 500;
 inline constexpr int kLargoFiltro = 500;
+inline constexpr int kLargoFinLinea = 2;
 
 // One record's bytes (fields as given: callers trim what must be trimmed).
 QByteArray RegistroMascara(const MascaraConsulta& mascara);

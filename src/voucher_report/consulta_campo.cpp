@@ -79,7 +79,7 @@ std::optional<QString> ConsultarCampoPorTag(const PedidoConsultaCampo& p)
     // so the field receives a code the user picked, never a column's name.
     QString tabla = tag;
     QString descripcion, codigo, adicional;
-    lookup::DefinirConsulta(tabla, descripcion, codigo, adicional, true, QString());
+    lookup::Def_QConsulta::DefinirConsulta(tabla, descripcion, codigo, adicional, true, QString());
     return vb::Trim(codigo);
 }
 

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +34,7 @@
 #include "lookup/lib_cls_cons3.h"
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
+#include "support/dialogo_fecha.h"
 #include "support/test_support.h"
 
 using namespace balances;
@@ -226,6 +230,12 @@ TEST_F(FiltrosTest, F5InACustomerFieldPicksThroughTheLookup)
 // The window as the program builds it, with the code search box over its fields.
 class BusquedaTest : public FiltrosTest {
 protected:
+    // Keys as a user types them: each to the control that has the focus (the first key in a
+    // field opens the box over it, the others go into the box's own field).
+    static void Teclear(const std::string& teclas)
+    {
+        for (const char c : teclas) QTest::keyClick(QApplication::focusWidget(), c);
+    }
     void SetUp() override
     {
         codesearch::InstalarBusquedaCodigo();
@@ -271,6 +281,78 @@ TEST_F(BusquedaTest, TheSearchBoxPickAndF5OverIt)
     EXPECT_FALSE(caja->isVisible());
 }
 
+// Esc in the search box leaves it with an empty code: the field is emptied and the focus moves
+// on. The form's own Esc ("Cerrar") is for when the box is hidden.
+TEST_F(BusquedaTest, EscInTheSearchBoxEmptiesTheFieldAndMovesOn)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    ASSERT_NE(caja, nullptr);
+    QLineEdit* desde = linea("CLIENTE_DESDE");
+    enfocar(desde);
+    desde->clear();
+    Teclear("ga");
+    ASSERT_TRUE(caja->isVisible());
+    ASSERT_TRUE(caja->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(caja->TxtBusqueda()->text(), QStringLiteral("ga"));
+    testing_support::SaveScreenshot(*v_, QStringLiteral("main_search_box_typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_TRUE(v_->isVisible());
+    EXPECT_EQ(desde->text(), QString());
+    EXPECT_NE(QApplication::focusWidget(), desde);
+    // The field that takes the focus shows the focus colour (drawn, not only set).
+    const QImage foco = QApplication::focusWidget()->grab().toImage();
+    EXPECT_EQ(foco.pixelColor(foco.width() - 4, foco.height() / 2), QColor(0x00, 0xFF, 0xFF));
+    EXPECT_TRUE(ventanas_->pedidos.empty());
+    testing_support::SaveScreenshot(*v_, QStringLiteral("main_search_box_after_esc"));
+}
+
+// F5 opens the lookup and nothing more: its release places no search box over the field, so the
+// picked code shows. A key typed afterwards still opens the box.
+TEST_F(BusquedaTest, F5OpensTheLookupWithoutASearchBoxBehindIt)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* desde = linea("CLIENTE_DESDE");
+    enfocar(desde);
+    ventanas_->respuesta.ValorDevuelto = QStringLiteral("C00012");
+    QTest::keyClick(desde, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(ventanas_->pedidos.size(), 1u);
+    EXPECT_EQ(desde->text(), QStringLiteral("C00012"));
+    EXPECT_FALSE(caja->isVisible());
+    QTest::keyClick(desde, Qt::Key_Backspace);
+    EXPECT_TRUE(caja->isVisible());
+}
+
+// A date typed over the one in the field replaces it: on entry the text is selected, the first
+// digit takes the first place and the others follow in the search box's date field; Enter hands
+// the date back and moves on. Ctrl+A selects the whole date and opens no box.
+TEST_F(BusquedaTest, ADateTypedOverTheOldOneReplacesIt)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* fecha = linea("FECHA_DESDE");
+    fecha->setText(QStringLiteral("32/13/202"));
+    enfocar(fecha);
+    QApplication::processEvents();  // the selection follows the line's own focus handling
+    ASSERT_EQ(fecha->selectedText(), QStringLiteral("32/13/202"));
+    Teclear("10122026");
+    EXPECT_TRUE(caja->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fecha->text(), QStringLiteral("10/12/2026"));
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), fecha);
+
+    enfocar(fecha);
+    QApplication::processEvents();
+    fecha->setCursorPosition(4);
+    QTest::keyClick(fecha, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(fecha->selectedText(), QStringLiteral("10/12/2026"));
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), fecha);
+}
+
 TEST_F(FiltrosTest, TheDatePickerFillsADateField)
 {
     // The calendar's answer, as the date-choice call gives it.
@@ -279,6 +361,19 @@ TEST_F(FiltrosTest, TheDatePickerFillsADateField)
     enfocar(hasta);
     QTest::keyClick(hasta, Qt::Key_F5);
     EXPECT_EQ(hasta->text(), QStringLiteral("05/03/2024"));
+    // The focus goes on from the picked date.
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), hasta);
+    // Also when the date comes from a window of its own, which the form gets the focus back from
+    // only later.
+    enfocar(hasta);
+    SetDatePicker([] { return testing_support::FechaDeOtraVentana(QDate(2024, 4, 6)); });
+    QTest::keyClick(hasta, Qt::Key_F5);
+    EXPECT_EQ(hasta->text(), QStringLiteral("06/04/2024"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v_->focusWidget() && v_->focusWidget() != hasta; }));
+    v_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v_.get()));
+    enfocar(hasta);
     // Cancelled: the call's empty answer is written, as the field receives the text returned.
     SetDatePicker([]() -> QString { return QString(); });
     v_->CmdConsultar();

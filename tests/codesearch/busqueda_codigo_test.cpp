@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "codesearch/sentencias_busqueda.h"
@@ -329,6 +330,48 @@ TEST_F(BusquedaCodigoTest, SwitchesComeFromTheConfigurationOnceTheConnectionOpen
     EXPECT_FALSE(caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES")));
     EXPECT_EQ(forms::Tag(caja_->TxtBusqueda()), QStringLiteral("VT_CLIENTES"));
     EXPECT_EQ(caja_->sp_Cfg(QStringLiteral("NoExisteEstaClave")), QStringLiteral(" "));
+}
+
+// The configuration reader yields to the window's message loop once before its command runs: an
+// event already waiting (here one that stores the key read) runs first.
+TEST_F(BusquedaCodigoTest, TheConfigurationReaderLetsWaitingEventsRunFirst)
+{
+    CrearFormulario();
+    caja_->setGConnString(gDB->gConnString);
+    ASSERT_TRUE(caja_->BusquedaDisponible(QStringLiteral("VT_CLIENTES")));
+    ASSERT_TRUE(caja_->ConexionAbierta());
+    QTimer::singleShot(0, [this] {
+        exec(
+            QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', "
+                           "'ClaveDeLaEspera', 'LISTO', 'AUX')"));
+    });
+    QString auxiliar;
+    EXPECT_EQ(caja_->sp_Cfg(QStringLiteral("ClaveDeLaEspera"), &auxiliar), QStringLiteral("LISTO"));
+    EXPECT_EQ(auxiliar, QStringLiteral("AUX"));
+}
+
+// A purchase and sale condition added from the box carries the day it was recorded, as a date
+// the database reads whatever its date format.
+TEST_F(BusquedaCodigoTest, ANewConditionRecordsTodaysDate)
+{
+    exec(QStringLiteral(
+        "CREATE TABLE V_TA_Cpra_Vta (IDCOND_CPRA_VTA VARCHAR(4), DESCRIPCION VARCHAR(50), CantidadDias INT, "
+        "HabilitadoPara VARCHAR(2), DtoMaximo MONEY, FechaHora_Grabacion DATETIME)"));
+    exec(QStringLiteral("INSERT INTO V_TA_Cpra_Vta VALUES ('   1', 'CONTADO', 1, 'VC', 100, '2020-01-01')"));
+    CrearFormulario();
+    caja_->setGConnString(gDB->gConnString);
+    ASSERT_TRUE(caja_->BusquedaDisponible(QStringLiteral("V_TA_Cpra_Vta")));
+    ASSERT_FALSE(caja_->imgMas()->isHidden());
+    caja_->TxtBusqueda()->setText(QStringLiteral("TREINTA DIAS"));
+    caja_->imgMas_Click();
+    ASSERT_TRUE(boxes_->asked().empty()) << boxes_->asked().front().prompt.toStdString();
+    const QString fila = rows(QStringLiteral(
+        "SELECT IDCOND_CPRA_VTA, CantidadDias, HabilitadoPara, FechaHora_Grabacion FROM V_TA_Cpra_Vta WHERE "
+        "DESCRIPCION = 'TREINTA DIAS'"));
+    EXPECT_TRUE(fila.startsWith(QStringLiteral("   2|1|VC|") +
+                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
+        << fila.toStdString();
+    EXPECT_EQ(caja_->Codigo, QStringLiteral("2"));
 }
 
 TEST_F(BusquedaCodigoTest, TheAddPictureFollowsTheUsersTasks)

@@ -37,6 +37,7 @@ inline void ResetCoreGlobals()
     core::ResetUnidadNegocioForTests();
     db::gDB.Release();
     db::gDBEstadisticas.Release();
+    db::gDBConsulta.Release();
 }
 
 // Builds `file` from a schema folder, then runs `extraSql` (SQLite text) on it.

@@ -556,7 +556,7 @@ TEST_F(ConsultasPorTablaTest, PickByTableNameThroughTheDriver)
         ventanas_->fila = c.fila;
         QString tabla = QString::fromLatin1(c.tabla);
         QString d, cod, a;
-        DefinirConsulta(tabla, d, cod, a, c.mostrar, QString());
+        Def_QConsulta::DefinirConsulta(tabla, d, cod, a, c.mostrar, QString());
         if (c.sentencia.isEmpty()) {
             EXPECT_TRUE(ventanas_->pedidos.empty());
         } else {

@@ -2,12 +2,17 @@
 // search on the server with F5, header sorting (date columns ordered by the server), the keys of
 // the list, the buttons, accept and cancel; and a picture of the customer lookup.
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -23,6 +28,7 @@ using namespace lookup;
 
 namespace {
 
+using lookup_test::Conductor;
 using lookup_test::DemoLookupTest;
 using lookup_test::Filas;
 using lookup_test::Titulos;
@@ -197,6 +203,104 @@ TEST_F(LookupWindowTest, ArticleRowsGetThumbnailsAndStockColours)
     EXPECT_EQ(v->ListView1->topLevelItem(3)->foreground(1).style(), Qt::NoBrush);  // level 4 left blank
     // Numbers are filled to 12 characters.
     EXPECT_EQ(v->ListView1->topLevelItem(1)->text(2).size(), 12);
+    // The thumbnails are kept by their keys, found without regard to case.
+    EXPECT_TRUE(v->existeEnImage(QStringLiteral("art_a2")));
+    EXPECT_FALSE(v->existeEnImage(QStringLiteral("ART_A1")));
+}
+
+// As a caller opens it through the driver, the window has the focus in its first search box:
+// typing searches at once, Down goes to the list and Enter picks the row found.
+TEST_F(LookupWindowTest, OpensWithTheFocusInTheFirstSearchBox)
+{
+    QString foco, prefijo, hallado, esperado;
+    bool listaConFoco = false;
+    Conductor c;
+    c.accion = [&](Lib_FrmCons3& v) {
+        if (QTest::qWaitForWindowActive(&v) && QApplication::focusWidget()) {
+            const QWidget* f = QApplication::focusWidget();
+            foco = f == v.CmbSearch[0] || f == v.CmbSearch[0]->lineEdit() ? QStringLiteral("CmbSearch(0)")
+                                                                          : f->metaObject()->className();
+            const QStringList razones = Columna(v, 0);
+            prefijo = razones.at(razones.size() / 2).left(3).toLower();
+            for (int r = 0; r < razones.size() && esperado.isEmpty(); ++r)
+                if (razones[r].startsWith(prefijo, Qt::CaseInsensitive))
+                    esperado = v.ListView1->topLevelItem(r)->text(1);
+            QTest::keyClicks(QApplication::focusWidget(), prefijo);
+            hallado = Actual(v, 1);
+            testing_support::SaveScreenshot(v, QStringLiteral("lookup_typing_at_once"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            listaConFoco = v.ListView1->hasFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        if (v.isVisible()) v.cmdCancelar->click();
+    };
+    c.Esperar();
+    gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
+    gConsultas->ConsultaSearch(QStringLiteral("VT_CLIENTES"));
+    ASSERT_TRUE(c.vista);
+    EXPECT_EQ(foco, QStringLiteral("CmbSearch(0)"));
+    ASSERT_FALSE(esperado.isEmpty());
+    EXPECT_EQ(hallado, esperado) << prefijo.toStdString();
+    EXPECT_TRUE(listaConFoco);
+    EXPECT_EQ(gConsultas->ValorDevuelto.toString(), esperado);
+}
+
+// The design's menu is there, with its items in order; nothing opens it and choosing its items
+// changes nothing in the lookup.
+TEST_F(LookupWindowTest, TheDesignsMenuIsOpenedByNothingAndChangesNothing)
+{
+    auto v = Abrir(clientes_);
+    ASSERT_NE(v->MNU_Emergente, nullptr);
+    EXPECT_EQ(v->MNU_Emergente->title(), QStringLiteral("MNU_Emergente"));
+    EXPECT_EQ(lookup_test::ItemsDeMenu(*v), (QStringList{"MNU_Llena:Llenar Con Posibles Valores",
+                                                         "MNU_Separador:-", "MNU_Cancelar:Cancelar"}));
+    QTest::mouseClick(v->ListView1->viewport(), Qt::RightButton);
+    EXPECT_FALSE(v->MNU_Emergente->isVisible());
+    const QString filas = Filas(*v);
+    const QString sql = v->sql;
+    v->ListView1->setCurrentItem(v->ListView1->topLevelItem(2));
+    v->MNU_Llena->trigger();
+    v->MNU_Cancelar->trigger();
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(Filas(*v), filas);
+    EXPECT_EQ(v->sql, sql);
+    EXPECT_EQ(v->ValorDevuelto.toString(), QString());
+    EXPECT_TRUE(v->Valores.has_value());
+    EXPECT_EQ(v->ListView1->indexOfTopLevelItem(v->ListView1->currentItem()), 2);
+}
+
+// Told to use a connection of its own, the window reads its rows through the second database
+// object, made on first use; every unload puts it back on the program's connection. Without the
+// order the second object is never made.
+TEST_F(LookupWindowTest, ItsOwnConnectionWhenToldToUseOne)
+{
+    auto v = Abrir(clientes_);
+    v->Form_Unload();
+    EXPECT_FALSE(gDBConsulta.exists());
+
+    const QString otra = dir_.filePath(QStringLiteral("OTRA.db"));
+    ASSERT_TRUE(QFile::copy(file_, otra));
+    gDBConsulta->gDBName = QStringLiteral("OTRA");
+    gDBConsulta->OpenServerADODB(false, ado::adUseClient,
+                                 core_test::ConnectionText(otra, QStringLiteral("OTRA")), false, false);
+    ASSERT_TRUE(gDBConsulta->gOpenFlag);
+    const ado::detail::Outcome o =
+        ado::detail::RunSqlite(sqlite_ext::NativeHandle(gDBConsulta->Cnn().database()),
+                               QStringLiteral("CREATE TABLE T_PROPIA (CODIGO TEXT, NOMBRE TEXT); INSERT INTO "
+                                              "T_PROPIA VALUES ('P1', 'PROPIA')"));
+    ASSERT_TRUE(o.ok) << o.error.Description.toStdString();
+
+    auto w = std::make_unique<Lib_FrmCons3>();
+    w->UsarUDBC = true;
+    w->sql = QStringLiteral("Select * from T_PROPIA");
+    w->Form_Load();
+    EXPECT_EQ(Filas(*w), QStringLiteral("P1|PROPIA"));
+    EXPECT_TRUE(boxes_->asked().empty());
+    w->Form_Unload();
+    EXPECT_FALSE(w->UsarUDBC);
+    // The program's connection has no such table.
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'T_PROPIA'")),
+              QStringLiteral("0"));
 }
 
 TEST_F(LookupWindowTest, EnterAcceptsAndEscCancels)
@@ -292,6 +396,21 @@ TEST_F(LookupWindowTest, StoredWidthsAndColumnSizes)
               QFontMetrics(v->font()).horizontalAdvance(QString(60, QLatin1Char('X'))));
     EXPECT_EQ(v->CmbSearch[1]->x(), v->ListView1->header()->sectionPosition(1));
     EXPECT_EQ(v->tablaConsulta(), QStringLiteral("VT_CLIENTES"));
+}
+
+// The sideways scroll bar lies between the list and the buttons' frame, over neither, however
+// tall the window.
+TEST_F(LookupWindowTest, TheScrollBarLiesBetweenTheListAndTheButtons)
+{
+    auto v = Abrir(clientes_);
+    for (const int alto : {v->height(), 600, 320}) {
+        v->resize(v->width(), alto);
+        QCoreApplication::processEvents();
+        const QRect lista(v->ListView1->mapTo(v.get(), QPoint(0, 0)), v->ListView1->size());
+        EXPECT_LT(lista.bottom(), v->HScroll1->geometry().top()) << alto;
+        EXPECT_LT(v->HScroll1->geometry().bottom(), v->Frame1->geometry().top()) << alto;
+        EXPECT_TRUE(v->HScroll1->isVisible());
+    }
 }
 
 TEST_F(LookupWindowTest, CustomerLookupPicture)

@@ -2,8 +2,10 @@
 // tree by code prefixes, find as you type, the new search with F5, checks spreading down the
 // levels, and the accept confirming the codes, alone and through the lookup driver.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -252,6 +254,39 @@ TEST_F(TreeWindowTest, TheDriverShowsTheTreeAndGetsTheConfirmedCode)
         EXPECT_TRUE(visto);
         EXPECT_EQ(gConsultas->ValorDevuelto.toString(), c.valor);
     }
+}
+
+// Through the driver the tree window opens with the focus in its search box, so typing finds a
+// node at once; its design menu is there, with nothing that opens it.
+TEST_F(TreeWindowTest, OpensWithTheFocusInTheSearchBox)
+{
+    Arbol({QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("02")});
+    bool enLaCaja = false;
+    bool menuVisible = true;
+    QString actual;
+    QStringList menu;
+    lookup_test::Conductor<Lib_FrmCons3Tree> c;
+    c.accion = [&](Lib_FrmCons3Tree& v) {
+        if (QTest::qWaitForWindowActive(&v) && QApplication::focusWidget()) {
+            enLaCaja = QApplication::focusWidget() == v.CmbSearch[0] ||
+                       QApplication::focusWidget() == v.CmbSearch[0]->lineEdit();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02"));
+            actual = Actual(v);
+            menu = lookup_test::ItemsDeMenu(v);
+            menuVisible = v.MNU_Emergente->isVisible();
+        }
+        v.cmdCancelar->click();
+    };
+    c.Esperar();
+    gConsultas->CampoDevuelto = QStringLiteral("CODIGO");
+    gConsultas->ConsultaSearch(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TMP_ARBOL"), nullptr,
+                               QString(), nullptr, QString(), QString(), true);
+    ASSERT_TRUE(c.vista);
+    EXPECT_TRUE(enLaCaja);
+    EXPECT_EQ(actual, QStringLiteral("A02"));
+    EXPECT_EQ(menu, (QStringList{"MNU_Llena:Llenar Con Posibles Valores", "MNU_Separador:-",
+                                 "MNU_Cancelar:Cancelar"}));
+    EXPECT_FALSE(menuVisible);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "lookup_test_db.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTreeWidget>
 
 using namespace lookup;
@@ -22,6 +24,14 @@ QStringList Titulos(const Lib_FrmCons3& v)
     QStringList t;
     for (int c = 0; c < v.ListView1->columnCount(); ++c) t << v.ListView1->headerItem()->text(c);
     return t;
+}
+
+QStringList ItemsDeMenu(const MenuEmergenteConsulta& m)
+{
+    QStringList items;
+    for (const QAction* a : m.MNU_Emergente->actions())
+        items << a->objectName() + QLatin1Char(':') + (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return items;
 }
 
 }  // namespace lookup_test

@@ -47,25 +47,27 @@ protected:
     }
 };
 
-// The lookup window on screen, once it is.
-inline lookup::Lib_FrmCons3* VentanaAbierta()
+// The lookup window (or the tree window) on screen, once it is.
+template <class Ventana = lookup::Lib_FrmCons3>
+Ventana* VentanaAbierta()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<lookup::Lib_FrmCons3*>(w); v && v->isVisible()) return v;
+        if (auto* v = qobject_cast<Ventana*>(w); v && v->isVisible()) return v;
     return nullptr;
 }
 
-// Runs `accion` on the lookup window as soon as the driver shows it (the window's own modal
-// loop runs meanwhile). A window that never shows fails nothing here: the caller checks
-// `vista` afterwards.
+// Runs `accion` on the lookup window (or the tree window) as soon as the driver shows it (the
+// window's own modal loop runs meanwhile). A window that never shows fails nothing here: the
+// caller checks `vista` afterwards.
+template <class Ventana = lookup::Lib_FrmCons3>
 struct Conductor {
     bool vista = false;
-    std::function<void(lookup::Lib_FrmCons3&)> accion;
+    std::function<void(Ventana&)> accion;
 
     void Esperar(int intentos = 200)
     {
         QTimer::singleShot(0, [this, intentos] {
-            if (lookup::Lib_FrmCons3* v = VentanaAbierta()) {
+            if (Ventana* v = VentanaAbierta<Ventana>()) {
                 vista = true;
                 accion(*v);
             } else if (intentos > 0) {
@@ -78,5 +80,7 @@ struct Conductor {
 // Every row of the list as "col0|col1|...", rows joined by ";".
 QString Filas(const lookup::Lib_FrmCons3& v, int maximo = 1000000);
 QStringList Titulos(const lookup::Lib_FrmCons3& v);
+// The items of a window's design menu, as "name:caption" ("name:-" for the separator).
+QStringList ItemsDeMenu(const lookup::MenuEmergenteConsulta& m);
 
 }  // namespace lookup_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,7 +31,9 @@
 #include "lookup/lib_cls_cons3.h"
 #include "platform/suite/impresion.h"
 #include "platform/suite/info_equipo.h"
+#include "platform/suite/utilidades_suite.h"
 #include "support/demo_db_test.h"
+#include "support/dialogo_fecha.h"
 #include "support/test_support.h"
 #include "support/textos_enteros.h"
 #include "ventanas_guionadas.h"
@@ -500,6 +504,56 @@ TEST_F(VentanaTest, LookupsFromTheMouseAndF5)
     QTest::mouseClick(cliente, Qt::RightButton);
     EXPECT_EQ(ventanas_->pedidos.size(), 3u);
     EXPECT_EQ(cliente->text(), QStringLiteral("130100003"));
+    v->Form_Unload();
+}
+
+// A date typed over the one in the field replaces it (the text is selected on entry, the first
+// digit takes the first place, the others follow in the search box), Ctrl+A selects the whole
+// date without opening the box, and a date picked with F5 is checked and the focus moves on.
+TEST_F(VentanaTest, DatesTypedOverTheOldOneAndPickedWithF5)
+{
+    auto v = Abrir(QStringLiteral("OT"));
+    ASSERT_TRUE(Activa(v.get()));
+    QLineEdit* desde = v->CampoPorNombre(QStringLiteral("Fecha_desde"));
+    QLineEdit* hasta = v->CampoPorNombre(QStringLiteral("Fecha_Hasta"));
+    desde->setText(QStringLiteral("32/13/202"));
+    desde->setFocus();
+    ESPERAR(desde->selectedText() == QStringLiteral("32/13/202"));
+    for (const char c : std::string("10122026")) QTest::keyClick(QApplication::focusWidget(), c);
+    EXPECT_TRUE(v->BusquedaCodigo1->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(desde->text(), QStringLiteral("10/12/2026"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+    ESPERAR(hasta->hasFocus());
+    // The field with the focus shows the configured colour (drawn, not only set).
+    const QImage foco = hasta->grab().toImage();
+    EXPECT_EQ(foco.pixelColor(foco.width() - 4, foco.height() / 2), QColor(255, 255, 0));
+
+    hasta->setText(QStringLiteral("01/01/2027"));
+    hasta->setCursorPosition(3);
+    QTest::keyClick(hasta, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(hasta->selectedText(), QStringLiteral("01/01/2027"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+
+    SetDatePicker([]() -> QString { return QStringLiteral("15/01/2027"); });
+    QTest::keyClick(hasta, Qt::Key_F5);
+    SetDatePicker(nullptr);
+    EXPECT_EQ(hasta->text(), QStringLiteral("15/01/2027"));
+    EXPECT_EQ(v->FechaElegida, QStringLiteral("15/01/2027"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+    ESPERAR(QApplication::focusWidget() && QApplication::focusWidget() != hasta);
+
+    // From a date dialog of its own, which takes the focus while it shows.
+    hasta->setFocus();
+    ESPERAR(hasta->hasFocus());
+    SetDatePicker([] { return testing_support::FechaDeOtraVentana(QDate(2027, 2, 3)); });
+    QTest::keyClick(hasta, Qt::Key_F5);
+    SetDatePicker(nullptr);
+    EXPECT_EQ(hasta->text(), QStringLiteral("03/02/2027"));
+    // The window gets the focus back after the dialog has gone: it goes to the next field.
+    ESPERAR(v->focusWidget() && v->focusWidget() != hasta);
+    ASSERT_TRUE(Activa(v.get()));
+    ESPERAR(QApplication::focusWidget() == v->focusWidget());
     v->Form_Unload();
 }
 

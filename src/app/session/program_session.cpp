@@ -76,6 +76,7 @@ void StartSession()
 
 void ReleaseSession()
 {
+    db::gDBConsulta.Release();
     db::gDBEstadisticas.Release();
     db::gDB.Release();
 }

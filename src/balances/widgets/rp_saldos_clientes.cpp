@@ -28,6 +28,7 @@
 #include "balances/tarea_programada.h"
 #include "balances/widgets/cuadro_progreso.h"
 #include "codesearch/widgets/busqueda_codigo.h"
+#include "codesearch/widgets/rt_busqueda_codigo.h"
 #include "commandbar/tbar_rep.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
@@ -468,9 +469,7 @@ void RP_SaldosClientes::txtfields_LostFocus(int index)
     QWidget* w = txtfields(index);
     if (!w) return;
     // White again: the field's focus colour comes off.
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    w->setPalette(p);
+    forms::SetColoresLikeVb(w, Qt::white, w->palette().color(QPalette::Text));
     balances::GrabarCampoPlantilla(forms::DataField(w), TextoDe(w));
 }
 
@@ -489,28 +488,54 @@ bool RP_SaldosClientes::Form_KeyDown(int KeyCode, int)
 bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress && w && w->window() == this && isVisible()) {
+    if (!w || w->window() != this) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && isVisible()) {
         auto* k = static_cast<QKeyEvent*>(event);
         // Qt hands one key press to each widget up the chain: the form looks at it once.
         if (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) {
             const int codigo = CodigoVb(k);
-            if (codigo == 27 || (codigo >= 112 && codigo <= 123)) {
-                Form_KeyDown(codigo, int(k->modifiers() >> 25));
-                return true;
-            }
-            // Enter, Up and Down move through the input fields.
-            if (forms::ArrayIndex(w) >= 0 && qobject_cast<QLineEdit*>(w) && !EsCampoMensaje(w) &&
-                forms::gTexto->ClsValidar(qint16(codigo))) {
-                // Up as well as Down goes on to the next field, as Enter does.
-                forms::gTexto->ClsKeyDown(13);
+            if ((codigo == 27 || (codigo >= 112 && codigo <= 123)) &&
+                Form_KeyDown(codigo, int(k->modifiers() >> 25))) {
+                teclaTomada_ = k->key();
                 return true;
             }
         }
     }
-    if (w && forms::ArrayIndex(w) >= 0 && w->objectName() == QLatin1String("txtfields") &&
-        w->window() == this) {
-        if (event->type() == QEvent::FocusIn) txtfields_GotFocus(forms::ArrayIndex(w));
-        if (event->type() == QEvent::FocusOut) txtfields_LostFocus(forms::ArrayIndex(w));
+    // The release of a key the form took is the form's too: it places no search box (F5 has
+    // opened the lookup over the field).
+    if (event->type() == QEvent::KeyRelease && teclaTomada_ != 0 &&
+        static_cast<QKeyEvent*>(event)->key() == teclaTomada_) {
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) teclaTomada_ = 0;
+        return true;
+    }
+    const int indice = w->objectName() == QLatin1String("txtfields") ? forms::ArrayIndex(w) : -1;
+    if (indice < 0 || txtfields(indice) != w) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            txtfields_GotFocus(indice);
+            break;
+        case QEvent::FocusOut:
+            txtfields_LostFocus(indice);
+            break;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            const int shift = int(k->modifiers() >> 25);
+            if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()), shift)) return true;
+            // The typed character through the field's mask; the message boxes take every one.
+            if (auto* linea = qobject_cast<QLineEdit*>(w))
+                return forms::EnmascararTecla(
+                    linea, k, [this, indice](qint16& ascii) { txtfields_KeyPress(indice, ascii); });
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (!k->isAutoRepeat())
+                txtfields_KeyUp(indice, codesearch::Rt_BusquedaCodigo::CodigoTecla(k),
+                                int(k->modifiers() >> 25));
+            break;
+        }
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -88,8 +88,18 @@ public:
     void CmdExcel_Click();
     // The message fields (subjects and messages but "ASUNTOVARIOS"): keys and masks leave them alone.
     bool EsCampoMensaje(const QWidget* w) const;
-    // The code search box the form services laid over the fields, or nullptr.
-    codesearch::BusquedaCodigo* BusquedaCodigo1() const;
+    // The code search box that the form lays over its filter fields.
+    codesearch::BusquedaCodigo* BusquedaCodigo1() const { return busquedaCodigo1_; }
+    // Handlers of the elements' keys (VB key codes, Shift 1 / Ctrl 2 / Alt 4). Key down: the
+    // box's CodigoAnt, and Enter, Up and Down move on from a filter field (true: the key was
+    // taken). Key press: a filter field's mask (KeyAscii 0 when it took the character). Key up:
+    // the code search box placed over the element or searching again.
+    bool txtfields_KeyDown(int Index, int KeyCode, int Shift);
+    void txtfields_KeyPress(int Index, qint16& KeyAscii);
+    void txtfields_KeyUp(int Index, int KeyCode, int Shift);
+    // The code picked in the box (empty after Esc) into the active element, and on to the next.
+    void BusquedaCodigo1_CodigoSeleccionado();
+    void BusquedaCodigo1_LostFocus();
     // How the file pickers' dialog is made (tests install a scripted one); empty: the Qt dialog.
     using FabricaDialogoArchivos = std::function<std::shared_ptr<platform::DialogoArchivos>()>;
     static void SetFabricaDialogoArchivos(FabricaDialogoArchivos fabrica);
@@ -204,6 +214,8 @@ private:
         dialogoArchivos_;  // the file pickers' dialog, made on first use
     bool cargando_ = false;
     bool descargado_ = false;
+    codesearch::BusquedaCodigo* busquedaCodigo1_ = nullptr;
+    int teclaTomada_ = 0;  // the Qt key whose press the form took, until its release
     int tabAnterior_ = 0;
     int tab2Anterior_ = 0;
     Qt::SortOrder ordenActual_ = Qt::DescendingOrder;

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +22,6 @@
 #include "commandbar/tbar_rep.h"
 #include "core/menu_exes.h"
 #include "db/db_dll.h"
-#include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "forms/dll_texto.h"
 #include "lookup/lib_cls_cons3.h"
@@ -58,28 +56,6 @@ RP_SaldosClientes::FabricaDialogoArchivos& Fabrica()
     return fabrica;
 }
 
-// The typed characters of the filter fields through their masks, as the data-entry forms have
-// them; editing shortcuts stay Qt's.
-class MascarasFiltros : public QObject {
-public:
-    explicit MascarasFiltros(RP_SaldosClientes* form) : QObject(form), form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (!box || event->type() != QEvent::KeyPress) return false;
-        // The text before this key, for the search box's own comparison.
-        if (codesearch::BusquedaCodigo* caja = codesearch::BusquedaDeFormulario(form_))
-            caja->CodigoAnt = box->text();
-        if (form_->EsCampoMensaje(box)) return false;
-        return forms::EnmascararTecla(box, static_cast<QKeyEvent*>(event));
-    }
-
-private:
-    RP_SaldosClientes* form_;
-};
-
 }  // namespace
 
 void RP_SaldosClientes::SetFabricaDialogoArchivos(FabricaDialogoArchivos fabrica)
@@ -98,17 +74,15 @@ bool RP_SaldosClientes::EsCampoMensaje(const QWidget* w) const
 
 void RP_SaldosClientes::PrepararFiltros()
 {
-    auto* mascaras = new MascarasFiltros(this);
-    forms::MatrizControles lineas;
-    for (const auto& [i, w] : campos_) {
-        if (auto* l = qobject_cast<QLineEdit*>(w)) {
-            l->installEventFilter(mascaras);
-            lineas.Agregar(i, l);
-        }
-    }
-    // The code search box over the fields whose tag it knows (placement on key release, the
-    // picked code written back and the focus moved on, hidden when it loses the focus).
-    forms::AdjuntarBusqueda(this, lineas);
+    // The code search box floats over the form, hidden until a key released in a field whose
+    // tag it knows places it (txtfields_KeyUp).
+    busquedaCodigo1_ = new codesearch::BusquedaCodigo(this);
+    busquedaCodigo1_->setObjectName(QStringLiteral("BusquedaCodigo1"));
+    busquedaCodigo1_->hide();
+    connect(busquedaCodigo1_, &codesearch::BusquedaCodigo::CodigoSeleccionado, this,
+            [this] { BusquedaCodigo1_CodigoSeleccionado(); });
+    connect(busquedaCodigo1_, &codesearch::BusquedaCodigo::LostFocus, this,
+            [this] { BusquedaCodigo1_LostFocus(); });
 
     connect(CmdBusca, &QPushButton::clicked, this, [this] { CmdBusca_Click(); });
     connect(CmdBusca2, &QPushButton::clicked, this, [this] { CmdBusca2_Click(); });
@@ -122,9 +96,8 @@ void RP_SaldosClientes::CampoEnfocado(int index)
 {
     QWidget* w = txtfields(index);
     if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));  // the system's 0xFFFF00 (BGR): cyan
-    w->setPalette(p);
+    // The system's 0xFFFF00 (BGR): cyan.
+    forms::SetColoresLikeVb(w, QColor(0x00, 0xFF, 0xFF), w->palette().color(QPalette::Text));
     const bool consulta = !forms::Tag(w).isEmpty();
     TBarRep1->setConsultaEnabled(consulta);
     if (!consulta) return;
@@ -137,9 +110,52 @@ void RP_SaldosClientes::CampoEnfocado(int index)
     }
 }
 
-codesearch::BusquedaCodigo* RP_SaldosClientes::BusquedaCodigo1() const
+bool RP_SaldosClientes::txtfields_KeyDown(int Index, int KeyCode, int Shift)
 {
-    return codesearch::BusquedaDeFormulario(this);
+    Q_UNUSED(Shift);
+    QWidget* campo = txtfields(Index);
+    if (!campo) return false;
+    busquedaCodigo1_->CodigoAnt = TextoCampo(campo);
+    if (EsCampoMensaje(campo) || !forms::gTexto->ClsValidar(qint16(KeyCode))) return false;
+    // Enter, Up and Down all go on to the next control, as Tab does; from this field even when
+    // the window has not got the focus back yet (the date dialog has just closed over it).
+    forms::gTexto->ClsKeyDown(13, campo);
+    return true;
+}
+
+void RP_SaldosClientes::txtfields_KeyPress(int Index, qint16& KeyAscii)
+{
+    auto* campo = qobject_cast<QLineEdit*>(txtfields(Index));
+    if (!campo || EsCampoMensaje(campo)) return;
+    forms::gTexto->ClsDatosOk(campo, KeyAscii);
+}
+
+void RP_SaldosClientes::txtfields_KeyUp(int Index, int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    QWidget* campo = txtfields(Index);
+    if (!campo) return;
+    busquedaCodigo1_->setGConnString(db::gDB->gConnString);
+    busquedaCodigo1_->Buscar = TextoCampo(campo);
+    // Only a line can carry a tag the box knows: the message boxes never open it.
+    if (auto* linea = qobject_cast<QLineEdit*>(campo))
+        codesearch::Rt_BusquedaCodigo::UbicarBusqueda(busquedaCodigo1_, linea, qint16(KeyCode),
+                                                      QStringLiteral("0"));
+}
+
+void RP_SaldosClientes::BusquedaCodigo1_CodigoSeleccionado()
+{
+    if (QWidget* campo = txtfields(IndiceActivo)) {
+        PonerTextoCampo(campo, vb::Trim(busquedaCodigo1_->Codigo));
+        campo->setFocus();
+        txtfields_KeyDown(IndiceActivo, 13, 0);
+    }
+    busquedaCodigo1_->hide();
+}
+
+void RP_SaldosClientes::BusquedaCodigo1_LostFocus()
+{
+    busquedaCodigo1_->hide();
 }
 
 void RP_SaldosClientes::CmdConsultar()
@@ -153,6 +169,9 @@ void RP_SaldosClientes::CmdConsultar()
     const QString tag = forms::Tag(campo);
     if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
         PonerTextoCampo(campo, platform::gUtilidades->ElegirFecha());
+        // From the chosen date on to the next field, as after a date picked in the search box.
+        campo->setFocus();
+        txtfields_KeyDown(IndiceActivo, 13, 0);
     } else if (tag.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0) {
         if (forms::DataField(campo).compare(QLatin1String("CLIENTES"), Qt::CaseInsensitive) == 0) {
             ConsultarClientes(IndiceActivo);

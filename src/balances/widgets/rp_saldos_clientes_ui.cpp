@@ -88,7 +88,7 @@ QWidget* RP_SaldosClientes::NuevoCampo(int index, const QString& dataField, cons
     forms::SetArrayIndex(w, index);
     forms::SetDataField(w, dataField);
     if (!tag.isEmpty()) forms::SetTag(w, tag);
-    w->installEventFilter(this);
+    // Its focus and keys reach the form's event filter, which sees every event of the program.
     campos_[index] = w;
     return w;
 }

@@ -1,5 +1,6 @@
 #include "codesearch/widgets/busqueda_codigo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -123,11 +124,21 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent)
 
     // The box sees the keys of its controls before they do.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        // A popup of the calendar's lists lives in a window of its own: the box keeps the focus.
+        const bool deLaCaja = antes && (antes == this || isAncestorOf(antes));
+        if (deLaCaja && ahora && ahora->window() == window() && ahora != this && !isAncestorOf(ahora))
+            Q_EMIT LostFocus();
+    });
     Apariencia();
     hide();
 }
 
-BusquedaCodigo::~BusquedaCodigo() = default;
+BusquedaCodigo::~BusquedaCodigo()
+{
+    // Destroying the controls moves the focus: the box answers nothing from here on.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void BusquedaCodigo::ConstruirCalendario()
 {
@@ -308,8 +319,8 @@ void BusquedaCodigo::Busqueda()
         txt_->setFocus();
         return;
     }
-    if (clickEnLista_) {
-        clickEnLista_ = false;
+    if (ClickEnLista) {
+        ClickEnLista = false;
         return;
     }
     lst_->clear();
@@ -375,9 +386,9 @@ void BusquedaCodigo::LstBusqueda_Click()
     if (!fila) return;
     // The description written into the typing field starts no search; the flag is dropped
     // right after, so an unchanged text does not leave it set to swallow the next keystroke.
-    clickEnLista_ = true;
+    ClickEnLista = true;
     txt_->setText(codesearch::DescripcionDeFila(fila->text()));
-    clickEnLista_ = false;
+    ClickEnLista = false;
 }
 
 void BusquedaCodigo::IMGOK_Click()
@@ -542,20 +553,20 @@ void BusquedaCodigo::ArmarAlmanaque(int Mes, const QVariant& año)
             ColorTexto(c, dow >= 6 ? QColor(255, 0, 0) : QColor(0, 0, 255));
             ++d;
         }
-        calendarioListo_ = false;
+        CalendarioListo = false;
         c->setChecked(false);
     }
-    calendarioListo_ = true;
+    CalendarioListo = true;
 }
 
 void BusquedaCodigo::Seleccionar(int DIA)
 {
     for (CeldaDia* c : optDia_)
         if (c->text() == QLatin1String(".")) ColorTexto(c, Qt::black);
-    calendarioListo_ = false;
+    CalendarioListo = false;
     for (CeldaDia* c : optDia_) c->setChecked(false);
     if (DIA >= 0 && DIA < 42) optDia_[DIA]->setChecked(true);
-    calendarioListo_ = true;
+    CalendarioListo = true;
 }
 
 qint16 BusquedaCodigo::IndCaption(const QString& Caption) const
@@ -606,7 +617,7 @@ QString BusquedaCodigo::FechaDeCelda(int i) const
 
 void BusquedaCodigo::OptDia_Click(int i)
 {
-    if (!calendarioListo_) return;
+    if (!CalendarioListo) return;
     const QString caption = optDia_[i]->text();
     txt_->setText(FechaDeCelda(i));
     Seleccionar(IndCaption(caption));
@@ -630,7 +641,7 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
     if (!Textos || !EsFecha(forms::Tag(Textos))) return;
     // A shorter text is first filled to the whole mask, so a date can be typed into an empty field.
     QString s = Textos->text().left(10).leftJustified(10, QLatin1Char(' '));
-    int p = Textos->cursorPosition();
+    int p = forms::SelStart(Textos);
     if (p == 0) p = 1;
     s[2] = QLatin1Char('/');
     s[5] = QLatin1Char('/');

@@ -100,6 +100,8 @@ public:
 
 Q_SIGNALS:
     void CodigoSeleccionado();
+    // The focus left the box for another control of its window (the host hides the box).
+    void LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,8 +136,8 @@ private:
     codesearch::ConexionBusqueda conexion_;
     QString connString_;
     qint32 selStartInicial_ = 0;
-    bool clickEnLista_ = false;
-    bool calendarioListo_ = false;
+    bool ClickEnLista = false;
+    bool CalendarioListo = false;
     quint64 busquedaActual_ = 0;  // the latest search: an older one never fills the list
     bool disponiendo_ = false;
 };

@@ -1,6 +1,5 @@
 #include "codesearch/widgets/rt_busqueda_codigo.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -97,6 +96,8 @@ void UbicarBusqueda(BusquedaCodigo* Busqueda, QLineEdit* Texto, qint16 KeyCode, 
 
 int CodigoTecla(const QKeyEvent* event)
 {
+    // An editing shortcut (Ctrl+A, Ctrl+C ...) types nothing: the box does not open on it.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
     const int k = event->key();
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
     if (k >= Qt::Key_0 && k <= Qt::Key_9 && (event->modifiers() & Qt::KeypadModifier))
@@ -122,13 +123,7 @@ public:
         caja_->setObjectName(QStringLiteral("BusquedaCodigo1"));
         Agregar(array);
         connect(caja_, &BusquedaCodigo::CodigoSeleccionado, this, [this] { CodigoSeleccionado(); });
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
-            // Focus moving to another control of the form hides the box; a popup of the
-            // calendar's lists lives in a window of its own and does not.
-            if (caja_ && caja_->isVisible() && ahora && ahora->window() == caja_->window() &&
-                ahora != caja_ && !caja_->isAncestorOf(ahora))
-                caja_->hide();
-        });
+        connect(caja_, &BusquedaCodigo::LostFocus, caja_, &QWidget::hide);
     }
 
     void Agregar(const forms::MatrizControles& array)
@@ -163,7 +158,7 @@ private:
         if (QLineEdit* t = activo_.data()) {
             t->setText(vb::Trim(caja_->Codigo));
             t->setFocus();
-            forms::gTexto->ClsKeyDown(13);
+            forms::gTexto->ClsKeyDown(13, t);
         }
         caja_->hide();
     }

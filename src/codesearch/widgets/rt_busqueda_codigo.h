@@ -22,7 +22,8 @@ namespace Rt_BusquedaCodigo {
 void UbicarBusqueda(BusquedaCodigo* Busqueda, QLineEdit* Texto, qint16 KeyCode, const QString& Posicion);
 
 // The suite's key code of a key event (F1 112 .. F12 123, keypad digits 96 .. 105, Space 32,
-// Delete 46, Backspace 8, letters and digits their upper-case code); 0 for keys without one.
+// Delete 46, Backspace 8, letters and digits their upper-case code); 0 for keys without one and
+// for editing shortcuts (a key with Ctrl or Alt held), on which the box does not open.
 int CodigoTecla(const QKeyEvent* event);
 
 }  // namespace Rt_BusquedaCodigo

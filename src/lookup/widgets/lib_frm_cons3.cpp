@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -128,10 +129,28 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     connect(CmdTodos, &QPushButton::clicked, this, [this] { CmdTodos_Click(); });
     connect(CmdConfigurar, &QPushButton::clicked, this, [this] { CmdConfigurar_Click(); });
     connect(CmdNuevo, &QPushButton::clicked, this, [this] { CmdNuevo_Click(); });
+
+    lblFieldName = new QLabel(picFields);
+    lblFieldName->setObjectName(QStringLiteral("lblFieldName"));
+    lblFieldName->hide();
+    CrearMenuEmergente(this);
+    connect(MNU_Llena, &QAction::triggered, this, [this] { MNU_Llena_Click(); });
     CrearGridSimilares();
 }
 
 Lib_FrmCons3::~Lib_FrmCons3() = default;
+
+void MenuEmergenteConsulta::CrearMenuEmergente(QWidget* ventana)
+{
+    MNU_Emergente = new QMenu(QStringLiteral("MNU_Emergente"), ventana);
+    MNU_Emergente->setObjectName(QStringLiteral("MNU_Emergente"));
+    MNU_Llena = MNU_Emergente->addAction(QStringLiteral("Llenar Con Posibles Valores"));
+    MNU_Llena->setObjectName(QStringLiteral("MNU_Llena"));
+    MNU_Separador = MNU_Emergente->addSeparator();
+    MNU_Separador->setObjectName(QStringLiteral("MNU_Separador"));
+    MNU_Cancelar = MNU_Emergente->addAction(QStringLiteral("Cancelar"));
+    MNU_Cancelar->setObjectName(QStringLiteral("MNU_Cancelar"));
+}
 
 QComboBox* Lib_FrmCons3::CajaBusqueda(int i)
 {
@@ -190,11 +209,13 @@ void Lib_FrmCons3::Form_Load()
     if (SqlInicial.isEmpty()) SqlInicial = sql;
     SqlActual = sql;
 
-    ado::Recordset rs;
-    db::DB_Dll& db = *db::gDB;
-    db.AbrirRecordset(sql, rs);
-    Encolumnar(rs);
-    Leer(rs);
+    // The window's own connection when it is told to use one (created on first use), else the
+    // program's; the recordset is opened and closed through the same object.
+    db::DB_Dll& db = UsarUDBC ? *db::gDBConsulta : *db::gDB;
+    ado::Recordset RsConsulta;
+    db.AbrirRecordset(sql, RsConsulta);
+    Encolumnar(RsConsulta);
+    Leer(RsConsulta);
     if (OrdenarPorLwv) ordenado_ = true;
     if (ordenado_) {
         ListView1->sortItems(columnaOrden_, ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -203,7 +224,7 @@ void Lib_FrmCons3::Form_Load()
                                               ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     if (!vb::Trim(FiltroInicial).isEmpty()) CajaBusqueda(0)->setEditText(FiltroInicial);
-    db.CierraRecordset(rs);
+    db.CierraRecordset(RsConsulta);
     LeerAnchosColumnas();
     CalcularAncho();
     platform::gUtilidades->PrepararForm(this, 0);
@@ -284,7 +305,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
             const QString archivo = platform::gUtilidades->AgregarBarra(platform::ProgramFolder()) +
                                     rutaImagenes + QStringLiteral("thumbs") + SufijoMiniaturas +
                                     QLatin1Char('/') + id + QStringLiteral(".bmp");
-            if (!ImageArticulos.contains(clave)) {
+            if (!existeEnImage(clave)) {
                 const QString encontrado = platform::FindFileIgnoringCase(
                     platform::ProgramFolder(),
                     QString(archivo)
@@ -310,7 +331,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
             color = Color(nivel);
         }
         auto* item = new Fila();
-        if (conImagen && ImageArticulos.contains(clave)) item->setIcon(0, ImageArticulos.value(clave));
+        if (conImagen && existeEnImage(clave)) item->setIcon(0, ImageArticulos.value(clave.toUpper()));
         for (int c = 0; c < hastaColumna; ++c) {
             const ado::Field& campo = rs.Fields(campos[c]);
             const QString valor = platform::TextoCampo(campo.Value());
@@ -342,6 +363,12 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
         ItemActual = item;
     }
     ListView1->addTopLevelItems(filas);
+}
+
+bool Lib_FrmCons3::existeEnImage(const QString& Key) const
+{
+    // The pictures are kept under their keys in capitals: the comparison ignores case.
+    return ImageArticulos.contains(Key.toUpper());
 }
 
 bool Lib_FrmCons3::ProgramaDeArticulos() const
@@ -534,6 +561,11 @@ void Lib_FrmCons3::CmdConfigurar_Click()
     QString extra = QStringLiteral("*") + TablaConsulta;
     qint32 resultado = 0;
     core::MenuExes(programa, extra, resultado);
+}
+
+void Lib_FrmCons3::MNU_Llena_Click()
+{
+    // Chosen, the item changes nothing in the lookup.
 }
 
 void Lib_FrmCons3::CmdNuevo_Click()

@@ -34,7 +34,7 @@ class Recordset;
 
 namespace lookup {
 
-class Lib_FrmCons3 : public QDialog, public MiembrosConsulta {
+class Lib_FrmCons3 : public QDialog, public MiembrosConsulta, public MenuEmergenteConsulta {
     Q_OBJECT
 
 public:
@@ -64,6 +64,8 @@ public:
     QVariant TieneSimilares();
     void CargaArticulosSimilares(const QString& IdArticulo);
     void InicializaGridSimilares();
+    // True when ImageArticulos holds a picture under `Key`, compared without regard to case.
+    bool existeEnImage(const QString& Key) const;
 
     // ---- controls ----
     QLabel* Label1 = nullptr;
@@ -79,6 +81,8 @@ public:
     QPushButton* cmdCancelar = nullptr;
     QPushButton* CmdNueva = nullptr;
     QTableWidget* MSFlexGrid1 = nullptr;  // similar articles
+    QLabel* lblFieldName = nullptr;       // of the design; the window's code does not use it
+    QHash<QString, QIcon> imgTouch;       // of the design; the window's code does not use it
 
     // State the buttons and tests read.
     const QString& tablaConsulta() const { return TablaConsulta; }
@@ -96,6 +100,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Encolumnar(ado::Recordset& rs);
@@ -114,6 +119,7 @@ private:
     void CmdTodos_Click();
     void CmdConfigurar_Click();
     void CmdNuevo_Click();
+    void MNU_Llena_Click();
     void Cantidad(int paso, bool preguntar);
     QString Celda(QTreeWidgetItem* item, int columna) const;
     bool Marcada(QTreeWidgetItem* item) const;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 
 #include "core/error_reporter.h"
@@ -109,6 +110,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     connect(CmdNueva, &QPushButton::clicked, this, [this] { CmdNueva_Click(); });
+    CrearMenuEmergente(this);
 }
 
 Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
@@ -384,6 +386,13 @@ void Lib_FrmCons3Tree::Cancelar()
 void Lib_FrmCons3Tree::reject()
 {
     Cancelar();
+}
+
+void Lib_FrmCons3Tree::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The window opens with the focus in the search box: typing finds a node at once.
+    if (!event->spontaneous()) CmbSearch[0]->setFocus();
 }
 
 void Lib_FrmCons3Tree::closeEvent(QCloseEvent* event)

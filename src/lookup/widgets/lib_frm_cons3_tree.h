@@ -27,7 +27,7 @@ namespace lookup {
 
 // Its public members (MiembrosConsulta) are the list window's; only sql and CampoDevuelto are set
 // by the driver.
-class Lib_FrmCons3Tree : public QDialog, public MiembrosConsulta {
+class Lib_FrmCons3Tree : public QDialog, public MiembrosConsulta, public MenuEmergenteConsulta {
     Q_OBJECT
 
 public:
@@ -62,6 +62,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ArmarTreeVAutomatico();

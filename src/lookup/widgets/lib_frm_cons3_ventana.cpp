@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTreeWidget>
 
 #include "core/cargar_configuracion.h"
@@ -109,10 +110,10 @@ void Lib_FrmCons3::Form_Resize()
                            std::max(0, picFields->width() - vb::TwipsToPixels(20)),
                            std::max(0, vb::TwipsToPixels(picAlto - frame - 600)));
     Frame1->setGeometry(0, vb::TwipsToPixels(H - frame - 520), vb::TwipsToPixels(W), Frame1->height());
+    // The scroll bar is the window's own control, not the strip's: its top counts from the
+    // window's, which puts it between the list and the buttons' frame.
     HScroll1->setGeometry(
-        0,
-        std::max(0, vb::TwipsToPixels(picAlto) - HScroll1->height() - vb::TwipsToPixels(120)) +
-            picFields->y(),
+        0, std::max(0, vb::TwipsToPixels(picAlto) - HScroll1->height() - vb::TwipsToPixels(120)),
         std::max(0, vb::TwipsToPixels(W - 120)), HScroll1->height());
     CmdAceptar->move(vb::TwipsToPixels(100), CmdAceptar->y());
     cmdCancelar->move((Frame1->width() - cmdCancelar->width()) / 2, cmdCancelar->y());
@@ -137,6 +138,13 @@ void Lib_FrmCons3::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     Form_Resize();
+}
+
+void Lib_FrmCons3::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The window opens with the focus in the first search box: typing searches at once.
+    if (!event->spontaneous()) CajaBusqueda(0)->setFocus();
 }
 
 void Lib_FrmCons3::changeEvent(QEvent* event)

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+class QAction;
+class QMenu;
+class QWidget;
+
 namespace lookup {
 
 struct MiembrosConsulta {
@@ -23,6 +27,16 @@ struct MiembrosConsulta {
     std::optional<QStringList> Valores;
     std::optional<QVariantList> Cantidades;
     bool UsaCantidades = false;
+};
+
+// The menu both windows carry in their design: "MNU_Emergente" with "Llenar Con Posibles
+// Valores", a separator and "Cancelar". Nothing opens it, and its items change nothing.
+struct MenuEmergenteConsulta {
+    QMenu* MNU_Emergente = nullptr;
+    QAction* MNU_Llena = nullptr;
+    QAction* MNU_Separador = nullptr;
+    QAction* MNU_Cancelar = nullptr;
+    void CrearMenuEmergente(QWidget* ventana);
 };
 
 }  // namespace lookup

@@ -98,12 +98,8 @@ void Rp_Presupuestos::Conectar()
     });
     connect(BusquedaCodigo1, &codesearch::BusquedaCodigo::CodigoSeleccionado, this,
             [this] { BusquedaCodigo1_CodigoSeleccionado(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
-        // The search box hides when the focus leaves it for another control of the window.
-        if (BusquedaCodigo1->isVisible() && ahora && ahora->window() == this && ahora != BusquedaCodigo1 &&
-            !BusquedaCodigo1->isAncestorOf(ahora))
-            BusquedaCodigo1->hide();
-    });
+    connect(BusquedaCodigo1, &codesearch::BusquedaCodigo::LostFocus, this,
+            [this] { BusquedaCodigo1_LostFocus(); });
 }
 
 QLineEdit* Rp_Presupuestos::txtfields(int index) const
@@ -477,7 +473,8 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
             case QEvent::KeyPress: {
                 auto* k = static_cast<QKeyEvent*>(event);
                 if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()))) return true;
-                return forms::EnmascararTecla(campo, k);
+                return forms::EnmascararTecla(
+                    campo, k, [this, indice](qint16& ascii) { txtfields_KeyPress(indice, ascii); });
             }
             case QEvent::KeyRelease: {
                 auto* k = static_cast<QKeyEvent*>(event);
@@ -486,11 +483,16 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
             case QEvent::MouseButtonPress: {
-                CampoActual = qint16(indice);
-                if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-                    ConsultarCampo();
+                auto* m = static_cast<QMouseEvent*>(event);
+                // VB's buttons: 1 left, 2 right, 4 middle.
+                const int boton = m->button() == Qt::RightButton    ? 2
+                                  : m->button() == Qt::MiddleButton ? 4
+                                  : m->button() == Qt::LeftButton   ? 1
+                                                                    : 0;
+                const QPoint lugar = m->position().toPoint();
+                if (txtfields_MouseDown(indice, boton, int(m->modifiers() >> 25),
+                                        vb::PixelsToTwips(lugar.x()), vb::PixelsToTwips(lugar.y())))
                     return true;
-                }
                 break;
             }
             case QEvent::ContextMenu:

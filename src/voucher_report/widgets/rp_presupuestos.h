@@ -177,8 +177,14 @@ private:
     void txtfields_LostFocus(int index);
     // Key down of an element (VB key codes): true when the key was taken (Enter, Down).
     bool txtfields_KeyDown(int index, int KeyCode);
+    // The typed character through the element's mask; KeyAscii 0 when the mask took it.
+    void txtfields_KeyPress(int index, qint16& KeyAscii);
     void txtfields_KeyUp(int index, int KeyCode);
+    // The element becomes the current one; the right button (2) looks it up. True when the
+    // click was the lookup's.
+    bool txtfields_MouseDown(int index, int Button, int Shift, double X, double Y);
     void BusquedaCodigo1_CodigoSeleccionado();
+    void BusquedaCodigo1_LostFocus();
     void MostrarCampos(const char* desde, const char* hasta, bool mostrar);
 
     // The message step of "MENSAJE": the message form with the printed file.

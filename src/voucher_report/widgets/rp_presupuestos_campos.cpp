@@ -2,8 +2,8 @@
 // code search box that follows the typing), their check on Enter or Down, and the lookup of the
 // current field.
 
+#include <QColor>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
@@ -27,10 +27,7 @@ namespace {
 void Colores(QLineEdit* campo, qint32 fondo, qint32 letra)
 {
     auto color = [](qint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, color(fondo));
-    p.setColor(QPalette::Text, color(letra));
-    campo->setPalette(p);
+    forms::SetColoresLikeVb(campo, color(fondo), color(letra));
 }
 
 }  // namespace
@@ -63,11 +60,17 @@ bool Rp_Presupuestos::txtfields_KeyDown(int index, int KeyCode)
     if (KeyCode != 13 && KeyCode != 40) return false;
     CampoValida(index, campo);
     if (!ErrorValidacion) {
-        // The focus moves on from this field, wherever the key came from.
+        // The focus moves on from this field, wherever the key came from (a lookup or a date
+        // dialog may just have closed over the window, which has not got the focus back yet).
         if (!campo->hasFocus()) campo->setFocus();
-        forms::gTexto->ClsKeyDown(KeyCode);
+        forms::gTexto->ClsKeyDown(KeyCode, campo);
     }
     return true;
+}
+
+void Rp_Presupuestos::txtfields_KeyPress(int index, qint16& KeyAscii)
+{
+    forms::gTexto->ClsDatosOk(txtfields(index), KeyAscii);
 }
 
 void Rp_Presupuestos::txtfields_KeyUp(int index, int KeyCode)
@@ -79,6 +82,17 @@ void Rp_Presupuestos::txtfields_KeyUp(int index, int KeyCode)
                                                   QStringLiteral("0"));
 }
 
+bool Rp_Presupuestos::txtfields_MouseDown(int index, int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+    CampoActual = qint16(index);
+    if (Button != 2) return false;
+    ConsultarCampo();
+    return true;
+}
+
 void Rp_Presupuestos::BusquedaCodigo1_CodigoSeleccionado()
 {
     if (QLineEdit* campo = txtfields(CampoActual)) {
@@ -86,6 +100,11 @@ void Rp_Presupuestos::BusquedaCodigo1_CodigoSeleccionado()
         campo->setFocus();
         txtfields_KeyDown(CampoActual, 13);
     }
+    BusquedaCodigo1->hide();
+}
+
+void Rp_Presupuestos::BusquedaCodigo1_LostFocus()
+{
     BusquedaCodigo1->hide();
 }
 
