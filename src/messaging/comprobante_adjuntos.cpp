@@ -127,6 +127,10 @@ public:
             QString propia;
             const bool primera = tipo == QLatin1String(kCertificadosRetencion[0].tipo);
             ParImpresion(tc, tipo, QLatin1String(c.variante), QString(), primera ? seleccion : propia);
+            if (noImpresa) {
+                queNoSeImprimio = tipo;
+                return;
+            }
             archivos << adjunto;
         }
         if (!archivos.isEmpty()) adjuntos = QStringList{ordenPago} + archivos;
@@ -145,7 +149,8 @@ public:
     QString adjunto;       // the file of the last print pair
     QStringList adjuntos;  // the payment order with its certificates, when it has any
     QString html;
-    bool noImpresa = false;  // a print printed nothing: the rest is not printed
+    bool noImpresa = false;   // a print printed nothing: the rest is not printed
+    QString queNoSeImprimio;  // the certificate whose print failed
 
 private:
     bool Imprimir(const QString& tc, const QString& variante, const QString& formulario, QString& seleccion)
@@ -245,6 +250,7 @@ PreparacionComprobante PrepararComprobante(QString& Cuenta, const QString& TC, c
     }
     p.adjuntos = prep.Adjuntos();
     p.noImpresa = prep.noImpresa;
+    p.queNoSeImprimio = prep.queNoSeImprimio;
     // Nothing was rendered into a folder that is not there: nothing to show or delete.
     if (hecha) p.html = prep.html;
     return p;

@@ -48,6 +48,7 @@ struct PreparacionComprobante {
     // A print of the voucher printed nothing (the voucher printing has told why): the files are
     // not the voucher and nothing is to be sent.
     bool noImpresa = false;
+    QString queNoSeImprimio;  // with `noImpresa`: a certificate's type when that print failed
 };
 
 // Prepares voucher `TC` `IdComprobante` (branch 4, number 8, letter 1) of `Cuenta`. A blank

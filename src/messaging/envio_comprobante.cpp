@@ -167,6 +167,9 @@ ResultadoComprobante VerificaeMail(PedidoComprobante& p, const CamposMensaje& ac
         r.envio->fin = ResultadoEnvio::Fin::Fallido;
         r.envio->motivo =
             QStringLiteral("No se pudo imprimir el comprobante ") + p.TC + QLatin1Char(' ') + p.IdComprobante;
+        if (!r.preparacion.queNoSeImprimio.isEmpty())
+            r.envio->motivo +=
+                QStringLiteral(" (certificado ") + r.preparacion.queNoSeImprimio + QLatin1Char(')');
         m.Adjuntos.clear();  // the row names what went: nothing
         registrarError(r.envio->motivo);
     } else if (m.sinConfirmacion) {

@@ -524,8 +524,8 @@ TEST_F(EnvioComprobanteTest, ASendFolderThatCannotBeMadeSendsNothing)
     EXPECT_TRUE(QFileInfo(temporal_.filePath(QStringLiteral("E-MAILS"))).isFile());
 }
 
-// One certificate of a payment order whose report is missing: the mail does not leave without
-// it, and the row names only the files that could go.
+// One certificate of a payment order whose report is missing: that print prints nothing, so the
+// mail does not leave without it; the row says which certificate and names no attachment.
 TEST_F(EnvioComprobanteTest, AMissingCertificateStopsTheMailAndTheRowNamesWhatCouldGo)
 {
     QFile::remove(programa_.file(QStringLiteral("RETIGAN.RPT")));
@@ -533,17 +533,15 @@ TEST_F(EnvioComprobanteTest, AMissingCertificateStopsTheMailAndTheRowNamesWhatCo
     ASSERT_EQ(v.size(), 3);
     PedidoComprobante p{v[2], v[0], v[1], false, false, QString()};
     const ResultadoComprobante r = VerificaeMail(p, CamposIniciales(), VentanaComprobante{}, QString());
-    ASSERT_EQ(r.fin, ResultadoComprobante::Fin::Enviado);
-    ASSERT_EQ(r.preparacion.adjuntos.size(), 3);
-    const QString gan = r.preparacion.adjuntos[2];
-    EXPECT_TRUE(gan.endsWith(QStringLiteral("_GAN1.PDF")));
-    EXPECT_FALSE(QFile::exists(gan));
+    ASSERT_EQ(r.fin, ResultadoComprobante::Fin::NoImpreso);
+    EXPECT_TRUE(r.preparacion.noImpresa);
+    EXPECT_EQ(r.preparacion.queNoSeImprimio, QStringLiteral("GAN"));
+    ASSERT_TRUE(r.envio);
+    EXPECT_FALSE(r.envio->enviado());
     EXPECT_TRUE(nuevos().isEmpty());
-    EXPECT_EQ(
-        log(QStringLiteral("Status, Adjunto")),
-        QStringLiteral("ERROR AL ENVIAR: No se ha podido Adjuntar al correo con los parametros indicados, "
-                       "verifiquelo y vuelva a intentarlo (no existe el archivo ") +
-            gan + QStringLiteral(")|") + r.preparacion.adjuntos.mid(0, 2).join(u';'));
+    EXPECT_EQ(log(QStringLiteral("Status, Adjunto")),
+              QStringLiteral("ERROR AL ENVIAR: No se pudo imprimir el comprobante ") + v[0] + u' ' + v[1] +
+                  QStringLiteral(" (certificado GAN)|"));
 }
 
 // An account code holding ";" names one attachment file, which the mail carries.
