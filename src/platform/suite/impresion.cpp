@@ -20,6 +20,17 @@ bool ImpresionReportes::ImprimirReporte(const QString&, const QStringList&, cons
 
 void ImpresionReportes::CompletarImpresion(int) {}
 
+void ImpresionReportes::IniciarVistaPreviaConjunta()
+{
+    vistaPreviaConjunta_ = true;
+}
+
+bool ImpresionReportes::CerrarVistaPreviaConjunta()
+{
+    vistaPreviaConjunta_ = false;
+    return false;
+}
+
 void ImpresionReportes::AsignarPropiedad(const QString& nombre, const QVariant& valor)
 {
     propiedades_.insert(nombre.toLower(), valor);

@@ -60,6 +60,12 @@ public:
                                  const QString& subreporte3 = QString());
     // Closes what the last print left open; n is the caller's code (20, 30 or 10).
     virtual void CompletarImpresion(int n);
+    // Prints to the window between these two calls go into one preview, one after another: a
+    // run of letters to the screen opens one window, which the user pages through and closes
+    // once. The closing call shows what was gathered (nothing when no print went to the window)
+    // and answers whether a preview opened.
+    virtual void IniciarVistaPreviaConjunta();
+    virtual bool CerrarVistaPreviaConjunta();
     // "PrintFileName" (the output file's path) and "PrintFileType" (7, 31, 25, 15 or 22).
     virtual void AsignarPropiedad(const QString& nombre, const QVariant& valor);
     QVariant Propiedad(const QString& nombre) const;
@@ -83,6 +89,7 @@ public:
 
 protected:
     QVariantMap propiedades_;
+    bool vistaPreviaConjunta_ = false;
 };
 
 class DialogoArchivos {
