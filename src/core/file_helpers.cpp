@@ -16,6 +16,7 @@
 #include <QTime>
 
 #include "core/error_reporter.h"
+#include "platform/runtime/app_info.h"
 #include "platform/runtime/file_open.h"
 
 namespace core {
@@ -94,7 +95,9 @@ QString CarpetaTemporalPrivada()
     std::unique_ptr<QTemporaryDir>& carpeta = carpetas[base];
     if (!carpeta || !carpeta->isValid() || !QFileInfo(carpeta->path()).isDir()) {
         QDir().mkpath(base);
-        carpeta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/saldos_clientes-XXXXXX"));
+        // Named after the program that makes it (saldos_clientes, saldos_presupuestos, ...).
+        carpeta = std::make_unique<QTemporaryDir>(base + QLatin1Char('/') + platform::ExeName() +
+                                                  QStringLiteral("-XXXXXX"));
         if (!carpeta->isValid()) return QString();
     }
     return carpeta->path();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "core/file_helpers.h"
+#include "platform/runtime/app_info.h"
 #include "support/test_support.h"
 
 using namespace core;
@@ -84,9 +85,13 @@ TEST(FileHelpersTest, TemporaryFilesArePrivateAndExclusive)
         << timed.toStdString();
     EXPECT_TRUE(QFile::exists(timed));
 
-    // The folder is private to the user and lies under the temporary folder of the run.
+    // The folder is private to the user and lies under the temporary folder of the run; it is
+    // named after the program that made it (here the test program), not always the main one.
     const QString folder = CarpetaTemporalPrivada();
     EXPECT_EQ(QFileInfo(timed).absolutePath(), folder);
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(platform::ExeName() + QLatin1Char('-')))
+        << folder.toStdString();
+    EXPECT_NE(platform::ExeName(), QStringLiteral("saldos_clientes"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
