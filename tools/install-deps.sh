@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n
   libsqlite3-dev sqlite3
   libcurl4-openssl-dev libxlsxwriter-dev libqrencode-dev
   unixodbc unixodbc-dev odbcinst tdsodbc libsqliteodbc
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-aiosmtpd python3-pyftpdlib openssl
+  cron
   fonts-dejavu-core fonts-lato
   poppler-utils unrtf
   zbar-tools unzip

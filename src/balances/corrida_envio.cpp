@@ -462,6 +462,19 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
                                        const EventosCorrida& ev)
 {
     ResultadoCorrida r;
+    // The letters of a run to the screen open in one preview, one after another, shown when the
+    // run ends, however it ends (Cancel, an error, the last customer).
+    struct VistaConjunta {
+        explicit VistaConjunta(bool pantalla) : activa(pantalla)
+        {
+            if (activa) platform::gImpresion->IniciarVistaPreviaConjunta();
+        }
+        ~VistaConjunta()
+        {
+            if (activa) platform::gImpresion->CerrarVistaPreviaConjunta();
+        }
+        bool activa;
+    } vista(o.destino == DestinoCarta::Pantalla);
     PreparacionCartas p;
     if (!PrepararCorrida(o, filas, ev, p, r)) return r;
 

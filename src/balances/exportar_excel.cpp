@@ -15,6 +15,8 @@
 #include <QTemporaryFile>
 
 #include "core/enlace_formularios.h"
+#include "platform/report/hoja_impresa.h"
+#include "platform/report/impresion_qt.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/info_equipo.h"
@@ -100,11 +102,75 @@ FormatosHoja CrearFormatos(lxw_workbook* libro)
     return {fEncabezado, fTexto, fNumero, fFecha};
 }
 
+}  // namespace
+
+// The workbook being written, and the sheet as written when its print preview will open.
+struct ModExportarExcel::Libro {
+    QString archivo;  // where the workbook is written
+    lxw_workbook* libro = nullptr;
+    lxw_worksheet* hoja = nullptr;
+    FormatosHoja formatos{};
+    std::vector<double> anchos;  // of the sheet's columns (from 0), in characters
+    bool registrar = false;
+    report::HojaImpresa registro;
+
+    ~Libro()
+    {
+        if (libro) workbook_close(libro);
+    }
+
+    report::CeldaHoja& Registro(lxw_row_t f, lxw_col_t c) { return registro.celdas[{int(f), int(c)}]; }
+    void Texto(lxw_row_t f, lxw_col_t c, const QString& texto, lxw_format* formato)
+    {
+        worksheet_write_string(hoja, f, c, Utf8(texto).constData(), formato);
+        if (!registrar) return;
+        report::CeldaHoja& r = Registro(f, c);
+        r.texto = texto;
+        Banda(r, formato);
+    }
+    void Blanco(lxw_row_t f, lxw_col_t c, lxw_format* formato)
+    {
+        worksheet_write_blank(hoja, f, c, formato);
+        if (registrar) Banda(Registro(f, c), formato);
+    }
+    void Numero(lxw_row_t f, lxw_col_t c, double valor)
+    {
+        worksheet_write_number(hoja, f, c, valor, formatos.numero);
+        if (!registrar) return;
+        report::CeldaHoja& r = Registro(f, c);
+        r.tipo = report::CeldaHoja::Tipo::Numero;
+        r.numero = valor;
+        r.formato = QStringLiteral("#,##0.00");
+    }
+    void Fecha(lxw_row_t f, lxw_col_t c, const QDate& fecha)
+    {
+        lxw_datetime dt = FechaExcel(fecha);
+        worksheet_write_datetime(hoja, f, c, &dt, formatos.fecha);
+        if (!registrar) return;
+        report::CeldaHoja& r = Registro(f, c);
+        r.tipo = report::CeldaHoja::Tipo::Fecha;
+        r.fecha = fecha;
+        r.formato = QStringLiteral("dd/mm/yyyy");
+    }
+
+private:
+    void Banda(report::CeldaHoja& r, lxw_format* formato) const
+    {
+        if (formato != formatos.encabezado) return;
+        r.negrita = true;
+        r.letra = Qt::white;
+        r.relleno = QColor(QRgb(kAzul));
+        r.borde = true;
+    }
+};
+
+namespace {
+
 // The list's rows under the band from `filaHoja` (only the checked ones with `soloMarcados`), a
 // progress notice shown meanwhile; a column where a date turns up gets the date format.
-void EscribirFilas(lxw_worksheet* hoja, const FormatosHoja& formatos, const QAbstractItemModel& lista,
-                   size_t columnasLista, const std::vector<int>& hojaDeColumna, bool SoloMarcados,
-                   lxw_row_t filaHoja, std::vector<bool>& columnaFecha)
+void EscribirFilas(ModExportarExcel::Libro& libro, const QAbstractItemModel& lista, size_t columnasLista,
+                   const std::vector<int>& hojaDeColumna, bool SoloMarcados, lxw_row_t filaHoja,
+                   std::vector<bool>& columnaFecha)
 {
     core::EnlaceFormularios& cartel = core::CurrentEnlaceFormularios();
     cartel.cartelInicio(QStringLiteral("Exportando a Excel"), 0);
@@ -130,62 +196,26 @@ void EscribirFilas(lxw_worksheet* hoja, const FormatosHoja& formatos, const QAbs
             const lxw_col_t col = lxw_col_t(hc);
             if (c == 0) {
                 // The row's own text (the customer code) stays text: codes keep their zeros.
-                worksheet_write_string(hoja, filaHoja, col, Utf8(vb::Trim(texto)).constData(), nullptr);
+                libro.Texto(filaHoja, col, vb::Trim(texto), nullptr);
                 continue;
             }
             const ValorCelda v = ClasificarCelda(texto);
             switch (v.tipo) {
                 case ValorCelda::Numero:
-                    worksheet_write_number(hoja, filaHoja, col, v.numero, formatos.numero);
+                    libro.Numero(filaHoja, col, v.numero);
                     break;
-                case ValorCelda::Fecha: {
-                    lxw_datetime dt = FechaExcel(v.fecha);
-                    worksheet_write_datetime(hoja, filaHoja, col, &dt, formatos.fecha);
+                case ValorCelda::Fecha:
+                    libro.Fecha(filaHoja, col, v.fecha);
                     columnaFecha[size_t(hc)] = true;
                     break;
-                }
                 case ValorCelda::Texto:
-                    if (!v.texto.isEmpty())
-                        worksheet_write_string(hoja, filaHoja, col, Utf8(v.texto).constData(), nullptr);
+                    if (!v.texto.isEmpty()) libro.Texto(filaHoja, col, v.texto, nullptr);
                     break;
             }
         }
         ++filaHoja;
     }
     cartel.cartelCerrar();
-}
-
-// FormatearEncabezado: optional title rows, then the band (one more blue cell after the last
-// column). The band's sheet row (from 0).
-lxw_row_t EscribirBanda(lxw_worksheet* hoja, const FormatosHoja& formatos,
-                        const std::vector<ColumnaLista>& columnas, const std::vector<int>& visibles,
-                        const QString& TituloHoja, const QString& SubtituloHoja, const QDate& fechaServidor,
-                        int& FilaEncabezado)
-{
-    const int n = int(visibles.size());
-    FilaEncabezado = 1;
-    const int columnasBanda = n + 2;
-    if (!TituloHoja.isEmpty()) {
-        worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), 0, Utf8(TituloHoja).constData(),
-                               formatos.texto);
-        if (fechaServidor.isValid() && columnasBanda - 2 >= 0)
-            worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), lxw_col_t(columnasBanda - 2),
-                                   Utf8(fechaServidor.toString(QStringLiteral("dd/MM"))).constData(),
-                                   formatos.texto);
-        ++FilaEncabezado;
-    }
-    if (!SubtituloHoja.isEmpty()) {
-        worksheet_write_string(hoja, lxw_row_t(FilaEncabezado - 1), 0, Utf8(SubtituloHoja).constData(),
-                               formatos.texto);
-        ++FilaEncabezado;
-    }
-    const lxw_row_t filaBanda = lxw_row_t(FilaEncabezado - 1);
-    for (int i = 0; i < n; ++i)
-        worksheet_write_string(hoja, filaBanda, lxw_col_t(i),
-                               Utf8(columnas[size_t(visibles[size_t(i)])].titulo).constData(),
-                               formatos.encabezado);
-    worksheet_write_blank(hoja, filaBanda, lxw_col_t(n), formatos.encabezado);
-    return filaBanda;
 }
 
 }  // namespace
@@ -275,21 +305,28 @@ ResultadoLibro ModExportarExcel::ExportarListView(const QAbstractItemModel& list
         temporal = reserva.fileName();
     }
 
-    lxw_workbook_options opciones{};
-    opciones.tmpdir = nullptr;
-    const QByteArray nombreTemporal = QFile::encodeName(temporal);
-    lxw_workbook* libro = workbook_new_opt(nombreTemporal.constData(), &opciones);
-    if (!libro) {
+    AppExcel = std::make_unique<Libro>();
+    AppExcel->archivo = temporal;
+    // The cells are kept for the print preview only when one will open.
+    AppExcel->registrar = VistaPrevia && report::VistaPreviaDisponible();
+    int hojas = 0;
+    AbrirExcel(hojas);
+    if (!AppExcel->libro) {
+        AppExcel.reset();
         QFile::remove(temporal);
         return fallar(QStringLiteral("No se pudo crear el libro."));
     }
-    // AbrirExcel: a new workbook of two sheets.
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
-    workbook_add_worksheet(libro, "Hoja2");
+    Libro& libro = *AppExcel;
 
-    const FormatosHoja formatos = CrearFormatos(libro);
-    const lxw_row_t filaBanda = EscribirBanda(hoja, formatos, columnas, visibles, TituloHoja, SubtituloHoja,
-                                              fechaServidor, FilaEncabezado);
+    // The header lists, numbered from 1 as the sheet's columns; the last one stays empty.
+    QStringList textos(n + 2);
+    std::vector<int> anchos(size_t(n) + 2, 0);
+    for (int i = 0; i < n; ++i) {
+        textos[i + 1] = columnas[size_t(visibles[size_t(i)])].titulo;
+        anchos[size_t(i) + 1] = columnas[size_t(visibles[size_t(i)])].anchoTwips;
+    }
+    FormatearEncabezado(n + 2, textos, anchos);
+    const lxw_row_t filaBanda = lxw_row_t(FilaEncabezado - 1);
 
     // Columns given the date format: the preset ones, and those where a date turns up.
     std::vector<bool> columnaFecha(size_t(n), false);
@@ -297,29 +334,95 @@ ResultadoLibro ModExportarExcel::ExportarListView(const QAbstractItemModel& list
         if (c >= 1 && c <= n) columnaFecha[size_t(c - 1)] = true;
 
     // One empty row under the band.
-    EscribirFilas(hoja, formatos, lista, columnas.size(), hojaDeColumna, SoloMarcados, filaBanda + 2,
-                  columnaFecha);
+    EscribirFilas(libro, lista, columnas.size(), hojaDeColumna, SoloMarcados, filaBanda + 2, columnaFecha);
 
-    // Widths from the list's, twips to characters; date columns keep their format.
+    // The widths the band set; date columns keep their format.
     for (int i = 0; i < n; ++i)
-        worksheet_set_column(hoja, lxw_col_t(i), lxw_col_t(i),
-                             columnas[size_t(visibles[size_t(i)])].anchoTwips / kTwipsPorCaracter,
-                             columnaFecha[size_t(i)] ? formatos.fecha : nullptr);
-    if (VistaPrevia) worksheet_set_landscape(hoja);
+        worksheet_set_column(libro.hoja, lxw_col_t(i), lxw_col_t(i), libro.anchos[size_t(i)],
+                             columnaFecha[size_t(i)] ? libro.formatos.fecha : nullptr);
+    if (VistaPrevia) {
+        worksheet_set_landscape(libro.hoja);
+        libro.registro.apaisada = true;
+    }
 
-    const lxw_error error = workbook_close(libro);
+    const lxw_error error = workbook_close(libro.libro);
+    libro.libro = nullptr;
     if (error != LXW_NO_ERROR) {
+        AppExcel.reset();
         QFile::remove(temporal);
         return fallar(QString::fromUtf8(lxw_strerror(error)));
     }
     QFile::remove(r.archivo);
     if (!QFile::rename(temporal, r.archivo)) {
+        AppExcel.reset();
         QFile::remove(temporal);
         return fallar(QStringLiteral("No se pudo renombrar el archivo temporal."));
     }
     r.ok = true;
     if (destino.abrir) AbrirLibro(r.archivo);
+    // The sheet's print preview, as written, landscape; the user prints from it.
+    if (libro.registrar) {
+        libro.registro.titulo = QFileInfo(r.archivo).fileName();
+        report::MostrarHojaEnPantalla(libro.registro);
+    }
+    AppExcel.reset();
     return r;
+}
+
+ModExportarExcel::ModExportarExcel() = default;
+ModExportarExcel::~ModExportarExcel() = default;
+
+void ModExportarExcel::AbrirExcel(int& Hojas)
+{
+    if (Hojas == 0) Hojas = 2;
+    if (!AppExcel) return;
+    lxw_workbook_options opciones{};
+    opciones.tmpdir = nullptr;
+    const QByteArray nombre = QFile::encodeName(AppExcel->archivo);
+    AppExcel->libro = workbook_new_opt(nombre.constData(), &opciones);
+    if (!AppExcel->libro) return;
+    for (int i = 1; i <= Hojas; ++i) {
+        lxw_worksheet* hoja = workbook_add_worksheet(
+            AppExcel->libro, Utf8(QStringLiteral("Hoja") + QString::number(i)).constData());
+        if (i == 1) AppExcel->hoja = hoja;
+    }
+    AppExcel->formatos = CrearFormatos(AppExcel->libro);
+}
+
+void ModExportarExcel::FormatearEncabezado(int Columnas, const QStringList& textos,
+                                           const std::vector<int>& anchos)
+{
+    if (!AppExcel || !AppExcel->hoja) return;
+    Libro& libro = *AppExcel;
+    const FormatosHoja& formatos = libro.formatos;
+    FilaEncabezado = 1;
+    if (!TituloHoja.isEmpty()) {
+        libro.Texto(lxw_row_t(FilaEncabezado - 1), 0, TituloHoja, formatos.texto);
+        if (fechaServidor.isValid() && Columnas - 2 >= 0)
+            libro.Texto(lxw_row_t(FilaEncabezado - 1), lxw_col_t(Columnas - 2),
+                        fechaServidor.toString(QStringLiteral("dd/MM")), formatos.texto);
+        ++FilaEncabezado;
+    }
+    if (!SubtituloHoja.isEmpty()) {
+        libro.Texto(lxw_row_t(FilaEncabezado - 1), 0, SubtituloHoja, formatos.texto);
+        ++FilaEncabezado;
+    }
+    // The band: every cell 1 .. Columnas - 1 blue with borders, white bold (11 points, as every
+    // cell), the last one empty.
+    const lxw_row_t filaBanda = lxw_row_t(FilaEncabezado - 1);
+    for (int c = 1; c <= Columnas - 1; ++c) {
+        const QString texto = c < textos.size() ? textos[c] : QString();
+        if (texto.isEmpty())
+            libro.Blanco(filaBanda, lxw_col_t(c - 1), formatos.encabezado);
+        else
+            libro.Texto(filaBanda, lxw_col_t(c - 1), texto, formatos.encabezado);
+    }
+    // Widths of columns 1 .. Columnas - 2: twips to characters.
+    libro.anchos.assign(size_t(std::max(0, Columnas - 2)), 0);
+    for (int c = 1; c <= Columnas - 2; ++c)
+        libro.anchos[size_t(c - 1)] = c < int(anchos.size()) ? anchos[size_t(c)] / kTwipsPorCaracter : 0;
+    libro.registro.anchos = libro.anchos;
+    libro.registro.tamanoLetra = kTamanoFuente;
 }
 
 }  // namespace balances

@@ -2,16 +2,20 @@
 // ModExportarExcel: a list (its visible columns, in the order shown, and its rows) copied into a
 // new workbook: the header band white bold on blue, the rows from the third sheet row, amounts
 // as numbers shown "#,##0.00", dd/mm/yyyy texts as dates. The workbook is written to the user's
-// documents folder, complete or not at all, and handed to the desktop's spreadsheet program.
+// documents folder, complete or not at all, and handed to the desktop's spreadsheet program;
+// with the print preview asked for, the sheet is set to landscape and its print preview opens
+// (the sheet as written, from which the user can print).
 // No widgets: the window describes its columns (texts, widths in twips, display positions).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemModel;
 
@@ -51,20 +55,43 @@ struct ResultadoLibro {
 
 class ModExportarExcel {
 public:
+    ModExportarExcel();
+    ~ModExportarExcel();
+    ModExportarExcel(const ModExportarExcel&) = delete;
+    ModExportarExcel& operator=(const ModExportarExcel&) = delete;
+
     // Optional rows above the header band; ExportarListView empties them.
     QString TituloHoja;
     QString SubtituloHoja;
     int FilaEncabezado = 0;  // sheet row of the header band (from 1)
     QDate fechaServidor;     // the date beside the title ("DD/MM")
 
+    // A new workbook of `Hojas` sheets (2 when 0, which it sets), written to the file
+    // ExportarListView chose; nothing when it cannot be made (ExportarListView says why).
+    void AbrirExcel(int& Hojas);
+    // The optional title and subtitle rows and the header band of the first sheet: `textos` and
+    // `anchos` (twips) are numbered from 1 (element 0 is not used) up to `Columnas` - 1; the band's
+    // cells 1 to `Columnas` - 1 get the texts, bold white on blue with thin borders (the last one
+    // empty), and columns 1 to `Columnas` - 2 the widths (twips / 90 characters). Sets
+    // FilaEncabezado.
+    void FormatearEncabezado(int Columnas, const QStringList& textos, const std::vector<int>& anchos);
+
     // Exports the rows of `lista` (model rows in the order shown; the check mark read from
-    // column 0) under `columnas` (one per model column). VistaPrevia: landscape print set-up.
-    // SoloMarcados: checked rows only. ColumnaFecha1..3: sheet columns (from 1) formatted as
-    // dates beforehand; negative for none. A failure writes nothing and is shown to the user.
+    // column 0) under `columnas` (one per model column). VistaPrevia: landscape print set-up and,
+    // once the workbook is written, its print preview (where a preview can open). SoloMarcados:
+    // checked rows only. ColumnaFecha1..3: sheet columns (from 1) formatted as dates beforehand;
+    // negative for none. A failure writes nothing and is shown to the user.
     ResultadoLibro ExportarListView(const QAbstractItemModel& lista,
                                     const std::vector<ColumnaLista>& columnas, bool VistaPrevia,
                                     bool SoloMarcados, int ColumnaFecha1, int ColumnaFecha2,
                                     int ColumnaFecha3, const DestinoLibro& destino = DestinoLibro());
+
+    // The workbook being written (its parts are the export's own).
+    struct Libro;
+
+private:
+    // From AbrirExcel to the end of ExportarListView.
+    std::unique_ptr<Libro> AppExcel;
 };
 
 // The file name of an export made at `momento`: "Lista_Clientes_yyyy-MM-dd_HHmmss.xlsx".

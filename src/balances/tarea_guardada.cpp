@@ -1,6 +1,11 @@
 // What the scheduled task keeps in the configuration table: the notification exceptions, the
 // record of the registration and the schedule itself, read back by the unattended run to know its
 // days; and the registration as a whole (files, secret, crontab entry, then the records).
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +25,32 @@ using namespace tarea;
 namespace {
 
 const QString kClaveProgramacion = QStringLiteral("TAREA_PROGRAMACION");
+
+// The task's files as a registration found them, put back when it fails, so that a registration
+// that did not happen leaves nothing of its own behind.
+class ArchivosAnteriores {
+public:
+    explicit ArchivosAnteriores(const QStringList& rutas)
+    {
+        for (const QString& ruta : rutas) {
+            QFile f(ruta);
+            archivos_.push_back(
+                {ruta, f.open(QIODevice::ReadOnly) ? std::optional(f.readAll()) : std::nullopt});
+        }
+    }
+    void Restaurar() const
+    {
+        for (const auto& [ruta, contenido] : archivos_) {
+            if (contenido)
+                EscribirBytes(ruta, *contenido, nullptr);
+            else
+                QFile::remove(ruta);
+        }
+    }
+
+private:
+    std::vector<std::pair<QString, std::optional<QByteArray>>> archivos_;
+};
 
 }  // namespace
 
@@ -140,12 +171,25 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& d, const ExcepcionesTarea& ex
     const QString programa = ProgramaTarea();
     r.error = ControlEnEntradaCrontab(d, ruta, programa);
     if (!r.error.isEmpty()) return r;
-    if (!EscribirArchivosTarea(d, ruta, programa, NombreExeTarea(), servidor, &r.error)) return r;
-    if (!core::CrearSecretoTarea()) {
+    // Nothing of a registration that fails stays: the files as they were, and the secret in force
+    // (the one of an earlier registration, whose entry stays in the table) unchanged.
+    const ArchivosAnteriores anteriores({ruta + NombreCerrarExe(programa), ruta + QStringLiteral("tarea.xml"),
+                                         ruta + QStringLiteral("TAREAvs.CMD")});
+    auto fallar = [&] {
+        anteriores.Restaurar();
+        return r;
+    };
+    if (!EscribirArchivosTarea(d, ruta, programa, NombreExeTarea(), servidor, &r.error)) return fallar();
+    core::SecretoTareaPendiente secreto;
+    if (!secreto.ok()) {
+        r.error = QStringLiteral("No se pudo guardar la clave de la tarea en ") + core::ArchivoSecretoTarea();
+        return fallar();
+    }
+    if (!RegistrarEnCrontab(MarcaCrontab(ruta, programa), LineaCrontab(d, ruta), &r.error)) return fallar();
+    if (!secreto.Confirmar()) {
         r.error = QStringLiteral("No se pudo guardar la clave de la tarea en ") + core::ArchivoSecretoTarea();
         return r;
     }
-    if (!RegistrarEnCrontab(MarcaCrontab(ruta, programa), LineaCrontab(d, ruta), &r.error)) return r;
     GuardarProgramacionTarea(d);
     GrabarRegistroTarea(vb::Trim(platform::gInfoEquipo->NombreMaquina()) + QChar(0x00A6) +
                             vb::Trim(platform::gInfoEquipo->Identidad()),

@@ -104,7 +104,9 @@ QString AvisoRegistroTarea();
 bool EsDiaDeLaTarea(const DatosTarea& datos, const QDate& hoy);
 
 // Everything after the form's checks: the files, the secret, the crontab entry, and only then
-// the record of the registration. False with the message to show.
+// the record of the registration. False with the message to show; a registration that fails
+// leaves the files as they were and the secret in force unchanged (only the exceptions, the run's
+// options, are kept).
 struct ResultadoRegistro {
     bool ok = false;
     QString error;

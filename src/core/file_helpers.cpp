@@ -19,6 +19,7 @@
 #include <QTime>
 
 #include "core/error_reporter.h"
+#include "platform/runtime/app_info.h"
 #include "platform/runtime/file_open.h"
 
 namespace core {
@@ -135,9 +136,11 @@ QString CarpetaTemporalPrivada()
     std::unique_ptr<QTemporaryDir>& carpeta = carpetas[base];
     if (!carpeta || !carpeta->isValid() || !QFileInfo(carpeta->path()).isDir()) {
         QDir().mkpath(base);
+        // Named after the program that makes it (saldos_clientes, saldos_presupuestos, ...) and its
+        // process, so that a later start can tell a folder whose run is gone.
         carpeta = std::make_unique<QTemporaryDir>(
-            base +
-            QStringLiteral("/saldos_clientes-%1-%2-XXXXXX").arg(::getpid()).arg(InicioProceso(::getpid())));
+            base + QLatin1Char('/') + platform::ExeName() +
+            QStringLiteral("-%1-%2-XXXXXX").arg(::getpid()).arg(InicioProceso(::getpid())));
         if (!carpeta->isValid()) return QString();
     }
     return carpeta->path();
@@ -145,8 +148,13 @@ QString CarpetaTemporalPrivada()
 
 int BorrarCarpetasTemporalesAbandonadas()
 {
-    static const QRegularExpression nombre(
-        QStringLiteral("^saldos_clientes-([0-9]{1,10})-([0-9]{1,20})-[A-Za-z0-9]{6}$"));
+    // The folders of the suite's programs here, and of this program whatever its name.
+    QStringList programas{QStringLiteral("saldos_clientes"), QStringLiteral("saldos_presupuestos"),
+                          QStringLiteral("saldos_ftp")};
+    if (!programas.contains(platform::ExeName())) programas << platform::ExeName();
+    for (QString& p : programas) p = QRegularExpression::escape(p);
+    const QRegularExpression nombre(QStringLiteral("^(?:") + programas.join(u'|') +
+                                    QStringLiteral(")-([0-9]{1,10})-([0-9]{1,20})-[A-Za-z0-9]{6}$"));
     const QString base = BaseTemporal();
     int borradas = 0;
     for (const QString& entrada : QDir(base).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {

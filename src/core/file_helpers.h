@@ -21,7 +21,8 @@ bool CopiarArchivo(const QString& origen, const QString& destino);
 // empty text when the folder or the file cannot be made.
 QString ArchivoTemporal(const QString& nombre, QString& extension);
 // The private temporary folder itself (made on first use), without a trailing separator. Its name
-// is "saldos_clientes-<process id>-<process start time>-" followed by six random characters.
+// is the program's ("saldos_clientes", "saldos_presupuestos", ...), "-<process id>-<process start
+// time>-" and six random characters.
 QString CarpetaTemporalPrivada();
 // At a program's start: removes, with everything in them, the private temporary folders that runs
 // ended without their cleanup (kill -9, a crash, a power cut) left in the TEMP/TMP rule's folder:

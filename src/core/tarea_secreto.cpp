@@ -1,6 +1,7 @@
 #include "core/tarea_secreto.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +58,7 @@ QString HashSecretoTarea(const QString& secreto)
         QCryptographicHash::hash(secreto.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-bool CrearSecretoTarea()
+SecretoTareaPendiente::SecretoTareaPendiente()
 {
     QByteArray bytes(32, '\0');
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
@@ -65,21 +66,47 @@ bool CrearSecretoTarea()
     const QString secreto = QString::fromLatin1(bytes.toHex());
 
     const QString ruta = ArchivoSecretoTarea();
-    const QString carpeta = QFileInfo(ruta).absolutePath();
-    if (!QDir().mkpath(carpeta)) return false;
-    // A fresh file each time, created private: an old file (or a link in its place) goes first.
-    QFile::remove(ruta);
-    QFile archivo(ruta);
-    if (!platform::CreatePrivateFile(archivo)) return false;
-    const QByteArray contenido = secreto.toLatin1() + '\n';
-    const bool escrito = archivo.write(contenido) == contenido.size() && archivo.flush();
-    archivo.close();
-    if (!escrito) {
-        QFile::remove(ruta);
-        return false;
+    if (!QDir().mkpath(QFileInfo(ruta).absolutePath())) return;
+    // A new private file beside the secret file (so that putting it in place is a rename in the
+    // same folder): created afresh, never through a link.
+    for (int intento = 0; intento < 16 && temporal_.isEmpty(); ++intento) {
+        const QString nombre =
+            ruta + QStringLiteral(".nuevo-") + QString::number(QRandomGenerator::system()->generate(), 16);
+        QFile archivo(nombre);
+        if (!platform::CreatePrivateFile(archivo)) continue;
+        const QByteArray contenido = secreto.toLatin1() + '\n';
+        const bool escrito = archivo.write(contenido) == contenido.size() && archivo.flush();
+        archivo.close();
+        if (!escrito) {
+            QFile::remove(nombre);
+            return;
+        }
+        temporal_ = nombre;
     }
-    GrabaCfg(kClaveHash, HashSecretoTarea(secreto));
+    secreto_ = secreto;
+}
+
+SecretoTareaPendiente::~SecretoTareaPendiente()
+{
+    if (!temporal_.isEmpty()) QFile::remove(temporal_);
+}
+
+bool SecretoTareaPendiente::Confirmar()
+{
+    if (temporal_.isEmpty()) return false;
+    const QByteArray desde = QFile::encodeName(temporal_);
+    const QByteArray hacia = QFile::encodeName(ArchivoSecretoTarea());
+    // rename replaces the old file (or a link in its place) whole, never writing through it.
+    if (::rename(desde.constData(), hacia.constData()) != 0) return false;
+    temporal_.clear();
+    GrabaCfg(kClaveHash, HashSecretoTarea(secreto_));
     return true;
+}
+
+bool CrearSecretoTarea()
+{
+    SecretoTareaPendiente secreto;
+    return secreto.ok() && secreto.Confirmar();
 }
 
 bool VerificarSecretoTarea()

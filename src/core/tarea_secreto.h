@@ -16,6 +16,27 @@ QString ArchivoSecretoTarea();
 // and stores its hash with GrabaCfg. False (and nothing stored) when the file cannot be written.
 bool CrearSecretoTarea();
 
+// The secret of a registration in progress: made and written, private, beside the secret file,
+// and in force only once Confirmar has put it in the file's place and stored its hash. Dropped
+// unconfirmed (the registration failed) it is removed, and the secret in force, if any, stays as
+// it was.
+class SecretoTareaPendiente {
+public:
+    SecretoTareaPendiente();
+    ~SecretoTareaPendiente();
+    SecretoTareaPendiente(const SecretoTareaPendiente&) = delete;
+    SecretoTareaPendiente& operator=(const SecretoTareaPendiente&) = delete;
+
+    // False when the new secret could not be written.
+    bool ok() const { return !temporal_.isEmpty(); }
+    // Puts the new secret in force; false (and the old one left in force) when it cannot.
+    bool Confirmar();
+
+private:
+    QString temporal_;
+    QString secreto_;
+};
+
 // True when gParametroAdicional is "1", the secret file belongs to this user, is readable by the
 // owner only, and holds a secret whose hash equals the stored "TAREA_SECRETO_HASH".
 bool VerificarSecretoTarea();

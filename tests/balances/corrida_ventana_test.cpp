@@ -17,11 +17,15 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "balances/corrida_envio.h"
 #include "balances/modelo_clientes.h"
+#include "balances/plantillas_mensaje.h"
 #include "balances/widgets/cuadro_progreso.h"
 #include "balances/widgets/rp_saldos_clientes.h"
 #include "balances_test_db.h"
@@ -29,6 +33,7 @@
 #include "core/command_line.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "platform/report/impresion_qt.h"
+#include "platform/report/widgets/report_dialogs.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
 #include "support/loopback_server_test.h"
@@ -294,21 +299,93 @@ TEST_F(CorridaVentanaTest, CancelMidwayStopsAtTheNextCustomer)
     v.Form_Unload();
 }
 
-TEST_F(CorridaVentanaTest, ScreenDestinationPreviewsEachLetterAndSendsNothing)
+// "Pantalla" over three customers opens one preview window holding the three letters one after
+// the other, in the list's order (it used to open a window per letter: 205 windows for the demo's
+// default list), and sends nothing.
+TEST_F(CorridaVentanaTest, ScreenDestinationShowsTheRunsLettersInOnePreview)
 {
     std::vector<std::shared_ptr<const report::Document>> vistas;
-    report::SetPreviewHook([&vistas](std::shared_ptr<const report::Document> d) { vistas.push_back(d); });
+    report::SetPreviewHook([&vistas](std::shared_ptr<const report::Document> d) {
+        vistas.push_back(d);
+        report::MostrarVistaPrevia(d);
+    });
     RP_SaldosClientes v;
-    cargar(v, 2);
+    cargar(v, 3);
     QString tag = QStringLiteral("Pantalla");
     v.TBarRep1_ItemClick(tag);
-    EXPECT_EQ(vistas.size(), 2u);
+    ASSERT_EQ(vistas.size(), 1u);
+    std::vector<QPrintPreviewDialog*> ventanas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) ventanas.push_back(d);
+    ASSERT_EQ(ventanas.size(), 1u);
+    EXPECT_TRUE(ventanas[0]->isMaximized());
+
+    // Each customer's letter begins on a page of its own, in the run's order.
+    const report::Document& doc = *vistas[0];
+    std::vector<int> comienzos;
+    for (const QString& codigo : marcadas_) {
+        const QString cliente = QStringLiteral("Cliente N° ") + codigo.trimmed();
+        int pagina = -1;
+        for (int p = 0; p < int(doc.pages.size()) && pagina < 0; ++p)
+            for (const report::Element& e : doc.pages[size_t(p)].elements)
+                if (e.text.trimmed() == cliente) pagina = p;
+        comienzos.push_back(pagina);
+    }
+    ASSERT_EQ(comienzos.size(), 3u);
+    EXPECT_EQ(comienzos[0], 0);
+    EXPECT_GT(comienzos[1], comienzos[0]);
+    EXPECT_GT(comienzos[2], comienzos[1]);
+    // The window shows every page of the three letters.
+    auto* paginas = ventanas[0]->findChild<QPrintPreviewWidget*>();
+    ASSERT_TRUE(paginas);
+    QApplication::processEvents();
+    EXPECT_EQ(paginas->pageCount(), int(doc.pages.size()));
+    // All the run's pages at once, for the screenshot.
+    paginas->setViewMode(QPrintPreviewWidget::AllPagesView);
+    QApplication::processEvents();
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*ventanas[0], QStringLiteral("vista_previa_corrida_3_cartas"))
+            .isEmpty());
+    ventanas[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
     EXPECT_TRUE(boxes_->asked().empty());  // no preview question
     EXPECT_EQ(gModoEnvio, 0);
     EXPECT_EQ(log(QStringLiteral("COUNT(*)")), QStringLiteral("0"));
     // A screen run makes its send folder and leaves it empty.
     EXPECT_TRUE(hayCarpetaEnvios());
     EXPECT_TRUE(enviados().isEmpty());
+    v.Form_Unload();
+}
+
+// A run to the screen that ends early (the user's Cancel) still shows the letters made so far, in
+// one window.
+TEST_F(CorridaVentanaTest, ScreenRunCancelledShowsTheLettersMadeSoFar)
+{
+    std::vector<std::shared_ptr<const report::Document>> vistas;
+    report::SetPreviewHook([&vistas](std::shared_ptr<const report::Document> d) { vistas.push_back(d); });
+    RP_SaldosClientes v;
+    cargar(v, 3);
+    gImpresion->Destino = ImpresionReportes::DestinoPantalla;
+    OpcionesCorrida o;
+    o.destino = DestinoCarta::Pantalla;
+    o.mensajes = CargarOpcionesMensaje();
+    EventosCorrida ev;
+    int avances = 0;
+    ev.avance = [&avances](double) { return ++avances == 3; };  // Cancel before the third letter
+    std::vector<int> orden;
+    for (int f = 0; f < v.modelo->rowCount(); ++f) orden.push_back(f);
+    EjecutarCorridaCartas(o, {v.modelo, orden}, ev);
+    ASSERT_EQ(vistas.size(), 1u);
+    auto tiene = [&](const QString& codigo) {
+        for (const report::Page& p : vistas[0]->pages)
+            for (const report::Element& e : p.elements)
+                if (e.text.trimmed() == QStringLiteral("Cliente N° ") + codigo.trimmed()) return true;
+        return false;
+    };
+    EXPECT_TRUE(tiene(marcadas_[0]));
+    EXPECT_TRUE(tiene(marcadas_[1]));
+    EXPECT_FALSE(tiene(marcadas_[2]));
     v.Form_Unload();
 }
 

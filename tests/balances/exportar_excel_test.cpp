@@ -6,10 +6,13 @@
 
 #include <map>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardItemModel>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include "balances/exportar_excel.h"
@@ -17,7 +20,10 @@
 #include "balances/modelo_clientes.h"
 #include "balances_test_db.h"
 #include "core/enlace_formularios.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/report/widgets/report_dialogs.h"
 #include "support/cartel_grabado.h"
+#include "support/test_support.h"
 
 using namespace balances;
 using namespace core;
@@ -358,6 +364,96 @@ TEST_F(ExcelTest, DemoListReadBack)
     EXPECT_EQ(cartel_->log.front(), QStringLiteral("inicio:Exportando a Excel:0"));
     EXPECT_TRUE(cartel_->log.at(1).startsWith(QStringLiteral("Exportando a Excel/Espere Por Favor/")));
     EXPECT_EQ(cartel_->log.back(), QStringLiteral("cerrar"));
+}
+
+// After the export the sheet's print preview opens, as the sheet was written: landscape, the band
+// white bold on blue with its borders, then each customer's row with its amounts, dates and texts
+// as the cells show them, page after page down the rows, then over the columns; the user prints
+// from it. The workbook is the same as without it; without the preview asked for, none opens.
+TEST_F(ExcelTest, ThePrintPreviewShowsTheSheetAsWritten)
+{
+    std::vector<std::shared_ptr<const report::Document>> vistas;
+    report::SetPreviewHook([&vistas](std::shared_ptr<const report::Document> d) { vistas.push_back(d); });
+    ModeloClientes m;
+    OpcionesCarga o;
+    o.unidadUsuario = QStringLiteral("   1");
+    o.fechaServidor = QDateTime(balances_test::kHoy, QTime(15, 0));
+    ASSERT_EQ(CargarFilasClientes(
+                  FiltroClientes(), o, [](qint64, qint64) { return true; },
+                  [&](FilaCliente&& f) { m.Agregar(std::move(f)); }),
+              ResultadoCarga::Completa);
+    ASSERT_GT(m.rowCount(), 40);  // more rows than a page holds
+
+    ModExportarExcel x;
+    const ResultadoLibro r = x.ExportarListView(m, ColumnasDeLaLista(), true, false, -1, -1, -1, destino_);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(abiertos_, QStringList{r.archivo});  // the workbook is handed on as before
+    ASSERT_EQ(vistas.size(), 1u);
+    const report::Document& doc = *vistas[0];
+    EXPECT_EQ(doc.title, QFileInfo(r.archivo).fileName());
+    EXPECT_GT(doc.paper.width(), doc.paper.height());
+
+    // Where each text is printed: its page, and the element.
+    std::multimap<QString, std::pair<int, const report::Element*>> textos;
+    for (int p = 0; p < int(doc.pages.size()); ++p)
+        for (const report::Element& e : doc.pages[size_t(p)].elements)
+            if (e.type == report::Element::Type::Text) textos.insert({e.text, {p, &e}});
+    // The band's headers, each once, white bold over a blue box; the first on the first page.
+    for (const EncabezadoColumna& e : Encabezados()) {
+        const QString titulo = QString::fromUtf16(e.titulo);
+        ASSERT_EQ(textos.count(titulo), 1u) << titulo.toStdString();
+        const report::Element* t = textos.find(titulo)->second.second;
+        EXPECT_TRUE(t->bold);
+        EXPECT_EQ(t->color, QColor(Qt::white));
+    }
+    EXPECT_EQ(textos.find(QStringLiteral("Cuenta"))->second.first, 0);
+    bool cajaAzul = false;
+    for (const report::Element& e : doc.pages[0].elements)
+        if (e.type == report::Element::Type::Box && e.fill == QColor(0, 0, 255) && e.pen > 0) cajaAzul = true;
+    EXPECT_TRUE(cajaAzul);
+    // Every customer's row: its code once; its balance as the cell shows "#,##0.00", on the same
+    // page as the code (the balance is the third column); its oldest voucher as dd/mm/yyyy.
+    for (int f = 0; f < m.rowCount(); ++f) {
+        const FilaCliente& fila = m.Fila(f);
+        const QString codigo = fila.codigo().trimmed();
+        ASSERT_EQ(textos.count(codigo), 1u) << codigo.toStdString();
+        const ValorCelda saldo = ClasificarCelda(fila.columnas[kColSaldo]);
+        ASSERT_EQ(saldo.tipo, ValorCelda::Numero);
+        const QString importe = QLocale().toString(saldo.numero, 'f', 2);
+        bool mismaPagina = false;
+        for (auto [i, fin] = textos.equal_range(importe); i != fin; ++i)
+            if (i->second.first == textos.find(codigo)->second.first) mismaPagina = true;
+        EXPECT_TRUE(mismaPagina) << codigo.toStdString() << " " << importe.toStdString();
+    }
+    const QDate masAntigua = ClasificarCelda(m.Fila(0).columnas[kColMasAntigua]).fecha;
+    ASSERT_TRUE(masAntigua.isValid());
+    EXPECT_GE(textos.count(masAntigua.toString(QStringLiteral("dd/MM/yyyy"))), 1u);
+    // Down the rows first: the last customer comes before the last columns' headers.
+    const QString ultimo = m.Fila(m.rowCount() - 1).codigo().trimmed();
+    EXPECT_GT(textos.find(ultimo)->second.first, 0);
+    EXPECT_LT(textos.find(ultimo)->second.first,
+              textos.find(QStringLiteral("Unidad de negocio"))->second.first);
+
+    // The preview as the user sees it, from which the sheet is printed.
+    QWidget* ventana = report::MostrarVistaPrevia(vistas[0]);
+    ASSERT_TRUE(ventana);
+    QApplication::processEvents();
+    EXPECT_FALSE(testing_support::SaveScreenshot(*ventana, QStringLiteral("vista_previa_excel")).isEmpty());
+    ventana->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without the preview asked for, none opens; the workbook's cells are the same.
+    vistas.clear();
+    destino_.momento = destino_.momento.addSecs(1);
+    const ResultadoLibro sin = x.ExportarListView(m, ColumnasDeLaLista(), false, false, -1, -1, -1, destino_);
+    ASSERT_TRUE(sin.ok);
+    EXPECT_TRUE(vistas.empty());
+    const Libro con = Leer(r.archivo);
+    const Libro sinVista = Leer(sin.archivo);
+    ASSERT_EQ(con.celdas.size(), sinVista.celdas.size());
+    for (const auto& [ref, c] : con.celdas)
+        EXPECT_EQ(sinVista.celda(ref)->valor, c.valor) << ref.toStdString();
+    report::SetPreviewHook({});
 }
 
 TEST_F(ExcelTest, CheckedRowsHiddenColumnsAndPresetDates)

@@ -20,6 +20,7 @@
 #include "balances/widgets/frm_tarea_programada.h"
 #include "balances_test_db.h"
 #include "core/config_store.h"
+#include "forms/config_form.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
@@ -292,6 +293,37 @@ TEST_F(FrmTareaTest, AcceptRegistersOrShowsTheSchedulersMessage)
     EXPECT_EQ(otra->Campo(QStringLiteral("hora"))->text(), QStringLiteral("07:15"));
     EXPECT_TRUE(
         otra->LabelAviso->text().startsWith(QStringLiteral("  Tarea registrada en el equipo con nombre: ")));
+    otra->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(*otra, QStringLiteral("tarea_programada_tras_aceptar")).isEmpty());
+}
+
+// The form opens centred on the window that opens it, also once a place of its own was saved
+// (the first opening used to land in the screen's top left corner).
+TEST_F(FrmTareaTest, OpensCentredOnTheMainWindow)
+{
+    // Both well inside the test's screen (800 x 800), so that nothing keeps the form off centre.
+    QWidget principal;
+    principal.setGeometry(100, 150, 600, 520);
+    principal.show();
+    QApplication::processEvents();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        FrmTareaProgramada f(&principal);
+        f.Form_Load();
+        f.resize(500, 450);
+        f.show();
+        QApplication::processEvents();
+        const QPoint centro = f.frameGeometry().center();
+        const QPoint esperado = principal.frameGeometry().center();
+        EXPECT_LE((centro - esperado).manhattanLength(), 4)
+            << centro.x() << "," << centro.y() << " vs " << esperado.x() << "," << esperado.y();
+        // A place saved elsewhere does not move the next opening.
+        f.move(5, 5);
+        forms::GuardarConfigForm(&f, QString(), QString(), false);
+        f.close();
+    }
 }
 
 TEST_F(FrmTareaTest, Screenshot)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -424,7 +425,8 @@ TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
 
 // The registration against a stand-in for crontab: "-l" lists the table kept in a file ("no
 // crontab for user" and status 1 while there is none), "-" replaces it with its input; every call
-// is recorded. FALLAR makes it fail the way a refused table does.
+// is recorded. FALLAR makes every call fail, RECHAZAR only the new table, the way a refused table
+// does.
 class TareaRegistroTest : public balances_test::DemoDbTest {
 protected:
     void SetUp() override
@@ -445,6 +447,9 @@ protected:
                     "if [ \"$1\" = -l ]; then\n"
                     "  if [ -e \"$dir/tabla\" ]; then cat \"$dir/tabla\"; exit 0; fi\n"
                     "  echo \"no crontab for $USER\" >&2; exit 1\n"
+                    "fi\n"
+                    "if [ \"$1\" = - ] && [ -e \"$dir/RECHAZAR\" ]; then\n"
+                    "  cat >/dev/null; echo \"crontab: errors in crontab file, can't install.\" >&2; exit 1\n"
                     "fi\n"
                     "if [ \"$1\" = - ]; then cat > \"$dir/tabla\"; exit 0; fi\n"
                     "exit 2\n")
@@ -644,6 +649,96 @@ TEST_F(TareaRegistroTest, AFailingSchedulerLeavesNoRegistration)
     EXPECT_FALSE(r2.ok);
     EXPECT_FALSE(r2.error.isEmpty());
     EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))), QString());
+}
+
+// A registration that fails leaves nothing of its own: no secret file (nor a half-made one beside
+// it), no secret hash, no task files, no record; after an earlier registration, its secret, its
+// files and its crontab entry stay exactly as they were, so the task registered before still runs.
+TEST_F(TareaRegistroTest, AFailedRegistrationLeavesNothingBehind)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> fallar;
+        const char* motivo;
+    };
+    const QString marcaFallar = tmp_.filePath(QStringLiteral("FALLAR"));
+    const QString marcaRechazar = tmp_.filePath(QStringLiteral("RECHAZAR"));
+    auto tocar = [](const QString& ruta) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    const Caso casos[] = {
+        {"the table cannot be read", [&] { tocar(marcaFallar); }, "crontab: errors in crontab file"},
+        {"the new table is refused", [&] { tocar(marcaRechazar); }, "can't install"},
+        {"no scheduler program (cron not installed)",
+         [&] {
+             platform::SetSettingOverride(QStringLiteral("Tarea/Crontab"),
+                                          tmp_.filePath(QStringLiteral("no-existe")));
+         },
+         "No se pudo iniciar el programador de tareas"},
+    };
+    const QString secreto = ArchivoSecretoTarea();
+    const QString carpetaSecreto = QFileInfo(secreto).absolutePath();
+    const QStringList archivosTarea{QStringLiteral("tarea.xml"), QStringLiteral("TAREAvs.CMD"),
+                                    balances::NombreCerrarExe(balances::ProgramaTarea())};
+    auto limpiar = [&] {
+        QFile::remove(marcaFallar);
+        QFile::remove(marcaRechazar);
+        platform::SetSettingOverride(QStringLiteral("Tarea/Crontab"), script_);
+    };
+    auto contenido = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ninguno)");
+    };
+
+    // On a machine with no registration yet.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.fallar();
+        const balances::ResultadoRegistro r = balances::RegistrarTarea(datos(), {}, kServidor);
+        limpiar();
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.motivo))) << r.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(secreto));
+        EXPECT_TRUE(QDir(carpetaSecreto).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << QDir(carpetaSecreto).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+        EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TAREA_SECRETO_HASH"))), QString());
+        for (const QString& archivo : archivosTarea)
+            EXPECT_FALSE(QFileInfo::exists(programa_ + QLatin1Char('/') + archivo)) << archivo.toStdString();
+        EXPECT_FALSE(balances::ProgramacionGuardada());
+        EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TP_NS_NombrePC"))), QString());
+    }
+
+    // After a registration that went through.
+    ASSERT_TRUE(balances::RegistrarTarea(datos(), {}, kServidor).ok);
+    const QByteArray secretoAntes = contenido(secreto);
+    const QString hashAntes = vb::Trim(Cfg(QStringLiteral("TAREA_SECRETO_HASH")));
+    ASSERT_EQ(hashAntes, HashSecretoTarea(QString::fromLatin1(secretoAntes)));
+    std::map<QString, QByteArray> archivosAntes;
+    for (const QString& archivo : archivosTarea)
+        archivosAntes[archivo] = contenido(programa_ + QLatin1Char('/') + archivo);
+    const QByteArray tablaAntes = contenido(tmp_.filePath(QStringLiteral("tabla")));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.fallar();
+        DatosTarea otra = datos();
+        otra.hora = QStringLiteral("21:45");
+        otra.nombre = QStringLiteral("OtraTarea");
+        const balances::ResultadoRegistro r = balances::RegistrarTarea(otra, {}, kServidor);
+        limpiar();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(contenido(secreto), secretoAntes);
+        EXPECT_EQ(QDir(carpetaSecreto).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(secreto).fileName()});
+        EXPECT_EQ(vb::Trim(Cfg(QStringLiteral("TAREA_SECRETO_HASH"))), hashAntes);
+        for (const QString& archivo : archivosTarea)
+            EXPECT_EQ(contenido(programa_ + QLatin1Char('/') + archivo), archivosAntes[archivo])
+                << archivo.toStdString();
+        EXPECT_EQ(contenido(tmp_.filePath(QStringLiteral("tabla"))), tablaAntes);
+        const std::optional<DatosTarea> guardada = balances::ProgramacionGuardada();
+        ASSERT_TRUE(guardada);
+        EXPECT_EQ(guardada->hora, QStringLiteral("08:30"));
+    }
 }
 
 }  // namespace

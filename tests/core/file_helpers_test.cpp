@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "core/file_helpers.h"
+#include "platform/runtime/app_info.h"
 #include "support/test_support.h"
 
 using namespace core;
@@ -86,9 +87,13 @@ TEST(FileHelpersTest, TemporaryFilesArePrivateAndExclusive)
         << timed.toStdString();
     EXPECT_TRUE(QFile::exists(timed));
 
-    // The folder is private to the user and lies under the temporary folder of the run.
+    // The folder is private to the user and lies under the temporary folder of the run; it is
+    // named after the program that made it (here the test program), not always the main one.
     const QString folder = CarpetaTemporalPrivada();
     EXPECT_EQ(QFileInfo(timed).absolutePath(), folder);
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(platform::ExeName() + QLatin1Char('-')))
+        << folder.toStdString();
+    EXPECT_NE(platform::ExeName(), QStringLiteral("saldos_clientes"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -172,7 +177,8 @@ TEST(FileHelpersTest, FoldersOfRunsThatAreGoneAreRemovedAtStart)
     const QString propia = CarpetaTemporalPrivada();
     ASSERT_EQ(QFileInfo(propia).absolutePath(), QFileInfo(base.path()).absoluteFilePath());
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^saldos_clientes-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"))
+        QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(platform::ExeName()) +
+                           QStringLiteral("-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"))
             .match(QFileInfo(propia).fileName());
     ASSERT_TRUE(m.hasMatch()) << propia.toStdString();
     EXPECT_EQ(m.captured(1).toLongLong(), QCoreApplication::applicationPid());
@@ -198,6 +204,7 @@ TEST(FileHelpersTest, FoldersOfRunsThatAreGoneAreRemovedAtStart)
         bool queda;
     } casos[] = {
         {QStringLiteral("saldos_clientes-%1-123-aB3dE9").arg(finado), Clase::Carpeta, false},
+        {QStringLiteral("saldos_presupuestos-%1-123-pR3sU9").arg(finado), Clase::Carpeta, false},
         // This process's id with another start time: the id was reused.
         {QStringLiteral("saldos_clientes-%1-%2-Xy12Zw").arg(pid).arg(inicio + 7), Clase::Carpeta, false},
         {QStringLiteral("saldos_clientes-%1-%2-Qq77Rr").arg(pid).arg(inicio), Clase::Carpeta, true},

@@ -5,6 +5,7 @@
 
 #include "db/db_dll.h"
 #include "db_test_support.h"
+#include "support/case_names.h"
 
 using namespace db;
 
@@ -54,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The embedded engine is reached through the SQL Server text.
         ConnectionCase{
             "sqlite:/tmp/x", "DEMO", "DEMO", "DEMO", "",
-            "PROVIDER=SQLOLEDB;Server=sqlite:/tmp/x;Database =DEMO;UId=DEMO;Pwd=DEMO;Connect Timeout=5;"}));
+            "PROVIDER=SQLOLEDB;Server=sqlite:/tmp/x;Database =DEMO;UId=DEMO;Pwd=DEMO;Connect Timeout=5;"}),
+    testing_support::CaseNames([](const ConnectionCase& c) {
+        return testing_support::CaseText(c.servidor, c.base);
+    }));
 
 TEST(ConnectionText, ProviderNames)
 {
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         // While confidentiality is off, a text naming MV_ASIENTOS (even inside a longer name)
         // is left alone apart from the markers.
         RewriteCase{"SELECT * FROM MA_CUENTAS JOIN MV_ASIENTOS_X ON 1=1 @Admin_",
-                    "SELECT * FROM MA_CUENTAS JOIN MV_ASIENTOS_X ON 1=1 "}));
+                    "SELECT * FROM MA_CUENTAS JOIN MV_ASIENTOS_X ON 1=1 "}),
+    testing_support::CaseNames([](const RewriteCase& c) { return testing_support::CaseText(c.entrada); }));
 
 TEST(SecurityView, ConfidentialityRewritesAccountingEntries)
 {

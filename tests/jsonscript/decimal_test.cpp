@@ -2,6 +2,7 @@
 
 #include "jsonscript/decimal.h"
 #include "jsonscript/script_error.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 
 using jsonscript::Decimal;
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"0.000000000000000000000000000051", "0.0000000000000000000000000001", 28},
                       ParseCase{"9.9999999999999999999999999999", "10", 27},
                       ParseCase{"1.23456789012345678901234567895", "1.234567890123456789012345679", 28},
-                      ParseCase{"1e-999999999999", "0", 28}));
+                      ParseCase{"1e-999999999999", "0", 28}),
+    testing_support::CaseNames([](const ParseCase& c) { return testing_support::CaseText(c.text); }));
 
 struct BadCase {
     const char* text;
@@ -64,14 +66,14 @@ TEST_P(DecimalParseFails, RaisesTheConversionError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, DecimalParseFails,
-                         ::testing::Values(BadCase{"", 13}, BadCase{"+", 13}, BadCase{"-", 13},
-                                           BadCase{".", 13}, BadCase{"1-2", 13}, BadCase{"--1", 13},
-                                           BadCase{"+-1", 13}, BadCase{"1e", 13}, BadCase{"e5", 13},
-                                           BadCase{"1e+", 13}, BadCase{"1.2.3", 13}, BadCase{"1e2.5", 13},
-                                           BadCase{"1 ", 13}, BadCase{"79228162514264337593543950336", 6},
-                                           BadCase{"1e29", 6}, BadCase{"-1e40", 6},
-                                           BadCase{"1e999999999999", 6}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, DecimalParseFails,
+    ::testing::Values(BadCase{"", 13}, BadCase{"+", 13}, BadCase{"-", 13}, BadCase{".", 13},
+                      BadCase{"1-2", 13}, BadCase{"--1", 13}, BadCase{"+-1", 13}, BadCase{"1e", 13},
+                      BadCase{"e5", 13}, BadCase{"1e+", 13}, BadCase{"1.2.3", 13}, BadCase{"1e2.5", 13},
+                      BadCase{"1 ", 13}, BadCase{"79228162514264337593543950336", 6}, BadCase{"1e29", 6},
+                      BadCase{"-1e40", 6}, BadCase{"1e999999999999", 6}),
+    testing_support::CaseNames([](const BadCase& c) { return testing_support::CaseText(c.text); }));
 
 TEST(Decimal, ComparesByValueWhateverTheScale)
 {

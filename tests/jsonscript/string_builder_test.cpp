@@ -2,6 +2,7 @@
 
 #include "jsonscript/script_error.h"
 #include "jsonscript/string_builder.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 
 using namespace jsonscript;
@@ -60,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringBuilderGrowth,
                                            GrowthCase{0, 0, 8193, 16384}, GrowthCase{0, 10, 20000, 24576},
                                            GrowthCase{10, 0, 25, 30}, GrowthCase{10, 25, 5, 30},
                                            GrowthCase{10, 25, 6, 40}, GrowthCase{1, 0, 7, 7},
-                                           GrowthCase{0, 0, 0, 0}));
+                                           GrowthCase{0, 0, 0, 0}),
+                         testing_support::CaseNames([](const GrowthCase& c) {
+                             return testing_support::CaseText(c.chunk, c.before, c.added);
+                         }));
 
 TEST(StringBuilder, AppendNLAddsCarriageReturnAndLineFeed)
 {

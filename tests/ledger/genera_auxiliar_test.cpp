@@ -7,6 +7,7 @@
 #include "ledger/ledger_procedures.h"
 #include "ledger_test_support.h"
 #include "platform/sqlite/sqlite_extensions.h"
+#include "support/case_names.h"
 
 using namespace core;
 
@@ -342,7 +343,10 @@ INSTANTIATE_TEST_SUITE_P(Ledger, SellerBounds,
                          ::testing::Values(Vendedores{"", "3", "    ", "   3"},
                                            Vendedores{"2", "  ", "   2", "\u00ff\u00ff\u00ff\u00ff"},
                                            Vendedores{" 1", "12", "   1", "  12"},
-                                           Vendedores{"", "", "", ""}));
+                                           Vendedores{"", "", "", ""}),
+                         testing_support::CaseNames([](const Vendedores& c) {
+                             return testing_support::CaseText(c.desde, c.hasta);
+                         }));
 
 TEST_F(LedgerBuild, EqualSellerBoundsSumOnlyTheRowsOwnSeller)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/sentencias_tipos.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 
 namespace {
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
             "UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN MV_ASIENTOS ON "
             "AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = MV_ASIENTOS.TC AND "
             "AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = MV_ASIENTOS.NUMERO AND "
-            "AUX_MAYORES.Letra = MV_ASIENTOS.Letra WHERE AUX_MAYORES.USUARIO = 'PC1|JUAN'"}));
+            "AUX_MAYORES.Letra = MV_ASIENTOS.Letra WHERE AUX_MAYORES.USUARIO = 'PC1|JUAN'"}),
+    testing_support::CaseNames([](const Golden& c) { return testing_support::CaseText(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(
     Asientos, TipoStatementText,
@@ -162,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
             "AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = MV_ASIENTOS.NUMERO AND "
             "AUX_MAYORES.Letra = MV_ASIENTOS.Letra WHERE (AUX_MAYORES.DETALLE ='' OR AUX_MAYORES.DETALLE IS "
             "NULL) "
-            "AND AUX_MAYORES.USUARIO = 'PC1|JUAN'"}));
+            "AND AUX_MAYORES.USUARIO = 'PC1|JUAN'"}),
+    testing_support::CaseNames([](const Golden& c) { return testing_support::CaseText(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(
     SaldosYLibroIva, TipoStatementText,
@@ -225,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"VAT book delivery notes",
                SentenciaRemitosLibroIva(QStringLiteral("C_RemitosPendientes"), kF, kD1, kD2),
                "SELECT * FROM C_RemitosPendientes WHERE CUENTA  >= 'C1' and Cuenta <= 'C9'  and Fecha >= '{d "
-               "'2026-01-01'}' and Fecha <= '{d '2026-01-31'}'"}));
+               "'2026-01-01'}' and Fecha <= '{d '2026-01-31'}'"}),
+    testing_support::CaseNames([](const Golden& c) { return testing_support::CaseText(c.name); }));
 
 INSTANTIATE_TEST_SUITE_P(
     Cobranzas, TipoStatementText,
@@ -269,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                "letra = "
                "'X'  "},
         Golden{"delay saved", SentenciaGuardarDemora(7, 2, QStringLiteral("10 | -5")),
-               "UPDATE AUX_MAYORES SET Adicional6 = 2, Detalle = '10 | -5' WHERE ID = 7"}));
+               "UPDATE AUX_MAYORES SET Adicional6 = 2, Detalle = '10 | -5' WHERE ID = 7"}),
+    testing_support::CaseNames([](const Golden& c) { return testing_support::CaseText(c.name); }));
 
 }  // namespace

@@ -2,8 +2,9 @@
 # The loopback SMTP server of the tests, the benchmarks and tools/readme-commands: Debian's
 # aiosmtpd with a certificate authority made at start (openssl) and four listeners on free ports
 # (implicit TLS, STARTTLS, STARTTLS with a certificate for another host, plain). Arguments: a work
-# folder, the user, the password, and "parse" (every mail written as JSON under <folder>/mail) or
-# "count". Prints one JSON line with the ports and the authority's certificate once it listens.
+# folder, the user, the password, and "parse" (every mail written under <folder>/mail as it came,
+# NNNNNN.eml, and parsed, NNNNNN.json, numbered on from the mails already there) or "count". Prints
+# one JSON line with the ports and the authority's certificate once it listens.
 import asyncio, hashlib, json, os, ssl, subprocess, sys, warnings
 from email import message_from_bytes, policy
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -35,7 +36,7 @@ openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256
         "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
 good = cert("localhost", "DNS:localhost,IP:127.0.0.1")
 other = cert("otro", "DNS:otro.ejemplo.test")
-count = [0]
+count = [max([int(n[:6]) for n in os.listdir(out) if n[:6].isdigit()], default=0)]
 auth_log = open(os.path.join(work, "auth.log"), "a", buffering=1)
 
 
@@ -59,6 +60,8 @@ class Handler:
         n = count[0]
         if parse:
             raw = envelope.original_content or envelope.content
+            with open(os.path.join(out, "%06d.eml" % n), "wb") as f:
+                f.write(raw)
             msg = message_from_bytes(raw, policy=policy.default)
             text = msg.get_body(("plain",))
             html = msg.get_body(("html",))

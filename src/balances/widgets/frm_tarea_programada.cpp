@@ -376,7 +376,11 @@ void FrmTareaProgramada::Form_Load()
         }
     };
     paso([this] { CargarPeriodos(); });
-    paso([this] { forms::CargarConfigForm(this, QString(), QString()); });
+    paso([this] {
+        forms::CargarConfigForm(this, QString(), QString());
+        // The saved size stays, not the place: the form opens centred on the window that opens it.
+        setAttribute(Qt::WA_Moved, false);
+    });
     paso([this] {
         RutaPrograma = balances::RutaProgramaTarea();
         LineaComando = balances::LineaComandoTarea(db::gDB->gServidor, db::gDB->gDBName);

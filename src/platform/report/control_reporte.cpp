@@ -45,7 +45,7 @@ bool ImpresoraDelSistema(const Document& doc, const ControlReporte& c, QString* 
     QPrinter printer(QPrinter::HighResolution);
     if (!c.PrinterName.trimmed().isEmpty()) printer.setPrinterName(c.PrinterName.trimmed());
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
-        *error = QStringLiteral("No hay una impresora disponible %1").arg(c.PrinterName).trimmed();
+        *error = MotivoSinImpresora(c.PrinterName);
         return false;
     }
     printer.setDocName(doc.title);
@@ -122,8 +122,9 @@ vb::VbError ControlReporte::Ejecutar()
 
     switch (Destination) {
         case DestinoPantalla:
-            // An unattended run shows nothing, as the print component does.
-            MostrarEnPantalla(doc, WindowState == 2);
+            // An unattended run shows nothing, as the print component does; the preview opens
+            // maximized, as every preview does.
+            MostrarEnPantalla(doc);
             return {};
         case DestinoImpresora: {
             const Impresora& impresora = ImpresoraActual();

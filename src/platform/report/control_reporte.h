@@ -40,7 +40,7 @@ public:
     int PrinterStartPage = 0;  // 0: from the first page
     int PrinterStopPage = 0;   // 0: to the last page
     QString PrinterName;       // empty: the default printer
-    int WindowState = 0;       // of the preview: 2 maximized, anything else as it opens
+    int WindowState = 0;       // of the preview: 2 maximized (every preview opens maximized)
     int WindowControls = 1;    // the preview's further setting
     QString PrintFileName;
     int PrintFileType = 0;

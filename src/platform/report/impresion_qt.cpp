@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "platform/ado/ado.h"
 #include "platform/report/report_layout.h"
@@ -27,10 +28,16 @@ PreviewHook& Preview()
     return hook;
 }
 
-PreviewWindowHook& PreviewWindow()
+// The pages of `doc` after those of `whole`, its pictures with them.
+void AgregarPaginas(Document& whole, const Document& doc)
 {
-    static PreviewWindowHook hook;
-    return hook;
+    const int offset = int(whole.images.size());
+    whole.images.insert(whole.images.end(), doc.images.begin(), doc.images.end());
+    for (Page page : doc.pages) {
+        for (Element& e : page.elements)
+            if (e.image >= 0) e.image += offset;
+        whole.pages.push_back(std::move(page));
+    }
 }
 
 }  // namespace
@@ -53,24 +60,31 @@ ado::Connection* CurrentConnection()
 void SetPreviewHook(PreviewHook hook)
 {
     Preview() = std::move(hook);
-    PreviewWindow() = {};
 }
 
-void SetPreviewWindowHook(PreviewWindowHook hook)
+bool VistaPreviaDisponible()
 {
-    PreviewWindow() = std::move(hook);
+    return !Desatendido() && Preview();
 }
 
-bool MostrarEnPantalla(std::shared_ptr<const Document> doc, bool maximizada)
+bool MostrarEnPantalla(std::shared_ptr<const Document> doc)
 {
-    if (Desatendido()) return false;
-    if (PreviewWindow()) {
-        PreviewWindow()(std::move(doc), maximizada);
-        return true;
-    }
-    if (!Preview()) return false;
+    if (!VistaPreviaDisponible()) return false;
     Preview()(std::move(doc));
     return true;
+}
+
+QString MotivoSinImpresora(const QString& nombre)
+{
+    const QString configurar = QStringLiteral(
+        " Agreguela o elijala en la configuracion de impresoras del sistema (CUPS) y vuelva a "
+        "intentarlo.");
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return QStringLiteral("No hay ninguna impresora configurada en este equipo.") + configurar;
+    if (nombre.trimmed().isEmpty())
+        return QStringLiteral("No hay una impresora predeterminada en este equipo.") + configurar;
+    return QStringLiteral("La impresora ") + nombre.trimmed() +
+           QStringLiteral(" no esta configurada en este equipo.") + configurar;
 }
 
 void InstalarImpresion(ConnectionProvider provider)
@@ -217,16 +231,22 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
     switch (Destino) {
         case DestinoPantalla:
             // With no window to show it (an unattended run) nothing is shown and nothing written.
-            if (Desatendido() || !Preview())
+            if (!VistaPreviaDisponible())
                 return fail(5, QStringLiteral("No hay una ventana donde mostrar el reporte %1").arg(reporte));
-            Preview()(doc);
+            if (vistaPreviaConjunta_) {
+                if (!previewDoc_)
+                    previewDoc_ = std::make_shared<Document>(*doc);
+                else
+                    AgregarPaginas(*previewDoc_, *doc);
+                return true;
+            }
+            MostrarEnPantalla(doc);
             return true;
         case DestinoImpresora: {
             QPrinter printer(QPrinter::HighResolution);
             if (!NombreImpresora.trimmed().isEmpty()) printer.setPrinterName(NombreImpresora.trimmed());
             if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
-                return fail(
-                    482, QStringLiteral("No hay una impresora disponible %1").arg(NombreImpresora).trimmed());
+                return fail(482, MotivoSinImpresora(NombreImpresora));
             printer.setDocName(doc->title);
             if (!PaintDocument(*doc, printer, &why)) return fail(482, why);
             return true;
@@ -249,13 +269,7 @@ bool ImpresionQt::toFile(const std::shared_ptr<Document>& doc)
     if (fileDoc_ && file == file_ && type == fileType_) {
         // A further copy of the same print: its pages follow the ones already in the file.
         whole = std::make_shared<Document>(*fileDoc_);
-        const int offset = int(whole->images.size());
-        whole->images.insert(whole->images.end(), doc->images.begin(), doc->images.end());
-        for (Page page : doc->pages) {
-            for (Element& e : page.elements)
-                if (e.image >= 0) e.image += offset;
-            whole->pages.push_back(std::move(page));
-        }
+        AgregarPaginas(*whole, *doc);
     }
     QString why;
     if (!WriteReportFile(*whole, file, type, &why)) return fail(75, why);
@@ -263,6 +277,20 @@ bool ImpresionQt::toFile(const std::shared_ptr<Document>& doc)
     fileType_ = type;
     fileDoc_ = whole;
     return true;
+}
+
+void ImpresionQt::IniciarVistaPreviaConjunta()
+{
+    ImpresionReportes::IniciarVistaPreviaConjunta();
+    previewDoc_.reset();
+}
+
+bool ImpresionQt::CerrarVistaPreviaConjunta()
+{
+    ImpresionReportes::CerrarVistaPreviaConjunta();
+    std::shared_ptr<Document> doc = std::move(previewDoc_);
+    previewDoc_.reset();
+    return doc && MostrarEnPantalla(std::move(doc));
 }
 
 void ImpresionQt::CompletarImpresion(int)

@@ -31,16 +31,17 @@ using PreviewHook = std::function<void(std::shared_ptr<const Document>)>;
 void SetConnectionProvider(ConnectionProvider provider);
 ado::Connection* CurrentConnection();
 void SetPreviewHook(PreviewHook hook);
-// The preview window that can also open maximized (a report control asks for it); installed by
-// the widgets library after SetPreviewHook, which drops it.
-using PreviewWindowHook = std::function<void(std::shared_ptr<const Document>, bool maximized)>;
-void SetPreviewWindowHook(PreviewWindowHook hook);
-// Shows a printed document in the print preview, maximized when asked and the preview can; false
-// when none can open (no preview installed, or an unattended run).
-bool MostrarEnPantalla(std::shared_ptr<const Document> doc, bool maximizada = false);
+// Shows a printed document in the print preview; false when none can open (no preview installed,
+// or an unattended run).
+bool MostrarEnPantalla(std::shared_ptr<const Document> doc);
+// Whether a preview can open now (one is installed, and the run is not unattended).
+bool VistaPreviaDisponible();
 // True in an unattended run (the unattended message-box answerer is installed): no window of the
 // print component may open then.
 bool Desatendido();
+// Why nothing can go to the printer `nombre` (empty: the default one), in words for the user: no
+// printer set up on this machine at all, none chosen as the default, or not the one named.
+QString MotivoSinImpresora(const QString& nombre);
 // Makes gImpresion our print component; `provider` gives the open connection at each print.
 void InstalarImpresion(ConnectionProvider provider);
 
@@ -71,6 +72,8 @@ public:
     void CompletarImpresion(int n) override;
     // Drops the file being written and removes it from the disk.
     void DescartarImpresion() override;
+    void IniciarVistaPreviaConjunta() override;
+    bool CerrarVistaPreviaConjunta() override;
     std::shared_ptr<const Document> UltimoDocumento() const { return last_; }
 
 private:
@@ -87,6 +90,8 @@ private:
     QString file_;
     int fileType_ = 0;
     std::shared_ptr<Document> fileDoc_;
+    // The prints to the window gathered for one preview.
+    std::shared_ptr<Document> previewDoc_;
 };
 
 }  // namespace report

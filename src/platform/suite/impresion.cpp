@@ -22,6 +22,17 @@ void ImpresionReportes::CompletarImpresion(int) {}
 
 void ImpresionReportes::DescartarImpresion() {}
 
+void ImpresionReportes::IniciarVistaPreviaConjunta()
+{
+    vistaPreviaConjunta_ = true;
+}
+
+bool ImpresionReportes::CerrarVistaPreviaConjunta()
+{
+    vistaPreviaConjunta_ = false;
+    return false;
+}
+
 void ImpresionReportes::AsignarPropiedad(const QString& nombre, const QVariant& valor)
 {
     propiedades_.insert(nombre.toLower(), valor);

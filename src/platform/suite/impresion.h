@@ -71,6 +71,12 @@ public:
     // Drops what the prints since the last closing call made, for a caller that abandons its
     // print: nothing of it reaches a later print, and the file it was writing is removed.
     virtual void DescartarImpresion();
+    // Prints to the window between these two calls go into one preview, one after another: a
+    // run of letters to the screen opens one window, which the user pages through and closes
+    // once. The closing call shows what was gathered (nothing when no print went to the window)
+    // and answers whether a preview opened.
+    virtual void IniciarVistaPreviaConjunta();
+    virtual bool CerrarVistaPreviaConjunta();
     // "PrintFileName" (the output file's path) and "PrintFileType" (7, 31, 25, 15 or 22).
     virtual void AsignarPropiedad(const QString& nombre, const QVariant& valor);
     QVariant Propiedad(const QString& nombre) const;
@@ -94,6 +100,7 @@ public:
 
 protected:
     QVariantMap propiedades_;
+    bool vistaPreviaConjunta_ = false;
 };
 
 class DialogoArchivos {

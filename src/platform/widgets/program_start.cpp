@@ -2,9 +2,14 @@
 
 #include <dlfcn.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/end_on_signals.h"
@@ -39,6 +44,21 @@ void DropFontConfiguration()
 
 }  // namespace
 
+bool InstallQtTranslations(const QLocale& locale)
+{
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+    auto translator = std::make_unique<QTranslator>();
+    // "qtbase_es_AR", else "qtbase_es": Qt's translations go by language.
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
+}
+
 QString JoinedArguments(int argc, char** argv)
 {
     QStringList args;
@@ -54,6 +74,8 @@ ProgramStart::ProgramStart(int& argc, char** argv, bool unattended)
     else
         app_ = std::make_unique<QApplication>(argc, argv);
     ApplyProgramLocale();
+    // The standard dialogs speak the program's language; a run without windows shows none.
+    if (!unattended) InstallQtTranslations(ProgramLocale());
     SetCommandLineText(commandLine);
     if (unattended) {
         unattended_ = std::make_shared<UnattendedAnswerer>();

@@ -7,6 +7,7 @@
 
 #include "ado_test_support.h"
 #include "platform/ado/ado.h"
+#include "support/case_names.h"
 
 using namespace ado;
 
@@ -257,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "WHERE CODIGO = '002'",
                   kNativeTruncation, -2147217833},
         ErrorCase{"null in a required column", "INSERT INTO MV_CPTE (CUENTA) VALUES (NULL)", 515,
-                  -2147217873}));
+                  -2147217873}),
+    testing_support::CaseNames([](const ErrorCase& c) { return testing_support::CaseText(c.name); }));
 
 TEST_F(AdoConnection, ClosedConnectionAndLostLink)
 {

@@ -5,6 +5,7 @@
 #include "ado_test_support.h"
 #include "platform/ado/ado_connection_text.h"
 #include "platform/runtime/settings.h"
+#include "support/case_names.h"
 
 using namespace ado;
 
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"odbc text handed over as given", "Driver={SQLite3};Database=/tmp/x.db;", Provider::Odbc,
                    "QODBC", "Driver={SQLite3};Database=/tmp/x.db;", "/tmp/x.db"},
         TargetCase{"dsn", "DSN=ventas;UID=u", Provider::Odbc, "QODBC", "DSN=ventas;UID=u", ""},
-        TargetCase{"no provider", "Server=s;Database=db", Provider::None, "", "", ""}));
+        TargetCase{"no provider", "Server=s;Database=db", Provider::None, "", "", ""}),
+    testing_support::CaseNames([](const TargetCase& c) { return testing_support::CaseText(c.name); }));
 
 TEST(AdoConnectionTargets, DriverNamesComeFromSettings)
 {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "platform/ado/ado_errors.h"
+#include "support/case_names.h"
 
 // The mapping of the drivers' errors to SQL Server's numbers, for the engines the tests cannot
 // reach (SQL Server through FreeTDS) and for codes the embedded engine rarely gives.
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                kNativeForeignKey, detail::kHrIntegrityViolation},
         QtCase{"sqlite odbc length check", Provider::Odbc,
                "CHECK constraint failed: length(NOMBRE) <= 50 (19)", "19", kNativeTruncation,
-               detail::kHrDataOverflow}));
+               detail::kHrDataOverflow}),
+    testing_support::CaseNames([](const QtCase& c) { return testing_support::CaseText(c.name); }));
 
 struct SqliteCase {
     const char* name;
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         SqliteCase{"disk gone", SQLITE_IOERR_READ, "disk I/O error", kNativeLostLink},
         SqliteCase{"syntax", SQLITE_ERROR, "near \"SELEC\": syntax error", 102},
         SqliteCase{"no table", SQLITE_ERROR, "no such table: X", 208},
-        SqliteCase{"no column", SQLITE_ERROR, "no such column: X", 207}));
+        SqliteCase{"no column", SQLITE_ERROR, "no such column: X", 207}),
+    testing_support::CaseNames([](const SqliteCase& c) { return testing_support::CaseText(c.name); }));
 
 // A write the disk or the database file refuses (a file made read-only under the open
 // connection, a full disk) names the disk or the database, never the network; the lost-link

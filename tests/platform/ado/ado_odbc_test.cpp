@@ -5,6 +5,7 @@
 
 #include "ado_test_support.h"
 #include "platform/ado/ado.h"
+#include "support/case_names.h"
 
 // The same objects through QODBC, on Debian's SQLite ODBC driver, so that the ODBC code path (the
 // one SQL Server and Oracle take) runs in every build. A machine without the drivers (see
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         OdbcErrorCase{"text too long",
                       "UPDATE MA_CUENTAS SET NOMBRE = "
                       "'123456789012345678901234567890123456789012345678901' WHERE CODIGO = '002'",
-                      kNativeTruncation}));
+                      kNativeTruncation}),
+    testing_support::CaseNames([](const OdbcErrorCase& c) { return testing_support::CaseText(c.name); }));
 
 TEST_F(AdoOdbc, SyntaxErrorFillsErrors)
 {

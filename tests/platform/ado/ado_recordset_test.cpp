@@ -6,6 +6,7 @@
 #include "platform/ado/ado.h"
 #include "platform/ado/ado_engine.h"
 #include "platform/sqlite/sqlite_extensions.h"
+#include "support/case_names.h"
 
 using namespace ado;
 
@@ -218,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DeclaredCase{"varbinary(max)", adLongVarBinary, 2147483647},
                       DeclaredCase{"varbinary", adLongVarBinary, 2147483647}, DeclaredCase{"char", adChar, 1},
                       DeclaredCase{"varchar", adVarChar, 255}, DeclaredCase{"INT IDENTITY", adInteger, 4},
-                      DeclaredCase{"", adVariant, 0}));
+                      DeclaredCase{"", adVariant, 0}),
+    testing_support::CaseNames([](const DeclaredCase& c) { return testing_support::CaseText(c.declared); }));
 
 TEST_F(AdoRecordset, AddNewUpdateAndDeleteWriteTheTable)
 {

@@ -43,6 +43,8 @@ TEST(ReportDialogs, PreviewWindowShowsTheDocument)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(qobject_cast<QPrintPreviewDialog*>(w));
     EXPECT_EQ(w->windowTitle(), doc->title);
+    // Every preview opens maximized, whoever prints.
+    EXPECT_TRUE(w->isMaximized());
     QPointer<QWidget> guard(w);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

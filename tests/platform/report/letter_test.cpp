@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -319,6 +320,75 @@ TEST_F(Letter, WindowDestinationShowsOnlyInteractiveRunsAndWritesNothing)
     platform::SetMessageBoxAnswerer(nullptr);
     SetPreviewHook({});
     EXPECT_EQ(QDir(program->path()).entryList(QDir::Files), before);
+}
+
+// Prints to the window between the opening and the closing call of a joint preview show nothing
+// on their own: the closing call shows them all in one document, page after page (nothing when
+// none was printed, and nothing in an unattended run).
+TEST_F(Letter, JointPreviewShowsEveryPrintOnceInOneDocument)
+{
+    db->WriteLedger(QLatin1String(kPuesto), db->cliente(), Vouchers(70), 1, 0);
+    std::vector<std::shared_ptr<const Document>> shown;
+    SetPreviewHook([&](std::shared_ptr<const Document> doc) { shown.push_back(doc); });
+    auto boxes = testing_support::ScriptBoxes();
+    imp.Destino = ImpresionReportes::DestinoPantalla;
+    auto print = [&] {
+        EXPECT_TRUE(imp.ImprimirReporte(QStringLiteral("RP_CartaCtaCte.RPT"), {}, {}, {}));
+        imp.CompletarImpresion(20);
+    };
+    print();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::size_t pagesOfOne = shown[0]->pages.size();
+    ASSERT_GE(pagesOfOne, 2u);  // a letter of two pages, so that the pages' order shows
+    shown.clear();
+
+    imp.IniciarVistaPreviaConjunta();
+    for (int i = 0; i < 3; ++i) print();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(imp.CerrarVistaPreviaConjunta());
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0]->pages.size(), 3 * pagesOfOne);
+    // Each letter's pages follow the previous letter's whole.
+    for (std::size_t p = 0; p < shown[0]->pages.size(); ++p)
+        EXPECT_EQ(shown[0]->pages[p].elements.size(), shown[0]->pages[p % pagesOfOne].elements.size()) << p;
+    // After it, prints show one by one again; a joint preview with no print shows nothing.
+    print();
+    EXPECT_EQ(shown.size(), 2u);
+    imp.IniciarVistaPreviaConjunta();
+    EXPECT_FALSE(imp.CerrarVistaPreviaConjunta());
+    EXPECT_EQ(shown.size(), 2u);
+    // Nobody looks at an unattended run's window.
+    platform::SetMessageBoxAnswerer(std::make_shared<platform::UnattendedAnswerer>());
+    imp.IniciarVistaPreviaConjunta();
+    print();
+    EXPECT_FALSE(imp.CerrarVistaPreviaConjunta());
+    EXPECT_EQ(shown.size(), 2u);
+    platform::SetMessageBoxAnswerer(nullptr);
+    SetPreviewHook({});
+}
+
+// With no printer to print on, the print fails with error 482 and tells the user why in words: no
+// printer set up on this machine, or not the one asked for.
+TEST_F(Letter, NoPrinterSaysSoInWords)
+{
+    db->WriteLedger(QLatin1String(kPuesto), db->cliente(), Vouchers(2), 2037.5, 0);
+    imp.Destino = ImpresionReportes::DestinoImpresora;
+    imp.NombreImpresora = QStringLiteral("NoExisteEnEsteEquipo");
+    EXPECT_FALSE(imp.ImprimirReporte(QStringLiteral("RP_CartaCtaCte.RPT"), {}, {}, {}));
+    EXPECT_EQ(imp.UltimoError.Number, 482);
+    EXPECT_EQ(imp.UltimoError.Description, MotivoSinImpresora(imp.NombreImpresora));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_TRUE(imp.UltimoError.Description.startsWith(
+            QStringLiteral("No hay ninguna impresora configurada en este equipo.")))
+            << imp.UltimoError.Description.toStdString();
+        imp.NombreImpresora.clear();
+        EXPECT_FALSE(imp.ImprimirReporte(QStringLiteral("RP_CartaCtaCte.RPT"), {}, {}, {}));
+        EXPECT_EQ(imp.UltimoError.Number, 482);
+        EXPECT_TRUE(imp.UltimoError.Description.contains(QStringLiteral("(CUPS)")));
+    } else {
+        EXPECT_TRUE(imp.UltimoError.Description.contains(QStringLiteral("NoExisteEnEsteEquipo")));
+    }
+    imp.NombreImpresora.clear();
 }
 
 TEST_F(Letter, CustomReportWithLogoGroupsAndTotals)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/currency.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 
 using namespace vb;
@@ -19,11 +20,12 @@ TEST_P(CurrencyFromDouble, RoundsHalfToEvenAtFourDecimals)
     EXPECT_EQ(Currency::fromDouble(GetParam().value).raw(), GetParam().raw) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, CurrencyFromDouble,
-                         ::testing::Values(DoubleCase{1.5, 15000}, DoubleCase{0.00005, 0},
-                                           DoubleCase{0.00015, 2}, DoubleCase{0.00025, 2},
-                                           DoubleCase{-0.00015, -2}, DoubleCase{0.1 + 0.2, 3000},
-                                           DoubleCase{1234567.89, 12345678900}, DoubleCase{0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, CurrencyFromDouble,
+    ::testing::Values(DoubleCase{1.5, 15000}, DoubleCase{0.00005, 0}, DoubleCase{0.00015, 2},
+                      DoubleCase{0.00025, 2}, DoubleCase{-0.00015, -2}, DoubleCase{0.1 + 0.2, 3000},
+                      DoubleCase{1234567.89, 12345678900}, DoubleCase{0, 0}),
+    testing_support::CaseNames([](const DoubleCase& c) { return testing_support::CaseText(c.value); }));
 
 struct RoundCase {
     qint64 raw;
@@ -43,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Values, CurrencyRoundedTo,
                                            RoundCase{12251, 2, 12300}, RoundCase{-12250, 2, -12200},
                                            RoundCase{-12350, 2, -12400}, RoundCase{25000, 0, 20000},
                                            RoundCase{35000, 0, 40000}, RoundCase{12345, 4, 12345},
-                                           RoundCase{12345, 3, 12340}, RoundCase{12355, 3, 12360}));
+                                           RoundCase{12345, 3, 12340}, RoundCase{12355, 3, 12360}),
+                         testing_support::CaseNames([](const RoundCase& c) {
+                             return testing_support::CaseText(c.raw, c.decimals);
+                         }));
 
 TEST(Currency, ParsePlainReadsDotDecimalsOnly)
 {

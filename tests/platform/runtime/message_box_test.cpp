@@ -8,6 +8,7 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/text_codec.h"
+#include "support/case_names.h"
 #include "support/test_support.h"
 
 using namespace platform;
@@ -34,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(Styles, UnattendedAnswers,
                                            UnattendedCase{34, vb::vbIgnore},  // ARI + question
                                            UnattendedCase{vb::vbYesNoCancel, vb::vbCancel},
                                            UnattendedCase{20, vb::vbNo},  // Yes/No + critical
-                                           UnattendedCase{vb::vbRetryCancel, vb::vbCancel}));
+                                           UnattendedCase{vb::vbRetryCancel, vb::vbCancel}),
+                         testing_support::CaseNames([](const UnattendedCase& c) {
+                             return testing_support::CaseText(c.style);
+                         }));
 
 TEST(ScriptedAnswerer, AnswersFromItsQueueAndKeepsEveryRequest)
 {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "platform/runtime/text_codec.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
@@ -36,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // characters of the same value, both ways, so a file
                       // read and written again keeps them.
                       CodecCase{0x81, 0x81}, CodecCase{0x8D, 0x8D}, CodecCase{0x8F, 0x8F},
-                      CodecCase{0x90, 0x90}, CodecCase{0x9D, 0x9D}));
+                      CodecCase{0x90, 0x90}, CodecCase{0x9D, 0x9D}),
+    testing_support::CaseNames([](const CodecCase& c) {
+        return testing_support::CaseText(QString(QChar(c.unicode)), int(c.byte));
+    }));
 
 TEST(Windows1252Text, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "platform/runtime/vb_runtime.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 
 using namespace vb;
@@ -58,20 +59,21 @@ TEST_P(ValCases, ReadsTheLeadingNumberWithADot)
     EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ValCases,
-                         ::testing::Values(ValCase{"123", 123}, ValCase{"  12.5abc", 12.5},
-                                           ValCase{"1,5", 1},  // the comma is no decimal point to Val
-                                           ValCase{" 1 2 3", 123}, ValCase{"\t-4.25\n", -4.25},
-                                           ValCase{"abc", 0}, ValCase{"", 0}, ValCase{".5", 0.5},
-                                           ValCase{"1e3x", 1000}, ValCase{"&H1F", 31}, ValCase{"&O17", 15},
-                                           ValCase{"&HFFFF", -1}, ValCase{"+7", 7},
-                                           // Sixteen hexadecimal digits fill 64 bits and keep the
-                                           // sign bit as VB's types do; a seventeenth is not read.
-                                           ValCase{"&HFFFFFFFFFFFFFFFF", -1},
-                                           ValCase{"&H8000000000000000", -9223372036854775808.0},
-                                           ValCase{"&H7FFFFFFFFFFFFFFF", 9223372036854775807.0},
-                                           ValCase{"&H10000000000000001", 1152921504606846976.0},
-                                           ValCase{"&HFFFFFFFF", -1}, ValCase{"&H100000000", 4294967296.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValCases,
+    ::testing::Values(ValCase{"123", 123}, ValCase{"  12.5abc", 12.5},
+                      ValCase{"1,5", 1},  // the comma is no decimal point to Val
+                      ValCase{" 1 2 3", 123}, ValCase{"\t-4.25\n", -4.25}, ValCase{"abc", 0}, ValCase{"", 0},
+                      ValCase{".5", 0.5}, ValCase{"1e3x", 1000}, ValCase{"&H1F", 31}, ValCase{"&O17", 15},
+                      ValCase{"&HFFFF", -1}, ValCase{"+7", 7},
+                      // Sixteen hexadecimal digits fill 64 bits and keep the
+                      // sign bit as VB's types do; a seventeenth is not read.
+                      ValCase{"&HFFFFFFFFFFFFFFFF", -1},
+                      ValCase{"&H8000000000000000", -9223372036854775808.0},
+                      ValCase{"&H7FFFFFFFFFFFFFFF", 9223372036854775807.0},
+                      ValCase{"&H10000000000000001", 1152921504606846976.0}, ValCase{"&HFFFFFFFF", -1},
+                      ValCase{"&H100000000", 4294967296.0}),
+    testing_support::CaseNames([](const ValCase& c) { return testing_support::CaseText(c.text); }));
 
 // ---- Round ---------------------------------------------------------------------------------
 
@@ -93,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundCases,
                          ::testing::Values(RoundCase{2.5, 0, 2}, RoundCase{3.5, 0, 4}, RoundCase{-2.5, 0, -2},
                                            RoundCase{0.125, 2, 0.12}, RoundCase{0.135, 2, 0.14},
                                            RoundCase{1.005, 2, 1.0}, RoundCase{2.4999, 0, 2},
-                                           RoundCase{1234.5678, 2, 1234.57}, RoundCase{0.0, 2, 0.0}));
+                                           RoundCase{1234.5678, 2, 1234.57}, RoundCase{0.0, 2, 0.0}),
+                         testing_support::CaseNames([](const RoundCase& c) {
+                             return testing_support::CaseText(c.value, c.digits);
+                         }));
 
 // ---- Conversions ---------------------------------------------------------------------------
 
@@ -220,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"10:30", At(1899, 12, 30, 10, 30)}, DateCase{"29/02/2023", QDateTime()},
                       DateCase{"13/13/2023", QDateTime()}, DateCase{"01/02/2024 25:00", QDateTime()},
                       DateCase{"", QDateTime()}, DateCase{"hoy", QDateTime()},
-                      DateCase{"2024/02/01x", QDateTime()}));
+                      DateCase{"2024/02/01x", QDateTime()}),
+    testing_support::CaseNames([](const DateCase& c) { return testing_support::CaseText(c.text); }));
 
 // ---- Format --------------------------------------------------------------------------------
 
@@ -261,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
         NumberFormatCase{1.5, "0.0#", "1,5"}, NumberFormatCase{1.256, "0.0#", "1,26"},
         NumberFormatCase{1234.5, "Standard", "1.234,50"}, NumberFormatCase{1234.5, "Fixed", "1234,50"},
         NumberFormatCase{0.5, "Percent", "50,00%"}, NumberFormatCase{1234.5, "General Number", "1234,5"},
-        NumberFormatCase{1234.5, "", "1234,5"}, NumberFormatCase{1e15, "#,##0", "1.000.000.000.000.000"}));
+        NumberFormatCase{1234.5, "", "1234,5"}, NumberFormatCase{1e15, "#,##0", "1.000.000.000.000.000"}),
+    testing_support::CaseNames([](const NumberFormatCase& c) {
+        return testing_support::CaseText(c.value, c.pattern);
+    }));
 
 struct DateFormatCase {
     QDateTime value;
@@ -300,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateFormatCase{At(2024, 3, 5, 14, 7, 9), "Long Time", "14:07:09"},
                       DateFormatCase{At(2024, 3, 5, 14, 7, 9), "General Date", "05/03/2024 14:07:09"},
                       DateFormatCase{At(2024, 3, 5), "General Date", "05/03/2024"},
-                      DateFormatCase{At(2024, 3, 5), "q", "1"}));
+                      DateFormatCase{At(2024, 3, 5), "q", "1"}),
+    testing_support::CaseNames([](const DateFormatCase& c) { return testing_support::CaseText(c.pattern); }));
 
 TEST(VbFormat, VariantsFollowTheirType)
 {

@@ -6,6 +6,7 @@
 #include "platform/ado/ado_test_support.h"
 #include "platform/sqlite/sql_dialect.h"
 #include "sql_test_db.h"
+#include "support/case_names.h"
 
 using sql_test::TestDb;
 using sqlite_dialect::Statement;
@@ -519,7 +520,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT CONVERT('VARCHAR(10)', F, 112) FROM T"},
         TextCase{
             "SELECT A FROM T LEFT JOIN U ON T.A = U.A WHERE RIGHT(A, 2) = '01'",
-            "SELECT A FROM T LEFT JOIN U ON T.A = U.A WHERE mssql_right(A, 2) = '01' COLLATE SQLSERVER"}));
+            "SELECT A FROM T LEFT JOIN U ON T.A = U.A WHERE mssql_right(A, 2) = '01' COLLATE SQLSERVER"}),
+    testing_support::CaseNames([](const TextCase& c) { return testing_support::CaseText(c.sqlServer); }));
 
 // ---- batches -----------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "platform/sqlite/sql_dialect.h"
 #include "sql_test_db.h"
+#include "support/case_names.h"
 
 using sql_test::TestDb;
 
@@ -65,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         LikeCase{"a[b", "a![b", "!", true}, LikeCase{"ab", "ab!", "!", false},
         // Trailing blanks of the text do not count; those of the pattern do.
         LikeCase{"abc   ", "abc", "", true}, LikeCase{"abc", "abc ", "", false},
-        LikeCase{"abc ", "abc ", "", true}, LikeCase{" abc", "abc", "", false}));
+        LikeCase{"abc ", "abc ", "", true}, LikeCase{" abc", "abc", "", false}),
+    testing_support::CaseNames([](const LikeCase& c) {
+        return testing_support::CaseText(c.text, c.pattern);
+    }));
 
 TEST(SqlServerLikeEdges, NullsAndABadEscape)
 {
@@ -204,6 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         VariantCase{"SQLSERVER", "CAMIONES DE A", "CAMIÓN DE REPARTO", 1},
         VariantCase{"SQLSERVER", "ABCDEFGHñ", "abcdefghÑ", 0},
         VariantCase{"SQLSERVER_CS", "ABCDEFGHIJ", "ABCDEFGHiJ", 1},
-        VariantCase{"SQLSERVER_CS", "abcdefgh", "ABCDEFGH", -1}));
+        VariantCase{"SQLSERVER_CS", "abcdefgh", "ABCDEFGH", -1}),
+    testing_support::CaseNames([](const VariantCase& c) {
+        return testing_support::CaseText(c.collation, c.a, c.b);
+    }));
 
 }  // namespace

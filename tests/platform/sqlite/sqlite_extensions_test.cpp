@@ -10,6 +10,7 @@
 #include "platform/sqlite/sql_dialect.h"
 #include "platform/sqlite/sqlite_extensions.h"
 #include "sql_test_db.h"
+#include "support/case_names.h"
 
 using sql_test::TestDb;
 
@@ -43,20 +44,20 @@ TEST_P(SqlServerCollation, ComparesLikeSqlServer)
     EXPECT_EQ(got, GetParam().expected) << GetParam().a << " vs " << GetParam().b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, SqlServerCollation,
-                         ::testing::Values(CollationCase{"ok", "OK", 0}, CollationCase{"name ", "name", 0},
-                                           CollationCase{"ab   ", "AB", 0}, CollationCase{"", "   ", 0},
-                                           CollationCase{" name", "name", -1},  // leading blanks count
-                                           CollationCase{"José", "JOSÉ", 0},
-                                           // accent-sensitive, as SQL Server's CI_AS collations
-                                           CollationCase{"José", "JOSE", 1},
-                                           CollationCase{"camion", "camión", -1},
-                                           CollationCase{"camión", "camiona", -1},
-                                           CollationCase{"ñandú", "ÑANDÚ", 0},
-                                           CollationCase{"ñandu", "nandu", 1}, CollationCase{"n", "ñ", -1},
-                                           CollationCase{"ñ", "o", -1}, CollationCase{"abc", "abd", -1},
-                                           CollationCase{"ab", "abc", -1}, CollationCase{"b", "A", 1},
-                                           CollationCase{"a\tb", "a b", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SqlServerCollation,
+    ::testing::Values(CollationCase{"ok", "OK", 0}, CollationCase{"name ", "name", 0},
+                      CollationCase{"ab   ", "AB", 0}, CollationCase{"", "   ", 0},
+                      CollationCase{" name", "name", -1},  // leading blanks count
+                      CollationCase{"José", "JOSÉ", 0},
+                      // accent-sensitive, as SQL Server's CI_AS collations
+                      CollationCase{"José", "JOSE", 1}, CollationCase{"camion", "camión", -1},
+                      CollationCase{"camión", "camiona", -1}, CollationCase{"ñandú", "ÑANDÚ", 0},
+                      CollationCase{"ñandu", "nandu", 1}, CollationCase{"n", "ñ", -1},
+                      CollationCase{"ñ", "o", -1}, CollationCase{"abc", "abd", -1},
+                      CollationCase{"ab", "abc", -1}, CollationCase{"b", "A", 1},
+                      CollationCase{"a\tb", "a b", -1}),
+    testing_support::CaseNames([](const CollationCase& c) { return testing_support::CaseText(c.a, c.b); }));
 
 TEST(SqlServerCollationColumns, LiteralComparisonsAndKeysOfColumns)
 {
@@ -137,7 +138,10 @@ const FunctionCase kFunctionCases[] = {
     FunctionCase{"convert('NVARCHAR', 15)", "15"},
     FunctionCase{"convert('DATETIME', '05/03/2024')", "2024-03-05 00:00:00"}};
 
-INSTANTIATE_TEST_SUITE_P(Calls, SqlServerFunctions, ::testing::ValuesIn(kFunctionCases));
+INSTANTIATE_TEST_SUITE_P(Calls, SqlServerFunctions, ::testing::ValuesIn(kFunctionCases),
+                         testing_support::CaseNames([](const FunctionCase& c) {
+                             return testing_support::CaseText(c.expression);
+                         }));
 
 // ---- the loadable extension --------------------------------------------------------------------
 
@@ -195,7 +199,10 @@ TEST_P(ExtensionFunctions, GiveTheProgramsResults)
         << GetParam().expression;
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, ExtensionFunctions, ::testing::ValuesIn(kFunctionCases));
+INSTANTIATE_TEST_SUITE_P(Calls, ExtensionFunctions, ::testing::ValuesIn(kFunctionCases),
+                         testing_support::CaseNames([](const FunctionCase& c) {
+                             return testing_support::CaseText(c.expression);
+                         }));
 
 TEST(ExtensionCollation, KeysOrderAndLikeAsInTheProgram)
 {

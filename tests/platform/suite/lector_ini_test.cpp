@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "platform/suite/lector_ini.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 
@@ -72,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"QV215tz.INI", "PC02", "FlatToolbars", "DEF"},   // missing section
                       ReadCase{"QV215tz.INI", "PC01", "Falta", "DEF"},          // missing key
                       ReadCase{"noexiste.ini", "PC01", "FlatToolbars", "DEF"},  // missing file
-                      ReadCase{"", "PC01", "FlatToolbars", "DEF"}));
+                      ReadCase{"", "PC01", "FlatToolbars", "DEF"}),
+    testing_support::CaseNames([](const ReadCase& c) {
+        return testing_support::CaseText(c.section, c.key);
+    }));
 
 TEST(LectorIni, ValuesAreCutAt1023Characters)
 {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/widgets/interactive_message_box.h"
+#include "support/case_names.h"
 #include "support/qstring_printer.h"
 
 namespace {
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                 vb::vbIgnore},
         BoxCase{vb::vbYesNoCancel | vb::vbQuestion, "Sí|No|Cancelar", 0, 0, vb::vbYes},
         BoxCase{vb::vbYesNo | vb::vbDefaultButton2, "Sí|No", 1, 1, vb::vbNo},
-        BoxCase{vb::vbRetryCancel | vb::vbExclamation, "Reintentar|Cancelar", 0, 0, vb::vbRetry}));
+        BoxCase{vb::vbRetryCancel | vb::vbExclamation, "Reintentar|Cancelar", 0, 0, vb::vbRetry}),
+    testing_support::CaseNames([](const BoxCase& c) { return testing_support::CaseText(c.captions); }));
 
 }  // namespace

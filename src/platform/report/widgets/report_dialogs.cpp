@@ -11,7 +11,7 @@
 
 namespace report {
 
-QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc, bool maximizada)
+QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc)
 {
     auto* printer = new QPrinter(QPrinter::HighResolution);
     printer->setFullPage(true);
@@ -25,20 +25,15 @@ QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc, bool maximizada
         PaintDocument(*doc, *p, &error);
     });
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    // Its normal size, should the user restore it.
     dialog->resize(900, 1000);
-    if (maximizada)
-        dialog->showMaximized();
-    else
-        dialog->show();
+    dialog->showMaximized();
     return dialog;
 }
 
 void InstalarVistaPrevia()
 {
     SetPreviewHook([](std::shared_ptr<const Document> doc) { MostrarVistaPrevia(std::move(doc)); });
-    SetPreviewWindowHook([](std::shared_ptr<const Document> doc, bool maximizada) {
-        MostrarVistaPrevia(std::move(doc), maximizada);
-    });
 }
 
 QString FiltroQt(const QString& filtro)

@@ -14,9 +14,9 @@ class QWidget;
 
 namespace report {
 
-// Shows the document in a print preview window of its own (modeless, deleted on close) and
-// gives the window back.
-QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc, bool maximizada = false);
+// Shows the document in a print preview window of its own (modeless, deleted on close, opened
+// maximized: every preview of the programs opens so) and gives the window back.
+QWidget* MostrarVistaPrevia(std::shared_ptr<const Document> doc);
 // Makes the window destination show the preview (interactive runs call it at start).
 void InstalarVistaPrevia();
 
