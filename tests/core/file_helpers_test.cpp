@@ -234,7 +234,7 @@ TEST(FileHelpersTest, FoldersOfRunsThatAreGoneAreRemovedAtStart)
         }
     }
 
-    EXPECT_EQ(BorrarCarpetasTemporalesAbandonadas(), 2);
+    EXPECT_EQ(BorrarCarpetasTemporalesAbandonadas(), 3);
     for (const auto& c : casos) {
         if (c.clase == Clase::Ajena && !hayAjena) continue;
         SCOPED_TRACE(c.nombre.toStdString());

@@ -357,10 +357,11 @@ TEST_F(Letter, JointPreviewShowsEveryPrintOnceInOneDocument)
     imp.IniciarVistaPreviaConjunta();
     EXPECT_FALSE(imp.CerrarVistaPreviaConjunta());
     EXPECT_EQ(shown.size(), 2u);
-    // Nobody looks at an unattended run's window.
+    // Nobody looks at an unattended run's window: its print is not reported as printed.
     platform::SetMessageBoxAnswerer(std::make_shared<platform::UnattendedAnswerer>());
     imp.IniciarVistaPreviaConjunta();
-    print();
+    EXPECT_FALSE(imp.ImprimirReporte(QStringLiteral("RP_CartaCtaCte.RPT"), {}, {}, {}));
+    imp.CompletarImpresion(20);
     EXPECT_FALSE(imp.CerrarVistaPreviaConjunta());
     EXPECT_EQ(shown.size(), 2u);
     platform::SetMessageBoxAnswerer(nullptr);
