@@ -121,7 +121,7 @@ bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key,
 class TextBoxKeyRouter : public QObject {
     Q_OBJECT
 public:
-    // validar: ask ClsValidar before ClsKeyDown (the main window and the task form do).
+    // validar: ask ClsValidar before ClsKeyDown.
     TextBoxKeyRouter(QWidget* form, const MatrizControles& array, bool validar = true);
 
 protected:

@@ -1,6 +1,7 @@
 // The scheduled-task form on the offscreen platform, over the demo company: the first opening,
-// the notice from the registration keys, the checks and their messages, typing into its boxes,
-// the exception lookups, the accept against a crontab stand-in, and a screenshot of both tabs.
+// the notice from the registration keys, the checks and their messages, typing into its boxes and
+// moving through them, the focus colours, the exception lookups, the accept against a crontab
+// stand-in, and a screenshot of both tabs.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,8 +21,11 @@
 #include "balances/seleccion.h"
 #include "balances/widgets/frm_tarea_programada.h"
 #include "balances_test_db.h"
+#include "core/cargar_configuracion.h"
 #include "core/config_store.h"
+#include "forms/aplicar_skin.h"
 #include "forms/config_form.h"
+#include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
@@ -324,6 +329,117 @@ TEST_F(FrmTareaTest, OpensCentredOnTheMainWindow)
         forms::GuardarConfigForm(&f, QString(), QString(), false);
         f.close();
     }
+}
+
+// Enter and Down go on to the next box, Up back to the one before; the typed character still goes
+// through the box's mask, so Enter in the date box clears a date that cannot be read.
+TEST_F(FrmTareaTest, EnterUpAndDownMoveThroughTheBoxes)
+{
+    auto f = abrir();
+    f->show();
+    QLineEdit* nombre = f->Campo(QStringLiteral("Nombre"));
+    QLineEdit* parametros = f->Campo(QStringLiteral("Parametros"));
+    QLineEdit* proceso = f->Campo(QStringLiteral("Proceso"));
+    QLineEdit* fecha = f->Campo(QStringLiteral("FECHA_INICIAL"));
+    QLineEdit* hora = f->Campo(QStringLiteral("hora"));
+    nombre->setFocus();
+    QApplication::processEvents();
+    const struct {
+        QLineEdit* desde;
+        Qt::Key tecla;
+        QLineEdit* hacia;
+    } pasos[] = {{nombre, Qt::Key_Return, parametros},
+                 {parametros, Qt::Key_Down, proceso},
+                 {proceso, Qt::Key_Up, parametros},
+                 {parametros, Qt::Key_Enter, proceso}};
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(forms::DataField(p.desde).toStdString());
+        ASSERT_EQ(QApplication::focusWidget(), p.desde);
+        QTest::keyClick(p.desde, p.tecla);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), p.hacia);
+    }
+    fecha->setFocus();
+    QApplication::processEvents();
+    fecha->setText(QStringLiteral("31/02/2025"));
+    QTest::keyClick(fecha, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(vb::Trim(fecha->text()).remove(QLatin1Char('/')), QString());
+    EXPECT_NE(QApplication::focusWidget(), fecha);
+    // Left and Right stay in the box.
+    hora->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(hora, Qt::Key_Left);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), hora);
+}
+
+// The form sees the keys before its controls: F5 on another control still opens the lookup of
+// the exception box that last had the focus; before any box had it, F5 does nothing.
+TEST_F(FrmTareaTest, F5FromAnyControlLooksUpTheLastExceptionBox)
+{
+    auto ventanas = std::make_shared<VentanasGrabadas>();
+    ventanas->respuesta.Valores = QStringList{QStringLiteral("V7")};
+    SetVentanasConsulta(ventanas);
+    auto f = abrir();
+    f->show();
+    f->SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    f->chkDeudaVencida->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->TxtActual, nullptr);
+    QTest::keyClick(f->chkDeudaVencida, Qt::Key_F5);
+    EXPECT_TRUE(ventanas->pedidos.empty());
+
+    QLineEdit* vendedores = f->Campo(QStringLiteral("TxtExcepcionEmail"));
+    vendedores->setFocus();
+    QApplication::processEvents();
+    f->chkDeudaVencida->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f->chkDeudaVencida, Qt::Key_F5, Qt::ControlModifier);
+    ASSERT_EQ(ventanas->pedidos.size(), 1u);
+    EXPECT_EQ(ventanas->pedidos[0].CampoDevuelto, QStringLiteral("IDVENDEDOR"));
+    EXPECT_EQ(vendedores->text(), QStringLiteral("V7"));
+}
+
+// The box with the focus is drawn in the configured field colours, white again once it loses
+// it: also under the flat look, whose style sheet draws every box white.
+TEST_F(FrmTareaTest, FocusedBoxIsDrawnInTheFieldColours)
+{
+    const qint32 fondo = gColorFondo, letra = gColorLetra;
+    gColorFondo = 0x00FFFF;  // yellow (VB colours are BGR)
+    gColorLetra = 0x0000FF;  // red
+    auto color = [](QLineEdit* box) {
+        const QImage imagen = box->grab().toImage();
+        return imagen.pixelColor(imagen.width() - 4, imagen.height() / 2);
+    };
+    for (const bool plano : {true, false}) {
+        SCOPED_TRACE(plano ? "flat look on the form" : "skin of the main window");
+        QWidget principal;
+        principal.setObjectName(QStringLiteral("RP_SaldosClientes"));
+        forms::AplicarSkin(&principal, true);
+        principal.show();
+        FrmTareaProgramada f(&principal);
+        f.Form_Load();
+        if (plano) forms::AplicarSkin(&f, true);
+        f.show();
+        QLineEdit* hora = f.Campo(QStringLiteral("hora"));
+        hora->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f.TxtActual, hora);
+        EXPECT_EQ(color(hora), QColor(255, 255, 0));
+        EXPECT_EQ(hora->palette().color(QPalette::Text), QColor(255, 0, 0));
+        f.Campo(QStringLiteral("FECHA_INICIAL"))->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(color(hora), QColor(Qt::white));
+        EXPECT_EQ(color(f.Campo(QStringLiteral("FECHA_INICIAL"))), QColor(255, 255, 0));
+        if (plano) {
+            EXPECT_FALSE(
+                testing_support::SaveScreenshot(f, QStringLiteral("tarea_programada_foco")).isEmpty());
+        }
+    }
+    gColorFondo = fondo;
+    gColorLetra = letra;
 }
 
 TEST_F(FrmTareaTest, Screenshot)

@@ -1,5 +1,6 @@
 #include "balances/widgets/frm_tarea_programada.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "db/db_dll.h"
+#include "forms/busqueda_formularios.h"
 #include "forms/config_form.h"
 #include "forms/control_types.h"
 #include "forms/msg_box_temporal.h"
@@ -42,12 +44,18 @@ QColor ColorVb(qint32 color)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-void PonerColores(QLineEdit* box, const QColor& fondo, const QColor& letra)
+// VB's key code of a key press: the function keys 112 to 123, the others as the text boxes
+// know them.
+int CodigoTecla(const QKeyEvent* k)
 {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, fondo);
-    p.setColor(QPalette::Text, letra);
-    box->setPalette(p);
+    if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) return 112 + (k->key() - Qt::Key_F1);
+    return forms::KeyCodeFromQt(k->key());
+}
+
+// VB's Shift argument: Shift 1, Ctrl 2, Alt 4.
+int Mayusculas(const QKeyEvent* k)
+{
+    return int(k->modifiers() >> 25) & 7;
 }
 
 }  // namespace
@@ -60,9 +68,14 @@ FrmTareaProgramada::FrmTareaProgramada(QWidget* parent) : QDialog(parent)
         forms::MensajeTemporal(mensaje, titulo, qint16(segundos));
     };
     ArmarVentana();
+    // The form sees the keys before its controls, and the focus and keys of its boxes.
+    qApp->installEventFilter(this);
 }
 
-FrmTareaProgramada::~FrmTareaProgramada() = default;
+FrmTareaProgramada::~FrmTareaProgramada()
+{
+    qApp->removeEventFilter(this);
+}
 
 QLineEdit* FrmTareaProgramada::NuevoCampo(int index, const QString& dataField, const QString& tag,
                                           int maxLength, QWidget* parent)
@@ -73,7 +86,6 @@ QLineEdit* FrmTareaProgramada::NuevoCampo(int index, const QString& dataField, c
     forms::SetDataField(box, dataField);
     forms::SetTag(box, tag);
     forms::SetMaxLength(box, maxLength);
-    box->installEventFilter(this);
     txtfields_.Agregar(index, box);
     return box;
 }
@@ -299,12 +311,12 @@ void FrmTareaProgramada::ArmarVentana()
     raiz->addLayout(botones);
     for (QPushButton* b : {CmdConsultar, cmdCancelar, CmdAceptar, CmdTareas}) b->setAutoDefault(false);
 
-    // The boxes' keys: Enter/Up/Down move the focus, each typed character through its mask.
-    new forms::TextBoxKeyRouter(this, txtfields_, true);
+    // The type-ahead code search of the form services over the boxes, where one is installed.
+    forms::AdjuntarBusqueda(this, txtfields_);
 
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
-    connect(CmdConsultar, &QPushButton::clicked, this, [this] { consultar(); });
+    connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
     connect(CmdTareas, &QPushButton::clicked, this, [this] { CmdTareas_Click(); });
     connect(OptDiario, &QRadioButton::clicked, this, [this] { OptDiario_Click(); });
     connect(OptSemanal, &QRadioButton::clicked, this, [this] { OptSemanal_Click(); });
@@ -479,6 +491,11 @@ void FrmTareaProgramada::cmdCancelar_Click()
     done(QDialog::Rejected);
 }
 
+void FrmTareaProgramada::CmdConsultar_Click()
+{
+    consultar();
+}
+
 void FrmTareaProgramada::CmdTareas_Click()
 {
     // This system's task scheduler is the user's crontab: show its listing.
@@ -531,26 +548,72 @@ void FrmTareaProgramada::consultar()
     forms::SetTextLikeVb(box, mantener ? box->text() + QStringLiteral(", ") + unidos : unidos);
 }
 
-bool FrmTareaProgramada::eventFilter(QObject* watched, QEvent* event)
+bool FrmTareaProgramada::Form_KeyDown(int KeyCode, int Shift)
 {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && event->type() == QEvent::FocusIn) {
-        PonerColores(box, ColorVb(core::gColorFondo), ColorVb(core::gColorLetra));
-        TxtActual = box;
-    } else if (box && event->type() == QEvent::FocusOut) {
-        PonerColores(box, Qt::white, Qt::black);
-    }
-    return QDialog::eventFilter(watched, event);
+    Q_UNUSED(Shift);
+    if (KeyCode != 116) return false;
+    const QString tag = TxtActual ? forms::Tag(TxtActual) : QString();
+    if (tag != QLatin1String("v_ta_vendedores") && tag != QLatin1String("ma_cuentas")) return false;
+    consultar();
+    return true;
 }
 
-void FrmTareaProgramada::keyPressEvent(QKeyEvent* event)
+void FrmTareaProgramada::txtfields_KeyDown(int Index, int KeyCode, int Shift)
 {
-    if (event->key() == Qt::Key_F5) {
-        const QString tag = TxtActual ? forms::Tag(TxtActual) : QString();
-        if (tag == QLatin1String("v_ta_vendedores") || tag == QLatin1String("ma_cuentas")) consultar();
-        return;
+    Q_UNUSED(Index);
+    Q_UNUSED(Shift);
+    if (forms::gTexto->ClsValidar(qint16(KeyCode))) forms::gTexto->ClsKeyDown(KeyCode);
+}
+
+void FrmTareaProgramada::txtfields_KeyPress(int Index, qint16& KeyAscii)
+{
+    if (QLineEdit* box = txtfields_(Index)) forms::gTexto->ClsDatosOk(box, KeyAscii);
+}
+
+void FrmTareaProgramada::txtfields_GotFocus(int Index)
+{
+    QLineEdit* box = txtfields_(Index);
+    if (!box) return;
+    forms::SetColoresLikeVb(box, ColorVb(core::gColorFondo), ColorVb(core::gColorLetra));
+    TxtActual = box;
+}
+
+void FrmTareaProgramada::txtfields_LostFocus(int Index)
+{
+    forms::SetColoresLikeVb(txtfields_(Index), Qt::white, Qt::black);
+}
+
+bool FrmTareaProgramada::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return QDialog::eventFilter(watched, event);
+    auto* k = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    // Qt hands a key that a control leaves to each widget up the chain: the form sees it once,
+    // before the control that has the focus.
+    if (k && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) &&
+        Form_KeyDown(CodigoTecla(k), Mayusculas(k)))
+        return true;
+    auto* box = qobject_cast<QLineEdit*>(w);
+    const int indice = box ? forms::ArrayIndex(box) : -1;
+    if (indice < 0 || txtfields_(indice) != box) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            txtfields_GotFocus(indice);
+            break;
+        case QEvent::FocusOut:
+            txtfields_LostFocus(indice);
+            break;
+        case QEvent::KeyPress: {
+            // Enter, Up and Down move the focus; then the typed character through the box's mask.
+            const int codigo = forms::KeyCodeFromQt(k->key());
+            if (codigo != 0) txtfields_KeyDown(indice, codigo, Mayusculas(k));
+            return forms::EnmascararTecla(
+                box, k, [this, indice](qint16& ascii) { txtfields_KeyPress(indice, ascii); });
+        }
+        default:
+            break;
     }
-    QDialog::keyPressEvent(event);
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace balances

@@ -38,12 +38,25 @@ public:
     void consultar();
 
     void Form_Load();
+    // The form sees every key before the control that has the focus (VB key codes, Shift 1 /
+    // Ctrl 2 / Alt 4): F5 runs the lookup when the box that last had the focus is an exception
+    // box. True when it took the key.
+    bool Form_KeyDown(int KeyCode, int Shift);
     void CmdAceptar_Click();
     void cmdCancelar_Click();
+    void CmdConsultar_Click();
     void CmdTareas_Click();
     void OptDiario_Click();
     void OptSemanal_Click();
     void OptMensual_Click();
+    // The handlers of the elements of txtfields (Index: the element). Key down: Enter and Down
+    // move the focus to the next control, Up to the previous one. Key press: the typed character
+    // through the box's mask (KeyAscii 0 when the mask took it). Got focus: the configured field
+    // colours, and the box becomes TxtActual. Lost focus: white with black letters.
+    void txtfields_KeyDown(int Index, int KeyCode, int Shift);
+    void txtfields_KeyPress(int Index, qint16& KeyAscii);
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
 
     // The form's fields as the registration takes them.
     balances::DatosTarea Datos() const;
@@ -85,7 +98,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ArmarVentana();
