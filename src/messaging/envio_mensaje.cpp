@@ -270,7 +270,8 @@ ResultadoEnvio EnviadorMensajes::Envio::Outlook()
     // The routine's own error dialog ends the send without a row: no answer ever came.
     r_.fin = ResultadoEnvio::Fin::Fallido;
     r_.motivo = QStringLiteral("El programa de envio por Outlook no informo el resultado");
-    const vb::VbError error = EnviarDesdeOutLook(om, a);
+    const vb::VbError error =
+        e_.enviarDesdeOutlook ? e_.enviarDesdeOutlook(om, a) : EnviarDesdeOutLook(om, a);
     if (error.isError()) return ErrorDeEnvio(error);
     return Cierre();
 }

@@ -15,6 +15,7 @@
 
 #include "messaging/contactos.h"
 #include "messaging/cuenta_mail.h"
+#include "messaging/outlook_envio.h"
 #include "messaging/registro_envio.h"
 
 namespace mail {
@@ -116,6 +117,9 @@ public:
     // Creates the mail component, or gives none when it cannot (FrmEnviar::getPyMail); unset:
     // mail::CrearPyEmail. Called once, at the first e-mail that needs it.
     std::function<std::unique_ptr<mail::PyEmail>()> crearComponente;
+    // Runs the send through the Outlook sending program (FrmEnviar::EnviarDesdeOutLook); unset:
+    // messaging::EnviarDesdeOutLook.
+    std::function<vb::VbError(const Mensaje& mensaje, const Acciones& acciones)> enviarDesdeOutlook;
 
     // The e-mail send. The sender keeps its mail component: the messages of a run share its
     // connection to the server.

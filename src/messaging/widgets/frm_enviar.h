@@ -17,6 +17,7 @@
 
 #include "messaging/cuenta_mail.h"
 #include "messaging/envio_mensaje.h"
+#include "messaging/outlook_envio.h"
 #include "platform/runtime/shared_instance.h"
 #include "platform/runtime/vb_error.h"
 
@@ -27,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProcess;
 class QPushButton;
 class QRadioButton;
 class QTextBrowser;
@@ -81,6 +83,18 @@ public:
     using Consulta =
         std::function<std::optional<QStringList>(const QString& sql, const QStringList& campos, bool checks)>;
     static void SetConsulta(Consulta consulta);
+
+    // ---- the files of the Outlook send (messaging/outlook_envio.h); they load no window ----
+    // The folder the Outlook send keeps its body and log files in: the program's private
+    // temporary folder, ending in a separator (empty when it cannot be made).
+    static QString GetWindowsTempFolder();
+    // A new file in that folder: prefix, "_", "yyyymmdd_hhnnss", "_", a random number and the
+    // extension (a "." put in front when missing). Empty on failure.
+    static QString TempFilePath(const QString& prefix, const QString& Ext);
+    // The text as UTF-8 with its byte-order mark, replacing the file; false when it was not written.
+    static bool SaveUtf8(const QString& FilePath, const QString& TXT);
+    // "yyyy-mm-dd hh:nn:ss | " and the text, as one CR LF line at the end of the log file.
+    static void AppendLogFile(const QString& logPath, const QString& s);
 
     // ---- the window and its controls: reaching any of them loads the form ----
     QDialog* Ventana();
@@ -150,7 +164,8 @@ public:
     void ObtenerLink(bool CambiarLink);
     // The whole form of it: with CambiarLink False the budget `ArchivoAdjunto` is published in
     // "PRESUPUESTOS", recorded against the account and its link becomes the whole message
-    // (frm_enviar_links.cpp). The budget's own print (`Archivo` empty) is not available here.
+    // (frm_enviar_links.cpp); with `Archivo` empty the budget is printed first (both paths come
+    // back in the arguments).
     void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool CambiarLink, QString& Archivo,
                      QString& ArchivoAdjunto);
 
@@ -185,6 +200,9 @@ public:
     QString uploadAdjuntoWeb(const QString& archivoOriginal, const QString& nombreArchivo = QString(),
                              const QString& Ext = QStringLiteral("pdf"), bool MantenerNombre = false,
                              bool EsContrato = false, bool EsPresupuesto = false);
+    // Writes `Dato` as one line (ANSI, CR LF) to the file `ruta`: a new file with `NoAgrega`, else
+    // appended. Errors are passed over; the result is always empty.
+    static QVariant crearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega = false);
     // Copies the WhatsApp text to the clipboard, with the notice "COPIADO" for a second.
     void CmdCopiar_Click();
 
@@ -233,6 +251,11 @@ private:
     bool ModoEmail();
     // The sends' own steps (frm_enviar_envio.cpp).
     void PrepararWhatsapp();
+    // The e-mail send through the Outlook sending program, as EnviarPyMail's sender runs it.
+    vb::VbError EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones);
+    // Appends to the two texts the whole lines the program has written so far to its standard
+    // output and standard error, each followed by CR LF; once it has ended, the rest too.
+    void LeerSalidaProceso(QProcess& proceso, QString& StdOut, QString& StdErr);
     // What the success routine shows after the "OK" row (the notice, or the hidden form).
     void AvisoEnvioCorrecto();
     void CerrarEnvio();
@@ -254,6 +277,9 @@ private:
     QString linkAdjunto_;
     bool salidaWhatsapp_ = false;
     std::optional<ResultadoEnvio> ultimoEnvio_;
+    // LeerSalidaProceso's lines not yet ended, of the program it read last (only compared).
+    LectorSalida lectorSalida_;
+    const QProcess* procesoLeido_ = nullptr;
     bool descargando_ = false;  // the window is being closed: no reload from its own events
 };
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -74,6 +75,9 @@ bool FrmEnviar::EnviarPyMail()
     cuenta_.PuertoSmtp = vb::Trim(core::Cfg(QStringLiteral("email_puerto")));
     EnviadorMensajes enviador;
     enviador.crearComponente = [this] { return getPyMail(); };
+    enviador.enviarDesdeOutlook = [this](const Mensaje& mensaje, const Acciones& acciones) {
+        return EnviarDesdeOutLook(mensaje, acciones);
+    };
     enviador.avisoTemporal = [](const QString& texto, int estilo, const QString& titulo, int segundos) {
         forms::MensajeTemporalIcono(texto, estilo, titulo, segundos);
     };
@@ -111,6 +115,43 @@ bool FrmEnviar::EnviarPyMail()
 std::unique_ptr<mail::PyEmail> FrmEnviar::getPyMail()
 {
     return mail::CrearPyEmail();
+}
+
+// ---- the Outlook send and its files ----
+
+vb::VbError FrmEnviar::EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones& acciones)
+{
+    return messaging::EnviarDesdeOutLook(mensaje, acciones);
+}
+
+QString FrmEnviar::GetWindowsTempFolder()
+{
+    return messaging::GetWindowsTempFolder();
+}
+
+QString FrmEnviar::TempFilePath(const QString& prefix, const QString& Ext)
+{
+    return messaging::TempFilePath(prefix, Ext);
+}
+
+bool FrmEnviar::SaveUtf8(const QString& FilePath, const QString& TXT)
+{
+    return messaging::SaveUtf8(FilePath, TXT);
+}
+
+void FrmEnviar::AppendLogFile(const QString& logPath, const QString& s)
+{
+    messaging::AppendLogFile(logPath, s);
+}
+
+void FrmEnviar::LeerSalidaProceso(QProcess& proceso, QString& StdOut, QString& StdErr)
+{
+    // Another program's output starts afresh.
+    if (procesoLeido_ != &proceso) {
+        lectorSalida_ = LectorSalida();
+        procesoLeido_ = &proceso;
+    }
+    lectorSalida_.LeerSalidaProceso(proceso, StdOut, StdErr, proceso.state() == QProcess::NotRunning);
 }
 
 void FrmEnviar::PonerAdjuntos(const QStringList& lista)
@@ -166,6 +207,11 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, const QStrin
 {
     return messaging::uploadAdjuntoWeb(archivoOriginal, linkAdjunto_, pSilencioso, nombreArchivo, Ext,
                                        MantenerNombre, EsContrato, EsPresupuesto);
+}
+
+QVariant FrmEnviar::crearArchivo(const QString& ruta, const QString& Dato, bool NoAgrega)
+{
+    return messaging::crearArchivo(ruta, Dato, NoAgrega);
 }
 
 void FrmEnviar::PrepararWhatsapp()
