@@ -1,6 +1,6 @@
 // The main of every test program: Qt on the offscreen platform, the es-AR locale pinned, the
-// settings file, program folder and system temporary folder pointed at a private folder, and message boxes
-// answered by a scripted answerer so that no test can block on a box.
+// settings file, program folder and system temporary folder pointed at a private folder, and
+// message boxes answered by a scripted answerer so that no test can block on a box.
 
 #include <gtest/gtest.h>
 
