@@ -1,6 +1,6 @@
 // The main of every test program: Qt on the offscreen platform, the es-AR locale pinned, the
-// settings file and program folder pointed at a private temporary folder, and message boxes
-// answered by a scripted answerer so that no test can block on a box.
+// settings file, program folder and system temporary folder pointed at a private folder, and
+// message boxes answered by a scripted answerer so that no test can block on a box.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,11 @@ int main(int argc, char** argv)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    // The system's temporary folder too: send folders are named by the second, and test programs
+    // running side by side must never find each other's files there.
+    const QString temporal = home.path() + QStringLiteral("/tmp");
+    QDir().mkpath(temporal);
+    qputenv("TMPDIR", temporal.toUtf8());
     QApplication app(argc, argv);
     platform::ApplyProgramLocale();
     platform::SetProgramFolder(home.path());
