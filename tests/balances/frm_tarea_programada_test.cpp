@@ -17,9 +17,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "balances/seleccion.h"
 #include "balances/widgets/frm_tarea_programada.h"
+#include "balances/widgets/rp_saldos_clientes.h"
 #include "balances_test_db.h"
 #include "core/cargar_configuracion.h"
 #include "core/config_store.h"
@@ -39,6 +41,12 @@ using namespace db;
 using namespace lookup;
 
 namespace {
+
+// A VB colour (red in the lowest byte) as Qt has it.
+QColor ColorVb(qint32 color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
 // The lookup window: records what it was asked and answers as told.
 struct VentanasGrabadas : VentanasConsulta {
@@ -440,6 +448,51 @@ TEST_F(FrmTareaTest, FocusedBoxIsDrawnInTheFieldColours)
     }
     gColorFondo = fondo;
     gColorLetra = letra;
+}
+
+// Opened from the main window's button, the form takes the keys of its own boxes: F5 in an
+// exception box opens its lookup (the main window's lookup of its filter fields does not run),
+// and the box is drawn in the field colours under the main window's skin.
+TEST_F(FrmTareaTest, OpenedFromTheMainWindowItTakesItsOwnKeys)
+{
+    gUnidadNegocio = QStringLiteral("   1");
+    auto ventanas = std::make_shared<VentanasGrabadas>();
+    ventanas->respuesta.Valores = QStringList{QStringLiteral("C9")};
+    SetVentanasConsulta(ventanas);
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QString texto;
+    QColor fondo;
+    bool abierta = false;
+    // Once the form shows modally over the main window.
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, &v, [&] {
+        auto* f = qobject_cast<FrmTareaProgramada*>(QApplication::activeModalWidget());
+        if (!f || !f->isVisible()) return;
+        espera.stop();
+        abierta = true;
+        f->SSTab1->setCurrentIndex(1);
+        QLineEdit* clientes = f->Campo(QStringLiteral("TxtExcepcionFactura"));
+        clientes->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(clientes, Qt::Key_F5);
+        texto = clientes->text();
+        const QImage imagen = clientes->grab().toImage();
+        fondo = imagen.pixelColor(imagen.width() - 4, imagen.height() / 2);
+        f->cmdCancelar->click();
+    });
+    espera.start();
+    v.CmdTarea_Click();
+    ASSERT_TRUE(abierta);
+    ASSERT_EQ(ventanas->pedidos.size(), 1u);
+    EXPECT_TRUE(ventanas->pedidos[0].sql.contains(QStringLiteral("ma_cuentas"), Qt::CaseInsensitive));
+    EXPECT_EQ(texto, QStringLiteral("C9"));
+    EXPECT_EQ(fondo, ColorVb(gColorFondo));
+    v.Form_Unload();
 }
 
 TEST_F(FrmTareaTest, Screenshot)
