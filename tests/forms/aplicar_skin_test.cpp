@@ -94,6 +94,28 @@ protected:
     }
 };
 
+// The skin goes through the form's own skin component: loaded with the style's skin, its
+// options gaining bit 1 (the others kept), applied to the form; a second pass reuses it.
+TEST_F(AparienciaTest, TheFormsSkinComponentLoadsAndAppliesTheStyle)
+{
+    writeIni(QStringLiteral("Tahoma"), QStringLiteral("8"), QStringLiteral("2"));
+    SampleForm s(QStringLiteral("FrmPrueba"));
+    AplicarSkin(&s.form, false);
+    platform::SkinFramework* skin =
+        s.form.findChild<platform::SkinFramework*>(QStringLiteral("SkinFramework1"));
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->Estilo(), 2);
+    EXPECT_EQ(skin->ApplyOptions(), 1);
+    EXPECT_TRUE(
+        s.form.property("SkinPath").toString().endsWith(QStringLiteral("Styles\\WinXP.Luna.cjstyles")));
+    EXPECT_TRUE(s.form.styleSheet().contains(QStringLiteral("#ece9d8")));  // Luna's window colour
+
+    skin->setApplyOptions(4);
+    AplicarSkin(&s.form, false);
+    EXPECT_EQ(s.form.findChildren<platform::SkinFramework*>().size(), 1);
+    EXPECT_EQ(skin->ApplyOptions(), 5);
+}
+
 TEST_F(AparienciaTest, WithoutIniDefaultsAndTheListedKindsOnly)
 {
     SampleForm s(QStringLiteral("FrmPrueba"));

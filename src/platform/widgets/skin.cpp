@@ -93,14 +93,50 @@ QString HojaDeEstilo(qint16 estilo, const QString& formName)
     return sheet;
 }
 
+SkinFramework::SkinFramework(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("SkinFramework1"));
+}
+
+SkinFramework* SkinFramework::SkinFramework1(QWidget* form)
+{
+    if (!form) return nullptr;
+    auto* skin =
+        form->findChild<SkinFramework*>(QStringLiteral("SkinFramework1"), Qt::FindDirectChildrenOnly);
+    return skin ? skin : new SkinFramework(form);
+}
+
+void SkinFramework::LoadSkin(const QString& skinPath, const QString& iniName)
+{
+    skinPath_ = skinPath;
+    iniName_ = iniName;
+    // The style whose skin file the path ends with; any other file looks as Office 2007.
+    estilo_ = 0;
+    for (qint16 e = 1; e <= 4; ++e) {
+        const QString ruta = SkinParaEstilo(e).ruta;
+        if (skinPath.endsWith(ruta, Qt::CaseInsensitive) ||
+            skinPath.endsWith(ruta.section(QLatin1Char('\\'), -1), Qt::CaseInsensitive))
+            estilo_ = e;
+    }
+}
+
+void SkinFramework::ApplyWindow(QWidget* window)
+{
+    if (!window) return;
+    window->setProperty("SkinPath", skinPath_);
+    window->setProperty("SkinIni", iniName_);
+    window->setAttribute(Qt::WA_StyledBackground, true);
+    window->setStyleSheet(HojaDeEstilo(estilo_, window->objectName()));
+}
+
 void AplicarHojaDeSkin(QWidget* form, qint16 estilo)
 {
-    if (!form) return;
-    const SkinDeEstilo skin = SkinParaEstilo(estilo);
-    form->setProperty("SkinPath", QString(gUtilidades->AgregarBarra(ProgramFolder()) + skin.ruta));
-    form->setProperty("SkinIni", skin.ini);
-    form->setAttribute(Qt::WA_StyledBackground, true);
-    form->setStyleSheet(HojaDeEstilo(estilo, form->objectName()));
+    SkinFramework* skin = SkinFramework::SkinFramework1(form);
+    if (!skin) return;
+    const SkinDeEstilo s = SkinParaEstilo(estilo);
+    skin->LoadSkin(gUtilidades->AgregarBarra(ProgramFolder()) + s.ruta, s.ini);
+    skin->setApplyOptions(skin->ApplyOptions() | 1);
+    skin->ApplyWindow(form);
 }
 
 void AplicarFuentePuesto(QWidget* control, const AparienciaPuesto& apariencia)
