@@ -390,6 +390,7 @@ void EnviadorMensajes::Envio::Cuerpos(mail::PyEmail& mail)
     // is its own.
     QString textoHtml = LineasCrLf(m_.MensajeHtml.value_or(m_.Mensaje));
     const QString html = SinVocalesAcentuadas(eMailAux::TextoAHtml(textoHtml));
+    r_.CuerpoHtml = html;
     if (m_.MensajeVisible) {
         mail.MensajeTexto(platform::gUtilidades->NormalizarTexto(textoPlano));
         mail.MensajeHTML(platform::gUtilidades->NormalizarTexto(html));

@@ -64,6 +64,7 @@ struct ResultadoEnvio {
     int filas = 0;                 // send-log rows written
     bool registroFallido = false;  // a send-log row could not be written
     QString motivoRegistro;        // the database's reason for it
+    QString CuerpoHtml;            // the HTML body this send built from the message's text
 
     bool enviado() const { return fin == Fin::Enviado; }
 };

@@ -96,6 +96,15 @@ public:
     // "yyyy-mm-dd hh:nn:ss | " and the text, as one CR LF line at the end of the log file.
     static void AppendLogFile(const QString& logPath, const QString& s);
 
+    // ---- uploads and web names (messaging/subir_archivo_https.h, messaging/adjuntos.h) ----
+    // Posts one file to the upload page; true only when the server answers 200.
+    static bool SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchivo,
+                                  const QString& sRutaDestino);
+    // The text percent-encoded for an address's query.
+    static QString URLEncode(const QString& str);
+    // The file name an escaped web name stands for (Value rewritten too); none when it is not one.
+    static std::optional<QString> GetStringFile(QString& Value, bool Force = true);
+
     // ---- the window and its controls: reaching any of them loads the form ----
     QDialog* Ventana();
     bool Cargado() const { return ventana_ != nullptr; }
@@ -256,6 +265,10 @@ private:
     // Appends to the two texts the whole lines the program has written so far to its standard
     // output and standard error, each followed by CR LF; once it has ended, the rest too.
     void LeerSalidaProceso(QProcess& proceso, QString& StdOut, QString& StdErr);
+    // A value in double quotes, its own quotes doubled, for the Outlook program's command line.
+    static QString EntreComillas(const QString& texto);
+    // The file name after the last "/" of an address (none without a "/").
+    static std::optional<QString> NombreArchivoDeUrl(const QString& Url);
     // What the success routine shows after the "OK" row (the notice, or the hidden form).
     void AvisoEnvioCorrecto();
     void CerrarEnvio();
@@ -275,6 +288,8 @@ private:
     CuentaMail cuenta_;
     QString linkPresupuestoCfg_;
     QString linkAdjunto_;
+    // The HTML body the last send built from the "Mensaje" box (rebuilt at every send).
+    QString CuerpoHtml;
     bool salidaWhatsapp_ = false;
     std::optional<ResultadoEnvio> ultimoEnvio_;
     // LeerSalidaProceso's lines not yet ended, of the program it read last (only compared).

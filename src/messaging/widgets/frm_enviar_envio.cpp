@@ -18,6 +18,7 @@
 #include "forms/msg_box_temporal.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/adjuntos.h"
+#include "messaging/subir_archivo_https.h"
 #include "messaging/whatsapp.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "messaging/widgets/frm_enviar_controles.h"
@@ -89,6 +90,7 @@ bool FrmEnviar::EnviarPyMail()
     };
     const ResultadoEnvio r = enviador.Enviar(m);
     ultimoEnvio_ = r;
+    CuerpoHtml = r.CuerpoHtml;
     switch (r.fin) {
         case ResultadoEnvio::Fin::Enviado:
             AvisoEnvioCorrecto();
@@ -127,6 +129,32 @@ vb::VbError FrmEnviar::EnviarDesdeOutLook(const Mensaje& mensaje, const Acciones
 QString FrmEnviar::GetWindowsTempFolder()
 {
     return messaging::GetWindowsTempFolder();
+}
+
+bool FrmEnviar::SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchivo,
+                                  const QString& sRutaDestino)
+{
+    return messaging::SubirArchivoHTTPS(sURL, sRutaArchivo, sRutaDestino);
+}
+
+QString FrmEnviar::URLEncode(const QString& str)
+{
+    return messaging::URLEncode(str);
+}
+
+std::optional<QString> FrmEnviar::GetStringFile(QString& Value, bool Force)
+{
+    return messaging::GetStringFile(Value, Force);
+}
+
+QString FrmEnviar::EntreComillas(const QString& texto)
+{
+    return messaging::EntreComillas(texto);
+}
+
+std::optional<QString> FrmEnviar::NombreArchivoDeUrl(const QString& Url)
+{
+    return messaging::NombreArchivoDeUrl(Url);
 }
 
 QString FrmEnviar::TempFilePath(const QString& prefix, const QString& Ext)
