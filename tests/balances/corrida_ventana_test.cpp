@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -166,7 +167,7 @@ protected:
     std::vector<QString> marcadas_;
     QObject reloj_;
     std::vector<std::function<void(FrmEnviar&)>> acciones_;
-    QDialog* ultimo_ = nullptr;
+    QPointer<QDialog> ultimo_;  // a later form may be made where a deleted one stood
     std::vector<Forma> formas_;
 };
 
