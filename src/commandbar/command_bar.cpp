@@ -558,6 +558,16 @@ void CommandBar::setItemGap(float value)
     Notify(QStringLiteral("ItemGap"));
 }
 
+int CommandBar::PixelsToTwips(int pixels)
+{
+    return vb::PixelsToTwips(pixels);
+}
+
+int CommandBar::TwipsToPixels(double twips)
+{
+    return vb::TwipsToPixels(twips);
+}
+
 void CommandBar::setTopOffset(float value)
 {
     topOffset_ = value;
@@ -575,11 +585,11 @@ void CommandBar::setIconSize(float value)
 {
     if (!utilNet()) {
         iconPx_ = 42;
-        iconSize_ = vb::PixelsToTwips(42);
+        iconSize_ = PixelsToTwips(42);
     } else {
         if (value <= 0) return;
         iconSize_ = value;
-        iconPx_ = vb::TwipsToPixels(value);
+        iconPx_ = TwipsToPixels(value);
         if (iconPx_ < 1) iconPx_ = 42;
     }
     Relayout();
@@ -589,7 +599,7 @@ void CommandBar::setIconSize(float value)
 void CommandBar::setIconPx(int value)
 {
     iconPx_ = (!utilNet() || value <= 0) ? 42 : value;
-    iconSize_ = vb::PixelsToTwips(iconPx_);
+    iconSize_ = PixelsToTwips(iconPx_);
     Relayout();
     Notify(QStringLiteral("IconPx"));
 }
@@ -687,7 +697,7 @@ void CommandBar::AplicarEstiloVSCode(bool MostrarTitulos, int)
     horizontal_ = false;
     showCaptions_ = MostrarTitulos;
     iconPx_ = 42;
-    iconSize_ = vb::PixelsToTwips(42);
+    iconSize_ = PixelsToTwips(42);
     if (utilNet())
         itemHeight_ = MostrarTitulos ? 520 : 600;
     else

@@ -515,6 +515,10 @@ protected:
     static int IconOffsetX(const QString& key);
     static int IconOffsetY(const QString& key);
     static double IconScale(const QString& key);
+    // The icon's lengths between pixels and twips, at the screen's 15 twips per pixel (a half
+    // pixel goes to the even number).
+    static int PixelsToTwips(int pixels);
+    static int TwipsToPixels(double twips);
     // The check box in the cell's top right corner, on the cell's background b: the frame, and
     // the tick when the item is ticked. TBarRep clears the box's place on its IMPRESORA and
     // COMPARTIR items even when they are not checkable.

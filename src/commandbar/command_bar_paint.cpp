@@ -313,15 +313,15 @@ void CommandBar::RenderIcon(QPainter& p, int slot)
     QString file = CurrentImageFile(slot);
     if (file.isEmpty()) file = s.mImgNormal;
     if (file.isEmpty()) return;
-    const double side = vb::PixelsToTwips(RoundHalfEven(size));
+    const double side = PixelsToTwips(RoundHalfEven(size));
     if (vb::Trim(file).toLower().endsWith(QLatin1String(".png")) && DrawPngIcon(p, slot, file, side, side))
         return;
 
     // Any other picture: fitted in twips, shrunk only.
     const QImage picture = LoadPictureFile(file);
     if (picture.isNull()) return;
-    const float pw = float(vb::PixelsToTwips(picture.width()));
-    const float ph = float(vb::PixelsToTwips(picture.height()));
+    const float pw = float(PixelsToTwips(picture.width()));
+    const float ph = float(PixelsToTwips(picture.height()));
     if (pw <= 0 || ph <= 0) return;
     const RectT& cell = s.geo.icon;
     const float bw = side > 0 ? float(side) : float(cell.width);
@@ -334,8 +334,8 @@ void CommandBar::RenderIcon(QPainter& p, int slot)
         dw = pw * r;
         dh = ph * r;
     }
-    const double x = std::max(0.0, (cell.width - dw) / 2 + vb::PixelsToTwips(dx));
-    const double y = std::max(0.0, (cell.height - dh) / 2 + vb::PixelsToTwips(dy));
+    const double x = std::max(0.0, (cell.width - dw) / 2 + PixelsToTwips(dx));
+    const double y = std::max(0.0, (cell.height - dh) / 2 + PixelsToTwips(dy));
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(
@@ -351,9 +351,9 @@ bool CommandBar::DrawPngIcon(QPainter& p, int slot, const QString& file, double 
     const QImage image(file);
     if (image.isNull()) return false;
     const RectT& cell = s.geo.icon;
-    const auto fit = FitIconPixels(image.width(), image.height(), vb::TwipsToPixels(cell.width),
-                                   vb::TwipsToPixels(cell.height), vb::TwipsToPixels(w), vb::TwipsToPixels(h),
-                                   IconOffsetX(s.mKey), IconOffsetY(s.mKey));
+    const auto fit =
+        FitIconPixels(image.width(), image.height(), TwipsToPixels(cell.width), TwipsToPixels(cell.height),
+                      TwipsToPixels(w), TwipsToPixels(h), IconOffsetX(s.mKey), IconOffsetY(s.mKey));
     if (!fit) return false;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);

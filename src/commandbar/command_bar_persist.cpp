@@ -91,7 +91,7 @@ void CommandBar::InitProperties()
     groupGap_ = 0;
     groupBreakTag_.clear();
     iconPx_ = 42;
-    iconSize_ = vb::PixelsToTwips(42);
+    iconSize_ = PixelsToTwips(42);
     showCaptions_ = true;
     horizontal_ = false;
     autoOrientacion_ = true;
@@ -152,13 +152,13 @@ void CommandBar::ReadPropertiesSteps(const PropertyBag& store)
     groupBreakTag_ = vb::Trim(ReadString(store, QStringLiteral("GroupBreakAfterTag"), breakTag)).toUpper();
     if (utilNet()) {
         iconSize_ = ReadSingle(store, QStringLiteral("IconSize"), 480);
-        iconPx_ = ReadInteger(store, QStringLiteral("IconPx"), vb::TwipsToPixels(iconSize_));
+        iconPx_ = ReadInteger(store, QStringLiteral("IconPx"), TwipsToPixels(iconSize_));
         iconPx_ = ReadInteger(store, QStringLiteral("TamanoIcono"), iconPx_);
         if (iconPx_ < 1) iconPx_ = 42;
     } else {
         iconPx_ = 42;
     }
-    iconSize_ = vb::PixelsToTwips(iconPx_);
+    iconSize_ = PixelsToTwips(iconPx_);
     ApplyColorStyle(ConfiguredStyle());
     const QString system =
         vb::Trim(ModUtilNetBar::LeerIni(QStringLiteral("qv215tz.ini"), QStringLiteral("ZeltGestion"),

@@ -91,6 +91,12 @@ QLabel* FrmMsgBox::lblMensaje()
     return lblMensaje_;
 }
 
+QFrame* FrmMsgBox::Line1()
+{
+    Form_Load();
+    return line1_;
+}
+
 QPushButton* FrmMsgBox::CmdAceptar()
 {
     Form_Load();

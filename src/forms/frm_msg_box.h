@@ -32,6 +32,7 @@ public:
     // The controls; reaching any of them loads the form (its load handler runs once).
     QLabel* Image1(int index);
     QLabel* lblMensaje();
+    QFrame* Line1();
     QPushButton* CmdAceptar();
 
     // Shows the box modally and returns when it has closed: at the timer when Espera > 0 (a

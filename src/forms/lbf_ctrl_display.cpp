@@ -40,17 +40,29 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
     CmdDisplayCancelar = new QPushButton(this);
     CmdDisplayCancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
     CmdDisplayCancelar->setGeometry(vb::TwipsToPixels(3120, 2400, 1695, 375));
-    // The caller learns of the cancel from the caption on its next CartelMostrar.
-    connect(CmdDisplayCancelar, &QPushButton::clicked, this,
-            [this] { CmdDisplayCancelar->setText(QStringLiteral("Abortado")); });
+    connect(CmdDisplayCancelar, &QPushButton::clicked, this, &Lbf_CtrlDisplay::CmdDisplayCancelar_Click);
+    connect(&Timer1, &QTimer::timeout, this, &Lbf_CtrlDisplay::Timer1_Timer);
+    for (int n = 1; n <= kCuadros; ++n) ImageList1[std::size_t(n - 1)] = Cuadro(n);
 
-    connect(&Timer1, &QTimer::timeout, this, &Lbf_CtrlDisplay::avanzarCuadro);
+    Form_Load();
+}
 
-    // Load: centred on the screen, "&Cancelar", the first frame, 200/255 opaque.
+void Lbf_CtrlDisplay::Form_Load()
+{
     platform::CenterOnScreen(*this);
     CmdDisplayCancelar->setText(QStringLiteral("&Cancelar"));
     mostrarCuadro(1);
     setWindowOpacity(200.0 / 255.0);
+}
+
+void Lbf_CtrlDisplay::CmdDisplayCancelar_Click()
+{
+    CmdDisplayCancelar->setText(QStringLiteral("Abortado"));
+}
+
+void Lbf_CtrlDisplay::Timer1_Timer()
+{
+    avanzarCuadro();
 }
 
 void Lbf_CtrlDisplay::avanzarCuadro()
@@ -63,7 +75,7 @@ void Lbf_CtrlDisplay::avanzarCuadro()
 void Lbf_CtrlDisplay::mostrarCuadro(int n)
 {
     cuadroMostrado_ = n;
-    Image1->setPixmap(Cuadro(n));
+    Image1->setPixmap(ImageList1[std::size_t((n - 1 + kCuadros) % kCuadros)]);
 }
 
 QPixmap Lbf_CtrlDisplay::Cuadro(int n)

@@ -24,16 +24,23 @@ public:
     QLabel* Image1 = nullptr;
     QPushButton* CmdDisplayCancelar = nullptr;
     QTimer Timer1;
+    // The animation's frames; frame n (1 to 12) is element n - 1.
+    std::array<QPixmap, kCuadros> ImageList1;
 
     // The frame the picture shows (1 to 12) and the form's frame counter (0 to 11).
     int cuadroMostrado() const { return cuadroMostrado_; }
     int contador() const { return contador_; }
     // One animation step, as a tick of Timer1 runs it.
     void avanzarCuadro();
+    void Timer1_Timer();
+    // Cancel: the caption becomes "Abortado", which the caller reads on its next CartelMostrar.
+    void CmdDisplayCancelar_Click();
     // Frame n (1 to 12) of the animation: a ring of twelve dots, dot n lit.
     static QPixmap Cuadro(int n);
 
 private:
+    // Centred on the screen, "&Cancelar", the first frame, 200/255 opaque.
+    void Form_Load();
     void mostrarCuadro(int n);
 
     int contador_ = 0;

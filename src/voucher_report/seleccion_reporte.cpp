@@ -94,8 +94,11 @@ SeleccionReporte ImprimirSeleccionEtapa1(const ValoresVentana& v)
         QStringList depositos;
         for (const QString& d : v.depositos)
             depositos << QStringLiteral("{stk_ma_articulos.deposito}=") + LiteralFormula(Ajustar(d, 4));
-        if (!depositos.isEmpty())
-            s.Formula += QStringLiteral(" and (") + depositos.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        const QString TextoDepositos =
+            depositos.isEmpty()
+                ? QString()
+                : QStringLiteral(" and (") + depositos.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        s.Formula += TextoDepositos;
         if (!articulo.isEmpty()) s.Formula += clausulaArticulo;
     }
     if (resumido && !articulo.isEmpty()) s.Formula += clausulaArticulo;
@@ -109,7 +112,7 @@ SeleccionReporte ImprimirSeleccionEtapa1(const ValoresVentana& v)
     // notes, order notes, payment orders) has none to name, and "Moneda:" would head what the
     // heading shows next.
     const QString moneda = vb::Trim(v.moneda);
-    const QString textoMoneda = v.usaMultiplesMonedas && !moneda.isEmpty()
+    const QString TextoMoneda = v.usaMultiplesMonedas && !moneda.isEmpty()
                                     ? QStringLiteral(" Moneda: ") + moneda
                                     : QStringLiteral(" ");
     s.FormulaEmpresa = QStringLiteral("Nombreempresa = ") + LiteralFormula(vb::Trim(v.nombreEmpresa));
@@ -117,17 +120,17 @@ SeleccionReporte ImprimirSeleccionEtapa1(const ValoresVentana& v)
                          LiteralFormula(vb::Trim(v.calle) + QLatin1Char(' ') + vb::Trim(v.numero));
 
     // The heading shows one criterion: the last of these that applies.
-    QString criterio;
+    QString TextoCriterio;
     auto rango = [&](const char* titulo, const char* desde, const char* hasta) {
         if (!caja(desde).isEmpty() || !caja(hasta).isEmpty())
-            criterio = QLatin1String(titulo) + caja(desde) + QLatin1Char('-') + caja(hasta);
+            TextoCriterio = QLatin1String(titulo) + caja(desde) + QLatin1Char('-') + caja(hasta);
     };
     rango(" Fechas: ", "Fecha_desde", "Fecha_Hasta");
     rango(" Cuentas: ", "Cliente_desde", "Cliente_Hasta");
     rango(" Motivo: ", "Motivo_desde", "Motivo_Hasta");
-    if (!caja("Zona").isEmpty()) criterio = QStringLiteral(" Zona: ") + caja("Zona");
+    if (!caja("Zona").isEmpty()) TextoCriterio = QStringLiteral(" Zona: ") + caja("Zona");
     s.FormulaOrdenado = QStringLiteral("ORDENADO = ") +
-                        LiteralFormula(criterio + QLatin1Char(' ') + textoMoneda + QLatin1Char(' '));
+                        LiteralFormula(TextoCriterio + QLatin1Char(' ') + TextoMoneda + QLatin1Char(' '));
     return s;
 }
 

@@ -91,6 +91,9 @@ TEST_F(DllDisplayTest, AnimationRunsTwelveFramesAndWraps)
     EXPECT_EQ(f.contador(), 0);
     f.avanzarCuadro();
     EXPECT_EQ(f.cuadroMostrado(), 1);
+    // The picture shown is the image list's frame.
+    f.Timer1_Timer();
+    EXPECT_EQ(f.Image1->pixmap().toImage(), f.ImageList1[1].toImage());
     // Every frame differs from its neighbours.
     for (int n = 1; n <= 12; ++n) {
         const QImage a = Lbf_CtrlDisplay::Cuadro(n).toImage();

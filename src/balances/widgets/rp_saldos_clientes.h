@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -29,8 +31,10 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSortFilterProxyModel;
+class QStatusBar;
 class QTabWidget;
 class QTreeView;
 namespace commandbar {
@@ -150,8 +154,16 @@ public:
     QLineEdit* txtDiasHasta3 = nullptr;
     QGroupBox* frmDetalleVariable = nullptr;
     QWidget* frmmarca = nullptr;
+    QMenu* MnuOP = nullptr;
     QAction* MnuProg = nullptr;
+    QAction* MnuSep = nullptr;
     QAction* MnuSalir = nullptr;
+    QGroupBox* Frame1[3] = {nullptr, nullptr, nullptr};  // the customer, date and seller ranges
+    QGroupBox* Frame2 = nullptr;                         // the list's totals
+    QGroupBox* Frame3 = nullptr;                         // the message variables
+    QStatusBar* sbStatusBar = nullptr;
+    // The list's pictures: the first is every row's small icon.
+    QList<QIcon> ImageList1;
 
     // The element of the text-box array (a line or a multi-line box), or nullptr.
     QWidget* txtfields(int index) const;

@@ -98,12 +98,13 @@ void RP_SaldosClientes::ConstruirControles()
     setObjectName(QStringLiteral("RP_SaldosClientes"));
     setWindowTitle(QString::fromUtf8("Notificación de Saldos De Clientes"));
 
-    auto* menu = menuBar()->addMenu(QStringLiteral("&Operaciones"));
-    menu->setObjectName(QStringLiteral("MnuOP"));
-    MnuProg = menu->addAction(QStringLiteral("Tarea Programada"));
+    MnuOP = menuBar()->addMenu(QStringLiteral("&Operaciones"));
+    MnuOP->setObjectName(QStringLiteral("MnuOP"));
+    MnuProg = MnuOP->addAction(QStringLiteral("Tarea Programada"));
     MnuProg->setObjectName(QStringLiteral("MnuProg"));
-    menu->addSeparator()->setObjectName(QStringLiteral("MnuSep"));
-    MnuSalir = menu->addAction(QStringLiteral("Salir"));
+    MnuSep = MnuOP->addSeparator();
+    MnuSep->setObjectName(QStringLiteral("MnuSep"));
+    MnuSalir = MnuOP->addAction(QStringLiteral("Salir"));
     MnuSalir->setObjectName(QStringLiteral("MnuSalir"));
 
     auto* central = new QWidget(this);
@@ -138,10 +139,10 @@ void RP_SaldosClientes::ConstruirControles()
     v->addWidget(SSTab1, 1);
     setCentralWidget(central);
 
-    auto* barra = new QStatusBar(this);
-    barra->setObjectName(QStringLiteral("sbStatusBar"));
-    setStatusBar(barra);
-    forms::CrearPanelesBarraEstado(barra, forms::PanelesVentanaPrincipal());
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    setStatusBar(sbStatusBar);
+    forms::CrearPanelesBarraEstado(sbStatusBar, forms::PanelesVentanaPrincipal());
 
     resize(vb::TwipsToPixels(15945), vb::TwipsToPixels(8625) + menuBar()->sizeHint().height() + 24);
     AjustarAnchos();
@@ -171,10 +172,10 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
     auto* v = new QVBoxLayout(tab);
 
     auto* filtros = new QHBoxLayout;
-    auto rango = [&](const QString& nombre, const QString& caption, int i1, const QString& f1, int i2,
-                     const QString& f2, const QString& tag, int largo) {
-        auto* g = new QGroupBox(caption, tab);
-        g->setObjectName(nombre);
+    auto rango = [&](int n, const QString& caption, int i1, const QString& f1, int i2, const QString& f2,
+                     const QString& tag, int largo) {
+        auto* g = Frame1[n] = new QGroupBox(caption, tab);
+        g->setObjectName(QStringLiteral("Frame1_%1").arg(n));
         auto* l = new QGridLayout(g);
         l->addWidget(platform::Build<QLabel>(g, {.text = QStringLiteral("Desde")}), 0, 0);
         l->addWidget(NuevoCampo(i1, f1, tag, largo, false), 0, 1);
@@ -182,11 +183,11 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
         l->addWidget(NuevoCampo(i2, f2, tag, largo, false), 1, 1);
         filtros->addWidget(g);
     };
-    rango(QStringLiteral("Frame1_0"), QStringLiteral("Cliente"), 0, QStringLiteral("CLIENTE_DESDE"), 1,
+    rango(0, QStringLiteral("Cliente"), 0, QStringLiteral("CLIENTE_DESDE"), 1,
           QStringLiteral("CLIENTE_Hasta"), QStringLiteral("VT_CLIENTES"), 15);
-    rango(QStringLiteral("Frame1_1"), QStringLiteral("Fecha"), 3, QStringLiteral("FECHA_DESDE"), 2,
-          QStringLiteral("FECHA_Hasta"), QStringLiteral("FECHA"), 10);
-    rango(QStringLiteral("Frame1_2"), QStringLiteral("Vendedor"), 8, QStringLiteral("VENDEDOR_DESDE"), 9,
+    rango(1, QStringLiteral("Fecha"), 3, QStringLiteral("FECHA_DESDE"), 2, QStringLiteral("FECHA_Hasta"),
+          QStringLiteral("FECHA"), 10);
+    rango(2, QStringLiteral("Vendedor"), 8, QStringLiteral("VENDEDOR_DESDE"), 9,
           QStringLiteral("VENDEDOR_Hasta"), QStringLiteral("V_TA_VENDEDORES"), 4);
 
     auto* opciones = new QGridLayout;
@@ -238,7 +239,8 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
     v->addWidget(picProgress[0]);
 
     modelo = new balances::ModeloClientes(this);
-    modelo->setIconoFila(style()->standardIcon(QStyle::SP_FileIcon));
+    ImageList1 = {style()->standardIcon(QStyle::SP_FileIcon)};
+    modelo->setIconoFila(ImageList1.first());
     orden = new QSortFilterProxyModel(this);
     orden->setSourceModel(modelo);
     orden->setDynamicSortFilter(true);
@@ -272,7 +274,7 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
     pie->addWidget(cmdAccesoCobranzas);
     pie->addWidget(CmdExcel);
     pie->addStretch(1);
-    auto* totales = new QGroupBox(frmmarca);
+    auto* totales = Frame2 = new QGroupBox(frmmarca);
     totales->setObjectName(QStringLiteral("Frame2"));
     auto* t = new QHBoxLayout(totales);
     lblCantidadClientes = new QLabel(totales);
@@ -398,7 +400,8 @@ QWidget* RP_SaldosClientes::ConstruirNotificaciones()
     g->addWidget(picProgress[1], 4, 0, 1, 3);
     g->setRowStretch(1, 1);
     h->addLayout(g, 3);
-    h->addWidget(Variables(QStringLiteral("Frame3"), tab), 2);
+    Frame3 = Variables(QStringLiteral("Frame3"), tab);
+    h->addWidget(Frame3, 2);
     return tab;
 }
 

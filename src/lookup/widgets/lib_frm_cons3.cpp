@@ -212,10 +212,10 @@ void Lib_FrmCons3::Form_Load()
     // The window's own connection when it is told to use one (created on first use), else the
     // program's; the recordset is opened and closed through the same object.
     db::DB_Dll& db = UsarUDBC ? *db::gDBConsulta : *db::gDB;
-    ado::Recordset RsConsulta;
-    db.AbrirRecordset(sql, RsConsulta);
-    Encolumnar(RsConsulta);
-    Leer(RsConsulta);
+    RsConsulta = std::make_unique<ado::Recordset>();
+    db.AbrirRecordset(sql, *RsConsulta);
+    Encolumnar();
+    Leer(1, 0);
     if (OrdenarPorLwv) ordenado_ = true;
     if (ordenado_) {
         ListView1->sortItems(columnaOrden_, ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -224,14 +224,16 @@ void Lib_FrmCons3::Form_Load()
                                               ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     if (!vb::Trim(FiltroInicial).isEmpty()) CajaBusqueda(0)->setEditText(FiltroInicial);
-    db.CierraRecordset(RsConsulta);
+    db.CierraRecordset(*RsConsulta);
+    RsConsulta.reset();
     LeerAnchosColumnas();
     CalcularAncho();
     platform::gUtilidades->PrepararForm(this, 0);
 }
 
-void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
+void Lib_FrmCons3::Encolumnar()
 {
+    ado::Recordset& rs = *RsConsulta;
     ListView1->setColumnCount(0);
     ListView1->setHeaderLabels({});
     if (rs.State() != ado::adStateOpen) return;
@@ -273,8 +275,9 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs)
     for (int c = 0; c < static_cast<int>(anchos.size()); ++c) ListView1->setColumnWidth(c, anchos[c]);
 }
 
-void Lib_FrmCons3::Leer(ado::Recordset& rs)
+void Lib_FrmCons3::Leer(qint32, qint16)
 {
+    ado::Recordset& rs = *RsConsulta;
     if (rs.State() != ado::adStateOpen || rs.Eof()) return;
     const QString rutaImagenes = vb::Trim(core::Cfg(QStringLiteral("RUTAIMAGENES")));
     const bool conImagen =

@@ -103,8 +103,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Encolumnar(ado::Recordset& rs);
-    void Leer(ado::Recordset& rs);
+    // The columns and the search boxes from RsConsulta's fields.
+    void Encolumnar();
+    // Every record of RsConsulta from its current position on, after the list's rows (the two
+    // values set no start and no limit).
+    void Leer(qint32 Cdesde, qint16 Cuantas = 0);
     void LeerAnchosColumnas();
     void GrabarAnchosColumnas();
     void CalcularAncho();
@@ -149,6 +152,8 @@ private:
     bool ordenado_ = false;                // the list keeps its rows sorted
     int columnaOrden_ = 0;
     bool ajustando_ = false;  // layout in progress (resizes of our own)
+    // The recordset of the load: opened by each load, read by Encolumnar and Leer, then closed.
+    std::unique_ptr<ado::Recordset> RsConsulta;
 };
 
 // The driver's windows over Lib_FrmCons3; installed from main for interactive runs.

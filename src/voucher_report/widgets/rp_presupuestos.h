@@ -91,6 +91,9 @@ public:
                  const QString& SR3 = QString());
     void OtrasFormulas(const QStringList& Formulas, qint16 PosInicial = 0);
     voucher_report::RutinasReporte& Rutinas() { return rutinas_; }
+    // The window's report control (its routines run the report through it).
+    report::ControlReporte& CrystalReport1() { return rutinas_.CrystalReport1; }
+    QStatusBar* sbStatusBar() { return statusBar(); }
     // The outcome of the last print command.
     const voucher_report::ResultadoImpresion& UltimaImpresion() const { return ultimaImpresion_; }
     QString FormulaEstados() const;
