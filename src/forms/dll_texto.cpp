@@ -441,6 +441,11 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
 
 // ---- key routing ----
 
+int ShiftFromQt(Qt::KeyboardModifiers modifiers)
+{
+    return int(modifiers.toInt() >> 25) & 7;
+}
+
 int KeyCodeFromQt(int qtKey)
 {
     switch (qtKey) {

@@ -107,6 +107,8 @@ extern platform::OnFirstUse<Dll_Texto> gTexto;
 // VB's key codes for a Qt key (Enter 13, Tab 9, Left 37, Up 38, Right 39, Down 40; letters
 // and digits their upper-case code); 0 for keys without one.
 int KeyCodeFromQt(int qtKey);
+// VB's Shift argument for Qt's modifiers: 1 Shift, 2 Ctrl, 4 Alt, added up (nothing else).
+int ShiftFromQt(Qt::KeyboardModifiers modifiers);
 
 // The typed character of a key press through the box's mask (ClsDatosOk), as VB's KeyPress has
 // it; editing shortcuts and keys without a character stay Qt's. True when the mask swallowed or

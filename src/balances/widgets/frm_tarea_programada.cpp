@@ -52,12 +52,6 @@ int CodigoTecla(const QKeyEvent* k)
     return forms::KeyCodeFromQt(k->key());
 }
 
-// VB's Shift argument: Shift 1, Ctrl 2, Alt 4.
-int Mayusculas(const QKeyEvent* k)
-{
-    return int(k->modifiers() >> 25) & 7;
-}
-
 }  // namespace
 
 FrmTareaProgramada::FrmTareaProgramada(QWidget* parent) : QDialog(parent)
@@ -591,7 +585,7 @@ bool FrmTareaProgramada::eventFilter(QObject* watched, QEvent* event)
     // Qt hands a key that a control leaves to each widget up the chain: the form sees it once,
     // before the control that has the focus.
     if (k && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) &&
-        Form_KeyDown(CodigoTecla(k), Mayusculas(k)))
+        Form_KeyDown(CodigoTecla(k), forms::ShiftFromQt(k->modifiers())))
         return true;
     auto* box = qobject_cast<QLineEdit*>(w);
     const int indice = box ? forms::ArrayIndex(box) : -1;
@@ -606,7 +600,7 @@ bool FrmTareaProgramada::eventFilter(QObject* watched, QEvent* event)
         case QEvent::KeyPress: {
             // Enter, Up and Down move the focus; then the typed character through the box's mask.
             const int codigo = forms::KeyCodeFromQt(k->key());
-            if (codigo != 0) txtfields_KeyDown(indice, codigo, Mayusculas(k));
+            if (codigo != 0) txtfields_KeyDown(indice, codigo, forms::ShiftFromQt(k->modifiers()));
             return forms::EnmascararTecla(
                 box, k, [this, indice](qint16& ascii) { txtfields_KeyPress(indice, ascii); });
         }

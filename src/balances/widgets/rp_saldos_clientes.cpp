@@ -495,7 +495,7 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
         if (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) {
             const int codigo = CodigoVb(k);
             if ((codigo == 27 || (codigo >= 112 && codigo <= 123)) &&
-                Form_KeyDown(codigo, int(k->modifiers() >> 25))) {
+                Form_KeyDown(codigo, forms::ShiftFromQt(k->modifiers()))) {
                 teclaTomada_ = k->key();
                 return true;
             }
@@ -519,7 +519,7 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
-            const int shift = int(k->modifiers() >> 25);
+            const int shift = forms::ShiftFromQt(k->modifiers());
             if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()), shift)) return true;
             // The typed character through the field's mask; the message boxes take every one.
             if (auto* linea = qobject_cast<QLineEdit*>(w))
@@ -531,7 +531,7 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
             auto* k = static_cast<QKeyEvent*>(event);
             if (!k->isAutoRepeat())
                 txtfields_KeyUp(indice, codesearch::Rt_BusquedaCodigo::CodigoTecla(k),
-                                int(k->modifiers() >> 25));
+                                forms::ShiftFromQt(k->modifiers()));
             break;
         }
         default:

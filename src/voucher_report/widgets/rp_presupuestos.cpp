@@ -437,7 +437,7 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
         if (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) {
             auto* k = static_cast<QKeyEvent*>(event);
             const int codigo = CodigoVentana(k);
-            if (codigo != 0 && Form_KeyDown(codigo, int(k->modifiers() >> 25))) {
+            if (codigo != 0 && Form_KeyDown(codigo, forms::ShiftFromQt(k->modifiers()))) {
                 teclaTomada_ = k->key();
                 return true;
             }
@@ -490,7 +490,7 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
                                   : m->button() == Qt::LeftButton   ? 1
                                                                     : 0;
                 const QPoint lugar = m->position().toPoint();
-                if (txtfields_MouseDown(indice, boton, int(m->modifiers() >> 25),
+                if (txtfields_MouseDown(indice, boton, forms::ShiftFromQt(m->modifiers()),
                                         vb::PixelsToTwips(lugar.x()), vb::PixelsToTwips(lugar.y())))
                     return true;
                 break;
