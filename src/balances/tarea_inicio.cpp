@@ -19,6 +19,7 @@
 #include "balances/modelo_clientes.h"
 #include "balances/tarea_programada.h"
 #include "balances/tarea_programada_impl.h"
+#include "core/file_helpers.h"
 #include "db/db_dll.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/app_info.h"
@@ -43,17 +44,6 @@ QStringList Codigos(const QString& lista)
     return codigos;
 }
 
-// The folder, made when missing, readable by its owner only; false unless it is a folder (not a
-// link) of this user.
-bool CarpetaPropia(const QString& carpeta)
-{
-    QDir().mkpath(carpeta);
-    const QByteArray ruta = QFile::encodeName(carpeta);
-    struct stat st {};
-    if (::lstat(ruta.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    return (st.st_mode & 077) == 0 || ::chmod(ruta.constData(), 0700) == 0;
-}
-
 // The text of `/proc/<pid>/exe`, empty when it cannot be read.
 QString EjecutableDe(qint64 pid)
 {
@@ -73,11 +63,12 @@ QString CarpetaBloqueosCopia()
         casa = QFile::decodeName(encontrado->pw_dir);
     if (!casa.isEmpty()) {
         const QString carpeta = casa + QStringLiteral("/.local/state/saldos_clientes");
-        if (CarpetaPropia(carpeta)) return carpeta;
+        QDir().mkpath(QFileInfo(carpeta).path());
+        if (core::CarpetaPropia(carpeta)) return carpeta;
     }
     // A home folder that cannot take it: a folder of the user's own under /tmp.
     const QString carpeta = QStringLiteral("/tmp/saldos_clientes-") + QString::number(::getuid());
-    return CarpetaPropia(carpeta) ? carpeta : QString();
+    return core::CarpetaPropia(carpeta) ? carpeta : QString();
 }
 
 QString IdentidadBaseDeDatos()

@@ -93,6 +93,24 @@ bool ProcesoVivo(qint64 pid, quint64 inicio)
 
 }  // namespace
 
+bool CarpetaPropia(const QString& ruta, QString* error)
+{
+    const auto falla = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    const QFileInfo fi(ruta);
+    if (!fi.exists() && !fi.isSymLink() && !QDir().mkdir(ruta) && !QFileInfo(ruta).isDir())
+        return falla(QStringLiteral("No se pudo crear la carpeta ") + ruta);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid())
+        return falla(QStringLiteral("La carpeta ") + ruta + QStringLiteral(" no es del usuario"));
+    if ((st.st_mode & 07777) != 0700 && ::chmod(QFile::encodeName(ruta).constData(), 0700) != 0)
+        return falla(QStringLiteral("No se pudo proteger la carpeta ") + ruta);
+    return true;
+}
+
 bool ArchivoExiste(const QString& ruta)
 {
     return AbrirParaLeer(ruta);

@@ -13,6 +13,10 @@ bool ExisteArchivo(const QString& ruta);
 // Copies the whole file, whatever its size; true when every byte was written. The destination
 // is created or emptied first; a source that is the destination itself is left as it is.
 bool CopiarArchivo(const QString& origen, const QString& destino);
+// A folder of this user's own: made (0700) when missing, its parent already there; when there, a
+// real folder (not a link) owned by this user, made 0700. False otherwise, with the reason in
+// `error` when given.
+bool CarpetaPropia(const QString& ruta, QString* error = nullptr);
 // A new empty file for a report or an attachment, created exclusively in the program's private
 // temporary folder (0700, under the TEMP/TMP rule's folder, removed at the end of the run). The
 // name is the caller's, or the time as HHMMSS when empty (with "_2", "_3", ... when that name is

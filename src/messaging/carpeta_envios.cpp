@@ -1,42 +1,13 @@
 #include "messaging/carpeta_envios.h"
 
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/file_helpers.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 
 namespace messaging {
-
-namespace {
-
-// One level of the send folder: made 0700, or, when there, a real folder of this user made 0700.
-bool CarpetaPropia(const QString& ruta, QString* error)
-{
-    const QFileInfo fi(ruta);
-    if (!fi.exists() && !fi.isSymLink()) {
-        if (!QDir().mkdir(ruta) && !QFileInfo(ruta).isDir()) {
-            *error = QStringLiteral("No se pudo crear la carpeta ") + ruta;
-            return false;
-        }
-    }
-    const QFileInfo ahora(ruta);
-    if (ahora.isSymLink() || !ahora.isDir() || ahora.ownerId() != ::getuid()) {
-        *error = QStringLiteral("La carpeta ") + ruta + QStringLiteral(" no es del usuario");
-        return false;
-    }
-    if (!QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        *error = QStringLiteral("No se pudo proteger la carpeta ") + ruta;
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 FormatoAdjunto FormatoAdjuntoDe(const QString& valorGuardado, int tipoAnterior)
 {
@@ -104,7 +75,7 @@ QString CrearCarpetaEnvios(const QString& base, const QDateTime& ahora, QString*
     QString carpeta = b;
     for (const QString& nivel : NivelesEnvios(ahora)) {
         carpeta += QLatin1Char('/') + nivel;
-        if (!CarpetaPropia(carpeta, error)) return QString();
+        if (!core::CarpetaPropia(carpeta, error)) return QString();
     }
     return carpeta;
 }
