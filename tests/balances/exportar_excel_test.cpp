@@ -234,6 +234,17 @@ protected:
         DemoDbTest::TearDown();
     }
     QStringList archivos() const { return QDir(salida_.path()).entryList(QDir::Files | QDir::Hidden); }
+    // The demo company's customer list, as the main window loads it for business unit 1.
+    static void CargarDemo(ModeloClientes& m)
+    {
+        OpcionesCarga o;
+        o.unidadUsuario = QStringLiteral("   1");
+        o.fechaServidor = QDateTime(balances_test::kHoy, QTime(15, 0));
+        ASSERT_EQ(CargarFilasClientes(
+                      FiltroClientes(), o, [](qint64, qint64) { return true; },
+                      [&](FilaCliente&& f) { m.Agregar(std::move(f)); }),
+                  ResultadoCarga::Completa);
+    }
 
     std::shared_ptr<CartelGrabado> cartel_;
     QStringList abiertos_;
@@ -282,13 +293,7 @@ TEST(ClasificarCeldaTest, NumbersDatesAndTexts)
 TEST_F(ExcelTest, DemoListReadBack)
 {
     ModeloClientes m;
-    OpcionesCarga o;
-    o.unidadUsuario = QStringLiteral("   1");
-    o.fechaServidor = QDateTime(balances_test::kHoy, QTime(15, 0));
-    ASSERT_EQ(CargarFilasClientes(
-                  FiltroClientes(), o, [](qint64, qint64) { return true; },
-                  [&](FilaCliente&& f) { m.Agregar(std::move(f)); }),
-              ResultadoCarga::Completa);
+    ASSERT_NO_FATAL_FAILURE(CargarDemo(m));
     const int demo = m.rowCount();
     ASSERT_GT(demo, 10);
     m.Agregar(Fila(QStringLiteral("ZZNEGATIVO"), QStringLiteral("      -1.500,00"), false));
@@ -375,13 +380,7 @@ TEST_F(ExcelTest, ThePrintPreviewShowsTheSheetAsWritten)
     std::vector<std::shared_ptr<const report::Document>> vistas;
     report::SetPreviewHook([&vistas](std::shared_ptr<const report::Document> d) { vistas.push_back(d); });
     ModeloClientes m;
-    OpcionesCarga o;
-    o.unidadUsuario = QStringLiteral("   1");
-    o.fechaServidor = QDateTime(balances_test::kHoy, QTime(15, 0));
-    ASSERT_EQ(CargarFilasClientes(
-                  FiltroClientes(), o, [](qint64, qint64) { return true; },
-                  [&](FilaCliente&& f) { m.Agregar(std::move(f)); }),
-              ResultadoCarga::Completa);
+    ASSERT_NO_FATAL_FAILURE(CargarDemo(m));
     ASSERT_GT(m.rowCount(), 40);  // more rows than a page holds
 
     ModExportarExcel x;

@@ -74,6 +74,26 @@ protected:
         form().Image1_Click();
         return form().Ventana();
     }
+    // The budget's report files beside the program (as the build leaves them), the company's
+    // budget-link settings and the print component over the test database.
+    void PrepararImpresionPresupuestos()
+    {
+        for (const char* f : {"PR.RPT", "OT.RPT", "FC.RPT"})
+            QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/") + QLatin1String(f),
+                        programa_.file(QString::fromLatin1(f)));
+        setConfig(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("SI"));
+        setConfig(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("1"));
+        platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),
+                                     QStringLiteral("docs.ejemplo.test"));
+        report::InstalarImpresion([] { return &gDB->Cnn(); });
+        gImpresion->pPathSistema = programa_.path() + u'/';
+    }
+    static void LiberarImpresion()
+    {
+        gImpresion.Release();
+        gImpresion.setFactory({});
+        report::SetConnectionProvider({});
+    }
     static void Portapapeles(int w, int h)
     {
         QImage img(w, h, QImage::Format_RGB32);
@@ -263,10 +283,6 @@ TEST_F(FrmEnviarImagenesTest, BudgetLinkPublishedRecordedAndMadeTheMessage)
 
 TEST_F(FrmEnviarImagenesTest, BudgetPrintedWhenTheCallerHasNoDocument)
 {
-    // The budget's report files, beside the program as the build leaves them.
-    for (const char* f : {"PR.RPT", "OT.RPT", "FC.RPT"})
-        QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/") + QLatin1String(f),
-                    programa_.file(QString::fromLatin1(f)));
     exec(
         QStringLiteral("INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER) VALUES "
                        "('PR', 'PRESUPUESTO', 'VENTAS', '')"));
@@ -277,21 +293,14 @@ TEST_F(FrmEnviarImagenesTest, BudgetPrintedWhenTheCallerHasNoDocument)
         "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
         "IMPORTE, TOTAL) VALUES ('PR', '000100000009X', 'A1', 'Pintura latex 20 l', 'UN', 2, 750, "
         "1500)"));
-    setConfig(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("SI"));
-    setConfig(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("1"));
-    platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),
-                                 QStringLiteral("docs.ejemplo.test"));
-    report::InstalarImpresion([] { return &gDB->Cnn(); });
-    gImpresion->pPathSistema = programa_.path() + u'/';
+    PrepararImpresionPresupuestos();
     form().TC = QStringLiteral("PR");
     form().IdComprobante = QStringLiteral("000100000009X");
     form().Cuenta = QStringLiteral("C1");
     QString suc = QStringLiteral("0001"), nro = QStringLiteral("00000009"), letra = QStringLiteral("X");
     QString archivo, adjunto;
     form().ObtenerLink(suc, nro, letra, false, archivo, adjunto);
-    gImpresion.Release();
-    gImpresion.setFactory({});
-    report::SetConnectionProvider({});
+    LiberarImpresion();
 
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     // The HTML rendering was made in the send folder and deleted at the end; the attachment is
@@ -321,21 +330,13 @@ TEST_F(FrmEnviarImagenesTest, BudgetPrintedWhenTheCallerHasNoDocument)
 // text, and the box says which budget (it used to publish an empty budget form).
 TEST_F(FrmEnviarImagenesTest, ABudgetThatIsNotThereIsNeitherPrintedNorPublished)
 {
-    for (const char* f : {"PR.RPT", "OT.RPT", "FC.RPT"})
-        QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/") + QLatin1String(f),
-                    programa_.file(QString::fromLatin1(f)));
     exec(
         QStringLiteral("INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, SISTEMA, DEBEHABER) VALUES "
                        "('PR', 'PRESUPUESTO', 'VENTAS', ''), ('NP', 'NOTA DE PEDIDO', 'VENTAS', '')"));
     exec(
         QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, NOMBRE, FECHA, IMPORTE) VALUES "
                        "('NP', '000100000009X', 'Cliente del pedido', '2025-06-30 00:00:00', 1500)"));
-    setConfig(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("SI"));
-    setConfig(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("1"));
-    platform::SetSettingOverride(QStringLiteral("Upload/WebDocumentHost"),
-                                 QStringLiteral("docs.ejemplo.test"));
-    report::InstalarImpresion([] { return &gDB->Cnn(); });
-    gImpresion->pPathSistema = programa_.path() + u'/';
+    PrepararImpresionPresupuestos();
     const struct {
         const char* caso;
         const char *suc, *nro, *letra;
@@ -362,9 +363,7 @@ TEST_F(FrmEnviarImagenesTest, ABudgetThatIsNotThereIsNeitherPrintedNorPublished)
         EXPECT_TRUE(server_->peticiones().mid(antes_).isEmpty());
         boxes_->clear();
     }
-    gImpresion.Release();
-    gImpresion.setFactory({});
-    report::SetConnectionProvider({});
+    LiberarImpresion();
     EXPECT_EQ(rows(QStringLiteral("select count(*) from MA_CUENTAS_ARCHIVOS_RELACIONADOS")),
               QStringLiteral("0"));
 }

@@ -130,7 +130,7 @@ bool Impresion::Falta(const QString& archivo)
 void Impresion::Imprimir(const QString& archivo, const QStringList& ordenImpresion, const QString& sel,
                          const FormulasImpresion& f, const std::array<QString, 3>& s, bool reimpresion)
 {
-    for (; !Detenida();) {
+    while (!Detenida()) {
         switch (detail::Imprimir(archivo, ordenImpresion, sel, f, s)) {
             case Resultado::Impreso:
                 ++impresos_;
