@@ -133,14 +133,15 @@ struct ModExportarExcel::Libro {
         worksheet_write_blank(hoja, f, c, formato);
         if (registrar) Banda(Registro(f, c), formato);
     }
-    void Numero(lxw_row_t f, lxw_col_t c, double valor)
+    // An amount in "#,##0.00"; a whole number written without decimals in the General format.
+    void Numero(lxw_row_t f, lxw_col_t c, double valor, bool entero)
     {
-        worksheet_write_number(hoja, f, c, valor, formatos.numero);
+        worksheet_write_number(hoja, f, c, valor, entero ? nullptr : formatos.numero);
         if (!registrar) return;
         report::CeldaHoja& r = Registro(f, c);
         r.tipo = report::CeldaHoja::Tipo::Numero;
         r.numero = valor;
-        r.formato = QStringLiteral("#,##0.00");
+        r.formato = entero ? QString() : QStringLiteral("#,##0.00");
     }
     void Fecha(lxw_row_t f, lxw_col_t c, const QDate& fecha)
     {
@@ -202,7 +203,7 @@ void EscribirFilas(ModExportarExcel::Libro& libro, const QAbstractItemModel& lis
             const ValorCelda v = ClasificarCelda(texto);
             switch (v.tipo) {
                 case ValorCelda::Numero:
-                    libro.Numero(filaHoja, col, v.numero);
+                    libro.Numero(filaHoja, col, v.numero, v.entero);
                     break;
                 case ValorCelda::Fecha:
                     libro.Fecha(filaHoja, col, v.fecha);
@@ -236,6 +237,8 @@ ValorCelda ClasificarCelda(const QString& texto)
         const vb::Currency valor = platform::gUtilidades->TextoANumero(sinSigno);
         v.tipo = ValorCelda::Numero;
         v.numero = negativo ? -valor.toDouble() : valor.toDouble();
+        static const QRegularExpression kDigitos(QStringLiteral("^[0-9]+$"));
+        v.entero = kDigitos.match(sinSigno).hasMatch();
         return v;
     }
     // A date as the list writes them, possibly with a time after it; "5/3/2024" is not taken.
@@ -344,6 +347,10 @@ ResultadoLibro ModExportarExcel::ExportarListView(const QAbstractItemModel& list
         worksheet_set_landscape(libro.hoja);
         libro.registro.apaisada = true;
     }
+    // The band heads every printed page, so that a column of a later page still says what it is.
+    worksheet_repeat_rows(libro.hoja, filaBanda, filaBanda);
+    libro.registro.primeraFilaTitulos = int(filaBanda);
+    libro.registro.ultimaFilaTitulos = int(filaBanda);
 
     const lxw_error error = workbook_close(libro.libro);
     libro.libro = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // ModExportarExcel: a list (its visible columns, in the order shown, and its rows) copied into a
-// new workbook: the header band white bold on blue, the rows from the third sheet row, amounts
-// as numbers shown "#,##0.00", dd/mm/yyyy texts as dates. The workbook is written to the user's
+// new workbook: the header band white bold on blue, repeated at the top of every printed page,
+// the rows from the third sheet row, amounts as numbers shown "#,##0.00", counts as whole
+// numbers, dd/mm/yyyy texts as dates. The workbook is written to the user's
 // documents folder, complete or not at all, and handed to the desktop's spreadsheet program;
 // with the print preview asked for, the sheet is set to landscape and its print preview opens
 // (the sheet as written, from which the user can print).
@@ -33,11 +34,14 @@ struct ValorCelda {
     enum Tipo { Texto, Numero, Fecha } tipo = Texto;
     QString texto;  // trimmed
     double numero = 0;
+    bool entero = false;  // a number written with digits only (a count): shown as written
     QDate fecha;
 };
 // A number when the whole trimmed text is an amount (digits with grouping and one decimal
 // separator, a sign, "$"; zero and negatives too); else a date when it reads as one and its
 // first "/" stands after its second character ("05/03/2024", not "5/3/2024"); else text.
+// An amount is shown "#,##0.00"; a number of digits only, as a count is written, keeps the
+// spreadsheet's General format ("16", not "16,00").
 ValorCelda ClasificarCelda(const QString& texto);
 
 // Where the workbook goes and what follows it.

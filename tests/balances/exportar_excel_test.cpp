@@ -51,6 +51,7 @@ struct Libro {
     QString orientacion;
     std::vector<Estilo> estilos;
     QStringList hojas;
+    QString titulosImpresion;  // the rows to repeat at top, "Hoja1!$1:$1"
 
     const Celda* celda(const QString& ref) const
     {
@@ -89,9 +90,13 @@ Libro Leer(const QString& archivo)
     }
     {
         QXmlStreamReader x(Parte(archivo, QStringLiteral("xl/workbook.xml")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"sheet")
-                l.hojas << x.attributes().value(QLatin1String("name")).toString();
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement) continue;
+            if (x.name() == u"sheet") l.hojas << x.attributes().value(QLatin1String("name")).toString();
+            if (x.name() == u"definedName" &&
+                x.attributes().value(QLatin1String("name")) == u"_xlnm.Print_Titles")
+                l.titulosImpresion = x.readElementText();
+        }
     }
     {
         QXmlStreamReader x(Parte(archivo, QStringLiteral("xl/styles.xml")));
@@ -259,14 +264,19 @@ TEST(ClasificarCeldaTest, NumbersDatesAndTexts)
         ValorCelda::Tipo tipo;
         double numero;
         QDate fecha;
+        bool entero = false;  // digits only: a count, shown without decimals
     };
     const Caso casos[] = {
         {"       1.500,00", ValorCelda::Numero, 1500.0, {}},
         {"-1.234,56", ValorCelda::Numero, -1234.56, {}},
-        {"    0", ValorCelda::Numero, 0, {}},
+        {"    0", ValorCelda::Numero, 0, {}, true},
         {"0,00", ValorCelda::Numero, 0, {}},
         {"$ 12,50", ValorCelda::Numero, 12.5, {}},
-        {"   1", ValorCelda::Numero, 1, {}},
+        {"   1", ValorCelda::Numero, 1, {}, true},
+        {"   16", ValorCelda::Numero, 16, {}, true},
+        {"-3", ValorCelda::Numero, -3, {}, true},
+        {"1500.25", ValorCelda::Numero, 1500.25, {}},
+        {"1.500", ValorCelda::Numero, 1.5, {}},
         {"05/03/2024", ValorCelda::Fecha, 0, QDate(2024, 3, 5)},
         {"30/06/2025 15:20:00", ValorCelda::Fecha, 0, QDate(2025, 6, 30)},
         {"5/3/2024", ValorCelda::Texto, 0, {}},
@@ -280,6 +290,7 @@ TEST(ClasificarCeldaTest, NumbersDatesAndTexts)
     for (const Caso& c : casos) {
         const ValorCelda v = ClasificarCelda(QString::fromUtf8(c.texto));
         EXPECT_EQ(v.tipo, c.tipo) << c.texto;
+        EXPECT_EQ(v.entero, c.entero) << c.texto;
         if (c.tipo == ValorCelda::Numero) {
             EXPECT_DOUBLE_EQ(v.numero, c.numero) << c.texto;
         }
@@ -335,7 +346,9 @@ TEST_F(ExcelTest, DemoListReadBack)
     EXPECT_EQ(saldo->tipo, QString());
     EXPECT_DOUBLE_EQ(saldo->valor.toDouble(), primera.saldo.toDouble());
     EXPECT_EQ(l.estilo(QStringLiteral("C3")).formato, QStringLiteral("#,##0.00"));
-    EXPECT_EQ(l.celda(QStringLiteral("D3"))->tipo, QString());  // the voucher count
+    EXPECT_EQ(l.celda(QStringLiteral("D3"))->tipo, QString());  // the voucher count, a whole number
+    EXPECT_EQ(l.celda(QStringLiteral("D3"))->valor, primera.columnas[kColCantidad].trimmed());
+    EXPECT_EQ(l.estilo(QStringLiteral("D3")).formato, QString());
     const QDate masAntigua = ClasificarCelda(primera.columnas[kColMasAntigua]).fecha;
     ASSERT_TRUE(masAntigua.isValid()) << primera.columnas[kColMasAntigua].toStdString();
     EXPECT_EQ(l.celda(QStringLiteral("E3"))->tipo, QString());
@@ -361,6 +374,7 @@ TEST_F(ExcelTest, DemoListReadBack)
     EsperarAncho(l, 14, 5000 / 90.0);
     EsperarAncho(l, 15, 3500 / 90.0);
     EXPECT_EQ(l.orientacion, QStringLiteral("landscape"));
+    EXPECT_EQ(l.titulosImpresion, QStringLiteral("Hoja1!$1:$1"));  // the band heads every page
     // A column where dates turned up is formatted as dates whole; the balance column is not.
     EXPECT_EQ(l.estilos.at(size_t(l.estiloColumna.at(5))).formato, QStringLiteral("dd/mm/yyyy"));
     EXPECT_EQ(l.estilos.at(size_t(l.estiloColumna.at(3))).formato, QString());
@@ -372,9 +386,10 @@ TEST_F(ExcelTest, DemoListReadBack)
 }
 
 // After the export the sheet's print preview opens, as the sheet was written: landscape, the band
-// white bold on blue with its borders, then each customer's row with its amounts, dates and texts
-// as the cells show them, page after page down the rows, then over the columns; the user prints
-// from it. The workbook is the same as without it; without the preview asked for, none opens.
+// white bold on blue with its borders heading every page, then each customer's row with its
+// amounts, counts, dates and texts as the cells show them, page after page down the rows, then
+// over the columns; the user prints from it. The workbook is the same as without it; without the
+// preview asked for, none opens.
 TEST_F(ExcelTest, ThePrintPreviewShowsTheSheetAsWritten)
 {
     std::vector<std::shared_ptr<const report::Document>> vistas;
@@ -397,32 +412,56 @@ TEST_F(ExcelTest, ThePrintPreviewShowsTheSheetAsWritten)
     for (int p = 0; p < int(doc.pages.size()); ++p)
         for (const report::Element& e : doc.pages[size_t(p)].elements)
             if (e.type == report::Element::Type::Text) textos.insert({e.text, {p, &e}});
-    // The band's headers, each once, white bold over a blue box; the first on the first page.
-    for (const EncabezadoColumna& e : Encabezados()) {
-        const QString titulo = QString::fromUtf16(e.titulo);
-        ASSERT_EQ(textos.count(titulo), 1u) << titulo.toStdString();
-        const report::Element* t = textos.find(titulo)->second.second;
-        EXPECT_TRUE(t->bold);
-        EXPECT_EQ(t->color, QColor(Qt::white));
+    // The band's headers white bold over a blue box, heading every page: each page's first line
+    // is the band's, in the columns of that page.
+    QStringList titulos;
+    for (const EncabezadoColumna& e : Encabezados()) titulos << QString::fromUtf16(e.titulo);
+    for (const QString& titulo : titulos) {
+        ASSERT_GE(textos.count(titulo), 1u) << titulo.toStdString();
+        for (auto [i, fin] = textos.equal_range(titulo); i != fin; ++i) {
+            EXPECT_TRUE(i->second.second->bold);
+            EXPECT_EQ(i->second.second->color, QColor(Qt::white));
+        }
     }
     EXPECT_EQ(textos.find(QStringLiteral("Cuenta"))->second.first, 0);
+    ASSERT_GT(doc.pages.size(), 2u);
+    for (int p = 0; p < int(doc.pages.size()); ++p) {
+        double arriba = 1e9;
+        for (const report::Element& e : doc.pages[size_t(p)].elements)
+            if (e.type == report::Element::Type::Text) arriba = std::min(arriba, e.rect.top());
+        int enLaBanda = 0;
+        for (const report::Element& e : doc.pages[size_t(p)].elements)
+            if (e.type == report::Element::Type::Text && e.rect.top() == arriba) {
+                EXPECT_TRUE(titulos.contains(e.text)) << p << ": " << e.text.toStdString();
+                ++enLaBanda;
+            }
+        EXPECT_GT(enLaBanda, 0) << p;
+    }
     bool cajaAzul = false;
     for (const report::Element& e : doc.pages[0].elements)
         if (e.type == report::Element::Type::Box && e.fill == QColor(0, 0, 255) && e.pen > 0) cajaAzul = true;
     EXPECT_TRUE(cajaAzul);
-    // Every customer's row: its code once; its balance as the cell shows "#,##0.00", on the same
-    // page as the code (the balance is the third column); its oldest voucher as dd/mm/yyyy.
+    // Every customer's row: its code once; on the code's line its balance as the cell shows
+    // "#,##0.00" and its voucher count as the whole number it is; its oldest voucher as
+    // dd/mm/yyyy.
     for (int f = 0; f < m.rowCount(); ++f) {
         const FilaCliente& fila = m.Fila(f);
         const QString codigo = fila.codigo().trimmed();
         ASSERT_EQ(textos.count(codigo), 1u) << codigo.toStdString();
+        const auto [pagina, elemento] = textos.find(codigo)->second;
+        QStringList linea;
+        for (const report::Element& e : doc.pages[size_t(pagina)].elements)
+            if (e.type == report::Element::Type::Text && e.rect.top() == elemento->rect.top())
+                linea << e.text;
         const ValorCelda saldo = ClasificarCelda(fila.columnas[kColSaldo]);
         ASSERT_EQ(saldo.tipo, ValorCelda::Numero);
         const QString importe = QLocale().toString(saldo.numero, 'f', 2);
-        bool mismaPagina = false;
-        for (auto [i, fin] = textos.equal_range(importe); i != fin; ++i)
-            if (i->second.first == textos.find(codigo)->second.first) mismaPagina = true;
-        EXPECT_TRUE(mismaPagina) << codigo.toStdString() << " " << importe.toStdString();
+        EXPECT_TRUE(linea.contains(importe)) << codigo.toStdString() << " " << importe.toStdString();
+        const QString cantidad = fila.columnas[kColCantidad].trimmed();
+        EXPECT_TRUE(linea.contains(cantidad)) << codigo.toStdString() << " " << cantidad.toStdString();
+        if (importe != cantidad + QStringLiteral(",00")) {
+            EXPECT_FALSE(linea.contains(cantidad + QStringLiteral(",00"))) << codigo.toStdString();
+        }
     }
     const QDate masAntigua = ClasificarCelda(m.Fila(0).columnas[kColMasAntigua]).fecha;
     ASSERT_TRUE(masAntigua.isValid());

@@ -287,8 +287,8 @@ TEST_F(FrmTareaTest, AcceptRegistersOrShowsTheSchedulersMessage)
     EXPECT_FALSE(f->isVisible());
     ASSERT_EQ(avisos_.size(), 1);
     EXPECT_EQ(avisos_[0],
-              QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE "
-                             "WINDOWS, LA TAREA ") +
+              QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS (cron), "
+                             "LA TAREA ") +
                   platform::ExeName());
     QFile tabla(tmp_.filePath(QStringLiteral("tabla")));
     ASSERT_TRUE(tabla.open(QIODevice::ReadOnly));

@@ -398,11 +398,24 @@ TEST_F(LookupWindowTest, StoredWidthsAndColumnSizes)
     EXPECT_EQ(v->tablaConsulta(), QStringLiteral("VT_CLIENTES"));
 }
 
-// The sideways scroll bar lies between the list and the buttons' frame, over neither, however
-// tall the window.
-TEST_F(LookupWindowTest, TheScrollBarLiesBetweenTheListAndTheButtons)
+// The sideways bar shows only when the columns are wider than the list; it then lies between
+// the list and the buttons' frame, over neither, however tall the window, and it moves the
+// columns and their search boxes together, in steps a user sees.
+TEST_F(LookupWindowTest, TheSidewaysBarShowsOnlyWhenTheColumnsDoNotFit)
 {
     auto v = Abrir(clientes_);
+    const QHeaderView* cabecera = v->ListView1->header();
+    const int columnas = cabecera->length();
+    const int ultima = v->ListView1->columnCount() - 1;
+    ASSERT_GT(ultima, 0);
+    EXPECT_FALSE(v->ListView1->horizontalScrollBar()->isVisible());  // the window's bar is the one
+    for (const int ancho : {columnas + 120, columnas / 2}) {
+        v->resize(ancho, v->height());
+        QCoreApplication::processEvents();
+        const bool caben = columnas <= v->ListView1->viewport()->width();
+        EXPECT_EQ(caben, ancho > columnas) << ancho;
+        EXPECT_EQ(v->HScroll1->isVisible(), !caben) << ancho;
+    }
     for (const int alto : {v->height(), 600, 320}) {
         v->resize(v->width(), alto);
         QCoreApplication::processEvents();
@@ -411,6 +424,23 @@ TEST_F(LookupWindowTest, TheScrollBarLiesBetweenTheListAndTheButtons)
         EXPECT_LT(v->HScroll1->geometry().bottom(), v->Frame1->geometry().top()) << alto;
         EXPECT_TRUE(v->HScroll1->isVisible());
     }
+    // Ten clicks on the arrow move the columns ten steps, each a good part of a column.
+    for (int i = 0; i < 10; ++i) v->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(-cabecera->sectionViewportPosition(0),
+              std::min(v->HScroll1->maximum(), 10 * v->HScroll1->singleStep()));
+    EXPECT_GE(v->HScroll1->singleStep(), cabecera->sectionSize(0) / 8);
+    // At its end the last column is in sight, each search box over its column.
+    v->HScroll1->setValue(v->HScroll1->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_LE(cabecera->sectionViewportPosition(ultima) + cabecera->sectionSize(ultima),
+              v->ListView1->viewport()->width());
+    for (int c = 0; c <= ultima; ++c)
+        EXPECT_EQ(v->CmbSearch[size_t(c)]->x(), cabecera->sectionViewportPosition(c)) << c;
+    // Back at the start, with the list's own keys too.
+    v->ListView1->horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(v->HScroll1->value(), 0);
+    EXPECT_EQ(v->CmbSearch[1]->x(), cabecera->sectionPosition(1));
 }
 
 TEST_F(LookupWindowTest, CustomerLookupPicture)

@@ -109,20 +109,37 @@ TEST_F(WhatsappFormTest, NumberWithLettersIsRefusedAndNothingOpens)
     EXPECT_EQ(log(QStringLiteral("count(*)")), QStringLiteral("0"));
 }
 
-TEST_F(WhatsappFormTest, AttachmentsWithoutAnUploadServerGiveNoLink)
+// Without an upload server every upload is refused and leaves no link. One attachment then gives
+// no link line; several still give the line, over the empty lines their links would have taken.
+TEST_F(WhatsappFormTest, AttachmentsTheUploadRefusesLeaveNoLink)
 {
-    aWhatsapp(QString(), QStringLiteral("/tmp/a.pdf;/tmp/b.pdf"));
-    // Each part is tried: each says why it could not go.
-    EXPECT_EQ(prompts(),
-              QStringList(2, QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con "
-                                            "Zelt Net Plus.")));
-    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), QStringLiteral("\nSaldo de cuenta\n"));
-    EXPECT_EQ(form().archAdjunto, QStringLiteral("/tmp/a.pdf;/tmp/b.pdf"));
-    EXPECT_TRUE(form().frmEspera()->isHidden());
-    // Back to e-mail: nothing is uploaded and the WhatsApp text stays.
-    form().Image2_Click();
-    EXPECT_EQ(prompts().size(), 2);
-    EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), QStringLiteral("\nSaldo de cuenta\n"));
+    const QString refusal =
+        QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Zelt Net Plus.");
+    const struct {
+        const char* caso;
+        QString adjuntos;
+        QString texto;
+    } casos[] = {
+        {"one attachment", QStringLiteral("/tmp/a.pdf"), QStringLiteral("\nSaldo de cuenta\n")},
+        {"two attachments", QStringLiteral("/tmp/a.pdf;/tmp/b.pdf"),
+         QStringLiteral("\nSaldo de cuenta\n\nLink del documento : \n\n\n\n\n")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        gFrmEnviar.Release();
+        boxes_->clear();
+        aWhatsapp(QString(), caso.adjuntos);
+        // Each part is tried: each says why it could not go.
+        const qsizetype partes = caso.adjuntos.count(u';') + 1;
+        EXPECT_EQ(prompts(), QStringList(partes, refusal));
+        EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), caso.texto);
+        EXPECT_EQ(form().archAdjunto, caso.adjuntos);
+        EXPECT_TRUE(form().frmEspera()->isHidden());
+        // Back to e-mail: nothing is uploaded and the WhatsApp text stays.
+        form().Image2_Click();
+        EXPECT_EQ(prompts().size(), partes);
+        EXPECT_EQ(form().txtMensajeWhatsapp()->toPlainText(), caso.texto);
+    }
 }
 
 TEST_F(WhatsappFormTest, CopyPutsTheTextOnTheClipboard)
@@ -211,6 +228,52 @@ TEST_F(WhatsappSubidaTest, EveryAttachmentIsUploadedNewestLinkFirst)
     EXPECT_FALSE(
         testing_support::SaveScreenshot(*form().Ventana(), QStringLiteral("frm_enviar_whatsapp_links"))
             .isEmpty());
+}
+
+// One attachment is published under the voucher's name (type and number) when the message is a
+// voucher's, whatever the file; otherwise under the date, as a PDF when its name says so and as
+// an HTML page when not (a letter exported as ".htm").
+TEST_F(WhatsappSubidaTest, OneAttachmentIsNamedByItsVoucherOrByTheDate)
+{
+    const QString fecha = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString mes = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    const QString carpeta = QStringLiteral("/Clientes/C0042/") + mes + u'/';
+    const struct {
+        const char* caso;
+        const char* tc;
+        const char* archivo;
+        QString nombre;  // the upload's name before the server's time stamp
+        const char* ext;
+    } casos[] = {
+        {"a voucher's PDF", "FC", "0001231.PDF", QStringLiteral("FC0001000012345A"), "PDF"},
+        {"a voucher's page", "FC", "0001231.htm", QStringLiteral("FC0001000012345A"), "PDF"},
+        {"a letter's PDF", "", "0001231.PDF", fecha, "PDF"},
+        {"a letter's page", "", "0001231.htm", fecha, "HTML"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        gFrmEnviar.Release();
+        boxes_->clear();
+        const QString adjunto = archivo(QString::fromLatin1(caso.archivo), "contenido");
+        form().TC = QString::fromLatin1(caso.tc);
+        form().IdComprobante = QStringLiteral("0001000012345A");
+        const qsizetype antes = server_->peticiones().size();
+        aWhatsapp(QString(), adjunto);
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        const auto nuevas = server_->peticiones().mid(antes);
+        ASSERT_EQ(nuevas.size(), 1);
+        const QString destino = QUrl::fromPercentEncoding(nuevas[0].ruta.toLatin1());
+        const QString nombre = carpeta + caso.nombre + u'_';
+        const QString ext = u'.' + QString::fromLatin1(caso.ext);
+        EXPECT_TRUE(destino.contains(nombre) && destino.endsWith(ext)) << destino.toStdString();
+        EXPECT_TRUE(nuevas[0].cuerpo.contains("contenido"));
+        // The text links the name the file was published under.
+        const QStringList lineas =
+            form().txtMensajeWhatsapp()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lineas.size(), 2) << lineas.join(u'|').toStdString();
+        const QString link = QStringLiteral("Link del documento : https://") + server_->host() + nombre;
+        EXPECT_TRUE(lineas[1].startsWith(link) && lineas[1].endsWith(ext)) << lineas[1].toStdString();
+    }
 }
 
 }  // namespace

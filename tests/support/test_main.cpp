@@ -1,6 +1,7 @@
-// The main of every test program: Qt on the offscreen platform, the es-AR locale pinned, the
-// settings file, program folder and system temporary folder pointed at a private folder, and
-// message boxes answered by a scripted answerer so that no test can block on a box.
+// The main of every test program: Qt on the offscreen platform, the es-AR locale pinned (the file
+// dialog's dates and sizes too, as the programs start), the settings file, program folder and
+// system temporary folder pointed at a private folder, and message boxes answered by a scripted
+// answerer so that no test can block on a box.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     const QString temporal = home.path() + QStringLiteral("/tmp");
     QDir().mkpath(temporal);
     qputenv("TMPDIR", temporal.toUtf8());
+    platform::SystemFormatsInProgramLocale();
     QApplication app(argc, argv);
     platform::ApplyProgramLocale();
     platform::SetProgramFolder(home.path());

@@ -470,9 +470,10 @@ void FrmTareaProgramada::CmdAceptar_Click()
         LabelAviso->setText(balances::AvisoRegistroTarea());
         return;
     }
+    // The task lives in the user's crontab here: the notice names that scheduler.
     MostrarAviso(
-        QStringLiteral("PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS DE WINDOWS, "
-                       "LA TAREA ") +
+        QStringLiteral(
+            "PROCESO EJECUTADO, POR FAVOR VERIFIQUE DESDE EL PROGRAMADOR DE TAREAS (cron), LA TAREA ") +
             d.nombre,
         kAtencion, 10);
     hide();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "core/command_line.h"
@@ -102,10 +103,23 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { ColumnaClic(c); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { Aceptar(); });
 
+    // The window's sideways bar is the list's: it shows only when the columns are wider than the
+    // list, and it moves the columns and their search boxes together. Moving the strip itself,
+    // which is never wider than the window, would only push the columns out of sight.
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setGeometry(0, vb::TwipsToPixels(5160), vb::TwipsToPixels(7215), vb::TwipsToPixels(255));
-    connect(HScroll1, &QScrollBar::valueChanged, this,
-            [this](int v) { picFields->move(-vb::TwipsToPixels(v), picFields->y()); });
+    HScroll1->hide();
+    QScrollBar* desplazamiento = ListView1->horizontalScrollBar();
+    connect(HScroll1, &QScrollBar::valueChanged, desplazamiento, &QScrollBar::setValue);
+    connect(desplazamiento, &QScrollBar::valueChanged, this, [this](int v) {
+        const QSignalBlocker bloqueo(HScroll1);
+        HScroll1->setValue(v);
+        HScroll1_Change();
+    });
+    // Queued: the list sets its steps after its range.
+    connect(
+        desplazamiento, &QScrollBar::rangeChanged, this, [this] { HScroll1_Rango(); }, Qt::QueuedConnection);
 
     Frame1 = new QFrame(this);
     Frame1->setGeometry(vb::TwipsToPixels(120), vb::TwipsToPixels(5400), vb::TwipsToPixels(7200),

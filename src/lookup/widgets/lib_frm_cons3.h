@@ -111,6 +111,10 @@ private:
     void LeerAnchosColumnas();
     void GrabarAnchosColumnas();
     void CalcularAncho();
+    // The sideways bar takes the list's range and steps, and shows only while there is something
+    // to scroll to; a move puts each search box back over its column.
+    void HScroll1_Rango();
+    void HScroll1_Change();
     void Form_Resize();
     void AplicarEstadoVentana();
     QComboBox* CajaBusqueda(int i);

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "core/cargar_configuracion.h"
@@ -55,11 +56,12 @@ void Lib_FrmCons3::GrabarAnchosColumnas()
 void Lib_FrmCons3::CalcularAncho()
 {
     const int n = ListView1->columnCount();
+    const int desplazado = ListView1->horizontalScrollBar()->value();
     double w = 0;
     for (int i = 0; i < n; ++i) {
         QComboBox* caja = CajaBusqueda(i);
         const int ancho = ListView1->columnWidth(i);
-        caja->setGeometry(ListView1->header()->sectionPosition(i), 0,
+        caja->setGeometry(ListView1->header()->sectionPosition(i) - desplazado, 0,
                           std::max(0, ancho - vb::TwipsToPixels(50)), caja->height());
         w += vb::PixelsToTwips(ancho);
     }
@@ -67,7 +69,6 @@ void Lib_FrmCons3::CalcularAncho()
     const double anchoPic = std::round(w) + 360;
     picFields->resize(vb::TwipsToPixels(anchoPic), picFields->height());
     HScroll1->resize(vb::TwipsToPixels(w), HScroll1->height());
-    HScroll1->setMaximum(anchoPic > 32700 ? 32700 : static_cast<int>(std::round((anchoPic + 480) * 0.6)));
     const double pantalla = vb::PixelsToTwips(screen() ? screen()->availableGeometry().width() : 1920);
     const double listaTw = vb::PixelsToTwips(ListView1->width());
     const double anchoVentana = listaTw + 360 < pantalla ? listaTw + 280 : pantalla - 480;
@@ -75,6 +76,26 @@ void Lib_FrmCons3::CalcularAncho()
     resize(vb::TwipsToPixels(anchoVentana), height());
     ajustando_ = false;
     Form_Resize();
+}
+
+void Lib_FrmCons3::HScroll1_Rango()
+{
+    const QScrollBar* lista = ListView1->horizontalScrollBar();
+    const QSignalBlocker bloqueo(HScroll1);
+    HScroll1->setRange(lista->minimum(), lista->maximum());
+    HScroll1->setSingleStep(lista->singleStep());
+    HScroll1->setPageStep(lista->pageStep());
+    HScroll1->setValue(lista->value());
+    HScroll1->setVisible(lista->maximum() > lista->minimum());
+}
+
+void Lib_FrmCons3::HScroll1_Change()
+{
+    const int desplazado = ListView1->horizontalScrollBar()->value();
+    for (int i = 0; i < ListView1->columnCount(); ++i) {
+        QComboBox* caja = CajaBusqueda(i);
+        caja->move(ListView1->header()->sectionPosition(i) - desplazado, caja->y());
+    }
 }
 
 void Lib_FrmCons3::AplicarEstadoVentana()

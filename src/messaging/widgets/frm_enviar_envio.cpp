@@ -262,6 +262,8 @@ void FrmEnviar::PrepararWhatsapp()
         } else if (partes.size() > 1) {
             // Every part is uploaded, also after one that left no link; a failed upload's error
             // text stands as its link, a style sheet's link is left out; the newest comes first.
+            // A part the upload refused leaves an empty line, so the text still announces the
+            // documents the message was meant to carry, even when none could be published.
             QString lista;
             for (int i = 0; i < partes.size(); ++i) {
                 linkAdjunto_.clear();
@@ -271,7 +273,6 @@ void FrmEnviar::PrepararWhatsapp()
                     lista = linkAdjunto_ + QStringLiteral("\r\n") + lista;
             }
             linkAdjunto_ = QStringLiteral("\r\n") + lista + QStringLiteral("\r\n");
-            if (linkAdjunto_.trimmed().isEmpty()) linkAdjunto_.clear();
         }
     }
     if (!c_) return;

@@ -143,17 +143,35 @@ Document ImprimirHoja(const HojaImpresa& hoja)
     }
     const int filasPorPagina = std::max(1, int(altoUtil / kAltoFila));
 
+    // The rows of each page down the sheet: a page that starts below the rows to repeat at top
+    // prints them first, and holds that many fewer of its own (at least one).
+    const int primerTitulo = std::max(0, hoja.primeraFilaTitulos);
+    const int ultimoTitulo = std::min(ultimaFila, hoja.ultimaFilaTitulos);
+    const int titulos = std::max(0, ultimoTitulo - primerTitulo + 1);
+    std::vector<std::vector<int>> paginasAbajo;
+    for (int desde = 0; desde <= ultimaFila;) {
+        std::vector<int> filas;
+        int cabida = filasPorPagina;
+        if (titulos > 0 && desde > ultimoTitulo) {
+            for (int f = primerTitulo; f <= ultimoTitulo; ++f) filas.push_back(f);
+            cabida = std::max(1, filasPorPagina - titulos);
+        }
+        const int hasta = std::min(ultimaFila, desde + cabida - 1);
+        for (int f = desde; f <= hasta; ++f) filas.push_back(f);
+        paginasAbajo.push_back(std::move(filas));
+        desde = hasta + 1;
+    }
+
     auto celda = [&hoja](int f, int c) -> const CeldaHoja* {
         const auto it = hoja.celdas.find({f, c});
         return it == hoja.celdas.end() ? nullptr : &it->second;
     };
     for (const auto& [primera, ultima] : tramos) {
-        for (int desde = 0; desde <= ultimaFila; desde += filasPorPagina) {
+        for (const std::vector<int>& filas : paginasAbajo) {
             Page pagina;
             std::vector<Element> textos;
-            const int hastaFila = std::min(ultimaFila, desde + filasPorPagina - 1);
             double y = kMargenAlto;
-            for (int f = desde; f <= hastaFila; ++f, y += kAltoFila) {
+            for (const int f : filas) {
                 double x = kMargenLado;
                 for (int c = primera; c <= ultima; x += ancho[std::size_t(c)], ++c) {
                     const CeldaHoja* e = celda(f, c);
@@ -198,6 +216,7 @@ Document ImprimirHoja(const HojaImpresa& hoja)
                     }
                     textos.push_back(std::move(t));
                 }
+                y += kAltoFila;
             }
             // Texts over every fill, so that one running on over an empty cell stays in sight.
             pagina.elements.insert(pagina.elements.end(), textos.begin(), textos.end());

@@ -3,10 +3,10 @@
 // with their number formats, bold, colours, fills and borders) laid on pages with a spreadsheet's
 // default page set-up (A4, portrait or landscape, margins of 0.7" at the sides and 0.75" above and
 // below, no gridlines), the columns as wide as the sheet says in characters of its font, the rows
-// of the default height, the pages taken down the rows first and then over the columns. A text runs
-// on over the empty cells to its right and is cut where it meets a written one; a number or date
-// too wide for its column shows "#" signs. The result is a report document, for the print preview
-// and the printer.
+// of the default height, the pages taken down the rows first and then over the columns, each page
+// headed by the rows to repeat at top. A text runs on over the empty cells to its right and is cut
+// where it meets a written one; a number or date too wide for its column shows "#" signs. The
+// result is a report document, for the print preview and the printer.
 
 #include <map>
 #include <memory>
@@ -42,6 +42,10 @@ struct HojaImpresa {
     double tamanoLetra = 11;     // points, every cell
     std::vector<double> anchos;  // width of each column (from 0) in characters; missing or 0: 8.43
     std::map<std::pair<int, int>, CeldaHoja> celdas;  // (row, column), both from 0
+    // The sheet's rows to repeat at top (from 0, both included; none when `ultimaFilaTitulos` is
+    // below `primeraFilaTitulos`): printed again at the head of every page that starts below them.
+    int primeraFilaTitulos = 0;
+    int ultimaFilaTitulos = -1;
 };
 
 // The text a cell shows with its format ("1.500,00", "05/03/2024").

@@ -10,4 +10,11 @@ namespace platform {
 void ApplyProgramLocale();
 QLocale ProgramLocale();
 
+// Gives the system locale, which Qt's own file dialog writes its dates and sizes in, the program
+// locale's month names, date and time formats and decimal separator ("13/12/26 09:05", not
+// "13 Dec 2026"; "9,21 MiB"), unless LC_ALL names another. It must run before anything reads the
+// system locale (before the application object is made); the environment the program hands on
+// to the programs it starts, and the C library's locale, are left as they were.
+void SystemFormatsInProgramLocale();
+
 }  // namespace platform

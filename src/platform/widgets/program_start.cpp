@@ -42,12 +42,33 @@ void DropFontConfiguration()
     destroy(empty);
 }
 
+// The file dialog's kinds of entry ("Folder", "File", "Drive", ...) are asked for under a context
+// that Qt 6 gave them after its translations were made; the file dialog's own context of those
+// translations holds the same texts, and answers for it.
+class FileKindTranslator : public QTranslator {
+public:
+    explicit FileKindTranslator(const QTranslator& qtbase) : qtbase_(qtbase) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return QString();
+        return qtbase_.translate("QFileDialog", sourceText, disambiguation, n);
+    }
+
+private:
+    const QTranslator& qtbase_;
+};
+
 }  // namespace
 
 bool InstallQtTranslations(const QLocale& locale)
 {
     static std::unique_ptr<QTranslator> installed;
+    static std::unique_ptr<QTranslator> fileKinds;
+    if (fileKinds) QCoreApplication::removeTranslator(fileKinds.get());
     if (installed) QCoreApplication::removeTranslator(installed.get());
+    fileKinds.reset();
     installed.reset();
     auto translator = std::make_unique<QTranslator>();
     // "qtbase_es_AR", else "qtbase_es": Qt's translations go by language.
@@ -55,6 +76,8 @@ bool InstallQtTranslations(const QLocale& locale)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QCoreApplication::installTranslator(translator.get());
+    fileKinds = std::make_unique<FileKindTranslator>(*translator);
+    QCoreApplication::installTranslator(fileKinds.get());
     installed = std::move(translator);
     return true;
 }
@@ -69,6 +92,8 @@ QString JoinedArguments(int argc, char** argv)
 ProgramStart::ProgramStart(int& argc, char** argv, bool unattended)
 {
     const QString commandLine = JoinedArguments(argc, argv);
+    // The dates and sizes of Qt's file dialog; a run without windows shows none.
+    if (!unattended) SystemFormatsInProgramLocale();
     if (unattended)
         app_ = std::make_unique<QGuiApplication>(argc, argv);
     else

@@ -1,7 +1,7 @@
 #pragma once
 // The start and the end every program of the suite shares: the application object (the widgets'
 // one, or the plain GUI one for a run that shows no window), the program locale (and Qt's own
-// texts in its language where windows show), the command line
+// texts and the file dialog's dates and sizes in its language where windows show), the command line
 // as the suite hands it, the answerer of the message boxes, and SIGTERM and SIGINT ending the
 // program in order (see end_on_signals.h).
 
@@ -20,9 +20,10 @@ class UnattendedAnswerer;
 QString JoinedArguments(int argc, char** argv);
 
 // Qt's own texts (the standard buttons and dialogs, "Cancelar", "Guardar como", the print
-// preview's tool tips) in the language of `locale`, from Qt's installed translations ("qtbase",
-// Debian's qt6-translations-l10n). False when there are none for that language: the texts are
-// then Qt's English ones. A later call replaces the translation of an earlier one.
+// preview's tool tips, the file dialog's "Carpeta") in the language of `locale`, from Qt's
+// installed translations ("qtbase", Debian's qt6-translations-l10n). False when there are none
+// for that language: the texts are then Qt's English ones. A later call replaces the translation
+// of an earlier one.
 bool InstallQtTranslations(const QLocale& locale);
 
 class ProgramStart {

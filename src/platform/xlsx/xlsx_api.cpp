@@ -94,6 +94,12 @@ void worksheet_set_landscape(lxw_worksheet* worksheet)
     if (real) real(worksheet);
 }
 
+lxw_error worksheet_repeat_rows(lxw_worksheet* worksheet, lxw_row_t first_row, lxw_row_t last_row)
+{
+    static const auto real = Function<decltype(&::worksheet_repeat_rows)>("worksheet_repeat_rows");
+    return real ? real(worksheet, first_row, last_row) : LXW_ERROR_NULL_PARAMETER_IGNORED;
+}
+
 void format_set_num_format(lxw_format* format, const char* num_format)
 {
     static const auto real = Function<decltype(&::format_set_num_format)>("format_set_num_format");

@@ -269,8 +269,8 @@ void Constructor::Comprobante()
     numero_ = id_.mid(4, 8);
     letra_ = id_.mid(12, 1);
     complemento_ = Entero(platform::TextoCampo(cpte_.Value(QStringLiteral("IdComplemento"))));
-    filtro_ = QStringLiteral(" WHERE TC = ") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE = ") + Q(id_) +
-              QStringLiteral(" AND IDCOMPLEMENTO = ") + QString::number(complemento_);
+    FiltroComprobante = QStringLiteral(" WHERE TC = ") + Q(tc_) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                        Q(id_) + QStringLiteral(" AND IDCOMPLEMENTO = ") + QString::number(complemento_);
 
     cae_.clear();
     if (EsUnoDe(tc_, {"FC", "NC", "ND"}))
@@ -308,7 +308,7 @@ void Constructor::Comprobante()
 void Constructor::Encabezado()
 {
     ado::Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + FiltroComprobante +
                    QStringLiteral(" AND Tipo_Obs = 'EN' "),
                rs, QStringLiteral("Encabezado")))
         return;
@@ -323,7 +323,7 @@ void Constructor::Encabezado()
 void Constructor::PieDePagina()
 {
     ado::Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + FiltroComprobante +
                    QStringLiteral(" AND (Tipo_Obs = 'PP')"),
                rs, QStringLiteral("Pie de pagina")) ||
         rs.Eof())
@@ -343,7 +343,7 @@ void Constructor::IniciarSeccion()
         std::vector<db::CampoValor> campos;
         if (i == mitad) {
             Claves(campos, QStringLiteral("M"));
-            Par(campos, "Seccion", Q(titulo_));
+            Par(campos, "Seccion", Q(TituloSeccion));
         } else {
             Claves(campos, QStringLiteral("3"));
         }
@@ -359,7 +359,7 @@ void Constructor::TextosDelComprobante()
         QStringLiteral("Importe en letras"));
     if (idTarea_.isEmpty()) {
         ado::Recordset rs;
-        if (Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+        if (Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + FiltroComprobante +
                       QStringLiteral(" AND Tipo_Obs = 'EN' "),
                   rs, QStringLiteral("Encabezado"))) {
             const QString texto = rs.Eof() ? QStringLiteral(".")
@@ -385,12 +385,12 @@ void Constructor::Tareas()
     const QString condicionTarea =
         idTarea_.isEmpty() ? QString() : QStringLiteral(" and idtarea = ") + Q(idTarea_);
     ado::Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + filtro_ + condicionTarea +
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + FiltroComprobante + condicionTarea +
                    QStringLiteral(" ORDER BY ID "),
                rs, paso))
         return;
-    titulo_ = EsUnoDe(vb::Trim(tc_), {"PR", "OT"}) ? QStringLiteral("Detalles de Tareas a Realizar")
-                                                   : QStringLiteral("Detalles de Tareas Realizadas");
+    TituloSeccion = EsUnoDe(vb::Trim(tc_), {"PR", "OT"}) ? QStringLiteral("Detalles de Tareas a Realizar")
+                                                         : QStringLiteral("Detalles de Tareas Realizadas");
     const bool ocultarHoras = Iguales(tc_, QStringLiteral("OT")) && ocultarHorasOT_;
     auto horas = [&](const QVariant& minutos, const QString& tarea) {
         if (ocultarHoras) return QString(6, QLatin1Char(' '));
@@ -434,7 +434,7 @@ void Constructor::Tareas()
     }
     if (idTarea_.isEmpty()) return;
     ado::Recordset diarios;
-    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + filtro_ + condicionTarea +
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + FiltroComprobante + condicionTarea +
                    QStringLiteral(" ORDER BY ID "),
                diarios, paso))
         return;
@@ -475,7 +475,7 @@ void Constructor::PendientesNP()
                rs, paso) ||
         rs.Eof())
         return;
-    titulo_ = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
+    TituloSeccion = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
     IniciarSeccion();
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString idLinea = platform::TextoCampo(rs.Value(QStringLiteral("IdComprobante")));
@@ -517,12 +517,12 @@ void Constructor::Observaciones()
     const bool sinCeros = core::EsSI(core::Cfg(QStringLiteral("IgnoraImportesCeroEnOC")));
     const QString paso = QStringLiteral("Observaciones");
     ado::Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + filtro_ +
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + FiltroComprobante +
                    QStringLiteral(" AND Tipo_Obs = 'OC'  ORDER BY ID"),
                rs, paso) ||
         rs.Eof())
         return;
-    titulo_ = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
+    TituloSeccion = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
     IniciarSeccion();
     auto monto = [&](const QVariant& v) {
         const QString texto = platform::TextoCampo(v);

@@ -84,7 +84,11 @@ private:
     QString logo_ = QStringLiteral("NO");
 
     ado::Recordset cpte_;
-    QString tc_, id_, sucursal_, numero_, letra_, filtro_, titulo_;
+    QString tc_, id_, sucursal_, numero_, letra_;
+    // " WHERE TC = .. AND IDCOMPROBANTE = .. AND IDCOMPLEMENTO = ..": the current voucher's
+    // condition, which every section's statement continues with its own.
+    QString FiltroComprobante;
+    QString TituloSeccion;  // the title IniciarSeccion writes on the section's 'M' row
     qint64 complemento_ = 0;
     QString moneda_, cae_, letras_;
     bool extranjera_ = false, facturaCredito_ = false;

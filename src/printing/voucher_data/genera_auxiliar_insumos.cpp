@@ -103,13 +103,14 @@ void Constructor::Insumos()
     lotesSeccion_.clear();
     const QString paso = QStringLiteral("Insumos");
     ado::Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + filtro_ + QStringLiteral(" ORDER BY ID"),
+    if (!Abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + FiltroComprobante +
+                   QStringLiteral(" ORDER BY ID"),
                rs, paso))
         return;
     if (!rs.Eof()) {
-        titulo_ = EsUnoDe(vb::Trim(tc_), {"PR", "OT"})
-                      ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
-                      : QStringLiteral("Insumos - Materiales Utilizados - Productos");
+        TituloSeccion = EsUnoDe(vb::Trim(tc_), {"PR", "OT"})
+                            ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                            : QStringLiteral("Insumos - Materiales Utilizados - Productos");
         IniciarSeccion();
     }
     const QString condicionIva = vb::Trim(platform::TextoCampo(cpte_.Value(QStringLiteral("CondicionIva"))));

@@ -1,7 +1,8 @@
 // A worksheet printed as a spreadsheet prints it: the cells' texts with their formats, a text
 // running on over empty cells and cut at a written one, "#" signs for a number too wide for its
 // column, the band's fills and borders under the texts, landscape paper, and the pages taken down
-// the rows first and then over the columns, each cell on exactly one page.
+// the rows first and then over the columns, each cell on exactly one page, the rows to repeat at
+// top heading every page.
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,48 @@ TEST(HojaImpresa, PagesGoDownTheRowsThenOverTheColumns)
             EXPECT_GE(e.rect.top(), 19.0);
             EXPECT_LE(e.rect.bottom(), d.paper.height() - 19.0);
         }
+}
+
+// The rows to repeat at top head every page below the first, across the columns too, in the
+// columns of that page; the rows of the sheet itself each print once, in order.
+TEST(HojaImpresa, RowsToRepeatHeadEveryPage)
+{
+    HojaImpresa h;
+    h.apaisada = true;
+    const int filas = 120, columnas = 30;
+    for (int c = 0; c < columnas; ++c) h.celdas[{0, c}] = Texto(QStringLiteral("T%1").arg(c));
+    for (int f = 1; f < filas; ++f)
+        for (int c = 0; c < columnas; ++c) h.celdas[{f, c}] = Texto(QStringLiteral("F%1C%2").arg(f).arg(c));
+    const Document sin = ImprimirHoja(h);
+    h.primeraFilaTitulos = 0;
+    h.ultimaFilaTitulos = 0;
+    const Document d = ImprimirHoja(h);
+    const auto textos = Textos(d);
+    for (int f = 1; f < filas; ++f)
+        for (int c = 0; c < columnas; ++c)
+            ASSERT_EQ(textos.count(QStringLiteral("F%1C%2").arg(f).arg(c)), 1u) << f << "," << c;
+    // Each page opens with the titles of its own columns, on its first line.
+    ASSERT_GT(d.pages.size(), 2u);
+    int lineas = 0;  // rows of a full page
+    for (int p = 0; p < int(d.pages.size()); ++p) {
+        const auto& elementos = d.pages[size_t(p)].elements;
+        ASSERT_FALSE(elementos.empty()) << p;
+        double arriba = elementos.front().rect.top();
+        for (const Element& e : elementos) arriba = std::min(arriba, e.rect.top());
+        QStringList primeraLinea, resto;
+        for (const Element& e : elementos) (e.rect.top() == arriba ? primeraLinea : resto) << e.text;
+        EXPECT_FALSE(primeraLinea.isEmpty()) << p;
+        for (const QString& t : primeraLinea) EXPECT_TRUE(t.startsWith(u'T')) << p << ": " << t.toStdString();
+        for (const QString& t : resto) EXPECT_TRUE(t.startsWith(u'F')) << p << ": " << t.toStdString();
+        if (p == 0) lineas = int(elementos.size()) / int(primeraLinea.size());
+    }
+    // A page below the first holds one row of its own fewer, the titles' place.
+    auto pagina = [&](int f) { return textos.find(QStringLiteral("F%1C0").arg(f))->second.first; };
+    EXPECT_EQ(pagina(lineas - 1), 0);
+    EXPECT_EQ(pagina(lineas), 1);
+    EXPECT_EQ(pagina(2 * lineas - 2), 1);
+    EXPECT_EQ(pagina(2 * lineas - 1), 2);
+    EXPECT_GE(d.pages.size(), sin.pages.size());
 }
 
 TEST(HojaImpresa, AnEmptySheetHasNoPages)

@@ -1,6 +1,6 @@
-// Qt's own texts in the program's language: the standard buttons, the file dialog and the print
-// preview in Spanish once Qt's translations for es-AR are installed, and Qt's English ones again
-// when a language has none.
+// Qt's own texts in the program's language: the standard buttons, the file dialog (its kinds of
+// entry, dates and sizes too) and the print preview in Spanish once Qt's translations for es-AR are
+// installed, and Qt's English ones again when a language has none.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLocale>
@@ -67,7 +68,7 @@ TEST_F(QtTranslationsTest, StandardButtonsAndTheFileDialogSpeakSpanish)
     for (const char* nombre : {"Lista_Clientes_2025-06-30_102030.xlsx", "0001231.PDF"}) {
         QFile f(QDir(carpeta.path()).filePath(QLatin1String(nombre)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
+        f.write(QByteArray(1536000, 'x'));
     }
     dialogo.setDirectory(carpeta.path());
     dialogo.resize(760, 480);
@@ -81,6 +82,18 @@ TEST_F(QtTranslationsTest, StandardButtonsAndTheFileDialogSpeakSpanish)
     EXPECT_TRUE(etiquetas.contains(QStringLiteral("Ver en:"))) << etiquetas.join(u'|').toStdString();
     EXPECT_TRUE(etiquetas.contains(QStringLiteral("&Nombre de fichero:")));
     EXPECT_FALSE(etiquetas.contains(QStringLiteral("Look in:")));
+    // The folder's kind, every entry's date and a file's size, as the list of entries shows them.
+    const QModelIndex envios = modelo->index(QDir(carpeta.path()).filePath(QStringLiteral("ENVIOS")));
+    EXPECT_EQ(envios.siblingAtColumn(2).data().toString(), QStringLiteral("Carpeta"));
+    const QModelIndex pdf = modelo->index(QDir(carpeta.path()).filePath(QStringLiteral("0001231.PDF")));
+    EXPECT_EQ(pdf.siblingAtColumn(1).data().toString(), QStringLiteral("1,46 MiB"));
+    for (const QFileInfo& entrada :
+         QDir(carpeta.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QModelIndex i = modelo->index(entrada.filePath());
+        EXPECT_EQ(i.siblingAtColumn(3).data().toString(),
+                  QLocale(QStringLiteral("es_AR")).toString(modelo->lastModified(i), QLocale::ShortFormat))
+            << entrada.fileName().toStdString();
+    }
     QStringList botones;
     for (const QAbstractButton* b : dialogo.findChildren<QDialogButtonBox*>().value(0)->buttons())
         botones << b->text().remove(u'&');
