@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -386,6 +387,17 @@ TEST_F(VentanaTest, RowsStayOneLineHighWhateverTheLastMailHolds)
         EXPECT_EQ(altoFila(0), alto);
         EXPECT_EQ(altoFila(1), alto);
     }
+    // Nor does a load while the list shows its last columns (the code's check box and icon out of
+    // sight) make the rows lower than that.
+    QScrollBar* barra = v.ListView1->horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    barra->setValue(barra->maximum());
+    v.CmdCargar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(altoFila(0), alto);
+    barra->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(altoFila(0), alto);
     v.Form_Unload();
 }
 

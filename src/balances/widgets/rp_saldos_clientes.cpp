@@ -1,5 +1,6 @@
 #include "balances/widgets/rp_saldos_clientes.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QAction>
@@ -126,6 +127,18 @@ public:
              {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
             texto.replace(salto, QLatin1Char(' '));
         return QStyledItemDelegate::displayText(texto, locale);
+    }
+
+    // Every cell is as high as the row's first one (its check box and icon beside one line of
+    // text): the view takes a row's height from the columns in sight when it lays the rows out,
+    // and a load while the last columns were in sight made every row lower than its icon.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() != 0)
+            hint.setHeight(std::max(
+                hint.height(), QStyledItemDelegate::sizeHint(option, index.siblingAtColumn(0)).height()));
+        return hint;
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
