@@ -168,10 +168,10 @@ public:
                 cuenta_.emplace();
                 messaging::CargarCuentaMail(*cuenta_);
             }
+            // No notice of the send: nobody looks at a message that leaves without its form,
+            // and a timed box per mail would hold the run and the user's Cancel two seconds each.
             salida = enviador_.Enviar(MensajeSinFormulario(m, *cuenta_));
             hora = QDateTime::currentDateTime();
-            if (salida->enviado() && !desatendido_ && !messaging::EnvioDesatendido() && ev_.avisoEnviado)
-                ev_.avisoEnviado();
         } else {
             lote.Confirmar();
             salida = ev_.mostrar(m);

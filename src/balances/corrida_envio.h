@@ -76,8 +76,6 @@ struct EventosCorrida {
     // A message the user previews (send mode 0): shows the message form and gives the outcome
     // of its send, or none when the user left it unsent. Unset: the message is sent.
     std::function<std::optional<messaging::ResultadoEnvio>(const MensajeCarta&)> mostrar;
-    // After a message sent without the form, when a user is there to be told.
-    std::function<void()> avisoEnviado;
     // After each customer's message: the row whose last mail changed.
     std::function<void(const FilaCliente&)> enviado;
     // The form's "ENVIAR SOLO MENSAJE DE TEXTO" box, rewritten by each message's composition.

@@ -1,7 +1,10 @@
 #include "forms/dll_display.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/enlace_formularios.h"
 #include "forms/aplicar_skin.h"
@@ -13,6 +16,33 @@
 namespace forms {
 
 platform::OnFirstUse<Dll_Display> gCartel;
+
+namespace {
+
+// How long the banner waits for the window system to put it on the screen.
+constexpr int kEsperaExposicionMs = 100;
+
+// Shows the banner and paints it before the caller's work begins. A window system that maps
+// windows through a window manager (X11) exposes a new window some milliseconds after it is
+// shown, and a window is painted only once exposed; the caller works without yielding until its
+// next line, often until it closes the banner, so a banner left to its exposure shows as an empty
+// frame over the window behind it. The wait is bounded: a banner that is never exposed (a hidden
+// desktop) costs no more than that, and paints at its next yield if it appears later.
+void MostrarPintado(QWidget& form)
+{
+    form.show();
+    QWindow* ventana = form.windowHandle();
+    if (ventana && !ventana->isExposed()) {
+        QTimer limite;
+        limite.setSingleShot(true);
+        limite.start(kEsperaExposicionMs);
+        while (!ventana->isExposed() && limite.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    form.repaint();
+}
+
+}  // namespace
 
 Dll_Display::Dll_Display() = default;
 Dll_Display::~Dll_Display() = default;
@@ -30,7 +60,7 @@ void Dll_Display::CartelInicio(const QString& Titulo, int PermiteCancelar)
     form.Timer1.start();
     form.setWindowTitle(Titulo);
     form.CmdDisplayCancelar->setVisible(PermiteCancelar != 0);
-    form.show();
+    MostrarPintado(form);
 }
 
 void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1,

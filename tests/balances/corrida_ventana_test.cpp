@@ -1,11 +1,13 @@
 // The letter run and the free notification from the main window, on the offscreen platform over
 // the demo company, with scripted answers and a real SMTP server on loopback: the preview
-// question (Yes: the message form per customer; No: sent at once), the window and printer
+// question (Yes: the message form per customer; No: sent at once), what shows on the screen
+// meanwhile (the progress bar and banner, no box that blocks Cancel), the window and printer
 // destinations, Cancel midway, the fallback report, a ledger that fails, and the free
 // notification.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -22,7 +25,9 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "balances/corrida_envio.h"
 #include "balances/modelo_clientes.h"
@@ -32,6 +37,9 @@
 #include "balances_test_db.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
+#include "core/enlace_formularios.h"
+#include "forms/dll_display.h"
+#include "forms/lbf_ctrl_display.h"
 #include "messaging/widgets/frm_enviar.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/report/widgets/report_dialogs.h"
@@ -176,6 +184,86 @@ QString Pregunta()
     return QStringLiteral("Desea una vista previa antes de enviar el e-mail..?");
 }
 
+const QString kAvisoEnviado = QStringLiteral("Aviso del mail");
+
+// What a user sees of a run, from the events the windows get: every window that shows (its
+// title, and whether it blocks the others), and the progress as it is painted: the run's bar
+// ("barra 33"), the banner opening and closing and its second line ("cartel 95% Completado").
+// The banner is the program's own (the test installs the form services' link to the core).
+class PantallaDeCorrida : public QObject {
+public:
+    explicit PantallaDeCorrida(RP_SaldosClientes& v) : v_(v)
+    {
+        forms::EnlazarFormulariosConNucleo();
+        qApp->installEventFilter(this);
+    }
+    ~PantallaDeCorrida() override
+    {
+        qApp->removeEventFilter(this);
+        SetEnlaceFormularios(nullptr);
+        forms::gCartel.Release();
+    }
+
+    struct Ventana {
+        QString titulo;
+        bool bloquea;
+    };
+    std::vector<Ventana> ventanas;
+    QStringList pintado;
+    // Called each time the banner opens, with the number of that opening (1, 2, ...).
+    std::function<void(int)> alAbrirCartel;
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (!objeto->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(objeto);
+        const bool cartel = qobject_cast<forms::Lbf_CtrlDisplay*>(w) != nullptr;
+        if (evento->type() == QEvent::Show && w->isWindow()) {
+            ventanas.push_back({w->windowTitle(), w->isModal() || w->windowModality() != Qt::NonModal});
+            if (cartel) {
+                agregar(QStringLiteral("cartel abre"));
+                if (alAbrirCartel) alAbrirCartel(++aperturas_);
+            }
+        } else if (evento->type() == QEvent::Hide && cartel) {
+            agregar(QStringLiteral("cartel cierra"));
+        } else if (evento->type() == QEvent::Paint) {
+            auto* linea = qobject_cast<QLabel*>(w);
+            if (w == v_.picProgress[0])
+                agregar(QStringLiteral("barra ") + QString::number(qRound(v_.picProgress[0]->porcentaje())));
+            else if (linea && linea->objectName() == QLatin1String("LblCtrol_1") &&
+                     qobject_cast<forms::Lbf_CtrlDisplay*>(linea->window()))
+                agregar(QStringLiteral("cartel ") + linea->text());
+        }
+        return false;
+    }
+    int vecesMostrada(const QString& titulo) const
+    {
+        return int(std::count_if(ventanas.begin(), ventanas.end(),
+                                 [&](const Ventana& v) { return v.titulo == titulo; }));
+    }
+    bool algunaBloqueo() const
+    {
+        return std::any_of(ventanas.begin(), ventanas.end(), [](const Ventana& v) { return v.bloquea; });
+    }
+
+private:
+    void agregar(const QString& texto)
+    {
+        if (pintado.isEmpty() || pintado.last() != texto) pintado << texto;
+    }
+    RP_SaldosClientes& v_;
+    int aperturas_ = 0;
+};
+
+// A click on the button as the window system delivers it: refused while a modal window blocks
+// the button's window.
+void ClicEnPantalla(QWidget* boton)
+{
+    QWidget* ventana = boton->window();
+    QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, {},
+                      boton->mapTo(ventana, boton->rect().center()));
+}
+
 TEST_F(CorridaVentanaTest, PreviewNoSendsEachLetterAtOnce)
 {
     boxes_->push(vb::vbNo);
@@ -209,6 +297,102 @@ TEST_F(CorridaVentanaTest, PreviewNoSendsEachLetterAtOnce)
             << v.modelo->Fila(f).columnas[kColUltimoEnvio].toStdString();
     }
     EXPECT_EQ(v.picProgress[0]->porcentaje(), 100.0);
+    v.Form_Unload();
+}
+
+// With no preview nothing waits for the user: no notice per mail (the form that would carry it is
+// not shown) and no box that would keep Cancel from being clicked; a click on Cancel as soon as the
+// first row shows its new last mail stops the run at the next customer.
+TEST_F(CorridaVentanaTest, PreviewNoShowsNoBoxAndCancelStopsAtTheNextCustomer)
+{
+    boxes_->push(vb::vbNo);
+    RP_SaldosClientes v;
+    cargar(v, 3);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    PantallaDeCorrida pantalla(v);
+    bool pulsado = false;
+    QObject::connect(v.modelo, &QAbstractItemModel::dataChanged, &v, [&] {
+        if (pulsado) return;
+        pulsado = true;
+        QTimer::singleShot(0, &v, [&v] { ClicEnPantalla(v.CmdCancel[0]); });
+    });
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+
+    EXPECT_EQ(pantalla.vecesMostrada(kAvisoEnviado), 0);
+    EXPECT_FALSE(pantalla.algunaBloqueo());
+    EXPECT_TRUE(v.Cancelar);
+    EXPECT_EQ(log(QStringLiteral("Cuenta, Status")), marcadas_[0] + QStringLiteral("|OK"));
+    EXPECT_EQ(recibidos().size(), 1);
+    v.Form_Unload();
+}
+
+// With the preview each message form the user sends shows its notice; Cancel, clicked while the
+// next customer's letter is being made, lets that customer's form come and stops the run after it.
+TEST_F(CorridaVentanaTest, PreviewYesCancelDuringTheNextLetterStopsAfterIt)
+{
+    boxes_->push(vb::vbYes);
+    RP_SaldosClientes v;
+    cargar(v, 3);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    PantallaDeCorrida pantalla(v);
+    pantalla.alAbrirCartel = [&v](int apertura) {
+        if (apertura == 2) QTimer::singleShot(0, &v, [&v] { ClicEnPantalla(v.CmdCancel[0]); });
+    };
+    guion({[](FrmEnviar& f) { f.cmdSend()->click(); }, [](FrmEnviar& f) { f.cmdSend()->click(); }});
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+
+    EXPECT_TRUE(v.Cancelar);
+    EXPECT_EQ(formas_.size(), 2u);
+    EXPECT_EQ(pantalla.vecesMostrada(kAvisoEnviado), 2);
+    EXPECT_EQ(log(QStringLiteral("Cuenta, Status")),
+              marcadas_[0] + QStringLiteral("|OK;") + marcadas_[1] + QStringLiteral("|OK"));
+    EXPECT_EQ(recibidos().size(), 2);
+    v.Form_Unload();
+}
+
+// The progress as the user sees it: for each customer the bar moves on, and the ledger's banner
+// opens, is on the screen before the ledger's first line (painted with its lines still empty),
+// shows the ledger's steps, and closes.
+TEST_F(CorridaVentanaTest, BarAndBannerArePaintedForEachCustomer)
+{
+    boxes_->push(vb::vbNo);
+    RP_SaldosClientes v;
+    cargar(v, 3);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    PantallaDeCorrida pantalla(v);
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+    ASSERT_EQ(recibidos().size(), 3);
+
+    // The banner's events between one value of the bar and the next.
+    std::vector<std::pair<QString, QStringList>> tramos;
+    for (const QString& p : pantalla.pintado) {
+        if (p.startsWith(QStringLiteral("barra "))) {
+            if (p != QStringLiteral("barra 0") && (tramos.empty() || tramos.back().first != p))
+                tramos.push_back({p, {}});
+        } else if (!tramos.empty()) {
+            tramos.back().second << p;
+        }
+    }
+    ASSERT_EQ(tramos.size(), 3u) << pantalla.pintado.join(QLatin1Char('|')).toStdString();
+    const char* barras[] = {"barra 33", "barra 67", "barra 100"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QStringList& cartel = tramos[i].second;
+        EXPECT_EQ(tramos[i].first, QString::fromLatin1(barras[i]));
+        ASSERT_GE(cartel.size(), 4) << cartel.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(cartel[0], QStringLiteral("cartel abre"));
+        EXPECT_EQ(cartel[1], QStringLiteral("cartel "));
+        EXPECT_TRUE(cartel.contains(QStringLiteral("cartel 95% Completado")))
+            << cartel.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(cartel.last(), QStringLiteral("cartel cierra"));
+    }
+    EXPECT_EQ(pantalla.vecesMostrada(QStringLiteral("Generando Reporte de Saldos")), 3);
     v.Form_Unload();
 }
 
@@ -480,10 +664,13 @@ TEST_F(CorridaVentanaTest, FreeNotificationFirstShownThenAutomatic)
         f.ChkAutomatico()->setChecked(true);
         f.cmdSend()->click();
     }});
+    PantallaDeCorrida pantalla(v);
     QString tag = QStringLiteral("MENSAJE");
     v.TBarRep1_ItemClick(tag);
 
     ASSERT_EQ(formas_.size(), 1u);  // the second left without the form
+    // Only the form the user saw tells of its send.
+    EXPECT_EQ(pantalla.vecesMostrada(kAvisoEnviado), 1);
     EXPECT_TRUE(boxes_->asked().empty());
     EXPECT_EQ(gModoEnvio, 1);
     EXPECT_FALSE(hayCarpetaEnvios());

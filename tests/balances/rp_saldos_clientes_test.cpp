@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -31,6 +33,7 @@
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "demo_schema.h"
+#include "support/qstring_printer.h"
 #include "support/test_support.h"
 #include "support/textos_enteros.h"
 
@@ -319,6 +322,82 @@ TEST_F(VentanaTest, EveryTextShowsWholeOnEachTab)
         QApplication::processEvents();
         EXPECT_EQ(testing_support::TextosCortados(v), QStringList()) << "tab " << tab;
     }
+    v.Form_Unload();
+}
+
+// A row of the list is one line high and its cells show their texts on one line, whatever the
+// last mail holds: the whole message, line breaks and all, as a run writes it after each letter
+// and as the list's load reads it from the send log.
+TEST_F(VentanaTest, RowsStayOneLineHighWhateverTheLastMailHolds)
+{
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    ASSERT_TRUE(Activa(&v));
+    v.setCampo(QStringLiteral("CLIENTE_DESDE"), QStringLiteral("ZZ"));
+    v.CmdCargar->click();
+    ASSERT_EQ(v.orden->rowCount(), 3);
+    // The demo's send log has no account-level row: every last mail is empty, every row one line.
+    const int alto = v.ListView1->visualRect(v.orden->index(0, kColCuenta)).height();
+    ASSERT_GT(alto, 0);
+    ASSERT_LT(alto, 2 * v.ListView1->fontMetrics().lineSpacing());
+    auto* delegado = qobject_cast<QStyledItemDelegate*>(v.ListView1->itemDelegate());
+    ASSERT_NE(delegado, nullptr);
+    auto mostrado = [&](int fila) {
+        return delegado->displayText(v.orden->index(fila, kColUltimoEnvio).data(), QLocale());
+    };
+    auto altoFila = [&](int fila) {
+        return v.ListView1->visualRect(v.orden->index(fila, kColCuenta)).height();
+    };
+
+    const struct {
+        const char* mensaje;
+        const char* visto;
+    } casos[] = {
+        {"Estimado cliente:\r\nSu saldo es de $ 1.500,00\r\n\r\nSaludos",
+         "Estimado cliente: Su saldo es de $ 1.500,00  Saludos"},
+        {"uno\ndos\rtres\r\n", "uno dos tres "},
+        {"Sr. RODRIGUEZ\r\n\r\nLe informamos\r\nque su cuenta\r\nregistra\r\nun saldo\r\nvencido\r\n"
+         "de 336 dias\r\n\r\nAtte.\r\nCobranzas",
+         "Sr. RODRIGUEZ  Le informamos que su cuenta registra un saldo vencido de 336 dias  Atte. Cobranzas"},
+    };
+    const QString primero = v.orden->index(0, kColCuenta).data().toString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        const QString mensaje = QString::fromUtf8(c.mensaje);
+        const QString visto = QString::fromUtf8(c.visto);
+        // As a run writes it after the first row's letter (the first row sets every row's height).
+        const QString envio = QStringLiteral("13/12/2026 10:00:00 a@x.example ");
+        ASSERT_TRUE(v.modelo->setColumna(QStringLiteral("D") + primero, kColUltimoEnvio, envio + mensaje));
+        QApplication::processEvents();
+        EXPECT_EQ(mostrado(0), envio + visto);
+        EXPECT_EQ(altoFila(0), alto);
+        EXPECT_EQ(altoFila(1), alto);
+
+        // As the load reads it from the send log.
+        exec(QStringLiteral("DELETE FROM MA_EMAILMOV WHERE Cuenta = '%1'").arg(primero));
+        exec(QStringLiteral("INSERT INTO MA_EMAILMOV (Para, Mensaje, FechaHora, TC, Status, Cuenta) VALUES "
+                            "('a@x.example', '%1', '2026-12-13 10:00:00', '', 'OK', '%2')")
+                 .arg(mensaje, primero));
+        v.CmdCargar->click();
+        QApplication::processEvents();
+        ASSERT_EQ(v.orden->index(0, kColCuenta).data().toString(), primero);
+        EXPECT_TRUE(v.orden->index(0, kColUltimoEnvio).data().toString().endsWith(mensaje));
+        EXPECT_TRUE(mostrado(0).endsWith(QStringLiteral("a@x.example ") + visto))
+            << mostrado(0).toStdString();
+        EXPECT_EQ(altoFila(0), alto);
+        EXPECT_EQ(altoFila(1), alto);
+    }
+    // Nor does a load while the list shows its last columns (the code's check box and icon out of
+    // sight) make the rows lower than that.
+    QScrollBar* barra = v.ListView1->horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    barra->setValue(barra->maximum());
+    v.CmdCargar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(altoFila(0), alto);
+    barra->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(altoFila(0), alto);
     v.Form_Unload();
 }
 

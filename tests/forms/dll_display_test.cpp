@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "core/enlace_formularios.h"
 #include "forms/dll_display.h"
@@ -39,6 +40,49 @@ TEST_F(DllDisplayTest, OpensWithTitleAndCancelOnlyWhenAllowed)
 
     cartel.CartelInicio(QStringLiteral("Exportando a Excel"), 1);
     EXPECT_TRUE(cartel.Formulario().CmdDisplayCancelar->isVisible());
+}
+
+// The texts a label had each time it was painted.
+class PinturasDeEtiqueta : public QObject {
+public:
+    explicit PinturasDeEtiqueta(QLabel* etiqueta) : etiqueta_(etiqueta)
+    {
+        etiqueta->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == etiqueta_ && evento->type() == QEvent::Paint) textos << etiqueta_->text();
+        return false;
+    }
+    QStringList textos;
+
+private:
+    QLabel* etiqueta_;
+};
+
+// The caller works without yielding between its lines (the ledger's statements): the banner must
+// be on the screen and painted when CartelInicio returns, and each line painted when CartelMostrar
+// returns, every time it opens (each opening is a fresh window that the window system exposes
+// anew).
+TEST_F(DllDisplayTest, OnScreenAndPaintedBeforeTheCallerWorks)
+{
+    Dll_Display cartel;
+    for (int apertura = 0; apertura < 2; ++apertura) {
+        SCOPED_TRACE(apertura);
+        Lbf_CtrlDisplay& f = cartel.Formulario();
+        f.LblCtrol[0]->setText(QStringLiteral("antes"));
+        PinturasDeEtiqueta pinturas(f.LblCtrol[0]);
+        cartel.CartelInicio(QStringLiteral("Generando Reporte de Saldos"), 0);
+        ASSERT_NE(f.windowHandle(), nullptr);
+        EXPECT_TRUE(f.windowHandle()->isExposed());
+        ASSERT_FALSE(pinturas.textos.isEmpty());
+        EXPECT_EQ(pinturas.textos.last(), QStringLiteral("antes"));
+        bool cancelado = false;
+        cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("Generando Reporte")));
+        ASSERT_FALSE(pinturas.textos.isEmpty());
+        EXPECT_EQ(pinturas.textos.last(), QStringLiteral("Generando Reporte"));
+        cartel.CartelCerrar();
+    }
 }
 
 TEST_F(DllDisplayTest, LinesNotPassedKeepTheirTextAndNullShowsEmpty)

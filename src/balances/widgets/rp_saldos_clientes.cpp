@@ -1,5 +1,6 @@
 #include "balances/widgets/rp_saldos_clientes.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QAction>
@@ -101,15 +102,43 @@ bool Paso(const QString& rutina, const std::function<void()>& paso)
     }
 }
 
-// The list's label edit (a click on the selected row's code): the form's handlers are asked
-// before the editor opens and before the new text is stored, and either may cancel.
-class EdicionEtiqueta : public QStyledItemDelegate {
+// The list's cells as a list view draws them, and its label edit.
+// A cell shows its text on one line, as a list view's row is one line high: the last mail's
+// column holds the whole message, line breaks and all, which would otherwise make its row (and,
+// with rows of one height, every row) as tall as the message. Each line break shows as a blank;
+// the model keeps the text as it is, for the export and the tool tip.
+// A click on the selected row's code starts the label edit: the form's handlers are asked before
+// the editor opens and before the new text is stored, and either may cancel.
+class DelegadoLista : public QStyledItemDelegate {
 public:
     using Antes = std::function<void(bool& cancel)>;
     using Despues = std::function<void(bool& cancel, const QString& texto)>;
-    EdicionEtiqueta(Antes antes, Despues despues, QObject* parent)
+    DelegadoLista(Antes antes, Despues despues, QObject* parent)
         : QStyledItemDelegate(parent), antes_(std::move(antes)), despues_(std::move(despues))
     {
+    }
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        if (value.userType() != QMetaType::QString) return QStyledItemDelegate::displayText(value, locale);
+        QString texto = value.toString();
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        for (const QChar salto :
+             {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+            texto.replace(salto, QLatin1Char(' '));
+        return QStyledItemDelegate::displayText(texto, locale);
+    }
+
+    // Every cell is as high as the row's first one (its check box and icon beside one line of
+    // text): the view takes a row's height from the columns in sight when it lays the rows out,
+    // and a load while the last columns were in sight made every row lower than its icon.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() != 0)
+            hint.setHeight(std::max(
+                hint.height(), QStyledItemDelegate::sizeHint(option, index.siblingAtColumn(0)).height()));
+        return hint;
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -150,7 +179,7 @@ RP_SaldosClientes::RP_SaldosClientes(QWidget* parent) : QMainWindow(parent)
     connect(CmdMensaje, &QPushButton::clicked, this, [this] { CmdMensaje_Click(); });
     connect(CmdSeleccionar, &QPushButton::clicked, this, [this] { CmdSeleccionar_Click(); });
     connect(CmdDeSeleccionar, &QPushButton::clicked, this, [this] { CmdDeSeleccionar_Click(); });
-    ListView1->setItemDelegate(new EdicionEtiqueta(
+    ListView1->setItemDelegate(new DelegadoLista(
         [this](bool& cancel) { ListView1_BeforeLabelEdit(cancel); },
         [this](bool& cancel, const QString& texto) { ListView1_AfterLabelEdit(cancel, texto); }, ListView1));
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,

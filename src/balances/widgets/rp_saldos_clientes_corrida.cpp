@@ -101,10 +101,6 @@ balances::EventosCorrida RP_SaldosClientes::EventosDeCorrida(int progreso)
         return Cancelar;
     };
     ev.mostrar = [this](const balances::MensajeCarta& m) { return MostrarMensajeCliente(m); };
-    ev.avisoEnviado = [] {
-        forms::MensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"),
-                               QStringLiteral("Aviso del mail"), 2);
-    };
     ev.enviado = [this](const balances::FilaCliente& fila) {
         modelo->setColumna(
             fila.clave(), balances::kColUltimoEnvio,
