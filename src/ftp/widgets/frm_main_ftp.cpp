@@ -455,9 +455,11 @@ void frmMainFTP::chkTLS_Click()
 
 void frmMainFTP::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes)
 {
+    // The last event reports the total as done: the bar then stands full rather than one block
+    // short of it while the completion box is up.
     for (QProgressBar* bar : {FrmMsgForm().pb, pb}) {
         SetBarRange(bar, lTotalBytes);
-        if (lCurrentBytes < lTotalBytes) SetBarValue(bar, lCurrentBytes);
+        SetBarValue(bar, lCurrentBytes);
     }
 }
 

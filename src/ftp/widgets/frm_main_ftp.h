@@ -94,7 +94,7 @@ public:
     void optAscii_Click();
     void optBin_Click();
     void chkTLS_Click();
-    // Both bars follow the transfer.
+    // Both bars follow the transfer, and stand full once it reports its last byte.
     void mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
 
 protected:
