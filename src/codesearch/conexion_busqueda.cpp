@@ -66,11 +66,8 @@ std::optional<ConexionBusqueda::Interruptores> ConexionBusqueda::AbrirConexion(c
             baseDatos = *nombre;
             break;
         }
-        vb::VbError e;
-        e.Number = 5;
-        e.Description = QStringLiteral("Invalid procedure call or argument");
-        e.Source = QStringLiteral("BusquedaCodigo");
-        const int r = informar(e, QString());
+        const int r = informar(
+            vb::RuntimeError(vb::kErrInvalidProcedureCall, QStringLiteral("BusquedaCodigo")), QString());
         if (r == kRetry) continue;
         if (r != kIgnore) return std::nullopt;
         // Ignored: the first item's value stands for the name.

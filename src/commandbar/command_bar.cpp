@@ -45,12 +45,9 @@ void CommandBar::CreateItemControls(int n)
     for (auto& s : slots_) s.placed = false;
 }
 
-void CommandBar::Fail(qint64 number, const QString& description)
+void CommandBar::Fail(qint64 number)
 {
-    lastError_ = vb::VbError();
-    lastError_.Number = number;
-    lastError_.Description = description;
-    lastError_.Source = vb::TypeName(this);
+    lastError_ = vb::RuntimeError(number, vb::TypeName(this));
 }
 
 // --- item model ---------------------------------------------------------------------------
@@ -85,7 +82,7 @@ void CommandBar::EnsureCapacity(int n)
     }
     if (n <= capacity) return;
     const auto upper = GrownCapacity(capacity, n);
-    if (!upper) throw vb::VbError{6, QStringLiteral("Overflow"), QStringLiteral("UtilNet"), 0, QString()};
+    if (!upper) throw vb::RuntimeError(vb::kErrOverflow, QStringLiteral("UtilNet"));
     slots_.resize(size_t(*upper) + 1);  // new slots start reset
     CreateItemControls(*upper);
 }
@@ -407,7 +404,7 @@ void CommandBar::LetKeyEnabled(const QString& key, const QVariant& zValue, const
 {
     EnsureDefaultItems();
     bool value = false;
-    if (!vb::TryCBool(zValue, value)) return Fail(13, QStringLiteral("Type mismatch"));
+    if (!vb::TryCBool(zValue, value)) return Fail(vb::kErrTypeMismatch);
     Succeed();
     SetItemEnabled(key, value);
     Notify(propertyName);
@@ -417,7 +414,7 @@ void CommandBar::LetKeyVisible(const QString& key, const QVariant& zValue, const
 {
     EnsureDefaultItems();
     bool value = false;
-    if (!vb::TryCBool(zValue, value)) return Fail(13, QStringLiteral("Type mismatch"));
+    if (!vb::TryCBool(zValue, value)) return Fail(vb::kErrTypeMismatch);
     Succeed();
     SetItemVisible(key, value);
     Notify(propertyName);
@@ -495,7 +492,7 @@ void CommandBar::setMostrarTitulo(bool value)
 void CommandBar::setConTitulo(const QVariant& value)
 {
     bool b = false;
-    if (!vb::TryCBool(value, b)) return Fail(13, QStringLiteral("Type mismatch"));
+    if (!vb::TryCBool(value, b)) return Fail(vb::kErrTypeMismatch);
     Succeed();
     showCaptions_ = b;
     Relayout();
@@ -528,7 +525,7 @@ void CommandBar::setAutoOrientacion(bool value)
 void CommandBar::setEnabledValue(const QVariant& value)
 {
     bool b = false;
-    if (!vb::TryCBool(value, b)) return Fail(13, QStringLiteral("Type mismatch"));
+    if (!vb::TryCBool(value, b)) return Fail(vb::kErrTypeMismatch);
     Succeed();
     barEnabled_ = b;
     if (!b) mHover_ = -1;

@@ -485,7 +485,7 @@ protected:
     {
         Q_EMIT PropertyChanged(name);
     }
-    void Fail(qint64 number, const QString& description);
+    void Fail(qint64 number);
     void Succeed()
     {
         lastError_ = vb::VbError();

@@ -12,8 +12,7 @@ namespace {
 
 [[noreturn]] void TypeMismatch(const QString& name)
 {
-    throw vb::VbError{13, QStringLiteral("Type mismatch (%1)").arg(name), QStringLiteral("CommandBar"), 0,
-                      QString()};
+    throw vb::RuntimeError(vb::kErrTypeMismatch, QStringLiteral("CommandBar"), name);
 }
 
 bool ReadBool(const PropertyBag& store, const QString& name, bool defaultValue)
@@ -68,8 +67,7 @@ private:
 
 void CommandBar::BeginUpdate()
 {
-    if (updateNesting_ >= 32767)
-        throw vb::VbError{6, QStringLiteral("Overflow"), QStringLiteral("CommandBar"), 0, QString()};
+    if (updateNesting_ >= 32767) throw vb::RuntimeError(vb::kErrOverflow, QStringLiteral("CommandBar"));
     ++updateNesting_;
 }
 

@@ -18,7 +18,7 @@ bool TBarRep::AddItem(const QString& BTag, const QString& BCaption, const QStrin
 void TBarRep::setMensajesVisible(const QVariant& value)
 {
     bool b = false;
-    if (!vb::TryCBool(value, b)) return Fail(13, QStringLiteral("Type mismatch"));
+    if (!vb::TryCBool(value, b)) return Fail(vb::kErrTypeMismatch);
     Succeed();
     mensajesVisible_ = b;
     Notify(QStringLiteral("MensajesVisible"));
@@ -27,7 +27,7 @@ void TBarRep::setMensajesVisible(const QVariant& value)
 void TBarRep::setMensajeEnabled(const QVariant& value)
 {
     bool b = false;
-    if (!vb::TryCBool(value, b)) return Fail(13, QStringLiteral("Type mismatch"));
+    if (!vb::TryCBool(value, b)) return Fail(vb::kErrTypeMismatch);
     Succeed();
     mensajeEnabled_ = b;
     Notify(QStringLiteral("MensajeEnabled"));

@@ -12,8 +12,6 @@ namespace core {
 
 namespace {
 
-constexpr qint64 kErrInvalidProcedureCall = 5;
-
 // The amount as "###,###,###,###0." followed by `decimals` zeros would write it: the locale's
 // separators, the integer part grouped by thousands when asked, no separator without decimals.
 QString FormatearMonto(vb::Currency value, int decimals, bool thousands)
@@ -64,11 +62,7 @@ QString FmtMoneda(const QString& amount, int decimals, bool thousands, int& widt
     if (d == kDecimalesSinDecimales) d = 0;
     if (d < 0) {
         // VB fails building the pattern with a negative count of zeros.
-        if (error) {
-            error->Number = kErrInvalidProcedureCall;
-            error->Description = QStringLiteral("Llamada a procedimiento o argumento no válido");
-            error->Source = QStringLiteral("FmtMoneda");
-        }
+        if (error) *error = vb::RuntimeError(vb::kErrInvalidProcedureCall, QStringLiteral("FmtMoneda"));
         return QString();
     }
     QString text = FormatearMonto(platform::gUtilidades->TextoANumero(amount), d, thousands);

@@ -39,11 +39,7 @@ QString SelectValor(const QString& tabla, const QString& claveRecortada)
 vb::VbError ErrorRecordsetCerrado(const ado::Recordset& rs)
 {
     if (rs.LastError.isError()) return rs.LastError;
-    vb::VbError e;
-    e.Number = ado::kErrObjectClosed;
-    e.Description = QStringLiteral("No se permite la operación cuando el objeto está cerrado.");
-    e.Source = QStringLiteral("ADODB.Recordset");
-    return e;
+    return ado::RecordsetError(ado::kErrObjectClosed);
 }
 
 // Opens `sql` on `db` and reads the first row's two columns. Reports a failure through

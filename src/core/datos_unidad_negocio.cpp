@@ -57,11 +57,7 @@ bool DatosUnidadNegocio(const QString& unidadNegocio, QString& razonSocial, QStr
     gCondicionIvaTexto = condicionIva;
     int numero = 0;
     if (!vb::TryCInt(condicionIva, numero)) {
-        if (error) {
-            error->Number = 13;
-            error->Description = QStringLiteral("No coinciden los tipos");
-            error->Source = QStringLiteral("DatosUnidadNegocio");
-        }
+        if (error) *error = vb::RuntimeError(vb::kErrTypeMismatch, QStringLiteral("DatosUnidadNegocio"));
         return false;
     }
     gCondicionIva = qint16(numero);

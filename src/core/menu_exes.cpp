@@ -57,10 +57,8 @@ bool IniciarConReintentos(const QString& ruta, const QString& linea, qint32& res
                 return true;
             }
         }
-        vb::VbError error;
-        error.Number = 53;
-        error.Description = QStringLiteral("File not found: ") + QFileInfo(ruta).fileName();
-        error.Source = platform::ExeName();
+        const vb::VbError error =
+            vb::RuntimeError(vb::kErrFileNotFound, platform::ExeName(), QFileInfo(ruta).fileName());
         const int respuesta = MostrarError(error, -1, QStringLiteral("MenuExes"));
         if (respuesta == vb::vbRetry) continue;
         return respuesta == vb::vbIgnore;

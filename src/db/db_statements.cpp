@@ -273,10 +273,7 @@ void DB_Dll::CierraRecordset(ado::Recordset* LrcsTemp)
             }
             return;
         }
-        vb::VbError error;
-        error.Number = 91;
-        error.Description = QStringLiteral("Object variable or With block variable not set");
-        error.Source = platform::AppTitle();
+        const vb::VbError error = vb::RuntimeError(vb::kErrObjectNotSet, platform::AppTitle());
         // Every routine of the object reports through the shared object's error dialog and log.
         if (gDB->TratamientoErrores(error, std::nullopt, QStringLiteral("CierraRecordset")) != vb::vbRetry)
             return;

@@ -16,11 +16,7 @@ constexpr Qt::CaseSensitivity kNoCase = Qt::CaseInsensitive;
 
 vb::VbError InvalidArgument(const QString& source)
 {
-    vb::VbError e;
-    e.Number = kErrInvalidArgument;
-    e.Description = QStringLiteral("Invalid procedure call or argument");
-    e.Source = source;
-    return e;
+    return vb::RuntimeError(kErrInvalidArgument, source);
 }
 
 int CountWords(const QString& text)

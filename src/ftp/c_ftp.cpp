@@ -604,18 +604,15 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
 
     // Errors of the local file go to the common error dialog: Retry repeats the step, Ignore
     // goes on, anything else ends the download.
-    auto ask = [this](const QString& description) {
-        vb::VbError error;
-        error.Number = 75;  // path/file access error
-        error.Description = description;
-        error.Source = QStringLiteral("cFTP");
+    auto ask = [this, &sLocal] {
+        const vb::VbError error = vb::RuntimeError(vb::kErrPathFileAccess, QStringLiteral("cFTP"), sLocal);
         return ErrorDialog ? ErrorDialog(error, QStringLiteral("ftpdownloadfile")) : vb::vbAbort;
     };
     // The data goes to a temporary file beside the target that replaces it only when complete,
     // so a longer old file keeps no tail and a failed download leaves the old file as it was.
     QSaveFile file(sLocal);
     while (!file.open(QIODevice::WriteOnly)) {
-        const int answer = ask(file.errorString());
+        const int answer = ask();
         if (answer == vb::vbIgnore) break;
         if (answer != vb::vbRetry) return false;
     }
@@ -625,7 +622,7 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
     st.write = [&file, &ask](const char* bytes, qint64 n) {
         for (;;) {
             if (file.isOpen() && file.write(bytes, n) == n) return true;
-            const int answer = ask(file.isOpen() ? file.errorString() : QStringLiteral("File not open"));
+            const int answer = ask();
             if (answer == vb::vbIgnore) return true;
             if (answer != vb::vbRetry) return false;
         }
@@ -661,7 +658,7 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
         st.counter += st.pending.size();
     }
     while (!file.commit()) {
-        const int answer = ask(file.errorString());
+        const int answer = ask();
         if (answer != vb::vbRetry) return false;
     }
     Q_EMIT FileTransferProgress(st.counter, st.counter);

@@ -6,37 +6,37 @@ QString MessageText(quint32 code)
 {
     switch (code) {
         case kFileNotFound:
-            return QStringLiteral("The system cannot find the file specified.");
+            return QStringLiteral("El sistema no puede encontrar el archivo especificado.");
         case kAccessDenied:
-            return QStringLiteral("Access is denied.");
+            return QStringLiteral("Acceso denegado.");
         case kReadFault:
-            return QStringLiteral("The system cannot read from the specified device.");
+            return QStringLiteral("El sistema no puede leer en el dispositivo especificado.");
         case kInvalidParameter:
-            return QStringLiteral("The parameter is incorrect.");
+            return QStringLiteral("El parámetro no es correcto.");
         case kTimeout:
-            return QStringLiteral("The operation timed out");
+            return QStringLiteral("Se agotó el tiempo de espera de la operación");
         case kExtendedError:
-            return QStringLiteral("An extended error was returned from the server.");
+            return QStringLiteral("El servidor devolvió un error extendido.");
         case kInternalError:
-            return QStringLiteral("An internal error occurred in the FTP client.");
+            return QStringLiteral("Se produjo un error interno en el cliente FTP.");
         case kInvalidUrl:
-            return QStringLiteral("The server name is not valid");
+            return QStringLiteral("El nombre del servidor no es válido");
         case kNameNotResolved:
-            return QStringLiteral("The server name or address could not be resolved");
+            return QStringLiteral("No se pudo resolver el nombre o la dirección del servidor");
         case kLoginFailure:
-            return QStringLiteral("The login request was denied");
+            return QStringLiteral("Se rechazó la solicitud de inicio de sesión");
         case kCannotConnect:
-            return QStringLiteral("A connection with the server could not be established");
+            return QStringLiteral("No se pudo establecer una conexión con el servidor");
         case kConnectionAborted:
-            return QStringLiteral("The connection with the server was terminated abnormally");
+            return QStringLiteral("La conexión con el servidor terminó de forma anómala");
         case kConnectionReset:
-            return QStringLiteral("The connection with the server was reset");
+            return QStringLiteral("Se restableció la conexión con el servidor");
         case kTransferInProgress:
-            return QStringLiteral("There is already an FTP request in progress on this session");
+            return QStringLiteral("Ya hay una solicitud FTP en curso en esta sesión");
         case kFtpDropped:
-            return QStringLiteral("The FTP session was terminated");
+            return QStringLiteral("La sesión FTP terminó");
         case kSecureChannelError:
-            return QStringLiteral("An error occurred in the secure channel support");
+            return QStringLiteral("Se produjo un error en la compatibilidad con el canal seguro");
         default:
             return QString();
     }

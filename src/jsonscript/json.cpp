@@ -6,6 +6,7 @@
 
 #include "jsonscript/script_error.h"
 #include "jsonscript/string_builder.h"
+#include "platform/runtime/vb_error.h"
 
 namespace jsonscript {
 
@@ -147,7 +148,7 @@ public:
             }
             if (stopped_) return dict;
             if (!dict->Add(key, std::move(value))) {
-                addLine(jsonscript::ErrorDescription(jsonscript::kErrKeyExists) + QStringLiteral(": ") + key);
+                addLine(vb::RuntimeErrorText(jsonscript::kErrKeyExists) + QStringLiteral(": ") + key);
                 return dict;
             }
         }

@@ -24,7 +24,7 @@ private:
     QString description_;
 };
 
-// The numbers and texts the callers see.
+// The numbers the callers see; each error carries the runtime's description of its number.
 constexpr int kErrInvalidArgument = 5;
 constexpr int kErrOverflow = 6;
 constexpr int kErrSubscriptOutOfRange = 9;
@@ -33,6 +33,5 @@ constexpr int kErrObjectRequired = 424;
 constexpr int kErrKeyExists = 457;
 
 [[noreturn]] void Raise(int number);
-QString ErrorDescription(int number);
 
 }  // namespace jsonscript

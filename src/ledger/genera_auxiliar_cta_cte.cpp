@@ -32,8 +32,7 @@ bool EsNulo(const QVariant& v)
 // What VB raises converting a field's value to Currency.
 vb::VbError ErrorConversion(const QVariant& valor)
 {
-    if (EsNulo(valor)) return vb::VbError{94, QStringLiteral("Invalid use of Null"), kRutina, 0, QString()};
-    return vb::VbError{13, QStringLiteral("Type mismatch"), kRutina, 0, QString()};
+    return vb::RuntimeError(EsNulo(valor) ? vb::kErrInvalidUseOfNull : vb::kErrTypeMismatch, kRutina);
 }
 
 bool ACurrency(const QVariant& valor, vb::Currency& destino)

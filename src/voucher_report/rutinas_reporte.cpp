@@ -20,11 +20,7 @@ RutinasReporte::FabricaDialogo& Fabrica()
 
 vb::VbError ErrorArgumento()
 {
-    vb::VbError e;
-    e.Number = 5;
-    e.Description = QStringLiteral("Llamada a procedimiento o argumento no válido");
-    e.Source = QStringLiteral("Rp_Presupuestos");
-    return e;
+    return vb::RuntimeError(vb::kErrInvalidProcedureCall, QStringLiteral("Rp_Presupuestos"));
 }
 
 // VB's Mid: start from 1, a negative length or a start below 1 is an error.

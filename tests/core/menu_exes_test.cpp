@@ -165,6 +165,9 @@ TEST_F(MenuExesTest, MissingProgramReportsThenOpcionNoImplementada)
         const QStringList p = prompts();
         ASSERT_GE(p.size(), 1);
         EXPECT_EQ(boxes_->asked()[0].title.contains(QStringLiteral("MenuExes")), true);
+        // The runtime's own words, in Spanish as the rest of the program.
+        EXPECT_EQ(p[0], QStringLiteral(
+                            "Ha ocurrido el Siguiente Error (53) No se encontró el archivo: NOEXISTE.EXE"));
         if (c.opcionNoImplementada) {
             ASSERT_EQ(p.size(), 2);
             EXPECT_EQ(p[1],

@@ -121,7 +121,7 @@ TEST_F(OracleStatements, EjecutaConsultaRSQLShowsAFailedScript)
         QStringLiteral("UPDATE MA_CUENTAS SET Nombre = 'x' WHERE Codigo IN (SELECT TOP 5)"));
     ASSERT_EQ(boxes->asked().size(), 1u);
     EXPECT_EQ(boxes->asked()[0].title, QStringLiteral("Aviso al operador!!!"));
-    EXPECT_EQ(boxes->asked()[0].prompt, QStringLiteral("Invalid procedure call or argument"));
+    EXPECT_EQ(boxes->asked()[0].prompt, QStringLiteral("Argumento o llamada a procedimiento no válida"));
 }
 
 // The link breaks after the script's begin was run: what is left of the text no longer says

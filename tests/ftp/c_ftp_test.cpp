@@ -118,7 +118,7 @@ TEST_P(FtpSession, FolderAndFileCommandsChangeTheServerFolder)
     // A line break in a name would smuggle a second command onto the control connection.
     EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("a\r\nRMD /x")));
     EXPECT_EQ(ftp.GetLastErrorMessage(),
-              QStringLiteral("DeleteFTPFile error code: 87 Message: The parameter is incorrect."));
+              QStringLiteral("DeleteFTPFile error code: 87 Message: El parámetro no es correcto."));
 }
 
 TEST_P(FtpSession, BlockTransfersOf510BytesRaiseTheSpecifiedEvents)
@@ -277,8 +277,8 @@ TEST_F(FtpServerCases, ASecondOperationDuringATransferIsRefused)
     EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(listedDuring, 1);
     EXPECT_EQ(refusal,
-              QStringLiteral("InternetCloseHandle error code: 12110 Message: There is already an FTP "
-                             "request in progress on this session"));
+              QStringLiteral("InternetCloseHandle error code: 12110 Message: Ya hay una solicitud FTP en "
+                             "curso en esta sesión"));
     EXPECT_TRUE(ftp.Connected());
     EXPECT_EQ(ReadFile(server.file(QStringLiteral("largo.bin"))), Bytes(255 * 8));
     EXPECT_TRUE(ftp.SetFTPDirectory(QStringLiteral("/")));
@@ -334,7 +334,8 @@ TEST_F(FtpServerCases, AnUnreadableLocalFileUploadsNothing)
         ftp.FTPUploadFile(local.filePath(QStringLiteral("no-existe.txt")), QStringLiteral("remoto.txt")));
     EXPECT_EQ(
         ftp.GetLastErrorMessage(),
-        QStringLiteral("ReadLocalFile error code: 2 Message: The system cannot find the file specified."));
+        QStringLiteral(
+            "ReadLocalFile error code: 2 Message: El sistema no puede encontrar el archivo especificado."));
     EXPECT_FALSE(ftp.FTPUploadFile(local.path(), QStringLiteral("remoto.txt")));
     EXPECT_FALSE(ftp.SimpleFTPPutFile(local.path(), QStringLiteral("remoto.txt")));
     EXPECT_EQ(ReadFile(server.file(QStringLiteral("remoto.txt"))), QByteArray("sigue igual"));
@@ -368,7 +369,7 @@ TEST_F(FtpServerCases, ModeAndTlsTakeEffectAtTheNextConnection)
     EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("m.txt")), 1);
     EXPECT_FALSE(ftp.OpenConnection(server.host(), QStringLiteral("u"), QStringLiteral("p"), 70000));
     EXPECT_EQ(ftp.GetLastErrorMessage(),
-              QStringLiteral("InternetConnect error code: 87 Message: The parameter is incorrect."));
+              QStringLiteral("InternetConnect error code: 87 Message: El parámetro no es correcto."));
     EXPECT_FALSE(ftp.Connected());
 }
 
@@ -424,8 +425,8 @@ TEST(FtpNoServer, ARefusedConnectionIsReportedWithItsCode)
         ftp.OpenConnection(QStringLiteral("127.0.0.1"), QStringLiteral("u"), QStringLiteral("p"), 1));
     EXPECT_EQ(
         ftp.GetLastErrorMessage(),
-        QStringLiteral("InternetConnect error code: 12029 Message: A connection with the server could not "
-                       "be established"));
+        QStringLiteral("InternetConnect error code: 12029 Message: No se pudo establecer una conexión con "
+                       "el servidor"));
     EXPECT_FALSE(ftp.OpenConnection(QStringLiteral("host/../x"), QStringLiteral("u"), QStringLiteral("p")));
     EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("x")));
     EXPECT_EQ(ftp.GetLastErrorMessage(), QStringLiteral("DeleteFTPFile error code: 6 Message: "));

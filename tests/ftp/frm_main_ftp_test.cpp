@@ -363,6 +363,57 @@ TEST_F(FtpWindow, ProgressWindowsStayHiddenAndKeepTheirTexts)
     EXPECT_TRUE(FrmMsgForm().Label1->text().startsWith(QStringLiteral("550 ")));
 }
 
+// Answers OK and notes where both progress bars stood when each box came up.
+class BarWatcher : public platform::MessageBoxAnswerer {
+public:
+    explicit BarWatcher(QProgressBar* own) : own_(own) {}
+    int answer(const platform::MessageBoxRequest& request) override
+    {
+        seen.push_back({request.prompt, own_->isVisible(), own_->value(), own_->maximum(),
+                        FrmMsgForm().pb->value(), FrmMsgForm().pb->maximum()});
+        return vb::vbOK;
+    }
+    struct Seen {
+        QString prompt;
+        bool visible;
+        int value, maximum, msgValue, msgMaximum;
+    };
+    std::vector<Seen> seen;
+
+private:
+    QProgressBar* own_;
+};
+
+// The box that says the transfer is complete comes up over full bars, not one block short of the end.
+TEST_F(FtpWindow, BarsStandFullWhenTheTransferIsComplete)
+{
+    Connect();
+    auto watcher = std::make_shared<BarWatcher>(window->pb);
+    platform::SetMessageBoxAnswerer(watcher);
+    nextOpen = WriteFile(local.filePath(QStringLiteral("lleno.bin")), QByteArray(1000, 'l'));
+    QTest::mouseClick(window->cmdUpload, Qt::LeftButton);
+    WriteFile(server.file(QStringLiteral("bajar.bin")), QByteArray(700, 'b'));
+    QTest::mouseClick(window->cmdRefresh, Qt::LeftButton);
+    Select(QStringLiteral("bajar.bin"));
+    nextSave = local.filePath(QStringLiteral("bajado.bin"));
+    QTest::mouseClick(window->cmdDownload, Qt::LeftButton);
+
+    ASSERT_EQ(watcher->seen.size(), 2u);
+    const std::pair<const char*, int> expected[] = {{"Subida de archivos completa en ", 1000},
+                                                    {"Bajada completada en ", 700}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const BarWatcher::Seen& s = watcher->seen[i];
+        SCOPED_TRACE(s.prompt.toStdString());
+        EXPECT_TRUE(s.prompt.startsWith(QString::fromLatin1(expected[i].first)));
+        EXPECT_TRUE(s.visible);
+        EXPECT_EQ(s.maximum, expected[i].second);
+        EXPECT_EQ(s.value, s.maximum);
+        EXPECT_EQ(s.msgMaximum, expected[i].second);
+        EXPECT_EQ(s.msgValue, s.msgMaximum);
+    }
+    EXPECT_FALSE(window->pb->isVisible());
+}
+
 TEST(FtpProgressWindows, SkinFollowsTheWorkstationStyleOfTheProgramsDatabase)
 {
     testing_support::ProgramFolderScope folder;

@@ -32,7 +32,7 @@ TEST_P(JsonRead, GivesTheValueAndTheFaultLines)
     EXPECT_EQ(jsonscript::JSON::ParserErrorText(), QString::fromUtf8(c.errors));
 }
 
-const char* const kDup = "This key is already associated with an element of this collection";
+const char* const kDup = "Esta clave ya está asociada a un elemento de esta colección";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonRead,
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BackslashInKeyMeansNothing", "{\"a\\b\": 1}", "{\"a\\b\":1}", ""},
         ReadCase{"MembersWithoutCommas", "{a:1 b:'x'}", "{\"a\":1,\"b\":\"x\"}", ""},
         ReadCase{"DuplicateKey", "{a: 1, b: 2, a: 3, c: 4}", "{\"a\":1,\"b\":2}",
-                 "This key is already associated with an element of this collection: a\r\n"},
+                 "Esta clave ya está asociada a un elemento de esta colección: a\r\n"},
         ReadCase{"InvalidKey", "{\"a\" 1}", "{\"a\":1}", "Invalid Key at position 6 : a\r\n"},
         // A number that runs to the end of the text reads as the empty value.
         ReadCase{"UnclosedObject", "{a: 1", "{\"a\":null}", "Missing '}': {a: 1\r\n"},
@@ -80,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers.
         ReadCase{"Exponent", "[1e3, 2.5E-1, -4]", "[1000,0.25,-4]", ""},
         ReadCase{"DecimalPointWhateverTheLocale", "[1.5]", "[1.5]", ""},
-        ReadCase{"TwoSignsInList", "[1-2, 3]", "[]", "Type mismatch: , 3]\r\n"},
-        ReadCase{"TwoSignsInObject", "{a: 1, b: 1-2, c: 3}", "{\"a\":1}", "Type mismatch: b\r\n"},
-        ReadCase{"OutOfRange", "[1, 1e40]", "[1]", "Overflow: ]\r\n"},
-        ReadCase{"EmptyRunAfterComma", "[1,]", "[1]", "Type mismatch: ]\r\n"},
+        ReadCase{"TwoSignsInList", "[1-2, 3]", "[]", "No coinciden los tipos: , 3]\r\n"},
+        ReadCase{"TwoSignsInObject", "{a: 1, b: 1-2, c: 3}", "{\"a\":1}", "No coinciden los tipos: b\r\n"},
+        ReadCase{"OutOfRange", "[1, 1e40]", "[1]", "Desbordamiento: ]\r\n"},
+        ReadCase{"EmptyRunAfterComma", "[1,]", "[1]", "No coinciden los tipos: ]\r\n"},
         ReadCase{"NumberAtEndIsEmpty", "[1, 2", "[1,null]", "Missing ']': [1, 2\r\n"},
         // Bad literals: recorded, and a list ends at one instead of reading it forever.
         ReadCase{"BadBooleanInList", "[1, tru, 2]", "[1,false]",
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Invalid Boolean at position 3 : fals], 9]\r\nInvalid Boolean at position 3 : fals], 9]\r\n"},
         ReadCase{"BadBooleanInObject", "{a: tx, b: 1}", "{\"a\":false,\"tx,b\":1}",
                  "Invalid Boolean at position 5 : tx, b: 1}\r\n"},
-        ReadCase{"LiteralsAreCaseSensitive", "[True]", "[]", "Type mismatch: True]\r\n"},
+        ReadCase{"LiteralsAreCaseSensitive", "[True]", "[]", "No coinciden los tipos: True]\r\n"},
         ReadCase{"BadLiteralEndsListNotObject", "{a: [tru], b: 1}", "{\"a\":[false],\"tru],b\":1}",
                  "Invalid Boolean at position 6 : tru], b: 1}\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });

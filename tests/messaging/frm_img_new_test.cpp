@@ -141,6 +141,8 @@ TEST(FrmImgNewTest, MissingFileShowsTheErrorAndShortPathShowsNothing)
         viewer.show();
         ASSERT_EQ(boxes->asked().size(), 1u);
         EXPECT_TRUE(boxes->asked()[0].title.contains(QStringLiteral("Load")));
+        EXPECT_EQ(boxes->asked()[0].prompt,
+                  QStringLiteral("Ha ocurrido el Siguiente Error (53) No se encontró el archivo"));
         EXPECT_TRUE(viewer.Image1().isNull());
     }
     {

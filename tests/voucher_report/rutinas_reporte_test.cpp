@@ -221,7 +221,7 @@ TEST_F(RutinasTest, ConnectionNamesWithoutThePassword)
     ASSERT_EQ(boxes_->asked().size(), 1u);
     EXPECT_EQ(
         boxes_->asked()[0].prompt,
-        QStringLiteral("Ha ocurrido el siguiente error: 5 Llamada a procedimiento o argumento no válido "
+        QStringLiteral("Ha ocurrido el siguiente error: 5 Argumento o llamada a procedimiento no válida "
                        "ContErr% = 0"));
     EXPECT_EQ(boxes_->asked()[0].style, vb::vbAbortRetryIgnore | vb::vbCritical);
     EXPECT_EQ(vistas_.size(), 1u);

@@ -45,11 +45,7 @@ MostrarDialogoAcceso& Mostrador()
 // The common error report for a registered-connections file that cannot be read; the answer.
 int ReportarArchivoIlegible(const QString& ruta, const QString& rutina)
 {
-    vb::VbError error;
-    error.Number = 70;
-    error.Description = QStringLiteral("Permission denied: ") + ruta;
-    error.Source = platform::ExeName();
-    return MostrarError(error, -1, rutina);
+    return MostrarError(vb::RuntimeError(vb::kErrPermissionDenied, platform::ExeName(), ruta), -1, rutina);
 }
 
 }  // namespace
@@ -400,7 +396,8 @@ void frmAcceso::CmdRegistrar_Click()
     if (!LBM_Common::AgregarConexion(nombre, base, base, base, servidor, QString(), false, &error)) {
         platform::MsgBox(QStringLiteral("SQL Server start failed.  ") + QLatin1Char('\r') +
                              QStringLiteral("SQL-DMO error:  ") + QStringLiteral(" 75") +
-                             QStringLiteral(" ") + QStringLiteral("Path/File access error: ") + error,
+                             QStringLiteral(" ") +
+                             vb::RuntimeError(vb::kErrPathFileAccess, {}, error).Description,
                          vb::vbOKOnly);
     }
     // The suite's data-source registration program, when the site installed one.

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -43,6 +44,13 @@ std::unique_ptr<QSettings> Ajustes()
                                          QStringLiteral("RIZADEdivaro"), QStringLiteral("RIZADEdivaro"));
     s->beginGroup(QStringLiteral("Settings"));
     return s;
+}
+
+// The character a key press types, as VB's KeyPress receives it (13 for Enter); 0 for none.
+qint16 KeyAscii(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return 13;
+    return key->text().isEmpty() ? 0 : qint16(key->text().at(0).unicode());
 }
 
 QString Segundos(const QElapsedTimer& timer)
@@ -169,7 +177,30 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
         return QInputDialog::getText(this, platform::AppTitle(), prompt);
     };
 
-    // load
+    Form_Load();
+
+    connect(cmdConnect, &QPushButton::clicked, this, &frmMainFTP::cmdConnect_Click);
+    connect(cmdDisconnect, &QPushButton::clicked, this, &frmMainFTP::cmdDisconnect_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmMainFTP::cmdRefresh_Click);
+    connect(cmdUpload, &QPushButton::clicked, this, &frmMainFTP::cmdUpload_Click);
+    connect(cmdDownload, &QPushButton::clicked, this, &frmMainFTP::cmdDownload_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmMainFTP::cmdDelete_Click);
+    connect(cmdRename, &QPushButton::clicked, this, &frmMainFTP::cmdRename_Click);
+    connect(cmdCreateDir, &QPushButton::clicked, this, &frmMainFTP::cmdCreateDir_Click);
+    connect(lv, &QTreeWidget::itemDoubleClicked, this, &frmMainFTP::lv_DblClick);
+    TxtDir->installEventFilter(this);
+    connect(optActive, &QRadioButton::clicked, this, &frmMainFTP::optActive_Click);
+    connect(optPassive, &QRadioButton::clicked, this, &frmMainFTP::optPassive_Click);
+    connect(chkTLS, &QCheckBox::toggled, this, &frmMainFTP::chkTLS_Click);
+    connect(optAscii, &QRadioButton::clicked, this, &frmMainFTP::optAscii_Click);
+    connect(optBin, &QRadioButton::clicked, this, &frmMainFTP::optBin_Click);
+    connect(mFTP, &cFTP::FileTransferProgress, this, &frmMainFTP::mFTP_FileTransferProgress);
+}
+
+frmMainFTP::~frmMainFTP() = default;
+
+void frmMainFTP::Form_Load()
+{
     mFTP = new cFTP(this);
     mFTP->ErrorDialog = [](const vb::VbError& error, const QString& routine) {
         return platform::ShowErrorBox(error, -1, routine);
@@ -186,26 +217,12 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QWidget(parent)
     optPassive->setChecked(true);
     optBin->setChecked(true);
     setWindowTitle(QStringLiteral("No Conectado."));
-
-    connect(cmdConnect, &QPushButton::clicked, this, &frmMainFTP::Conectar);
-    connect(cmdDisconnect, &QPushButton::clicked, this, &frmMainFTP::Desconectar);
-    connect(cmdRefresh, &QPushButton::clicked, this, &frmMainFTP::RefreshList);
-    connect(cmdUpload, &QPushButton::clicked, this, &frmMainFTP::Subir);
-    connect(cmdDownload, &QPushButton::clicked, this, &frmMainFTP::Bajar);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmMainFTP::Eliminar);
-    connect(cmdRename, &QPushButton::clicked, this, &frmMainFTP::Renombrar);
-    connect(cmdCreateDir, &QPushButton::clicked, this, &frmMainFTP::CrearDirectorio);
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, &frmMainFTP::DobleClick);
-    connect(TxtDir, &QLineEdit::returnPressed, this, &frmMainFTP::CambiarDirectorio);
-    connect(optActive, &QRadioButton::clicked, this, [this] { mFTP->SetModeActive(); });
-    connect(optPassive, &QRadioButton::clicked, this, [this] { mFTP->SetModePassive(); });
-    connect(chkTLS, &QCheckBox::toggled, this, [this](bool on) { mFTP->SetExplicitTLS(on); });
-    connect(optAscii, &QRadioButton::clicked, this, [this] { mFTP->SetTransferASCII(); });
-    connect(optBin, &QRadioButton::clicked, this, [this] { mFTP->SetTransferBinary(); });
-    connect(mFTP, &cFTP::FileTransferProgress, this, &frmMainFTP::MostrarProgreso);
 }
 
-frmMainFTP::~frmMainFTP() = default;
+void frmMainFTP::Form_Unload()
+{
+    mFTP->CloseConnection();
+}
 
 void frmMainFTP::closeEvent(QCloseEvent* event)
 {
@@ -214,8 +231,20 @@ void frmMainFTP::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    mFTP->CloseConnection();
+    Form_Unload();
     event->accept();
+}
+
+bool frmMainFTP::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxtDir && event->type() == QEvent::KeyPress) {
+        qint16 ascii = KeyAscii(static_cast<const QKeyEvent*>(event));
+        if (ascii != 0) {
+            TxtDir_KeyPress(ascii);
+            if (ascii == 0) return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString frmMainFTP::TextoAtributos(const cDirItem& item)
@@ -228,7 +257,7 @@ QString frmMainFTP::TextoAtributos(const cDirItem& item)
            pieza(item.ReadOnly, 'R') + pieza(item.System, 'S') + pieza(item.Temporary, 'T');
 }
 
-void frmMainFTP::Conectar()
+void frmMainFTP::cmdConnect_Click()
 {
     const QString server = txtServer->text();
     const QString user = txtUser->text();
@@ -250,7 +279,7 @@ void frmMainFTP::Conectar()
     QFile::setPermissions(s->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void frmMainFTP::Desconectar()
+void frmMainFTP::cmdDisconnect_Click()
 {
     mFTP->CloseConnection();
     lv->clear();
@@ -266,7 +295,7 @@ void frmMainFTP::EnTransferencia(bool on)
     pb->setVisible(on);
 }
 
-void frmMainFTP::Subir()
+void frmMainFTP::cmdUpload_Click()
 {
     const QString local = dialogs.openFile();
     const QString remoto = vb::Trim(QFileInfo(local).fileName());
@@ -290,7 +319,7 @@ QTreeWidgetItem* frmMainFTP::FilaSeleccionada() const
     return sel.isEmpty() ? nullptr : sel.first();
 }
 
-void frmMainFTP::Bajar()
+void frmMainFTP::cmdDownload_Click()
 {
     QTreeWidgetItem* fila = FilaSeleccionada();
     if (!fila || fila->text(0) == kParentRow) return;
@@ -312,7 +341,7 @@ void frmMainFTP::Bajar()
     RefreshList();
 }
 
-void frmMainFTP::Eliminar()
+void frmMainFTP::cmdDelete_Click()
 {
     QTreeWidgetItem* fila = FilaSeleccionada();
     if (!fila || fila->text(0) == kParentRow) return;
@@ -340,7 +369,7 @@ void frmMainFTP::Eliminar()
     platform::MsgBox(mFTP->GetLastErrorMessage());
 }
 
-void frmMainFTP::Renombrar()
+void frmMainFTP::cmdRename_Click()
 {
     QTreeWidgetItem* fila = FilaSeleccionada();
     if (!fila || fila->text(0) == kParentRow) return;
@@ -358,7 +387,7 @@ void frmMainFTP::Renombrar()
     }
 }
 
-void frmMainFTP::CrearDirectorio()
+void frmMainFTP::cmdCreateDir_Click()
 {
     const QString nombre =
         vb::Trim(dialogs.inputBox(QStringLiteral("Por Favor ingrese el nombre para el directorio:")));
@@ -373,7 +402,7 @@ void frmMainFTP::CrearDirectorio()
     }
 }
 
-void frmMainFTP::DobleClick()
+void frmMainFTP::lv_DblClick()
 {
     QTreeWidgetItem* fila = FilaSeleccionada();
     if (fila && fila->text(0) == kParentRow) {
@@ -383,21 +412,54 @@ void frmMainFTP::DobleClick()
         const cDirItem* entrada = mFTP->Directory().Item(nombre);
         if (entrada && entrada->Directory) mFTP->SetFTPDirectory(nombre);
         entrada = mFTP->Directory().Item(nombre);
-        if (entrada && !entrada->Directory) Bajar();
+        if (entrada && !entrada->Directory) cmdDownload_Click();
     }
     RefreshList();
 }
 
-void frmMainFTP::CambiarDirectorio()
+void frmMainFTP::TxtDir_KeyPress(qint16& KeyAscii)
 {
+    if (KeyAscii != 13) return;
     if (mFTP->SetFTPDirectory(TxtDir->text())) RefreshList();
 }
 
-void frmMainFTP::MostrarProgreso(qint64 current, qint64 total)
+void frmMainFTP::cmdRefresh_Click()
 {
+    RefreshList();
+}
+
+void frmMainFTP::optActive_Click()
+{
+    mFTP->SetModeActive();
+}
+
+void frmMainFTP::optPassive_Click()
+{
+    mFTP->SetModePassive();
+}
+
+void frmMainFTP::optAscii_Click()
+{
+    mFTP->SetTransferASCII();
+}
+
+void frmMainFTP::optBin_Click()
+{
+    mFTP->SetTransferBinary();
+}
+
+void frmMainFTP::chkTLS_Click()
+{
+    mFTP->SetExplicitTLS(chkTLS->isChecked());
+}
+
+void frmMainFTP::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes)
+{
+    // The last event reports the total as done: the bar then stands full rather than one block
+    // short of it while the completion box is up.
     for (QProgressBar* bar : {FrmMsgForm().pb, pb}) {
-        SetBarRange(bar, total);
-        if (current < total) SetBarValue(bar, current);
+        SetBarRange(bar, lTotalBytes);
+        SetBarValue(bar, lCurrentBytes);
     }
 }
 

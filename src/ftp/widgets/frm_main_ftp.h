@@ -35,7 +35,7 @@ public:
     explicit frmMainFTP(QWidget* parent = nullptr);
     ~frmMainFTP() override;
 
-    cFTP* mFTP;
+    cFTP* mFTP = nullptr;
     FtpWindowDialogs dialogs;
     int Puerto = 21;  // the server's port; the suite's servers listen on 21
 
@@ -72,20 +72,36 @@ public:
     QPushButton* cmdCreateDir;
     QProgressBar* pb;
 
+    // ---- the window's handlers, each connected to its event ----
+    // Creates mFTP, fills the server and user from the settings, starts in passive mode with
+    // binary transfers; caption "No Conectado.".
+    void Form_Load();
+    // Closes the connection.
+    void Form_Unload();
+    void cmdConnect_Click();
+    void cmdDisconnect_Click();
+    void cmdRefresh_Click();
+    void cmdUpload_Click();
+    void cmdDownload_Click();
+    void cmdDelete_Click();
+    void cmdRename_Click();
+    void cmdCreateDir_Click();
+    void lv_DblClick();
+    // Enter (13) moves to the folder typed in the box; other keys are left alone.
+    void TxtDir_KeyPress(qint16& KeyAscii);
+    void optActive_Click();
+    void optPassive_Click();
+    void optAscii_Click();
+    void optBin_Click();
+    void chkTLS_Click();
+    // Both bars follow the transfer, and stand full once it reports its last byte.
+    void mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Conectar();
-    void Desconectar();
-    void Subir();
-    void Bajar();
-    void Eliminar();
-    void Renombrar();
-    void CrearDirectorio();
-    void DobleClick();
-    void CambiarDirectorio();
-    void MostrarProgreso(qint64 current, qint64 total);
     // Commands stay disabled while a transfer runs: its blocks let window events through.
     void EnTransferencia(bool on);
     QTreeWidgetItem* FilaSeleccionada() const;

@@ -61,6 +61,11 @@ FrmMsg::FrmMsg(QWidget* parent) : QWidget(parent)
     layout->addWidget(Label1);
     layout->addWidget(pb);
     resize(420, 120);
+    Form_Load();
+}
+
+void FrmMsg::Form_Load()
+{
     // The workstation's skin, and its font on the two lines (the window has no box, list or
     // button for the flat look to change).
     const platform::AparienciaPuesto apariencia = platform::LeerAparienciaPuesto(NombreBaseDatos());
@@ -86,6 +91,11 @@ FrmNotificacionRecepcioon::FrmNotificacionRecepcioon(QWidget* parent) : QWidget(
     layout->addWidget(LblProgreso);
     layout->addWidget(pb);
     resize(420, 140);
+    Form_Load();
+}
+
+void FrmNotificacionRecepcioon::Form_Load()
+{
     CargarSkin(this);
 }
 

@@ -20,6 +20,8 @@ class FrmMsg : public QWidget {
 
 public:
     explicit FrmMsg(QWidget* parent = nullptr);
+    // Gives the window the workstation's skin with the flat look.
+    void Form_Load();
     QLabel* lbllinea1;
     QLabel* Label1;
     QProgressBar* pb;
@@ -30,6 +32,8 @@ class FrmNotificacionRecepcioon : public QWidget {
 
 public:
     explicit FrmNotificacionRecepcioon(QWidget* parent = nullptr);
+    // Gives the window its skin through CargarSkin.
+    void Form_Load();
     // Gives a window the skin of the workstation's style ("Styles" of its section of
     // "qv215tz.ini", 4 when missing). Without the skin files the style sheet stands in.
     void CargarSkin(QWidget* Formulario);

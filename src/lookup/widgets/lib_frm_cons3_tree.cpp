@@ -32,15 +32,6 @@ constexpr int kRolClave = Qt::UserRole + 1;
 // A check spreads this many levels below the node checked.
 constexpr int kNivelesMarca = 6;
 
-// The runtime's errors of the tree control.
-vb::VbError ErrorArbol(qint64 numero, const char* descripcion)
-{
-    vb::VbError e;
-    e.Number = numero;
-    e.Description = QString::fromLatin1(descripcion);
-    return e;
-}
-
 // What the user answered to an error box: repeat the step, go on with the next, or leave.
 enum class Accion { Repetir, Seguir, Salir };
 Accion Responder(int respuesta)
@@ -160,9 +151,9 @@ bool Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QString& clave,
     for (;;) {
         vb::VbError error;
         if (!padre)
-            error = ErrorArbol(35601, "Element not found");
+            error = vb::RuntimeError(vb::kErrElementNotFound);
         else if (claves_.contains(clave.toUpper()))
-            error = ErrorArbol(35602, "Key is not unique in collection");
+            error = vb::RuntimeError(vb::kErrKeyNotUnique);
         if (!error.isError()) break;
         switch (Responder(core::MostrarError(error, -1, rutina))) {
             case Accion::Repetir:

@@ -101,7 +101,7 @@ void FrmEnviar::AsignarFoto(const QString& Imagen)
         const QImage img = LeerImagen(Imagen);
         if (img.isNull()) {
             if (!pSilencioso)
-                platform::MsgBox(QStringLiteral("Invalid picture"), vb::vbCritical,
+                platform::MsgBox(vb::RuntimeErrorText(vb::kErrInvalidPicture), vb::vbCritical,
                                  QStringLiteral("Aviso al operador!!!"));
             c.imglogo->setProperty(kPropiedadImagen, QImage());
             c.PicLogo->clear();
@@ -211,7 +211,7 @@ void FrmEnviar::cmdPegar_Click()
     QString tmp = RutaImagenTemporal(id);
     if (!img.save(tmp, "BMP")) {
         c.frmEspera->setVisible(false);
-        platform::MsgBox(QStringLiteral("Path/File access error: ") + tmp, vb::vbCritical,
+        platform::MsgBox(vb::RuntimeError(vb::kErrPathFileAccess, {}, tmp).Description, vb::vbCritical,
                          QStringLiteral("Aviso"));
         return;
     }

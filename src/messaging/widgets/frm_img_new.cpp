@@ -63,11 +63,9 @@ void FrmImgNew::Form_Load()
             imagen_ = img;
             break;
         }
-        vb::VbError e;
         const bool falta = lector.error() == QImageReader::FileNotFoundError;
-        e.Number = falta ? 53 : 481;
-        e.Description = falta ? QStringLiteral("File not found") : QStringLiteral("Invalid picture");
-        e.Source = QStringLiteral("FrmImgNew");
+        const vb::VbError e = vb::RuntimeError(falta ? vb::kErrFileNotFound : vb::kErrInvalidPicture,
+                                               QStringLiteral("FrmImgNew"));
         if (core::MostrarError(e, -1, QStringLiteral("Load")) == 4) repetir = true;
     }
     Escalar_Imagen(imagen_, Picture1);

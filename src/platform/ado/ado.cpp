@@ -502,8 +502,7 @@ vb::VbError ExecuteError(const Connection& cnn)
 {
     if (cnn.LastError.isError()) return cnn.LastError;
     if (cnn.Errors.Count() > 0) return cnn.Errors[0];
-    return vb::VbError{kErrUnspecified, QStringLiteral("Unspecified error"),
-                       QStringLiteral("ADODB.Connection"), 0, QString()};
+    return detail::AdoError(kErrUnspecified, QStringLiteral("ADODB.Connection"));
 }
 
 }  // namespace ado

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/ado/ado_errors.h"
 #include "platform/runtime/settings.h"
 
 namespace ado {
@@ -194,7 +195,7 @@ ConnectionTarget ResolveConnectionText(const QString& text, const QString& user,
         return t;
     }
     t.provider = Provider::None;
-    t.error = QStringLiteral("Provider cannot be found. It may not be properly installed.");
+    t.error = detail::AdoError(kErrProviderNotFound, QString()).Description;
     return t;
 }
 

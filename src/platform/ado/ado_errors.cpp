@@ -88,33 +88,37 @@ Error AdoError(qint64 number, const QString& source)
     e.Source = source;
     switch (number) {
         case kErrObjectClosed:
-            e.Description = QStringLiteral("Operation is not allowed when the object is closed.");
+            e.Description =
+                QStringLiteral("No se permite realizar esta operación si el objeto está cerrado.");
             break;
         case kErrObjectOpen:
-            e.Description = QStringLiteral("Operation is not allowed when the object is open.");
+            e.Description =
+                QStringLiteral("No se permite realizar esta operación si el objeto está abierto.");
             break;
         case kErrInvalidConnection:
             e.Description = QStringLiteral(
-                "The connection cannot be used to perform this operation. It is either closed or invalid in "
-                "this context.");
+                "La conexión no se puede usar para realizar esta operación. Está cerrada o no es válida en "
+                "este contexto.");
             break;
         case kErrNotAllowedInState:
-            e.Description = QStringLiteral("Operation is not allowed in this context.");
+            e.Description = QStringLiteral("No se permite realizar la operación en este contexto.");
             break;
         case kErrNoCurrentRecord:
             e.Description = QStringLiteral(
-                "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                "requires a current record.");
+                "El valor de BOF o EOF es True, o el actual registro se eliminó; la operación solicitada "
+                "requiere un registro actual.");
             break;
         case kErrItemNotFound:
             e.Description = QStringLiteral(
-                "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+                "No se encontró el elemento en la colección que corresponde al nombre o al ordinal "
+                "solicitado.");
             break;
         case kErrProviderNotFound:
-            e.Description = QStringLiteral("Provider cannot be found. It may not be properly installed.");
+            e.Description = QStringLiteral(
+                "No se encuentra el proveedor. Es posible que no esté instalado correctamente.");
             break;
         default:
-            e.Description = QStringLiteral("Unspecified error");
+            e.Description = QStringLiteral("Error no especificado");
             break;
     }
     return e;

@@ -2,11 +2,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace platform {
 namespace {
+// The room a title bar takes besides its text: the window's icon, the close, maximize and
+// minimize buttons and the margins between them.
+constexpr int kTitleBarDecorations = 150;
+
 QString caption(int answer)
 {
     switch (answer) {
@@ -41,6 +49,23 @@ QMessageBox::ButtonRole role(int answer)
             return QMessageBox::ActionRole;
     }
 }
+
+// Qt sizes a box by its text and leaves only a little room for the title, so a window manager
+// cuts the title of a box with a short text ("Aviso... erador"). The box is made as wide as its
+// title, drawn in bold as title bars draw it, plus the frame's icon and buttons, within the
+// screen.
+void KeepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty()) return;
+    QFont font = box.font();
+    font.setBold(true);
+    int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarDecorations;
+    if (const QScreen* screen = box.screen())
+        width = qMin(width, screen->availableGeometry().width() * 9 / 10);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 }  // namespace
 
 int InteractiveAnswerer::answer(const MessageBoxRequest& request)
@@ -74,6 +99,7 @@ int InteractiveAnswerer::answer(const MessageBoxRequest& request)
     // Esc answers Cancel where offered, else the only button (as Windows does).
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (answers[i] == vb::vbCancel || answers.size() == 1) box.setEscapeButton(buttons[i]);
+    KeepTitleWhole(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return answers[i];

@@ -48,9 +48,9 @@ bool EsUnoDe(const QString& valor, std::initializer_list<const char*> lista)
     return false;
 }
 
-vb::VbError ErrorVb(qint64 numero, const QString& descripcion)
+vb::VbError ErrorVb(qint64 numero)
 {
-    return vb::VbError{numero, descripcion, QString::fromLatin1(kRutinaRecibo), 0, QString()};
+    return vb::RuntimeError(numero, QString::fromLatin1(kRutinaRecibo));
 }
 
 // A date field in the system's date form (dd/mm/yyyy).
@@ -267,7 +267,7 @@ vb::VbError Generador::FormatoEfectivo(Fila& fila, const QString& descripcion)
         platform::gUtilidades->ValorCampo(lineas_.Value(QStringLiteral("Cotizacion")));
     const QString lado = platform::TextoCampo(lineas_.Value(QStringLiteral("Debe-Haber")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
-    if (EsNulo(importe) || EsNulo(moneda)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
+    if (EsNulo(importe) || EsNulo(moneda)) return ErrorVb(vb::kErrInvalidUseOfNull);
     const vb::Currency monto = Numero(vb::CStr(importe));
     const bool negar = (EsUnoDe(tc_, {"PG", "OPG", "PGFP"}) && Iguales(lado, QStringLiteral("D"))) ||
                        (EsUnoDe(tc_, {"CB", "CBFP"}) && Iguales(lado, QStringLiteral("H")));
@@ -276,7 +276,7 @@ vb::VbError Generador::FormatoEfectivo(Fila& fila, const QString& descripcion)
     QString cantidad = vb::CStr(importe);
     if (extranjera) {
         const vb::Currency cambio = Numero(vb::CStr(cotizacion));
-        if (cambio == vb::Currency()) return ErrorVb(11, QStringLiteral("Division by zero"));
+        if (cambio == vb::Currency()) return ErrorVb(vb::kErrDivisionByZero);
         cantidad = CocienteTexto(monto, cambio);
     }
     fila[4] = descripcion;
@@ -300,7 +300,7 @@ vb::VbError Generador::FormatoCheque(Fila& fila, const QString& descripcion)
     const QString banco = platform::TextoCampo(lineas_.Value(QStringLiteral("IdBanco")));
     const QVariant vencimiento = lineas_.Value(QStringLiteral("vencimiento"));
     if (lineas_.LastError.isError()) return lineas_.LastError;
-    if (EsNulo(importe)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
+    if (EsNulo(importe)) return ErrorVb(vb::kErrInvalidUseOfNull);
     bool esPropio = false;
     if (!vb::CStr(propio).isEmpty()) vb::TryCBool(propio, esPropio);
     fila[4] = esPropio ? descripcion + QStringLiteral("(Propio)") : descripcion;
@@ -330,7 +330,7 @@ vb::VbError Generador::FormatoTarjeta(Fila& fila, const QString& descripcion)
     const QVariant socio = lineas_.Value(QStringLiteral("TJ_NroSocio"));
     const QString cuotas = platform::TextoCampo(lineas_.Value(QStringLiteral("TJ_cuotas")));
     if (lineas_.LastError.isError()) return lineas_.LastError;
-    if (EsNulo(importe)) return ErrorVb(94, QStringLiteral("Invalid use of Null"));
+    if (EsNulo(importe)) return ErrorVb(vb::kErrInvalidUseOfNull);
     fila[4] = descripcion + QStringLiteral("(Propio)");
     fila[5] = cupon.toUpper();
     if (!EsNulo(socio)) fila[6] = QStringLiteral("Socio: ") + vb::CStr(socio);

@@ -259,9 +259,8 @@ void FormularioElectronico(const QString& maquina, const QString& idCpte, const 
         if (inicio && fecha && inicio->date() > fecha->date())
             archivo.replace(QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"), Qt::CaseInsensitive);
         if (!inicio || !fecha)
-            core::MostrarError(vb::VbError{13, QStringLiteral("Type mismatch"),
-                                           QStringLiteral("NombreReporte"), 0, QString()},
-                               -1, QStringLiteral("NombreReporte$"));
+            core::MostrarError(vb::RuntimeError(vb::kErrTypeMismatch, QStringLiteral("NombreReporte")), -1,
+                               QStringLiteral("NombreReporte$"));
         resultado = Verificado(nombreBase, archivo);
         if (Archivos)
             for (auto& a : *Archivos) a = resultado;

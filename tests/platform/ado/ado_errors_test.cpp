@@ -135,13 +135,15 @@ TEST(AdoRecordsetError, CarriesAdosNumberDescriptionAndSource)
 {
     const Error closed = RecordsetError(kErrObjectClosed);
     EXPECT_EQ(closed.Number, 3704);
-    EXPECT_EQ(closed.Description, QStringLiteral("Operation is not allowed when the object is closed."));
+    EXPECT_EQ(closed.Description,
+              QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."));
     EXPECT_EQ(closed.Source, QStringLiteral("ADODB.Recordset"));
     const Error missing = RecordsetError(kErrItemNotFound);
     EXPECT_EQ(missing.Number, 3265);
-    EXPECT_EQ(missing.Description,
-              QStringLiteral(
-                  "Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    EXPECT_EQ(
+        missing.Description,
+        QStringLiteral(
+            "No se encontró el elemento en la colección que corresponde al nombre o al ordinal solicitado."));
 }
 
 }  // namespace

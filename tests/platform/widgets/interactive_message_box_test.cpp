@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -68,5 +69,38 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{vb::vbYesNo | vb::vbDefaultButton2, "Sí|No", 1, 1, vb::vbNo},
         BoxCase{vb::vbRetryCancel | vb::vbExclamation, "Reintentar|Cancelar", 0, 0, vb::vbRetry}),
     testing_support::CaseNames([](const BoxCase& c) { return testing_support::CaseText(c.captions); }));
+
+}  // namespace
+
+namespace {
+
+// A box with a short text is as wide as its title needs: a window manager cuts a title wider than
+// the box ("Aviso... erador" for the FTP window's "No se pudo conectar").
+TEST(InteractiveBoxWidth, LeavesRoomForTheWholeTitle)
+{
+    struct Caso {
+        const char* prompt;
+        const char* title;
+    };
+    for (const Caso c : {Caso{"No se pudo conectar", "Aviso al Operador"},
+                         Caso{"Ok", "Saldos de Clientes - VerificaeMail Aviso al operador!!! - 2 "}}) {
+        SCOPED_TRACE(c.title);
+        int width = -1;
+        int titleWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            width = box->width();
+            box->buttons().first()->click();
+        });
+        platform::InteractiveAnswerer answerer;
+        answerer.answer({QString::fromUtf8(c.prompt), vb::vbCritical, QString::fromUtf8(c.title)});
+        // Besides the text, a title bar holds the window's icon and three buttons.
+        EXPECT_GE(width, titleWidth + 4 * 24);
+    }
+}
 
 }  // namespace

@@ -409,7 +409,8 @@ TEST_F(RecibosTest, ErrorsAreReportedOrLogged)
     Recibo(QStringLiteral("CB"), kRecibo, QString(), 2, -1);
     const QStringList avisos = core_test::Prompts(*boxes_);
     ASSERT_EQ(avisos.size(), 2) << avisos.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (11) Division by zero")));
+    EXPECT_TRUE(
+        avisos[0].startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (11) División por cero")));
     EXPECT_TRUE(avisos[1].contains(QStringLiteral("copia rechazada")));
     EXPECT_TRUE(boxes_->asked()[0].title.contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza")));
     EXPECT_ROWS(mias(QStringLiteral("COLUMNA3, COLUMNA8")), "700,00|NULL;NULL|20,00");
