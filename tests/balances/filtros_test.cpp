@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "balances/exportar_excel.h"
@@ -32,6 +33,7 @@
 #include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 #include "support/dialogo_fecha.h"
@@ -351,6 +353,78 @@ TEST_F(BusquedaTest, ADateTypedOverTheOldOneReplacesIt)
     EXPECT_EQ(fecha->selectedText(), QStringLiteral("10/12/2026"));
     EXPECT_FALSE(caja->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), fecha);
+}
+
+// A date typed over the date in a field becomes that date, however the date got there: the one
+// the window wrote at start (today's, in the end date), one picked with F5, one the search box's
+// calendar handed back. Each is a whole date, which the box's calendar writes back in its own
+// form when it opens over the field: the caret stays where the typing goes on.
+TEST_F(BusquedaTest, ADateTypedOverADateTheWindowWroteReplacesIt)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* hasta = linea("FECHA_Hasta");
+    const auto teclearSobre = [&](const char* digitos, const QString& esperada) {
+        enfocar(hasta);
+        QApplication::processEvents();
+        ASSERT_TRUE(vb::IsDate(hasta->text())) << hasta->text().toStdString();
+        ASSERT_EQ(hasta->selectedText(), hasta->text());
+        Teclear(digitos);
+        ASSERT_TRUE(caja->isVisible());
+        EXPECT_EQ(caja->TxtBusqueda()->text(), esperada);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(hasta->text(), esperada);
+        EXPECT_FALSE(caja->isVisible());
+    };
+    {
+        SCOPED_TRACE("the window's date");
+        teclearSobre("10122026", QStringLiteral("10/12/2026"));
+    }
+    {
+        SCOPED_TRACE("a date picked with F5");
+        SetDatePicker([]() -> QString { return QStringLiteral("05/03/2024"); });
+        enfocar(hasta);
+        QTest::keyClick(hasta, Qt::Key_F5);
+        ASSERT_EQ(hasta->text(), QStringLiteral("05/03/2024"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != hasta; }));
+        teclearSobre("01112026", QStringLiteral("01/11/2026"));
+    }
+    {
+        SCOPED_TRACE("a date picked in the search box");
+        enfocar(hasta);
+        QApplication::processEvents();
+        Teclear("2");
+        ASSERT_TRUE(caja->CalendarioVisible());
+        QToolButton* dia15 = caja->OptDia(caja->IndCaption(QStringLiteral("15")));
+        QTest::mouseDClick(dia15, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(hasta->text(), QStringLiteral("15/11/2026"));
+        teclearSobre("24122026", QStringLiteral("24/12/2026"));
+    }
+}
+
+// Ctrl+A selects the field's date and opens no box, also when Ctrl is let go before the A, as a
+// quick hand and xdotool do; the date typed then replaces the selected one.
+TEST_F(BusquedaTest, CtrlASelectsTheDateWhicheverKeyIsLetGoFirst)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* hasta = linea("FECHA_Hasta");
+    hasta->setText(QStringLiteral("13/12/2026"));
+    enfocar(hasta);
+    QApplication::processEvents();
+    hasta->setCursorPosition(4);
+    QTest::keyPress(hasta, Qt::Key_Control);
+    QTest::keyPress(hasta, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(hasta, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(hasta, Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_EQ(hasta->selectedText(), QStringLiteral("13/12/2026"));
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), hasta);
+    Teclear("01012027");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(hasta->text(), QStringLiteral("01/01/2027"));
 }
 
 TEST_F(FiltrosTest, TheDatePickerFillsADateField)

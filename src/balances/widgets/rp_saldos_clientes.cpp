@@ -519,6 +519,7 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
+            codesearch::Rt_BusquedaCodigo::TeclaPresionada(k);
             const int shift = forms::ShiftFromQt(k->modifiers());
             if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()), shift)) return true;
             // The typed character through the field's mask; the message boxes take every one.

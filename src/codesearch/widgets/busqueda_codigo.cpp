@@ -597,7 +597,10 @@ void BusquedaCodigo::CargarCalendario()
         if (const auto f = vb::ParseDate(b)) {
             const QDate d = f->date();
             ArmarAlmanaque(d.month(), d.year());
+            // The date written back in its own form keeps the caret where the user goes on typing.
+            const int caret = txt_->cursorPosition();
             txt_->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+            txt_->setCursorPosition(caret);
             Seleccionar(IndCaption(QString::number(d.day())));
             cmbMes_->setCurrentText(NombreMes(d.month()));
             cmbAno_->setCurrentText(QString::number(d.year()));

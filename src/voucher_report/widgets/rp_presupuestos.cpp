@@ -472,6 +472,7 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
                 break;
             case QEvent::KeyPress: {
                 auto* k = static_cast<QKeyEvent*>(event);
+                codesearch::Rt_BusquedaCodigo::TeclaPresionada(k);
                 if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()))) return true;
                 return forms::EnmascararTecla(
                     campo, k, [this, indice](qint16& ascii) { txtfields_KeyPress(indice, ascii); });
