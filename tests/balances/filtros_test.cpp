@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <QApplication>
@@ -55,10 +56,12 @@ public:
     RespuestaConsulta MostrarLista(const PedidoConsulta& pedido) override
     {
         pedidos.push_back(pedido);
+        if (mientrasAbre) mientrasAbre();
         return respuesta;
     }
     std::vector<PedidoConsulta> pedidos;
     RespuestaConsulta respuesta;
+    std::function<void()> mientrasAbre;  // what reaches the window while the lookup opens
 };
 
 class DialogoGuionado : public DialogoArchivos {
@@ -324,6 +327,34 @@ TEST_F(BusquedaTest, F5OpensTheLookupWithoutASearchBoxBehindIt)
     EXPECT_EQ(desde->text(), QStringLiteral("C00012"));
     EXPECT_FALSE(caja->isVisible());
     QTest::keyClick(desde, Qt::Key_Backspace);
+    EXPECT_TRUE(caja->isVisible());
+}
+
+// In a program just started the lookup takes a moment to open, and F5 pressed and let go at once
+// (as xdotool sends it) right after Esc closed the search box releases while it opens: that
+// release is the form's too, and no empty box stays behind the lookup over the picked code.
+TEST_F(BusquedaTest, F5ReleasedWhileTheLookupOpensLeavesNoBoxBehind)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* desde = linea("CLIENTE_DESDE");
+    enfocar(desde);
+    desde->clear();
+    Teclear("a");
+    ASSERT_TRUE(caja->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caja->isVisible() && QApplication::focusWidget() != desde; }));
+    auto* siguiente = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_EQ(siguiente, linea("CLIENTE_Hasta"));
+    ventanas_->respuesta.ValorDevuelto = QStringLiteral("C00012");
+    ventanas_->mientrasAbre = [&] { QTest::keyRelease(siguiente, Qt::Key_F5); };
+    QTest::keyPress(siguiente, Qt::Key_F5);
+    ventanas_->mientrasAbre = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(ventanas_->pedidos.size(), 1u);
+    EXPECT_EQ(siguiente->text(), QStringLiteral("C00012"));
+    EXPECT_FALSE(caja->isVisible());
+    // The next key typed in the field still opens the box.
+    QTest::keyClick(siguiente, Qt::Key_Backspace);
     EXPECT_TRUE(caja->isVisible());
 }
 

@@ -504,6 +504,16 @@ TEST_F(VentanaTest, LookupsFromTheMouseAndF5)
     QTest::mouseClick(cliente, Qt::RightButton);
     EXPECT_EQ(ventanas_->pedidos.size(), 3u);
     EXPECT_EQ(cliente->text(), QStringLiteral("130100003"));
+    // F5 let go while the lookup opens: the release is the window's, no box stays behind.
+    cliente->setFocus();
+    ESPERAR(cliente->hasFocus());
+    ventanas_->mientrasAbre = [&] { QTest::keyRelease(cliente, Qt::Key_F5); };
+    QTest::keyPress(cliente, Qt::Key_F5);
+    ventanas_->mientrasAbre = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(ventanas_->pedidos.size(), 4u);
+    EXPECT_EQ(cliente->text(), QStringLiteral("130100003"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
     v->Form_Unload();
 }
 
