@@ -495,18 +495,21 @@ bool TextBoxKeyRouter::eventFilter(QObject* watched, QEvent* event)
     return EnmascararTecla(box, key);
 }
 
+qint16 KeyAsciiFromQt(const QKeyEvent* key)
+{
+    // Editing shortcuts type nothing: they stay Qt's.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (key->key() == Qt::Key_Backspace) return 8;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return 13;
+    if (!key->text().isEmpty() && key->text().at(0).unicode() >= 32)
+        return qint16(key->text().at(0).unicode());
+    return 0;
+}
+
 bool EnmascararTecla(QLineEdit* box, const QKeyEvent* key,
                      const std::function<void(qint16& KeyAscii)>& KeyPress)
 {
-    // The typed character, as VB's KeyPress has it; editing shortcuts stay Qt's.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    qint16 ascii = 0;
-    if (key->key() == Qt::Key_Backspace)
-        ascii = 8;
-    else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        ascii = 13;
-    else if (!key->text().isEmpty() && key->text().at(0).unicode() >= 32)
-        ascii = qint16(key->text().at(0).unicode());
+    qint16 ascii = KeyAsciiFromQt(key);
     if (ascii == 0) return false;
     const qint16 typed = ascii;
     if (KeyPress)

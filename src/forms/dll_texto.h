@@ -109,6 +109,9 @@ extern platform::OnFirstUse<Dll_Texto> gTexto;
 int KeyCodeFromQt(int qtKey);
 // VB's Shift argument for Qt's modifiers: 1 Shift, 2 Ctrl, 4 Alt, added up (nothing else).
 int ShiftFromQt(Qt::KeyboardModifiers modifiers);
+// The character a key press types, as VB's KeyPress has it (Backspace 8, Enter 13); 0 for keys
+// that type none and for editing shortcuts (Ctrl, Alt or Meta held).
+qint16 KeyAsciiFromQt(const QKeyEvent* key);
 
 // The typed character of a key press through the box's mask (ClsDatosOk), as VB's KeyPress has
 // it; editing shortcuts and keys without a character stay Qt's. True when the mask swallowed or

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -45,6 +46,7 @@
 #include "platform/report/widgets/report_dialogs.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
+#include "platform/widgets/interactive_message_box.h"
 #include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/recording_impresion.h"
@@ -425,6 +427,48 @@ TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun
     EXPECT_EQ(recibidos().size(), 1);
     // The user who previews sees the letter's HTML copy.
     EXPECT_TRUE(enviados().contains(marcadas_[0] + QStringLiteral(".htm")));
+    v.Form_Unload();
+}
+
+// The preview question on the box the user meets: Esc and the close box leave it up (a Yes/No box
+// has no way out but its buttons) and nothing is sent meanwhile; "Sí" then shows the first
+// customer's message form, whose exit ends the run with nothing sent.
+TEST_F(CorridaVentanaTest, EscOnThePreviewQuestionLeavesItUpAndSendsNothing)
+{
+    platform::SetMessageBoxAnswerer(std::make_shared<platform::InteractiveAnswerer>());
+    RP_SaldosClientes v;
+    cargar(v, 3);
+    bool seguiaArriba = false;
+    qsizetype recibidosConLaPregunta = -1;
+    QTimer esperaPregunta;
+    QObject::connect(&esperaPregunta, &QTimer::timeout, &esperaPregunta, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        esperaPregunta.stop();
+        EXPECT_EQ(box->text(), Pregunta());
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && box->isAncestorOf(foco) ? foco : box, Qt::Key_Escape);
+        QApplication::processEvents();
+        box->close();
+        QApplication::processEvents();
+        seguiaArriba = box->isVisible();
+        recibidosConLaPregunta = recibidos().size();
+        // Only a box still asking is answered: a click on one already answered would change it.
+        if (!seguiaArriba) return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QString::fromUtf8("Sí")) b->click();
+    });
+    esperaPregunta.start(20);
+    guion({[](FrmEnviar& f) { f.cmdExit()->click(); }});
+    QString tag = QStringLiteral("MENSAJE");
+    v.TBarRep1_ItemClick(tag);
+    platform::SetMessageBoxAnswerer(boxes_);
+
+    EXPECT_TRUE(seguiaArriba);
+    EXPECT_EQ(recibidosConLaPregunta, 0);
+    EXPECT_EQ(formas_.size(), 1u);
+    EXPECT_TRUE(recibidos().isEmpty());
+    EXPECT_EQ(log(QStringLiteral("Cuenta, Status")), QString());
     v.Form_Unload();
 }
 

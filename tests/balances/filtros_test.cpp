@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "balances/exportar_excel.h"
@@ -32,6 +34,7 @@
 #include "forms/busqueda_formularios.h"
 #include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/suite/impresion.h"
 #include "platform/suite/utilidades_suite.h"
 #include "support/dialogo_fecha.h"
@@ -53,10 +56,12 @@ public:
     RespuestaConsulta MostrarLista(const PedidoConsulta& pedido) override
     {
         pedidos.push_back(pedido);
+        if (mientrasAbre) mientrasAbre();
         return respuesta;
     }
     std::vector<PedidoConsulta> pedidos;
     RespuestaConsulta respuesta;
+    std::function<void()> mientrasAbre;  // what reaches the window while the lookup opens
 };
 
 class DialogoGuionado : public DialogoArchivos {
@@ -325,6 +330,34 @@ TEST_F(BusquedaTest, F5OpensTheLookupWithoutASearchBoxBehindIt)
     EXPECT_TRUE(caja->isVisible());
 }
 
+// In a program just started the lookup takes a moment to open, and F5 pressed and let go at once
+// (as xdotool sends it) right after Esc closed the search box releases while it opens: that
+// release is the form's too, and no empty box stays behind the lookup over the picked code.
+TEST_F(BusquedaTest, F5ReleasedWhileTheLookupOpensLeavesNoBoxBehind)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* desde = linea("CLIENTE_DESDE");
+    enfocar(desde);
+    desde->clear();
+    Teclear("a");
+    ASSERT_TRUE(caja->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caja->isVisible() && QApplication::focusWidget() != desde; }));
+    auto* siguiente = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_EQ(siguiente, linea("CLIENTE_Hasta"));
+    ventanas_->respuesta.ValorDevuelto = QStringLiteral("C00012");
+    ventanas_->mientrasAbre = [&] { QTest::keyRelease(siguiente, Qt::Key_F5); };
+    QTest::keyPress(siguiente, Qt::Key_F5);
+    ventanas_->mientrasAbre = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(ventanas_->pedidos.size(), 1u);
+    EXPECT_EQ(siguiente->text(), QStringLiteral("C00012"));
+    EXPECT_FALSE(caja->isVisible());
+    // The next key typed in the field still opens the box.
+    QTest::keyClick(siguiente, Qt::Key_Backspace);
+    EXPECT_TRUE(caja->isVisible());
+}
+
 // A date typed over the one in the field replaces it: on entry the text is selected, the first
 // digit takes the first place and the others follow in the search box's date field; Enter hands
 // the date back and moves on. Ctrl+A selects the whole date and opens no box.
@@ -351,6 +384,78 @@ TEST_F(BusquedaTest, ADateTypedOverTheOldOneReplacesIt)
     EXPECT_EQ(fecha->selectedText(), QStringLiteral("10/12/2026"));
     EXPECT_FALSE(caja->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), fecha);
+}
+
+// A date typed over the date in a field becomes that date, however the date got there: the one
+// the window wrote at start (today's, in the end date), one picked with F5, one the search box's
+// calendar handed back. Each is a whole date, which the box's calendar writes back in its own
+// form when it opens over the field: the caret stays where the typing goes on.
+TEST_F(BusquedaTest, ADateTypedOverADateTheWindowWroteReplacesIt)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* hasta = linea("FECHA_Hasta");
+    const auto teclearSobre = [&](const char* digitos, const QString& esperada) {
+        enfocar(hasta);
+        QApplication::processEvents();
+        ASSERT_TRUE(vb::IsDate(hasta->text())) << hasta->text().toStdString();
+        ASSERT_EQ(hasta->selectedText(), hasta->text());
+        Teclear(digitos);
+        ASSERT_TRUE(caja->isVisible());
+        EXPECT_EQ(caja->TxtBusqueda()->text(), esperada);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(hasta->text(), esperada);
+        EXPECT_FALSE(caja->isVisible());
+    };
+    {
+        SCOPED_TRACE("the window's date");
+        teclearSobre("10122026", QStringLiteral("10/12/2026"));
+    }
+    {
+        SCOPED_TRACE("a date picked with F5");
+        SetDatePicker([]() -> QString { return QStringLiteral("05/03/2024"); });
+        enfocar(hasta);
+        QTest::keyClick(hasta, Qt::Key_F5);
+        ASSERT_EQ(hasta->text(), QStringLiteral("05/03/2024"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != hasta; }));
+        teclearSobre("01112026", QStringLiteral("01/11/2026"));
+    }
+    {
+        SCOPED_TRACE("a date picked in the search box");
+        enfocar(hasta);
+        QApplication::processEvents();
+        Teclear("2");
+        ASSERT_TRUE(caja->CalendarioVisible());
+        QToolButton* dia15 = caja->OptDia(caja->IndCaption(QStringLiteral("15")));
+        QTest::mouseDClick(dia15, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(hasta->text(), QStringLiteral("15/11/2026"));
+        teclearSobre("24122026", QStringLiteral("24/12/2026"));
+    }
+}
+
+// Ctrl+A selects the field's date and opens no box, also when Ctrl is let go before the A, as a
+// quick hand and xdotool do; the date typed then replaces the selected one.
+TEST_F(BusquedaTest, CtrlASelectsTheDateWhicheverKeyIsLetGoFirst)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* hasta = linea("FECHA_Hasta");
+    hasta->setText(QStringLiteral("13/12/2026"));
+    enfocar(hasta);
+    QApplication::processEvents();
+    hasta->setCursorPosition(4);
+    QTest::keyPress(hasta, Qt::Key_Control);
+    QTest::keyPress(hasta, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(hasta, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(hasta, Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_EQ(hasta->selectedText(), QStringLiteral("13/12/2026"));
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), hasta);
+    Teclear("01012027");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(hasta->text(), QStringLiteral("01/01/2027"));
 }
 
 TEST_F(FiltrosTest, TheDatePickerFillsADateField)

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +134,33 @@ TEST_F(BusquedaCodigoTest, DownAndEnterHandTheCodeBackToTheField)
     EXPECT_FALSE(caja_->isVisible());
 }
 
+// Backspace let go in the list takes the last character off the typed text and searches again,
+// while the focus stays in the list; a double click hands the row's code back.
+TEST_F(BusquedaCodigoTest, BackspaceInTheListSearchesAgainAndADoubleClickPicks)
+{
+    AgregarCliente(QStringLiteral("90001"), QStringLiteral("JUAN PERALTA"));
+    AgregarCliente(QStringLiteral("90002"), QStringLiteral("JUAN PEREYRA"));
+    CrearFormulario();
+    Tipear(cliente_, QStringLiteral("juan pera"));
+    ASSERT_EQ(caja_->LstBusqueda()->count(), 1);
+    QListWidget* l = caja_->LstBusqueda();
+    QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Down);
+    ASSERT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("JUAN PERALTA"));
+    for (int i = 0; i < 4; ++i) QTest::keyRelease(l, Qt::Key_Backspace);
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("JUAN PER"));
+    EXPECT_EQ(Descripciones(*caja_),
+              (QStringList{QStringLiteral("JUAN PERALTA"), QStringLiteral("JUAN PEREYRA")}));
+    EXPECT_TRUE(l->hasFocus());
+    QApplication::processEvents();  // the list lays its new rows out
+    // A double click as the mouse makes it: a click, then a second press that doubles it.
+    const QPoint fila = l->visualItemRect(l->item(1)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, fila);
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("JUAN PEREYRA"));
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, fila);
+    EXPECT_EQ(cliente_->text(), QStringLiteral("90002"));
+    EXPECT_FALSE(caja_->isVisible());
+}
+
 TEST_F(BusquedaCodigoTest, EnterInTheTypingFieldHandsBackTheTypedText)
 {
     CrearFormulario();
@@ -189,6 +218,34 @@ TEST_F(BusquedaCodigoTest, ADateFieldOpensTheCalendarAndThePickedDateLandsInTheF
     EXPECT_FALSE(testing_support::SaveScreenshot(*form_, QStringLiteral("codesearch_calendar")).isEmpty());
     QTest::mouseDClick(caja_->OptDia(24), Qt::LeftButton);
     EXPECT_EQ(fecha_->text(), QStringLiteral("20/03/2024"));
+    EXPECT_FALSE(caja_->isVisible());
+}
+
+// The calendar's lists and day cells: a month or a year chosen in a list lays that month out and
+// keeps the typed date; a click on a day writes its date, Enter on the day hands it back.
+TEST_F(BusquedaCodigoTest, TheCalendarsListsAndEnterOnADay)
+{
+    CrearFormulario();
+    fecha_->setText(QStringLiteral("15/03/2024"));
+    fecha_->setFocus();
+    QTest::keyClick(fecha_, Qt::Key_F5);
+    ASSERT_TRUE(caja_->CalendarioVisible());
+    const auto elegir = [](QComboBox* lista, const QString& texto) {
+        lista->lineEdit()->selectAll();
+        QTest::keyClicks(lista->lineEdit(), texto);
+        QTest::keyClick(lista->lineEdit(), Qt::Key_Return);
+    };
+    // June 2024 begins on a Saturday; June 2025 on a Sunday.
+    elegir(caja_->CmbMes(), QStringLiteral("Junio"));
+    EXPECT_EQ(caja_->OptDia(6)->text(), QStringLiteral("1"));
+    elegir(caja_->CmbAño(), QStringLiteral("2025"));
+    EXPECT_EQ(caja_->OptDia(0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("15/03/2024"));
+    EXPECT_TRUE(caja_->isVisible());
+    QTest::mouseClick(caja_->OptDia(9), Qt::LeftButton);
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("10/06/2025"));
+    QTest::keyClick(caja_->OptDia(9), Qt::Key_Return);
+    EXPECT_EQ(fecha_->text(), QStringLiteral("10/06/2025"));
     EXPECT_FALSE(caja_->isVisible());
 }
 

@@ -504,6 +504,16 @@ TEST_F(VentanaTest, LookupsFromTheMouseAndF5)
     QTest::mouseClick(cliente, Qt::RightButton);
     EXPECT_EQ(ventanas_->pedidos.size(), 3u);
     EXPECT_EQ(cliente->text(), QStringLiteral("130100003"));
+    // F5 let go while the lookup opens: the release is the window's, no box stays behind.
+    cliente->setFocus();
+    ESPERAR(cliente->hasFocus());
+    ventanas_->mientrasAbre = [&] { QTest::keyRelease(cliente, Qt::Key_F5); };
+    QTest::keyPress(cliente, Qt::Key_F5);
+    ventanas_->mientrasAbre = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(ventanas_->pedidos.size(), 4u);
+    EXPECT_EQ(cliente->text(), QStringLiteral("130100003"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
     v->Form_Unload();
 }
 
@@ -554,6 +564,46 @@ TEST_F(VentanaTest, DatesTypedOverTheOldOneAndPickedWithF5)
     ESPERAR(v->focusWidget() && v->focusWidget() != hasta);
     ASSERT_TRUE(Activa(v.get()));
     ESPERAR(QApplication::focusWidget() == v->focusWidget());
+    v->Form_Unload();
+}
+
+// A date typed over a whole date that the window wrote (or F5 picked) becomes that date; Ctrl+A
+// selects the date and opens no box, also when Ctrl is let go before the A.
+TEST_F(VentanaTest, DatesTypedOverADateTheWindowWrote)
+{
+    auto v = Abrir(QStringLiteral("OT"));
+    ASSERT_TRUE(Activa(v.get()));
+    QLineEdit* desde = v->CampoPorNombre(QStringLiteral("Fecha_desde"));
+    const auto teclearSobre = [&](const std::string& digitos, const QString& esperada) {
+        desde->setFocus();
+        ESPERAR(desde->hasFocus() && desde->selectedText() == desde->text());
+        for (const char c : digitos) QTest::keyClick(QApplication::focusWidget(), c);
+        ASSERT_TRUE(v->BusquedaCodigo1->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(desde->text(), esperada);
+        EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+    };
+    desde->setText(QStringLiteral("13/12/2026"));
+    teclearSobre("10122026", QStringLiteral("10/12/2026"));
+
+    desde->setFocus();
+    ESPERAR(desde->hasFocus());
+    SetDatePicker([]() -> QString { return QStringLiteral("15/01/2027"); });
+    QTest::keyClick(desde, Qt::Key_F5);
+    SetDatePicker(nullptr);
+    ASSERT_EQ(desde->text(), QStringLiteral("15/01/2027"));
+    ESPERAR(QApplication::focusWidget() != desde);
+    teclearSobre("01112026", QStringLiteral("01/11/2026"));
+
+    desde->setFocus();
+    ESPERAR(desde->hasFocus());
+    desde->setCursorPosition(3);
+    QTest::keyPress(desde, Qt::Key_Control);
+    QTest::keyPress(desde, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(desde, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(desde, Qt::Key_A);
+    EXPECT_EQ(desde->selectedText(), QStringLiteral("01/11/2026"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
     v->Form_Unload();
 }
 

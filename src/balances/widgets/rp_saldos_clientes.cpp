@@ -523,10 +523,12 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
         // Qt hands one key press to each widget up the chain: the form looks at it once.
         if (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) {
             const int codigo = CodigoVb(k);
-            if ((codigo == 27 || (codigo >= 112 && codigo <= 123)) &&
-                Form_KeyDown(codigo, forms::ShiftFromQt(k->modifiers()))) {
+            if (codigo == 27 || (codigo >= 112 && codigo <= 123)) {
+                // Marked before the form's handling: the lookup that F5 opens lets the key's
+                // release through while it opens, and that release must place no search box.
                 teclaTomada_ = k->key();
-                return true;
+                if (Form_KeyDown(codigo, forms::ShiftFromQt(k->modifiers()))) return true;
+                teclaTomada_ = 0;
             }
         }
     }
@@ -548,6 +550,7 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
+            codesearch::Rt_BusquedaCodigo::TeclaPresionada(k);
             const int shift = forms::ShiftFromQt(k->modifiers());
             if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()), shift)) return true;
             // The typed character through the field's mask; the message boxes take every one.

@@ -1,5 +1,8 @@
 #include "codesearch/widgets/busqueda_codigo.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -13,6 +16,7 @@
 #include "codesearch/sentencias_busqueda.h"
 #include "db/db_dll.h"
 #include "forms/control_types.h"
+#include "forms/dll_texto.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
@@ -117,7 +121,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent)
         if (fila >= 0) LstBusqueda_Click();
     });
     connect(lst_, &QListWidget::itemClicked, this, [this] { LstBusqueda_Click(); });
-    connect(lst_, &QListWidget::itemDoubleClicked, this, [this] { ObtieneCodigo(false); });
+    connect(lst_, &QListWidget::itemDoubleClicked, this, [this] { LstBusqueda_DblClick(); });
     connect(imgOk_, &QToolButton::clicked, this, [this] { IMGOK_Click(); });
     connect(imgMas_, &QToolButton::clicked, this, [this] { imgMas_Click(); });
     connect(imgX_, &QToolButton::clicked, this, [this] { ImgX_Click(); });
@@ -184,8 +188,8 @@ void BusquedaCodigo::ConstruirCalendario()
         connect(c, &CeldaDia::dobleClic, this, [this, i] { OptDia_DblClick(i); });
         optDia_[i] = c;
     }
-    connect(cmbMes_, &QComboBox::activated, this, [this] { Meses_Click(); });
-    connect(cmbAno_, &QComboBox::activated, this, [this] { Meses_Click(); });
+    connect(cmbMes_, &QComboBox::activated, this, [this] { CmbMes_Click(); });
+    connect(cmbAno_, &QComboBox::activated, this, [this] { CmbAño_Click(); });
     calendar_->hide();
 }
 
@@ -428,6 +432,71 @@ void BusquedaCodigo::imgMas_Click()
     }
 }
 
+void BusquedaCodigo::UserControl_KeyDown(qint16& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    // Esc leaves the box from any of its controls; taken here, so the host gets one event.
+    if (KeyCode == 27) {
+        txt_->clear();
+        Buscar.clear();
+        ObtieneCodigo(true);
+        KeyCode = 0;
+    }
+}
+
+void BusquedaCodigo::TxtBusqueda_KeyDown(qint16& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != 40) return;
+    if (!CalendarioVisible()) {
+        lst_->setFocus();
+        if (lst_->count() > 0) {
+            lst_->setCurrentRow(0);
+            lst_->currentItem()->setSelected(true);
+            LstBusqueda_Click();
+        }
+    }
+    KeyCode = 0;
+}
+
+void BusquedaCodigo::TxtBusqueda_KeyPress(qint16& KeyAscii)
+{
+    if (KeyAscii == 13) {
+        EnterEnTexto();
+        KeyAscii = 0;
+        return;
+    }
+    ClsDatosOk(txt_, KeyAscii);
+}
+
+void BusquedaCodigo::LstBusqueda_DblClick()
+{
+    ObtieneCodigo(false);
+}
+
+void BusquedaCodigo::LstBusqueda_KeyPress(qint16& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    ObtieneCodigo(false);
+    KeyAscii = 0;
+}
+
+void BusquedaCodigo::LstBusqueda_KeyUp(qint16& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != 8) return;
+    const QString t = vb::Trim(txt_->text());
+    if (!t.isEmpty()) txt_->setText(txt_->text().left(t.size() - 1));
+}
+
+void BusquedaCodigo::OptDia_KeyPress(int Index, qint16& KeyAscii)
+{
+    Q_UNUSED(Index);
+    if (KeyAscii != 13) return;
+    ObtieneCodigo(false);
+    KeyAscii = 0;
+}
+
 bool BusquedaCodigo::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && watched == txt_) {
@@ -435,63 +504,36 @@ bool BusquedaCodigo::eventFilter(QObject* watched, QEvent* event)
         txt_->setCursorPosition(CalendarioVisible() && selStartInicial_ <= largo ? selStartInicial_ : largo);
         return false;
     }
-    if (event->type() == QEvent::KeyRelease && watched == lst_) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Backspace) {
-            const QString t = vb::Trim(txt_->text());
-            if (!t.isEmpty()) txt_->setText(txt_->text().left(t.size() - 1));
-        }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int Shift = forms::ShiftFromQt(k->modifiers());
+    qint16 KeyCode = qint16(forms::KeyCodeFromQt(k->key()));
+    if (event->type() == QEvent::KeyRelease) {
+        if (watched == lst_) LstBusqueda_KeyUp(KeyCode, Shift);
         return false;
     }
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    // Esc leaves the box from any of its controls; taken here, so the host gets one event.
-    if (k->key() == Qt::Key_Escape) {
-        txt_->clear();
-        Buscar.clear();
-        ObtieneCodigo(true);
-        return true;
-    }
+    const auto tomada = [](qint16 antes, qint16 despues) { return antes != 0 && despues == 0; };
+    const qint16 codigo = KeyCode;
+    UserControl_KeyDown(KeyCode, Shift);
+    if (tomada(codigo, KeyCode)) return true;
     if (watched == txt_) {
-        if (k->key() == Qt::Key_Down) {
-            if (!CalendarioVisible()) {
-                lst_->setFocus();
-                if (lst_->count() > 0) {
-                    lst_->setCurrentRow(0);
-                    lst_->currentItem()->setSelected(true);
-                    LstBusqueda_Click();
-                }
-            }
-            return true;
-        }
-        if (enter) {
-            EnterEnTexto();
-            return true;
-        }
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        qint16 ascii = 0;
-        if (k->key() == Qt::Key_Backspace)
-            ascii = 8;
-        else if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32)
-            ascii = qint16(k->text().at(0).unicode());
-        if (ascii == 0) return false;
-        ClsDatosOk(txt_, ascii);
-        return ascii == 0;
+        TxtBusqueda_KeyDown(KeyCode, Shift);
+        if (tomada(codigo, KeyCode)) return true;
     }
-    if (watched == lst_ && enter) {
-        ObtieneCodigo(false);
-        return true;
+    // Enter hands back whatever modifier is held with it.
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    qint16 KeyAscii = enter ? qint16(13) : forms::KeyAsciiFromQt(k);
+    if (KeyAscii == 0) return false;
+    if (watched == txt_) {
+        TxtBusqueda_KeyPress(KeyAscii);
+    } else if (watched == lst_) {
+        LstBusqueda_KeyPress(KeyAscii);
+    } else {
+        const auto celda = std::find(std::begin(optDia_), std::end(optDia_), watched);
+        if (celda == std::end(optDia_)) return false;
+        OptDia_KeyPress(int(celda - std::begin(optDia_)), KeyAscii);
     }
-    if (enter) {
-        for (CeldaDia* c : optDia_) {
-            if (watched == c) {
-                ObtieneCodigo(false);
-                return true;
-            }
-        }
-    }
-    return false;
+    return KeyAscii == 0;
 }
 
 // ---- month calendar ----
@@ -597,7 +639,10 @@ void BusquedaCodigo::CargarCalendario()
         if (const auto f = vb::ParseDate(b)) {
             const QDate d = f->date();
             ArmarAlmanaque(d.month(), d.year());
+            // The date written back in its own form keeps the caret where the user goes on typing.
+            const int caret = txt_->cursorPosition();
             txt_->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+            txt_->setCursorPosition(caret);
             Seleccionar(IndCaption(QString::number(d.day())));
             cmbMes_->setCurrentText(NombreMes(d.month()));
             cmbAno_->setCurrentText(QString::number(d.year()));
@@ -615,25 +660,31 @@ QString BusquedaCodigo::FechaDeCelda(int i) const
            cmbAno_->currentText().remove(QLatin1Char(' '));
 }
 
-void BusquedaCodigo::OptDia_Click(int i)
+void BusquedaCodigo::OptDia_Click(int Index)
 {
     if (!CalendarioListo) return;
-    const QString caption = optDia_[i]->text();
-    txt_->setText(FechaDeCelda(i));
+    const QString caption = optDia_[Index]->text();
+    txt_->setText(FechaDeCelda(Index));
     Seleccionar(IndCaption(caption));
 }
 
-void BusquedaCodigo::OptDia_DblClick(int i)
+void BusquedaCodigo::OptDia_DblClick(int Index)
 {
-    txt_->setText(FechaDeCelda(i));
+    txt_->setText(FechaDeCelda(Index));
     ObtieneCodigo(false);
 }
 
-void BusquedaCodigo::Meses_Click()
+void BusquedaCodigo::CmbMes_Click()
 {
     const int mes = Nromes(cmbMes_->currentText());
     if (mes == 0) return;
     ArmarAlmanaque(mes, cmbAno_->currentText());
+}
+
+void BusquedaCodigo::CmbAño_Click()
+{
+    // The month the two lists show, whichever of them changed.
+    CmbMes_Click();
 }
 
 void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)

@@ -110,14 +110,24 @@ protected:
 private:
     void Apariencia();
     void Disponer();
+    // The box's own key-down, which sees its controls' keys before they do (key preview). A
+    // handler that takes a key sets KeyCode (or KeyAscii) to 0: the key goes no further.
+    void UserControl_KeyDown(qint16& KeyCode, int Shift);
     void TxtBusqueda_Change();
+    void TxtBusqueda_KeyDown(qint16& KeyCode, int Shift);
+    void TxtBusqueda_KeyPress(qint16& KeyAscii);
     void EnterEnTexto();
     void LstBusqueda_Click();
+    void LstBusqueda_DblClick();
+    void LstBusqueda_KeyPress(qint16& KeyAscii);
+    void LstBusqueda_KeyUp(qint16& KeyCode, int Shift);
     void IMGOK_Click();
     void ImgX_Click();
-    void OptDia_Click(int i);
-    void OptDia_DblClick(int i);
-    void Meses_Click();
+    void OptDia_Click(int Index);
+    void OptDia_DblClick(int Index);
+    void OptDia_KeyPress(int Index, qint16& KeyAscii);
+    void CmbMes_Click();
+    void CmbAño_Click();
     QString FechaDeCelda(int i) const;
     void ConstruirCalendario();
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 
 #include "codesearch/widgets/busqueda_codigo.h"
 #include "db/db_dll.h"
@@ -27,6 +28,20 @@ bool EtiquetaIgnorada(const QString& tag)
           "AP_COMPROBANTES", "NROPRCOSTO", "REC", "OT_E", "MA_CUENTASSUC"})
         if (tag.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
     return false;
+}
+
+bool ConAtajo(const QKeyEvent* event)
+{
+    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// The keys whose last press was an editing shortcut; a host may see a release more than once, so
+// a key leaves the set only when it is pressed again without Ctrl or Alt. One keyboard: one set
+// for every host.
+QSet<int>& TeclasDeAtajo()
+{
+    static QSet<int> teclas;
+    return teclas;
 }
 
 bool TeclaDeBusqueda(int k)
@@ -94,10 +109,19 @@ void UbicarBusqueda(BusquedaCodigo* Busqueda, QLineEdit* Texto, qint16 KeyCode, 
     forms::SetTag(Texto, guardada);
 }
 
+void TeclaPresionada(const QKeyEvent* event)
+{
+    if (ConAtajo(event))
+        TeclasDeAtajo().insert(event->key());
+    else
+        TeclasDeAtajo().remove(event->key());
+}
+
 int CodigoTecla(const QKeyEvent* event)
 {
     // An editing shortcut (Ctrl+A, Ctrl+C ...) types nothing: the box does not open on it.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (ConAtajo(event)) return 0;
+    if (event->type() == QEvent::KeyRelease && TeclasDeAtajo().contains(event->key())) return 0;
     const int k = event->key();
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
     if (k >= Qt::Key_0 && k <= Qt::Key_9 && (event->modifiers() & Qt::KeypadModifier))
@@ -140,6 +164,8 @@ protected:
         if (!t) return false;
         if (event->type() == QEvent::FocusIn) {
             activo_ = t;
+        } else if (event->type() == QEvent::KeyPress) {
+            Rt_BusquedaCodigo::TeclaPresionada(static_cast<QKeyEvent*>(event));
         } else if (event->type() == QEvent::KeyRelease) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat()) return false;

@@ -23,8 +23,11 @@ void UbicarBusqueda(BusquedaCodigo* Busqueda, QLineEdit* Texto, qint16 KeyCode, 
 
 // The suite's key code of a key event (F1 112 .. F12 123, keypad digits 96 .. 105, Space 32,
 // Delete 46, Backspace 8, letters and digits their upper-case code); 0 for keys without one and
-// for editing shortcuts (a key with Ctrl or Alt held), on which the box does not open.
+// for editing shortcuts (a key with Ctrl or Alt held), on which the box does not open. The
+// release of a key pressed as a shortcut is one too, also when Ctrl was let go first (Ctrl+A
+// typed quickly, or by xdotool): hosts hand every key press of their fields to TeclaPresionada.
 int CodigoTecla(const QKeyEvent* event);
+void TeclaPresionada(const QKeyEvent* event);
 
 }  // namespace Rt_BusquedaCodigo
 

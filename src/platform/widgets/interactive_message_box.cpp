@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -66,11 +68,45 @@ void KeepTitleWhole(QMessageBox& box)
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
+// Esc and the close box answer the box's way out: Cancel where the box offers it, OK where OK is
+// its only button. A Yes/No or Abort/Retry/Ignore box has none and stays up until one of its
+// buttons is pressed; left to itself, Qt would take No (or Abort) for them.
+class VbMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void setWayOut(QAbstractButton* wayOut)
+    {
+        wayOut_ = wayOut;
+        if (wayOut) setEscapeButton(wayOut);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!wayOut_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!wayOut_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    QAbstractButton* wayOut_ = nullptr;
+};
+
 }  // namespace
 
 int InteractiveAnswerer::answer(const MessageBoxRequest& request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    VbMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(request.title);
     box.setText(request.prompt);
     switch (request.icon()) {
@@ -96,9 +132,8 @@ int InteractiveAnswerer::answer(const MessageBoxRequest& request)
     const int defaultIndex = (request.style >> 8) & 3;
     if (defaultIndex < int(buttons.size()))
         box.setDefaultButton(static_cast<QPushButton*>(buttons[std::size_t(defaultIndex)]));
-    // Esc answers Cancel where offered, else the only button (as Windows does).
     for (std::size_t i = 0; i < answers.size(); ++i)
-        if (answers[i] == vb::vbCancel || answers.size() == 1) box.setEscapeButton(buttons[i]);
+        if (answers[i] == vb::vbCancel || answers.size() == 1) box.setWayOut(buttons[i]);
     KeepTitleWhole(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)

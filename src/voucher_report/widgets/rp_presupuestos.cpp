@@ -437,9 +437,12 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
         if (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this)) {
             auto* k = static_cast<QKeyEvent*>(event);
             const int codigo = CodigoVentana(k);
-            if (codigo != 0 && Form_KeyDown(codigo, forms::ShiftFromQt(k->modifiers()))) {
+            if (codigo != 0) {
+                // Marked before the window's handling: the lookup that F5 opens lets the key's
+                // release through while it opens, and that release must place no search box.
                 teclaTomada_ = k->key();
-                return true;
+                if (Form_KeyDown(codigo, forms::ShiftFromQt(k->modifiers()))) return true;
+                teclaTomada_ = 0;
             }
         }
     }
@@ -472,6 +475,7 @@ bool Rp_Presupuestos::eventFilter(QObject* watched, QEvent* event)
                 break;
             case QEvent::KeyPress: {
                 auto* k = static_cast<QKeyEvent*>(event);
+                codesearch::Rt_BusquedaCodigo::TeclaPresionada(k);
                 if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()))) return true;
                 return forms::EnmascararTecla(
                     campo, k, [this, indice](qint16& ascii) { txtfields_KeyPress(indice, ascii); });

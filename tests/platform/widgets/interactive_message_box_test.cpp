@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/widgets/interactive_message_box.h"
@@ -69,6 +70,64 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{vb::vbYesNo | vb::vbDefaultButton2, "Sí|No", 1, 1, vb::vbNo},
         BoxCase{vb::vbRetryCancel | vb::vbExclamation, "Reintentar|Cancelar", 0, 0, vb::vbRetry}),
     testing_support::CaseNames([](const BoxCase& c) { return testing_support::CaseText(c.captions); }));
+
+struct WayOutCase {
+    int style;
+    const char* captions;  // the buttons in VB's order, joined by "|"
+    int wayOut;            // the answer of Esc and of the close box; 0: they do nothing
+};
+
+class EscAndCloseBox : public ::testing::TestWithParam<WayOutCase> {};
+
+// Esc typed as a user types it (to the button that has the focus, which passes it on to the box),
+// and the window manager's close box: they answer the box's way out, or leave the box up until a
+// button is pressed.
+TEST_P(EscAndCloseBox, AnswerTheWayOutOrLeaveTheBoxUp)
+{
+    const WayOutCase c = GetParam();
+    const QStringList captions = QString::fromUtf8(c.captions).split(QLatin1Char('|'));
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Esc");
+        bool stayedUp = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (closeBox) {
+                box->close();
+            } else {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Escape);
+            }
+            QApplication::processEvents();
+            if (!box->isVisible()) return;
+            stayedUp = true;
+            // Still asking: the last button ends it.
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == captions.back()) b->click();
+        });
+        platform::InteractiveAnswerer answerer;
+        const int answer =
+            answerer.answer({QStringLiteral("¿Continuar?"), c.style, QStringLiteral("Saldos")});
+        if (c.wayOut == 0) {
+            EXPECT_TRUE(stayedUp);
+            EXPECT_EQ(answer, platform::OfferedAnswers(c.style).back());
+        } else {
+            EXPECT_FALSE(stayedUp);
+            EXPECT_EQ(answer, c.wayOut);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, EscAndCloseBox,
+    ::testing::Values(WayOutCase{vb::vbOKOnly | vb::vbCritical, "Aceptar", vb::vbOK},
+                      WayOutCase{vb::vbOKCancel, "Aceptar|Cancelar", vb::vbCancel},
+                      WayOutCase{vb::vbYesNoCancel | vb::vbQuestion, "Sí|No|Cancelar", vb::vbCancel},
+                      WayOutCase{vb::vbRetryCancel, "Reintentar|Cancelar", vb::vbCancel},
+                      WayOutCase{vb::vbYesNo | vb::vbQuestion, "Sí|No", 0},
+                      WayOutCase{vb::vbYesNo | vb::vbDefaultButton2, "Sí|No", 0},
+                      WayOutCase{vb::vbAbortRetryIgnore | vb::vbCritical, "Anular|Reintentar|Omitir", 0}),
+    testing_support::CaseNames([](const WayOutCase& c) { return testing_support::CaseText(c.captions); }));
 
 }  // namespace
 
