@@ -260,6 +260,9 @@ struct PreparacionCartas {
     bool soloMensaje = false;
     ReporteCarta reporte;
     QString fechaDesde, fechaHasta, seleccion, carpeta;
+    // A send folder that could not be made: the folder the letters were to go to and why. No
+    // letter is then written anywhere else, and no message leaves without its letter.
+    QString carpetaFallida, errorCarpeta;
     double total = 0;
 };
 
@@ -328,7 +331,11 @@ bool PrepararCorrida(const OpcionesCorrida& o, const FilasCorrida& filas, const 
         },
         [&] {
             QString error;
-            p.carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+            const QString base = core::CarpetaLogErrores();
+            const QDateTime ahora = QDateTime::currentDateTime();
+            p.carpeta = CrearCarpetaEnvios(base, ahora, &error);
+            p.carpetaFallida = p.carpeta.isEmpty() ? RutaCarpetaEnvios(base, ahora) : QString();
+            p.errorCarpeta = p.carpeta.isEmpty() ? error : QString();
             if (p.carpeta.isEmpty()) Fallar(error, 75);
             return true;
         },
@@ -353,13 +360,17 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     QString encabezado, pie;
     bool mayorFallido = false;
     bool seguir = true;
+    // Without its send folder a letter has nowhere to be written: it is neither printed nor
+    // exported (a bare file name would land in the working folder), and its message is refused
+    // with the folder's reason.
+    const bool sinCarpeta = p.envioPorMail && !p.soloMensaje && p.carpeta.isEmpty();
 
     std::vector<std::function<void()>> pasos;
     if (p.envioPorMail) {
         pasos.push_back([&] {
-            m.archivoWeb = p.soloMensaje ? QString()
-                                         : platform::gUtilidades->AgregarBarra(p.carpeta) + fila.codigo() +
-                                               QStringLiteral(".htm");
+            m.archivoWeb = p.soloMensaje || sinCarpeta ? QString()
+                                                       : platform::gUtilidades->AgregarBarra(p.carpeta) +
+                                                             fila.codigo() + QStringLiteral(".htm");
             platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
         });
         // A. The attachment file of the letter.
@@ -368,6 +379,12 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
             const FormatoAdjunto fmt =
                 FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
             tipoArchivo = fmt.tipo;
+            if (sinCarpeta) {
+                m.adjunto = NombreAdjunto(p.carpetaFallida, m.codigo,
+                                          fmt.exportarPdf ? fmt.extensionPdf : fmt.extension);
+                m.errorAdjunto = p.errorCarpeta;
+                return;
+            }
             m.adjunto = NombreAdjunto(p.carpeta, m.codigo, fmt.extension);
             platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
             platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
@@ -375,7 +392,7 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     }
     // B. The ledger and the letter.
     pasos.push_back([&] {
-        if (p.soloMensaje) return;
+        if (p.soloMensaje || sinCarpeta) return;
         lote.Abrir();
         QString filtro, vendDesde, vendHasta;
         bool proforma = true;
@@ -388,12 +405,12 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
         mayorFallido = huboError;
     });
     pasos.push_back([&] {
-        if (p.soloMensaje || mayorFallido) return;
+        if (p.soloMensaje || mayorFallido || sinCarpeta) return;
         encabezado = FormulaTexto(QStringLiteral("Encabezado"), o.mensajes.encabezado);
         pie = FormulaTexto(QStringLiteral("PieDePagina"), o.mensajes.pieDePagina);
     });
     pasos.push_back([&] {
-        if (p.soloMensaje || mayorFallido) return;
+        if (p.soloMensaje || mayorFallido || sinCarpeta) return;
         // The message form shows the letter's HTML copy to the user who previews it.
         if (p.envioPorMail && messaging::gModoEnvio != 1 && !o.desatendido &&
             !m.archivoWeb.value_or(QString()).isEmpty()) {
