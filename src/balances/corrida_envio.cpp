@@ -292,6 +292,16 @@ bool PrepararCorrida(const OpcionesCorrida& o, const FilasCorrida& filas, const 
                 ++r.fallidos;
                 return false;
             }
+            // A report that cannot be read whole (a line the engine cannot read, a file cut
+            // short) makes no letter: the run stops before the first customer, saying where.
+            QString motivo;
+            if (!p.soloMensaje && !platform::gImpresion->ComprobarReporte(p.reporte.ruta, &motivo)) {
+                platform::MsgBox(motivo + QStringLiteral("\r\nNo se imprime ni se env\u00EDa ninguna carta."),
+                                 vb::vbCritical);
+                messaging::gModoEnvio = 2;
+                ++r.fallidos;
+                return false;
+            }
             return true;
         },
         [&] {
@@ -437,14 +447,18 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     if (p.envioPorMail) {
         // C. The PDF of the letter.
         pasos.push_back([&] {
-            if (p.soloMensaje || mayorFallido) return;
+            if (p.soloMensaje || mayorFallido || sinCarpeta) return;
             const FormatoAdjunto fmt =
                 FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
             if (!fmt.exportarPdf) return;
             const QString pdf = NombreAdjunto(p.carpeta, m.codigo, fmt.extensionPdf);
-            QString motivo;
-            if (!report::ExportarArchivo(m.adjunto, pdf, 31, &motivo) && m.errorAdjunto.isEmpty())
-                m.errorAdjunto = motivo.isEmpty() ? QStringLiteral("no se pudo exportar ") + pdf : motivo;
+            // A letter that was not printed has nothing to export: its print's error said why, and
+            // an export would only add that its file is not there.
+            if (m.errorAdjunto.isEmpty()) {
+                QString motivo;
+                if (!report::ExportarArchivo(m.adjunto, pdf, 31, &motivo))
+                    m.errorAdjunto = motivo.isEmpty() ? QStringLiteral("no se pudo exportar ") + pdf : motivo;
+            }
             m.adjunto = pdf;
         });
         // D. The message.

@@ -489,6 +489,38 @@ TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)
     }
     EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
     EXPECT_TRUE(errorLog().contains(QStringLiteral("No space left on device"))) << errorLog().toStdString();
+    // The letter was found and could not be written: the log says that, never that it was missing.
+    EXPECT_FALSE(errorLog().contains(QStringLiteral("No se encontr"))) << errorLog().toStdString();
+}
+
+// The program folder's letter cut short in the middle of a line (its last line still reads as a
+// whole one): no letter is made from it, no message leaves, and the run fails, its error log
+// naming the file and the line.
+TEST_F(CorridaDesatendidaTest, ALetterReportCutShortMakesNoLetterAndFailsTheRun)
+{
+    configurarCuenta(server_->startTlsPort());
+    const QString carta =
+        QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("RP_CartaCtaCte.RPT"));
+    QFile f(carta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entera = f.readAll();
+    f.close();
+    const QByteArray cortada = entera.left(entera.indexOf("| Comprobante") + 8);
+    ASSERT_TRUE(cortada.endsWith("| Compro"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(cortada);
+    f.close();
+
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+    EXPECT_TRUE(recibidos().isEmpty());
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+              QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(archivosEnviados().isEmpty());
+    const QString linea = QStringLiteral("El reporte RP_CartaCtaCte.RPT no se puede leer: linea %1: ")
+                              .arg(cortada.count('\n') + 1);
+    EXPECT_TRUE(errorLog().contains(linea)) << errorLog().toStdString();
 }
 
 }  // namespace
