@@ -12,6 +12,7 @@
 #include "balances/modelo_clientes.h"
 #include "balances/modo_envio.h"
 #include "balances/tarea_programada.h"
+#include "core/caja_del_puesto.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/config_store.h"
@@ -590,6 +591,11 @@ int EjecutarCorridaDesatendida()
         [&] { o = OpcionesDesatendidas(CargarOpcionesMensaje(), db::FechaServidor()); },
         // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
         [&] { terminar = !IniciarCorridaTarea(db::FechaServidor().date()); },
+        // The status bar's data step of the window's load: the workstation's cash register gets its
+        // row, though no bar shows it.
+        [&] {
+            if (!terminar) core::CajaDelPuesto();
+        },
         [&] {
             if (!terminar) messaging::gModoEnvio = 1;
         },

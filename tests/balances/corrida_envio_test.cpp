@@ -372,6 +372,18 @@ TEST_F(CorridaEnvioTest, ASendFolderThatIsALinkWritesAndSendsNoLetter)
     EXPECT_EQ(QDir(ajena).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+// The unattended run makes no status bar, but the bar's data step is still done: the workstation's
+// cash register gets its row when it has none.
+TEST_F(CorridaEnvioTest, TheUnattendedRunWritesTheMissingCashRegisterRow)
+{
+    soloConCorreo({});
+    exec(QStringLiteral("DELETE FROM TA_CAJAS"));
+    gCaja = QStringLiteral("7");
+    EjecutarCorridaDesatendida();
+    EXPECT_EQ(filas(QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM TA_CAJAS")),
+              QStringList{QStringLiteral("   7|CAJA 7")});
+}
+
 // "1.500,50" is the same minimum for the list and for the letter's selection.
 TEST(SaldoMinimo, OneRuleForTheListAndTheLetter)
 {
