@@ -590,7 +590,12 @@ int EjecutarCorridaDesatendida()
     const std::function<void()> pasos[] = {
         [&] { o = OpcionesDesatendidas(CargarOpcionesMensaje(), db::FechaServidor()); },
         // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
-        [&] { terminar = !IniciarCorridaTarea(db::FechaServidor().date()); },
+        // A running copy that does not go in time leaves this run nothing to send, and a failure.
+        [&] {
+            const InicioTarea inicio = IniciarCorridaTarea(db::FechaServidor().date());
+            terminar = inicio != InicioTarea::Iniciada;
+            if (inicio == InicioTarea::NoIniciada) ++r.fallidos;
+        },
         // The status bar's data step of the window's load: the workstation's cash register gets its
         // row, though no bar shows it.
         [&] {
