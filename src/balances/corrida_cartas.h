@@ -48,6 +48,7 @@ using messaging::CrearCarpetaEnvios;
 using messaging::FormatoAdjunto;
 using messaging::FormatoAdjuntoDe;
 using messaging::NombreAdjunto;
+using messaging::RutaCarpetaEnvios;
 
 // The free notification: the short-label detail text, the message and the subject of a row. With
 // `html` the message is its HTML body's text: the values HTML-escaped, the template as written.

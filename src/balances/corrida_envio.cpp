@@ -12,6 +12,7 @@
 #include "balances/modelo_clientes.h"
 #include "balances/modo_envio.h"
 #include "balances/tarea_programada.h"
+#include "core/caja_del_puesto.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/config_store.h"
@@ -260,6 +261,9 @@ struct PreparacionCartas {
     bool soloMensaje = false;
     ReporteCarta reporte;
     QString fechaDesde, fechaHasta, seleccion, carpeta;
+    // A send folder that could not be made: the folder the letters were to go to and why. No
+    // letter is then written anywhere else, and no message leaves without its letter.
+    QString carpetaFallida, errorCarpeta;
     double total = 0;
 };
 
@@ -285,6 +289,16 @@ bool PrepararCorrida(const OpcionesCorrida& o, const FilasCorrida& filas, const 
             if (p.reporte.sustituto || !p.reporte.existe)
                 platform::MsgBox(AvisoReporteFaltante(p.reporte.nombre), vb::vbOKOnly);
             if (!p.reporte.existe) {
+                messaging::gModoEnvio = 2;
+                ++r.fallidos;
+                return false;
+            }
+            // A report that cannot be read whole (a line the engine cannot read, a file cut
+            // short) makes no letter: the run stops before the first customer, saying where.
+            QString motivo;
+            if (!p.soloMensaje && !platform::gImpresion->ComprobarReporte(p.reporte.ruta, &motivo)) {
+                platform::MsgBox(motivo + QStringLiteral("\r\nNo se imprime ni se env\u00EDa ninguna carta."),
+                                 vb::vbCritical);
                 messaging::gModoEnvio = 2;
                 ++r.fallidos;
                 return false;
@@ -328,7 +342,11 @@ bool PrepararCorrida(const OpcionesCorrida& o, const FilasCorrida& filas, const 
         },
         [&] {
             QString error;
-            p.carpeta = CrearCarpetaEnvios(core::CarpetaLogErrores(), QDateTime::currentDateTime(), &error);
+            const QString base = core::CarpetaLogErrores();
+            const QDateTime ahora = QDateTime::currentDateTime();
+            p.carpeta = CrearCarpetaEnvios(base, ahora, &error);
+            p.carpetaFallida = p.carpeta.isEmpty() ? RutaCarpetaEnvios(base, ahora) : QString();
+            p.errorCarpeta = p.carpeta.isEmpty() ? error : QString();
             if (p.carpeta.isEmpty()) Fallar(error, 75);
             return true;
         },
@@ -353,13 +371,17 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     QString encabezado, pie;
     bool mayorFallido = false;
     bool seguir = true;
+    // Without its send folder a letter has nowhere to be written: it is neither printed nor
+    // exported (a bare file name would land in the working folder), and its message is refused
+    // with the folder's reason.
+    const bool sinCarpeta = p.envioPorMail && !p.soloMensaje && p.carpeta.isEmpty();
 
     std::vector<std::function<void()>> pasos;
     if (p.envioPorMail) {
         pasos.push_back([&] {
-            m.archivoWeb = p.soloMensaje ? QString()
-                                         : platform::gUtilidades->AgregarBarra(p.carpeta) + fila.codigo() +
-                                               QStringLiteral(".htm");
+            m.archivoWeb = p.soloMensaje || sinCarpeta ? QString()
+                                                       : platform::gUtilidades->AgregarBarra(p.carpeta) +
+                                                             fila.codigo() + QStringLiteral(".htm");
             platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
         });
         // A. The attachment file of the letter.
@@ -368,6 +390,12 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
             const FormatoAdjunto fmt =
                 FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
             tipoArchivo = fmt.tipo;
+            if (sinCarpeta) {
+                m.adjunto = NombreAdjunto(p.carpetaFallida, m.codigo,
+                                          fmt.exportarPdf ? fmt.extensionPdf : fmt.extension);
+                m.errorAdjunto = p.errorCarpeta;
+                return;
+            }
             m.adjunto = NombreAdjunto(p.carpeta, m.codigo, fmt.extension);
             platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"), m.adjunto);
             platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), tipoArchivo);
@@ -375,7 +403,7 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     }
     // B. The ledger and the letter.
     pasos.push_back([&] {
-        if (p.soloMensaje) return;
+        if (p.soloMensaje || sinCarpeta) return;
         lote.Abrir();
         QString filtro, vendDesde, vendHasta;
         bool proforma = true;
@@ -388,12 +416,12 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
         mayorFallido = huboError;
     });
     pasos.push_back([&] {
-        if (p.soloMensaje || mayorFallido) return;
+        if (p.soloMensaje || mayorFallido || sinCarpeta) return;
         encabezado = FormulaTexto(QStringLiteral("Encabezado"), o.mensajes.encabezado);
         pie = FormulaTexto(QStringLiteral("PieDePagina"), o.mensajes.pieDePagina);
     });
     pasos.push_back([&] {
-        if (p.soloMensaje || mayorFallido) return;
+        if (p.soloMensaje || mayorFallido || sinCarpeta) return;
         // The message form shows the letter's HTML copy to the user who previews it.
         if (p.envioPorMail && messaging::gModoEnvio != 1 && !o.desatendido &&
             !m.archivoWeb.value_or(QString()).isEmpty()) {
@@ -420,14 +448,18 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     if (p.envioPorMail) {
         // C. The PDF of the letter.
         pasos.push_back([&] {
-            if (p.soloMensaje || mayorFallido) return;
+            if (p.soloMensaje || mayorFallido || sinCarpeta) return;
             const FormatoAdjunto fmt =
                 FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
             if (!fmt.exportarPdf) return;
             const QString pdf = NombreAdjunto(p.carpeta, m.codigo, fmt.extensionPdf);
-            QString motivo;
-            if (!report::ExportarArchivo(m.adjunto, pdf, 31, &motivo) && m.errorAdjunto.isEmpty())
-                m.errorAdjunto = motivo.isEmpty() ? QStringLiteral("no se pudo exportar ") + pdf : motivo;
+            // A letter that was not printed has nothing to export: its print's error said why, and
+            // an export would only add that its file is not there.
+            if (m.errorAdjunto.isEmpty()) {
+                QString motivo;
+                if (!report::ExportarArchivo(m.adjunto, pdf, 31, &motivo))
+                    m.errorAdjunto = motivo.isEmpty() ? QStringLiteral("no se pudo exportar ") + pdf : motivo;
+            }
             m.adjunto = pdf;
         });
         // D. The message.
@@ -558,7 +590,17 @@ int EjecutarCorridaDesatendida()
     const std::function<void()> pasos[] = {
         [&] { o = OpcionesDesatendidas(CargarOpcionesMensaje(), db::FechaServidor()); },
         // Cron cannot say every rule of the schedule: a day it does not name ends here, successfully.
-        [&] { terminar = !IniciarCorridaTarea(db::FechaServidor().date()); },
+        // A running copy that does not go in time leaves this run nothing to send, and a failure.
+        [&] {
+            const InicioTarea inicio = IniciarCorridaTarea(db::FechaServidor().date());
+            terminar = inicio != InicioTarea::Iniciada;
+            if (inicio == InicioTarea::NoIniciada) ++r.fallidos;
+        },
+        // The status bar's data step of the window's load: the workstation's cash register gets its
+        // row, though no bar shows it.
+        [&] {
+            if (!terminar) core::CajaDelPuesto();
+        },
         [&] {
             if (!terminar) messaging::gModoEnvio = 1;
         },

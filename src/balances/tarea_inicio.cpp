@@ -1,20 +1,24 @@
-// The unattended run's start: the lock file of the running copy of this program (written at start,
-// gone at the normal end), the stop of an older copy, the check of the stored schedule's day, and
+// The unattended run's start: the lock of the running copy of this program (held from the start to
+// the end of the process), the stop of an older copy, the check of the stored schedule's day, and
 // the notification exceptions applied to the customer list.
+#include <fcntl.h>
 #include <pwd.h>
-#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <set>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QTemporaryFile>
+#include <QThread>
 
 #include "balances/modelo_clientes.h"
 #include "balances/tarea_programada.h"
@@ -25,6 +29,7 @@
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/error_log.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -106,65 +111,161 @@ QString ArchivoBloqueoCopia()
 
 namespace {
 
-QString& ArchivoBloqueoPropio()
+// The lock this process holds for its life: the open lock file, exclusively flock()ed. The system
+// lets it go when the process ends, however it ends (kill -9 too), so a newer run never finds a
+// lock without its holder; and taking it is one step, so two runs can never both take it.
+struct CopiaPropia {
+    int fd = -1;
+    QString ruta;
+};
+
+CopiaPropia& Copia()
 {
-    static QString ruta;
-    return ruta;
+    static CopiaPropia copia;
+    return copia;
 }
 
-// At the program's normal end (the application object going): the lock this process wrote goes
-// with it, unless a newer copy has written its own since.
+// Whether the open file is still the one the path names (its holder removes it as it ends).
+bool MismoArchivo(int fd, const QByteArray& ruta)
+{
+    struct stat abierto {
+    }, nombrado{};
+    return ::fstat(fd, &abierto) == 0 && ::lstat(ruta.constData(), &nombrado) == 0 &&
+           abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
+}
+
+// The lock file open for writing, made (0600) when missing; -1 when it cannot be opened or is not
+// a plain file of this user (a link planted there is not followed).
+int AbrirBloqueo(const QByteArray& ruta)
+{
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// At the program's end (the application object going): the lock file goes while it is still
+// held, then the lock with it. A run waiting for it then finds the file gone and makes its own.
 void LiberarCopiaEnEjecucion()
 {
-    const QString ruta = ArchivoBloqueoPropio();
+    CopiaPropia& c = Copia();
+    if (c.fd < 0) return;
+    const QByteArray ruta = QFile::encodeName(c.ruta);
+    if (MismoArchivo(c.fd, ruta)) ::unlink(ruta.constData());
+    ::close(c.fd);
+    c = CopiaPropia{};
+}
+
+enum class Intento { Tomado, Ocupado, Imposible };
+
+// One try at the lock, without waiting: taken, held by another copy, or impossible (no folder,
+// not this user's file). Once taken, the file holds this process's id.
+Intento IntentarBloqueo(const QString& ruta)
+{
+    if (ruta.isEmpty()) return Intento::Imposible;
+    CopiaPropia& c = Copia();
+    if (c.fd >= 0 && c.ruta == ruta) return Intento::Tomado;
+    const QByteArray nombre = QFile::encodeName(ruta);
+    // A file its holder removed between our open and our lock is stale: open the new one.
+    for (int vuelta = 0; vuelta < 20; ++vuelta) {
+        const int fd = AbrirBloqueo(nombre);
+        if (fd < 0) return Intento::Imposible;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error == EWOULDBLOCK ? Intento::Ocupado : Intento::Imposible;
+        }
+        if (!MismoArchivo(fd, nombre)) {
+            ::close(fd);
+            continue;
+        }
+        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+        if (::ftruncate(fd, 0) != 0 ||
+            ::pwrite(fd, pid.constData(), std::size_t(pid.size()), 0) != pid.size()) {
+            ::close(fd);
+            return Intento::Imposible;
+        }
+        // One lock per process: one taken under another name (a test's) goes first.
+        LiberarCopiaEnEjecucion();
+        static const bool alFinal = [] {
+            qAddPostRoutine(LiberarCopiaEnEjecucion);
+            return true;
+        }();
+        Q_UNUSED(alFinal);
+        c.fd = fd;
+        c.ruta = ruta;
+        return Intento::Tomado;
+    }
+    return Intento::Imposible;
+}
+
+// The process id the lock file names when it is a live process of this user running this same
+// program, other than this one; 0 otherwise (the id may have been reused by another program).
+// `leido`, when given, gets the id the file holds, whatever process it names.
+qint64 CopiaAnotada(const QString& ruta, qint64* leido = nullptr)
+{
+    struct stat st {};
+    if (ruta.isEmpty() || ::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::getuid())
+        return 0;
     QFile f(ruta);
-    if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
+    if (!f.open(QIODevice::ReadOnly)) return 0;
     bool ok = false;
     const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
-    f.close();
-    if (ok && pid == QCoreApplication::applicationPid()) QFile::remove(ruta);
+    if (ok && leido) *leido = pid;
+    if (!ok || pid <= 1 || pid == QCoreApplication::applicationPid()) return 0;
+    struct stat proc {};
+    if (::stat(QStringLiteral("/proc/%1").arg(pid).toLocal8Bit().constData(), &proc) != 0 ||
+        proc.st_uid != ::getuid())
+        return 0;
+    const QString propio = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    return EjecutableDe(pid) == propio ? pid : 0;
 }
 
 }  // namespace
 
 bool RegistrarCopiaEnEjecucion()
 {
-    // The lock holds only this process's id: written whole under its name (a reader never sees
-    // half of it), but not synced to disk, since after a crash the process it names is gone anyway.
-    const QString ruta = ArchivoBloqueoCopia();
-    if (ruta.isEmpty()) return false;
-    QTemporaryFile f(ruta + QStringLiteral(".XXXXXX"));
-    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-    if (!f.open() || f.write(pid) != pid.size() || !f.flush() ||
-        ::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0)
-        return false;
-    f.setAutoRemove(false);
-    if (ArchivoBloqueoPropio().isEmpty()) qAddPostRoutine(LiberarCopiaEnEjecucion);
-    ArchivoBloqueoPropio() = ruta;
-    return true;
+    return IntentarBloqueo(ArchivoBloqueoCopia()) == Intento::Tomado;
 }
 
 bool DetenerCopiaEnEjecucion()
 {
-    const QString ruta = ArchivoBloqueoCopia();
-    struct stat st {};
-    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::getuid())
-        return false;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    bool ok = false;
-    const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
-    if (!ok || pid <= 1 || pid == QCoreApplication::applicationPid()) return false;
-    // Only a live process of this user that runs this same program: the id may have been reused.
-    struct stat proc {};
-    if (::stat(QStringLiteral("/proc/%1").arg(pid).toLocal8Bit().constData(), &proc) != 0 ||
-        proc.st_uid != ::getuid())
-        return false;
-    const QString propio = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    if (EjecutableDe(pid) != propio) return false;
+    const qint64 pid = CopiaAnotada(ArchivoBloqueoCopia());
     // Asked as SIGTERM asks, so that the copy learns that the task stopped it.
-    return platform::AskToEnd(pid);
+    return pid != 0 && platform::AskToEnd(pid);
+}
+
+bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor)
+{
+    const QString ruta = ArchivoBloqueoCopia();
+    const QDeadlineTimer fin(limite);
+    // Each copy is asked once: it stops at its next customer, and asking again changes nothing.
+    std::set<qint64> pedidas;
+    qint64 ultima = 0;
+    for (;;) {
+        switch (IntentarBloqueo(ruta)) {
+            case Intento::Tomado:
+                return true;
+            case Intento::Imposible:
+                // No lock to be had (no folder of the user's own): the run goes on unguarded.
+                return true;
+            case Intento::Ocupado:
+                break;
+        }
+        // The holder may not have written its id yet: it is read again at every turn.
+        if (const qint64 pid = CopiaAnotada(ruta, &ultima); pid != 0 && pedidas.insert(pid).second)
+            platform::AskToEnd(pid);
+        if (platform::EndRequested() || fin.hasExpired()) {
+            if (ocupadaPor) *ocupadaPor = ultima;
+            return false;
+        }
+        QThread::msleep(50);
+    }
 }
 
 bool InformarDetencionPorTarea(const QString& rutina)
@@ -178,13 +279,21 @@ bool InformarDetencionPorTarea(const QString& rutina)
     return true;
 }
 
-bool IniciarCorridaTarea(const QDate& hoy)
+InicioTarea IniciarCorridaTarea(const QDate& hoy)
 {
     const std::optional<DatosTarea> programacion = ProgramacionGuardada();
-    if (programacion && !EsDiaDeLaTarea(*programacion, hoy)) return false;
-    DetenerCopiaEnEjecucion();
-    RegistrarCopiaEnEjecucion();
-    return true;
+    if (programacion && !EsDiaDeLaTarea(*programacion, hoy)) return InicioTarea::NoEsDia;
+    qint64 ocupada = 0;
+    if (TomarCopiaEnEjecucion(kEsperaCopiaEnEjecucion, &ocupada)) return InicioTarea::Iniciada;
+    // Stopped itself while it waited (a newer run, a signal): the end says so.
+    if (platform::EndRequested()) return InicioTarea::NoIniciada;
+    platform::MsgBox(
+        QStringLiteral("La ejecuci\u00F3n anterior de la tarea (proceso %1) no termin\u00F3 en %2 minutos: "
+                       "esta ejecuci\u00F3n no env\u00EDa nada.")
+            .arg(ocupada)
+            .arg(std::chrono::duration_cast<std::chrono::minutes>(kEsperaCopiaEnEjecucion).count()),
+        vb::vbCritical, QStringLiteral("Aviso al operador"));
+    return InicioTarea::NoIniciada;
 }
 
 void AplicarExcepcionesTarea(ModeloClientes& modelo)

@@ -6,6 +6,7 @@
 // them at start (the stored schedule, the lock of the running copy, the exceptions).
 
 #include <array>
+#include <chrono>
 #include <optional>
 
 #include <QDate>
@@ -115,26 +116,40 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& datos, const ExcepcionesTarea
                                  const QDateTime& servidor);
 
 // The running copy of this program (this program folder) for this user on the session's database:
-// its lock file holds the process id. The setting "Tarea/ArchivoBloqueo" names it; by default it
-// lies in the user's state folder (found from the account, never from the environment), named by
-// the program, its folder, the database and the machine. Empty when no folder can take it.
+// the process that holds the exclusive lock of its lock file, which also holds its process id. The
+// setting "Tarea/ArchivoBloqueo" names it; by default it lies in the user's state folder (found
+// from the account, never from the environment), named by the program, its folder, the database
+// and the machine. Empty when no folder can take it.
 QString ArchivoBloqueoCopia();
-// Writes this process's id into the lock file, which goes again at the program's normal end
-// (also when SIGTERM or SIGINT ended it) while it still holds this id.
+// Takes the lock without waiting: true when this process holds it now. It is held until the
+// process ends, however it ends; at a normal end (also when SIGTERM or SIGINT ended it) the file
+// goes with it. False while another copy holds it.
 bool RegistrarCopiaEnEjecucion();
 // Asks the copy named in the lock file to end, as SIGTERM does, when it is this program, of this
 // user, and not this process; the copy learns that the task asked (platform::EndAskedBy). True
 // when one was asked.
 bool DetenerCopiaEnEjecucion();
+// The task's run: takes the lock, asking the copy that holds it to end (each holder once) and
+// waiting for it to go, at most `limite`. True once this process holds it (or when no lock can be
+// had at all: the run then goes on as before there was one). False when the holder did not go in
+// time, with its process id in `ocupadaPor`, or when this process was itself asked to end while
+// it waited (platform::EndRequested).
+bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor = nullptr);
+// How long the task's run waits for the copy it stops: that copy stops at its next customer, after
+// the message it is sending, which the mail's time-outs bound (30 s to connect, 60 s a message).
+inline constexpr std::chrono::milliseconds kEsperaCopiaEnEjecucion = std::chrono::minutes(5);
 
 // When another run of the task asked this copy to end: the line that says so ("Ejecución
 // detenida por otra ejecución de la tarea", with that run's process id) in the program folder's
 // "KQERR.LOG" and on the error output, under the routine name. True when it was written.
 bool InformarDetencionPorTarea(const QString& rutina);
 
-// The unattended run's start: false when today is not a day of the stored schedule (the run then
-// ends at once, successfully); otherwise the running copy is stopped and this one recorded.
-bool IniciarCorridaTarea(const QDate& hoy);
+// The unattended run's start. NoEsDia: today is not a day of the stored schedule (the run then ends
+// at once, successfully). Iniciada: the running copy was stopped and this one holds the lock.
+// NoIniciada: the running copy did not go in time (said in a box) or this run was asked to end
+// while it waited; the run sends nothing.
+enum class InicioTarea { NoEsDia, Iniciada, NoIniciada };
+InicioTarea IniciarCorridaTarea(const QDate& hoy);
 
 // Whether the exceptions leave the row out of the unattended run.
 bool ExcluidaPorTarea(const FilaCliente& fila, const ExcepcionesTarea& e);

@@ -100,8 +100,13 @@ bool CarpetaPropia(const QString& ruta, QString* error)
         return false;
     };
     const QFileInfo fi(ruta);
-    if (!fi.exists() && !fi.isSymLink() && !QDir().mkdir(ruta) && !QFileInfo(ruta).isDir())
-        return falla(QStringLiteral("No se pudo crear la carpeta ") + ruta);
+    if (!fi.exists() && !fi.isSymLink() && ::mkdir(QFile::encodeName(ruta).constData(), 0700) != 0 &&
+        errno != EEXIST) {
+        // The system's reason (a read-only file system, a full disk, no permission) goes with it.
+        const int codigo = errno;
+        return falla(QStringLiteral("No se pudo crear la carpeta ") + ruta + QStringLiteral(": ") +
+                     qt_error_string(codigo));
+    }
     struct stat st {};
     if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
         st.st_uid != ::getuid())

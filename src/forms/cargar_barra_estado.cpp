@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "core/caja_del_puesto.h"
 #include "core/command_line.h"
 #include "db/db_dll.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/vb_runtime.h"
-#include "platform/suite/utilidades_suite.h"
 
 namespace forms {
 
@@ -91,14 +91,6 @@ void CopiarATooltip(QStatusBar* bar, const char* key)
     if (QLabel* p = forms::PanelPorClave(bar, QString::fromLatin1(key))) p->setToolTip(p->text());
 }
 
-QString DescripcionCaja(const QString& tabla)
-{
-    return db::gDB
-        ->DatosTabla(tabla, core::gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8,
-                     QString(), true, true)
-        .toString();
-}
-
 // A narrow window would cut the version ("V.1.0.") or the register's name: a panel whose text
 // needs more than its share gets it, taken from the last panel, so the panels still fill the
 // bar as before.
@@ -147,22 +139,9 @@ void CargarBarraEstado(QStatusBar* bar, const QString& mensaje)
                    (core::gUsuarioLogeado.isEmpty() ? db::gDB->gUsuario : core::gUsuarioLogeado));
     PonerTexto(bar, "BASEDEDATOS", QStringLiteral("Db: ") + db::gDB->gDBName);
 
-    if (core::gCaja.isEmpty()) core::gCaja = QStringLiteral("1");
-    if (db::gDB->gOpenFlag) {
-        if (vb::Trim(DescripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"))).isEmpty()) {
-            // The register code comes from the command line: both values go through the
-            // literal builder.
-            db::gDB->EjecutaConsultaSQL(
-                QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
-                db::DB_Dll::SQLValue(platform::gUtilidades->AjustarCodigo(vb::Trim(core::gCaja), 4)) +
-                QStringLiteral(",") + db::DB_Dll::SQLValue(QString(QStringLiteral("CAJA ") + core::gCaja)) +
-                QStringLiteral(")"));
-        }
-        PonerTexto(bar, "CAJA",
-                   core::gCaja + QLatin1Char(' ') + DescripcionCaja(QStringLiteral("V_TA_Cajas")));
-    } else {
-        PonerTexto(bar, "CAJA", core::gCaja + QLatin1Char(' '));
-    }
+    // The register's row is data: CajaDelPuesto writes it, with a window or without one.
+    const QString descripcion = core::CajaDelPuesto();
+    PonerTexto(bar, "CAJA", core::gCaja + QLatin1Char(' ') + descripcion);
     PonerTexto(bar, "VERSION",
                QStringLiteral("V.%1.%2.%3")
                    .arg(platform::AppMajor())

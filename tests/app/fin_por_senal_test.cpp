@@ -8,6 +8,7 @@
 
 #include <csignal>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 
 #include "demo_data.h"
 #include "demo_schema.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/terminator.h"
 #include "support/demo_db_test.h"
 #include "support/programa_desatendido.h"
@@ -237,6 +239,32 @@ TEST_F(FinPorSenalTest, ASecondSignalEndsAtOnce)
     ::kill(pid, SIGINT);
     ASSERT_TRUE(proceso_.waitForFinished(30000));
     EXPECT_EQ(proceso_.exitStatus(), QProcess::CrashExit);
+}
+
+// Several runs of the task waiting for this one each ask it once to end: the requests after the
+// first do not kill it, it still ends in order (its send log row, its lock file gone, its status)
+// and says which run stopped it.
+TEST_F(FinPorSenalTest, FurtherRequestsOfTheTaskLetTheRunEndInOrder)
+{
+    QTcpServer mudo;
+    iniciarEnvioQueEspera(mudo);
+    if (HasFatalFailure()) return;
+    const QString antes = consulta(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV"));
+    const qint64 pid = proceso_.processId();
+    ASSERT_TRUE(platform::AskToEnd(pid));
+    ASSERT_TRUE(esperar([&] { return !capturaSenal(SIGINT); }));
+    ASSERT_TRUE(platform::AskToEnd(pid));
+    ASSERT_TRUE(platform::AskToEnd(pid));
+    ASSERT_TRUE(proceso_.waitForFinished(60000));
+    const QString errores = QString::fromLocal8Bit(proceso_.readAllStandardError());
+    EXPECT_EQ(proceso_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proceso_.exitCode(), platform::ExitCode(platform::ExitStatus::RunStopped))
+        << errores.toStdString();
+    EXPECT_TRUE(errores.contains(QStringLiteral("(proceso %1)").arg(QCoreApplication::applicationPid())))
+        << errores.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bloqueo()));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + antes),
+              QStringLiteral("1"));
 }
 
 // The voucher report program's session closes as when its window is closed: exit 0, the access

@@ -8,7 +8,11 @@
 
 #include <functional>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include "balances/modo_envio.h"
 #include "platform/report/impresion_qt.h"
@@ -108,5 +112,32 @@ public:
     testing_support::ProgramFolderScope programa;
     QString temporal;
 };
+
+// The text of the running copy's lock file (its holder's process id), empty when there is none.
+inline QByteArray TextoBloqueo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+// Starts a running copy of this program that holds the lock `bloqueo` (this test program again,
+// running only the test TareaBloqueo.CopiaQueEspera, which takes the lock and waits 60 s; with
+// `sorda` it ignores SIGTERM, as a copy hung in a send would not end), and waits until the lock
+// file names it. False when it did not start or never took the lock.
+inline bool IniciarCopiaQueEspera(QProcess& copia, const QString& bloqueo, bool sorda = false)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_ESPERA"), QStringLiteral("1"));
+    if (sorda) entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_SORDA"), QStringLiteral("1"));
+    entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), bloqueo);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    copia.setProcessEnvironment(entorno);
+    copia.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueEspera")});
+    if (!copia.waitForStarted()) return false;
+    const QByteArray pid = QByteArray::number(copia.processId());
+    for (int i = 0; i < 200 && TextoBloqueo(bloqueo) != pid; ++i) QThread::msleep(50);
+    return TextoBloqueo(bloqueo) == pid;
+}
 
 }  // namespace balances_test

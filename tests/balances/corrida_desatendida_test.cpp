@@ -5,6 +5,10 @@
 // went out. The program runs that start without the widgets' application object, so a widget
 // made anywhere in the run would stop it with Qt's fatal "Cannot create a QWidget".
 
+#include <pwd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -272,11 +276,58 @@ bool EsperarSirviendo(const std::function<bool()>& listo, int limiteMs)
     return true;
 }
 
+// The lock file of a running copy: the file of this user's lock folders that holds its id.
+QString ArchivoDeBloqueoCon(qint64 pid)
+{
+    struct passwd* pw = ::getpwuid(::getuid());
+    const QStringList carpetas{
+        QFile::decodeName(pw ? pw->pw_dir : "") + QStringLiteral("/.local/state/saldos_clientes"),
+        QStringLiteral("/tmp/saldos_clientes-") + QString::number(::getuid())};
+    for (const QString& carpeta : carpetas)
+        for (const QFileInfo& fi : QDir(carpeta).entryInfoList({QStringLiteral("*.pid")}, QDir::Files)) {
+            QFile f(fi.filePath());
+            if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == QByteArray::number(pid))
+                return fi.filePath();
+        }
+    return QString();
+}
+
+// Counts the times a file is opened, by anyone, from its creation on.
+class AperturasDe {
+public:
+    explicit AperturasDe(const QString& archivo) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, QFile::encodeName(archivo).constData(), IN_OPEN);
+    }
+    ~AperturasDe()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    AperturasDe(const AperturasDe&) = delete;
+    AperturasDe& operator=(const AperturasDe&) = delete;
+    int cuantas()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t i = 0; i < n;
+                 i += ssize_t(sizeof(inotify_event)) + reinterpret_cast<inotify_event*>(buffer + i)->len)
+                ++vistas_;
+        return vistas_;
+    }
+
+private:
+    int fd_;
+    int vistas_ = 0;
+};
+
 // Two runs of the task on one database, each with a temporary folder of its own (TMPDIR, TEMP and
 // TMP differ, as between a run started by cron and one started by hand): the second finds the
 // first and stops it, the stopped one says so in "KQERR.LOG", on its error output and in its exit
 // status, and every customer gets one letter. The first run is held in its first send (its mail
-// never answered) while the second runs; only then is its send let go.
+// never answered); the second, which cannot take the lock while the first holds it, asks it to end
+// and waits (it is seen trying the lock file again and again); only then is the held send let go.
+// The second sends only after the first has ended: every row of the first comes before the
+// second's.
 TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTemporaryFolder)
 {
     RelevoQueRetiene relevo(quint16(server_->startTlsPort()));
@@ -327,11 +378,17 @@ TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTe
     ASSERT_TRUE(EsperarSirviendo([&] { return relevo.retiene() || primera.state() == QProcess::NotRunning; },
                                  120000));
     ASSERT_TRUE(relevo.retiene()) << primera.readAllStandardError().toStdString();
+    const QString bloqueo = ArchivoDeBloqueoCon(primera.processId());
+    ASSERT_FALSE(bloqueo.isEmpty());
+    AperturasDe aperturas(bloqueo);
     ASSERT_TRUE(arrancar(segunda, QStringLiteral("tmp_a_mano")));
     const qint64 pidSegunda = segunda.processId();
-    ASSERT_TRUE(EsperarSirviendo(terminada(segunda), 240000));
+    // Trying the lock and reading the holder's id, more than once: the first has been asked.
+    ASSERT_TRUE(EsperarSirviendo([&] { return aperturas.cuantas() >= 4; }, 120000));
+    EXPECT_EQ(segunda.state(), QProcess::Running);
     relevo.soltar();
     ASSERT_TRUE(EsperarSirviendo(terminada(primera), 240000));
+    ASSERT_TRUE(EsperarSirviendo(terminada(segunda), 240000));
 
     const QString erroresSegunda = QString::fromLocal8Bit(segunda.readAllStandardError());
     EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
@@ -363,12 +420,16 @@ TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTe
         EXPECT_FALSE(destinos.contains(para)) << "two letters to " << para.toStdString();
         destinos.insert(para);
     }
-    // The stopped run tried no customer after the one it was sending to.
-    EXPECT_LE(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_ +
-                    QStringLiteral(" AND Status <> 'OK'"))
-                  .value(0)
-                  .toInt(),
-              1);
+    // The stopped run tried no customer after the one it was sending to, and that try came before
+    // the second run's first send.
+    const QStringList fallidas = filas(QStringLiteral("SELECT id FROM MA_EMAILMOV WHERE id > ") + logAntes_ +
+                                       QStringLiteral(" AND Status <> 'OK'"));
+    EXPECT_LE(fallidas.size(), 1);
+    const int primeraEnviada = filas(QStringLiteral("SELECT MIN(id) FROM MA_EMAILMOV WHERE id > ") +
+                                     logAntes_ + QStringLiteral(" AND Status = 'OK'"))
+                                   .value(0)
+                                   .toInt();
+    for (const QString& id : fallidas) EXPECT_LT(id.toInt(), primeraEnviada);
 }
 
 TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)
@@ -489,6 +550,38 @@ TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)
     }
     EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
     EXPECT_TRUE(errorLog().contains(QStringLiteral("No space left on device"))) << errorLog().toStdString();
+    // The letter was found and could not be written: the log says that, never that it was missing.
+    EXPECT_FALSE(errorLog().contains(QStringLiteral("No se encontr"))) << errorLog().toStdString();
+}
+
+// The program folder's letter cut short in the middle of a line (its last line still reads as a
+// whole one): no letter is made from it, no message leaves, and the run fails, its error log
+// naming the file and the line.
+TEST_F(CorridaDesatendidaTest, ALetterReportCutShortMakesNoLetterAndFailsTheRun)
+{
+    configurarCuenta(server_->startTlsPort());
+    const QString carta =
+        QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("RP_CartaCtaCte.RPT"));
+    QFile f(carta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entera = f.readAll();
+    f.close();
+    const QByteArray cortada = entera.left(entera.indexOf("| Comprobante") + 8);
+    ASSERT_TRUE(cortada.endsWith("| Compro"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(cortada);
+    f.close();
+
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+    EXPECT_TRUE(recibidos().isEmpty());
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+              QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(archivosEnviados().isEmpty());
+    const QString linea = QStringLiteral("El reporte RP_CartaCtaCte.RPT no se puede leer: linea %1: ")
+                              .arg(cortada.count('\n') + 1);
+    EXPECT_TRUE(errorLog().contains(linea)) << errorLog().toStdString();
 }
 
 }  // namespace

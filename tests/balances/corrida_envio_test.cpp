@@ -139,6 +139,8 @@ protected:
             .value(0);
     }
 
+    void sinCarpetaDeEnvios(const QString& temporal, const QString& motivo);
+
     balances_test::EntornoCorrida entorno_;
     int recibidosAntes_ = 0;
     qsizetype loginsAntes_ = 0;
@@ -310,6 +312,76 @@ TEST_F(CorridaEnvioTest, EveryAttemptHasItsRowAndTheRunGoesOn)
     for (const QJsonObject& m : recibidos())
         if (m[QStringLiteral("rcpt_tos")].toArray().size() == larga.size()) larguisima = true;
     EXPECT_TRUE(larguisima);
+}
+
+// A send folder that cannot be made: no letter is written anywhere else (not in the working
+// folder), no message leaves without its letter, each customer's row names the folder and why,
+// the folder's box comes first, and the run counts every customer as failed.
+void CorridaEnvioTest::sinCarpetaDeEnvios(const QString& temporal, const QString& motivo)
+{
+    const QStringList codigos = deudores(2);
+    ASSERT_EQ(codigos.size(), 2);
+    soloConCorreo(
+        {{codigos[0], QStringLiteral("uno@ejemplo.test")}, {codigos[1], QStringLiteral("dos@ejemplo.test")}});
+    exec(QStringLiteral("DELETE FROM MA_EMAILMOV"));
+    qputenv("TEMP", temporal.toLocal8Bit());
+    qputenv("TMP", temporal.toLocal8Bit());
+    const QString trabajo = dir_.filePath(QStringLiteral("trabajo"));
+    QDir().mkpath(trabajo);
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(trabajo));
+    const int fallidos = EjecutarCorridaDesatendida();
+    QDir::setCurrent(antes);
+
+    EXPECT_EQ(fallidos, 2);
+    EXPECT_TRUE(recibidos().isEmpty());
+    EXPECT_EQ(QDir(trabajo).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    const QStringList log =
+        filas(QStringLiteral("SELECT Cuenta, Status, Adjunto FROM MA_EMAILMOV ORDER BY 1"));
+    ASSERT_EQ(log.size(), 2);
+    for (const QString& fila : log) {
+        EXPECT_TRUE(fila.section(u'|', 1, 1).startsWith(QStringLiteral("ERROR AL ENVIAR: ")))
+            << fila.toStdString();
+        EXPECT_TRUE(fila.section(u'|', 1, 1).contains(motivo)) << fila.toStdString();
+        EXPECT_EQ(fila.section(u'|', 2), QString()) << fila.toStdString();
+    }
+    ASSERT_FALSE(boxes_->asked().empty());
+    EXPECT_TRUE(boxes_->asked().front().prompt.contains(motivo))
+        << boxes_->asked().front().prompt.toStdString();
+}
+
+TEST_F(CorridaEnvioTest, ATemporaryFolderBelowAPlainFileWritesAndSendsNoLetter)
+{
+    const QString archivo = dir_.filePath(QStringLiteral("archivo"));
+    ASSERT_TRUE(QFile(archivo).open(QIODevice::WriteOnly));
+    sinCarpetaDeEnvios(archivo + QStringLiteral("/tmp"),
+                       QStringLiteral("No existe la carpeta temporal ") + archivo + QStringLiteral("/tmp"));
+}
+
+// A link in the place of the send folders' first level (someone else's folder) is not written
+// through, nor is the working folder written instead.
+TEST_F(CorridaEnvioTest, ASendFolderThatIsALinkWritesAndSendsNoLetter)
+{
+    const QString temporal = dir_.filePath(QStringLiteral("con_enlace"));
+    const QString ajena = dir_.filePath(QStringLiteral("ajena"));
+    QDir().mkpath(temporal);
+    QDir().mkpath(ajena);
+    ASSERT_TRUE(QFile::link(ajena, temporal + QStringLiteral("/E-MAILS")));
+    sinCarpetaDeEnvios(
+        temporal, QStringLiteral("La carpeta ") + temporal + QStringLiteral("/E-MAILS no es del usuario"));
+    EXPECT_EQ(QDir(ajena).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// The unattended run makes no status bar, but the bar's data step is still done: the workstation's
+// cash register gets its row when it has none.
+TEST_F(CorridaEnvioTest, TheUnattendedRunWritesTheMissingCashRegisterRow)
+{
+    soloConCorreo({});
+    exec(QStringLiteral("DELETE FROM TA_CAJAS"));
+    gCaja = QStringLiteral("7");
+    EjecutarCorridaDesatendida();
+    EXPECT_EQ(filas(QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM TA_CAJAS")),
+              QStringList{QStringLiteral("   7|CAJA 7")});
 }
 
 // "1.500,50" is the same minimum for the list and for the letter's selection.

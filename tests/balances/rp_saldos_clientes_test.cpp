@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -33,6 +34,7 @@
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "demo_schema.h"
+#include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
 #include "support/test_support.h"
 #include "support/textos_enteros.h"
@@ -100,6 +102,29 @@ TEST_F(VentanaTest, AttendedLoadPreparesTheWindow)
     }
     EXPECT_FALSE(v.TBarRep1->ImpresoraCheckable());
     v.Form_Unload();
+}
+
+// A window opened while a run of the task holds the running copy's lock cannot take it; it takes
+// it once that run has gone, so that the task's next run finds the window and stops it.
+TEST_F(VentanaTest, AWindowOpenedDuringARunTakesTheLockOnceTheRunHasGone)
+{
+    const QString ruta = dir_.filePath(QStringLiteral("copia.pid"));
+    platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), ruta);
+    QProcess corrida;
+    ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(corrida, ruta));
+    const QByteArray pidCorrida = QByteArray::number(corrida.processId());
+
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    QTest::qWait(200);
+    EXPECT_EQ(balances_test::TextoBloqueo(ruta), pidCorrida);
+    corrida.kill();
+    corrida.waitForFinished();
+    const QByteArray propio = QByteArray::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return balances_test::TextoBloqueo(ruta) == propio; }, 10000))
+        << balances_test::TextoBloqueo(ruta).constData();
+    v.Form_Unload();
+    platform::ClearSettingOverrides();
 }
 
 TEST_F(VentanaTest, UnattendedRunLoadsTheListAndEndsWithoutShowing)

@@ -2,6 +2,7 @@
 // days of a schedule, the exceptions of the unattended run, and the registration against a
 // crontab stand-in that records what it is given (the user's real crontab is never touched).
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,6 +27,7 @@
 #include "core/config_store.h"
 #include "core/tarea_secreto.h"
 #include "platform/runtime/app_info.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -387,8 +390,37 @@ TEST(TareaBloqueo, CopiaQueEspera)
 {
     if (!qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_ESPERA"))
         GTEST_SKIP() << "only as the copy of the next test";
+    // One that does not end when asked (a copy hung in a send) keeps its lock.
+    if (qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_SORDA")) ::signal(SIGTERM, SIG_IGN);
     ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
     QThread::sleep(60);
+}
+
+// A copy that holds the lock and does not end: the new run is refused the lock while it lives
+// (with or without waiting), says which copy holds it, and sends nothing; once it is gone the
+// lock is free.
+TEST(TareaBloqueo, ACopyThatDoesNotEndKeepsTheLockFromTheNewRun)
+{
+    QTemporaryDir dir;
+    const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
+    platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
+    QProcess copia;
+    ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(copia, bloqueo, true));
+    const qint64 pid = copia.processId();
+    EXPECT_FALSE(balances::RegistrarCopiaEnEjecucion());
+    qint64 ocupada = 0;
+    EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(500), &ocupada));
+    EXPECT_EQ(ocupada, pid);
+    EXPECT_EQ(copia.state(), QProcess::Running);  // asked, and still there
+    copia.kill();
+    copia.waitForFinished();
+    // Killed: the system let its lock go with it, though its file is still there.
+    EXPECT_TRUE(QFileInfo::exists(bloqueo));
+    EXPECT_TRUE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(500)));
+    QFile f(bloqueo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    platform::ClearSettingOverrides();
 }
 
 TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
@@ -397,22 +429,7 @@ TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
     const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
     platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
     QProcess copia;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_ESPERA"), QStringLiteral("1"));
-    entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), bloqueo);
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    copia.setProcessEnvironment(entorno);
-    copia.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueEspera")});
-    ASSERT_TRUE(copia.waitForStarted());
-    const QByteArray pid = QByteArray::number(copia.processId());
-    QByteArray escrito;
-    for (int i = 0; i < 200 && escrito != pid; ++i) {
-        QThread::msleep(50);
-        QFile f(bloqueo);
-        if (f.open(QIODevice::ReadOnly)) escrito = f.readAll().trimmed();
-    }
-    ASSERT_EQ(escrito, pid);
+    ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(copia, bloqueo));
     EXPECT_TRUE(balances::DetenerCopiaEnEjecucion());
     EXPECT_TRUE(copia.waitForFinished(10000));
     EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit);
@@ -421,6 +438,96 @@ TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
         copia.waitForFinished();
     }
     platform::ClearSettingOverrides();
+}
+
+// The lines of the turn log the copies below write: "entra <pid>" once a copy holds the running
+// copy's lock, "sale <pid>" when it lets it go.
+void AnotarTurno(const QString& log, const char* que)
+{
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    f.write(QByteArray(que) + ' ' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+}
+
+QStringList LineasTurno(const QString& log)
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A run of the task (this test program started again for the next test): it takes the running
+// copy's lock as the task's run does, says so in the turn log, works until it is asked to end
+// (at most 30 s), and says it leaves before its lock goes with it.
+TEST(TareaBloqueo, CopiaQueTomaSuTurno)
+{
+    const QString log = qEnvironmentVariable("SALDOS_TAREA_COPIA_TURNO");
+    if (log.isEmpty()) GTEST_SKIP() << "only as a copy of the next test";
+    platform::EndInOrderOnSignals();
+    if (!balances::TomarCopiaEnEjecucion(std::chrono::seconds(30))) return;
+    AnotarTurno(log, "entra");
+    for (int i = 0; i < 600 && !platform::EndRequested(); ++i) QThread::msleep(50);
+    AnotarTurno(log, "sale");
+}
+
+// Three runs of the task: one working, then two started at the same moment. Whatever the
+// timing, at most one of them holds the lock at any time (each enters only after the one before
+// has left), the working one is stopped in order by the newer ones (however many ask it), and
+// the last to enter is still running.
+TEST(TareaBloqueo, RunsStartedTogetherTakeTurnsAndTheNewerStopTheOlder)
+{
+    QTemporaryDir dir;
+    const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
+    const QString log = dir.filePath(QStringLiteral("turnos.log"));
+    QProcess copias[3];
+    for (QProcess& c : copias) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_TURNO"), log);
+        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), bloqueo);
+        c.setProcessEnvironment(entorno);
+    }
+    const auto arrancar = [](QProcess& c) {
+        c.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueTomaSuTurno")});
+        return c.waitForStarted();
+    };
+    const auto esperarLineas = [&log](qsizetype n) {
+        for (int i = 0; i < 400 && LineasTurno(log).size() < n; ++i) QThread::msleep(50);
+        return LineasTurno(log).size() >= n;
+    };
+    ASSERT_TRUE(arrancar(copias[0]));
+    const QString primera = QString::number(copias[0].processId());
+    ASSERT_TRUE(esperarLineas(1));
+    ASSERT_TRUE(arrancar(copias[1]));
+    ASSERT_TRUE(arrancar(copias[2]));
+    // The first leaves, and the two newer ones enter one after the other: five lines.
+    const bool cinco = esperarLineas(5);
+    QThread::msleep(300);  // a line written late would show here
+    const QStringList lineas = LineasTurno(log);
+    for (QProcess& c : copias) {
+        c.kill();
+        c.waitForFinished();
+    }
+    ASSERT_TRUE(cinco) << lineas.join(u'|').toStdString();
+    ASSERT_EQ(lineas.size(), 5) << lineas.join(u'|').toStdString();
+    QString dentro;
+    QStringList entraron;
+    for (const QString& l : lineas) {
+        SCOPED_TRACE(lineas.join(u'|').toStdString());
+        const QString pid = l.section(u' ', 1);
+        if (l.startsWith(QLatin1String("entra "))) {
+            EXPECT_TRUE(dentro.isEmpty())
+                << pid.toStdString() << " entered while " << dentro.toStdString() << " held the lock";
+            dentro = pid;
+            entraron << pid;
+        } else {
+            EXPECT_EQ(pid, dentro);
+            dentro.clear();
+        }
+    }
+    EXPECT_EQ(entraron.value(0), primera);
+    EXPECT_EQ(QSet<QString>(entraron.begin(), entraron.end()).size(), 3);
+    EXPECT_FALSE(dentro.isEmpty());
 }
 
 // The registration against a stand-in for crontab: "-l" lists the table kept in a file ("no

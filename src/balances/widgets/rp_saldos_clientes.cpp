@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 #include "balances/corrida_envio.h"
@@ -48,6 +49,8 @@ namespace balances {
 namespace {
 
 constexpr qint32 kAzul = 0xFF0000;  // VB's &HFF0000
+// How often a window whose lock a run of the task holds tries again to take it.
+constexpr int kReintentoBloqueoMs = 1000;
 
 QString TextoDe(const QWidget* w)
 {
@@ -254,8 +257,15 @@ bool RP_SaldosClientes::Form_Load()
         EjecutarDesatendido();
         return false;
     }
-    // The scheduled run stops this copy (and only this one) through its lock file.
-    balances::RegistrarCopiaEnEjecucion();
+    // The scheduled run stops this copy (and only this one) through its lock. While a run of the
+    // task holds it, the window takes it once that run has ended, so the next run finds it.
+    if (!balances::RegistrarCopiaEnEjecucion()) {
+        auto* reintento = new QTimer(this);
+        connect(reintento, &QTimer::timeout, this, [reintento] {
+            if (balances::RegistrarCopiaEnEjecucion()) reintento->deleteLater();
+        });
+        reintento->start(kReintentoBloqueoMs);
+    }
     if (!Paso(rutina, [this] {
             lblCantidadClientes->clear();
             lblCantidadCptes->clear();

@@ -66,8 +66,10 @@ public:
     bool Adjuntar(const QString& ruta);
     // Sends the message on the connection Conectar opened (a new one when the server closed it).
     // True when the server took it for at least one recipient; recipients it refused are listed
-    // in Rechazados(). A failure here raises nothing (only a send before any Conectar does):
-    // UltimoDetalle() says what happened, and the connection is dropped.
+    // in Rechazados(). A sender or reply-to address holding a control character (a line break)
+    // sends nothing: UltimoDetalle() names the address and its characters. A failure here raises nothing
+    // (only a send before any Conectar does): UltimoDetalle() says what happened, and the connection is
+    // dropped.
     bool Enviar();
 
     const vb::VbError& Err() const { return err_; }

@@ -169,6 +169,36 @@ bool RenderFile(const QString& path, RenderRequest req, Document* out, QString* 
     return true;
 }
 
+const Template* ImpresionQt::plantilla(const QString& path, QString* why)
+{
+    // Templates are read again only when the file changed, so a run of letters reads it once.
+    const QFileInfo info(path);
+    Cached& cached = templates_[path];
+    if (cached.modified != info.lastModified() || cached.size != info.size()) {
+        Template t;
+        if (!LoadTemplate(path, &t, why)) {
+            templates_.erase(path);
+            return nullptr;
+        }
+        cached.tpl = std::move(t);
+        cached.modified = info.lastModified();
+        cached.size = info.size();
+    }
+    return &cached.tpl;
+}
+
+bool ImpresionQt::ComprobarReporte(const QString& reporte, QString* motivo)
+{
+    const QString path = ResolverReporte(reporte);
+    QString why;
+    if (!QFileInfo(path).isFile())
+        why = QStringLiteral("No se encontró el reporte %1").arg(reporte);
+    else if (plantilla(path, &why))
+        return true;
+    if (motivo) *motivo = why;
+    return false;
+}
+
 bool ImpresionQt::fail(qint64 number, const QString& description)
 {
     UltimoError.Number = number;
@@ -189,19 +219,9 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
     const QFileInfo info(path);
     if (!info.isFile()) return fail(53, QStringLiteral("No se encontró el reporte %1").arg(reporte));
 
-    // Templates are read again only when the file changed, so a run of letters reads it once.
-    Cached& cached = templates_[path];
-    if (cached.modified != info.lastModified() || cached.size != info.size()) {
-        QString why;
-        Template t;
-        if (!LoadTemplate(path, &t, &why)) {
-            templates_.erase(path);
-            return fail(5, why);
-        }
-        cached.tpl = std::move(t);
-        cached.modified = info.lastModified();
-        cached.size = info.size();
-    }
+    QString leido;
+    const Template* tpl = plantilla(path, &leido);
+    if (!tpl) return fail(5, leido);
 
     // The second list holds sort fields ("+{T.F}") and formulas ("Nombre = valor") alike.
     RenderRequest req;
@@ -222,7 +242,7 @@ bool ImpresionQt::ImprimirReporte(const QString& reporte, const QStringList& for
         if (!s->trimmed().isEmpty()) req.subreports << s->trimmed();
     auto doc = std::make_shared<Document>();
     QString why;
-    if (!RenderFile(path, std::move(req), doc.get(), &why, &cached.tpl)) return fail(5, why);
+    if (!RenderFile(path, std::move(req), doc.get(), &why, tpl)) return fail(5, why);
     if (SoloConFilas && doc->rows == 0)
         return fail(ErrorSinFilas,
                     QStringLiteral("La selección no eligió ningún registro del reporte %1").arg(reporte));

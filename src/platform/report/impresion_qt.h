@@ -67,6 +67,8 @@ public:
                          const QString& subreporte3 = QString()) override;
     // True when every formula assignment ("Nombre = valor") can be read.
     bool VerificarFormulas(const QStringList& formulas) override;
+    // Reads the report's template (kept for the prints that follow).
+    bool ComprobarReporte(const QString& reporte, QString* motivo) override;
     // Lets go of the last printed document and of the file being written; the templates read
     // stay cached for the next print.
     void CompletarImpresion(int n) override;
@@ -78,6 +80,9 @@ public:
 
 private:
     bool fail(qint64 number, const QString& description);
+    // The template of the report file at `path`, read again only when the file changed; none,
+    // with the reason, when it cannot be read.
+    const Template* plantilla(const QString& path, QString* why);
     bool toFile(const std::shared_ptr<Document>& doc);
     struct Cached {
         QDateTime modified;

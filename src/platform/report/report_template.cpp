@@ -178,6 +178,16 @@ public:
         if (text.contains(QChar::ReplacementCharacter)) text = platform::FromAnsi(bytes);
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         const QStringList lines = text.split(u'\n');
+        // A file cut short (a copy or a save that stopped halfway) mostly ends inside a line that
+        // still reads as a whole one ("Texto=... | Compro"), and the bands after it are simply
+        // missing: only the missing line end tells, so every line must have one.
+        if (!lines.last().trimmed().isEmpty()) {
+            *error = QStringLiteral(
+                         "linea %1: la linea no termina con un salto de linea; el archivo parece "
+                         "cortado")
+                         .arg(lines.size());
+            return false;
+        }
         if (!readBase(lines, error)) return false;
         for (int ln = 0; ln < lines.size(); ++ln) {
             const QString line = lines[ln].trimmed();

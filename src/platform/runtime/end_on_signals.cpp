@@ -19,19 +19,34 @@ volatile std::sig_atomic_t gRequested = 0;
 volatile std::sig_atomic_t gAskedBy = 0;
 int gPipe[2] = {-1, -1};
 
-// Only async-signal-safe calls here: the flags, one byte into the pipe, and the default action
-// back for both signals, so that the next one ends the process at once.
+// Only async-signal-safe calls here: the flags and one byte into the pipe. A further signal ends the
+// process at once, unless it is one more request of the task (AskToEnd): several runs of the task
+// that wait for this one each ask it once, and the copy already ending in order must not be killed
+// halfway through a send by the second of them.
 extern "C" void OnSignal(int signalNumber, siginfo_t* info, void*)
 {
+    const bool askedByTask = info && info->si_code == SI_QUEUE && info->si_value.sival_int == kAskedToEnd &&
+                             info->si_uid == ::getuid();
+    if (gRequested) {
+        if (askedByTask) {
+            if (gAskedBy == 0) gAskedBy = static_cast<std::sig_atomic_t>(info->si_pid);
+            return;
+        }
+        // The default action, delivered as soon as this handler returns.
+        struct sigaction defaultAction {};
+        defaultAction.sa_handler = SIG_DFL;
+        ::sigaction(signalNumber, &defaultAction, nullptr);
+        ::raise(signalNumber);
+        return;
+    }
     gRequested = 1;
-    if (info && info->si_code == SI_QUEUE && info->si_value.sival_int == kAskedToEnd &&
-        info->si_uid == ::getuid())
-        gAskedBy = static_cast<std::sig_atomic_t>(info->si_pid);
+    if (askedByTask) gAskedBy = static_cast<std::sig_atomic_t>(info->si_pid);
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+    // SIGINT never carries a request of the task: its default action comes back at once. SIGTERM
+    // stays caught, to tell the task's further requests from a user's second signal.
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
-    ::sigaction(SIGTERM, &defaultAction, nullptr);
     ::sigaction(SIGINT, &defaultAction, nullptr);
 }
 

@@ -4,8 +4,9 @@
 // running event loop (modal ones too), so the program goes on along its normal ending path: its
 // windows unload, the private temporary folder and the lock file go, and the exit status is the
 // program's own. A long piece of work that runs outside the event loop stops at its next step by
-// asking EndRequested(). A second signal ends the process at once (the default action comes back
-// with the first).
+// asking EndRequested(). A second signal ends the process at once (SIGINT's default action comes
+// back with the first), except a further request of the task's runs (AskToEnd), which the copy
+// already ending in order takes as said.
 
 namespace platform {
 

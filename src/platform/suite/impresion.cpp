@@ -43,6 +43,11 @@ QVariant ImpresionReportes::Propiedad(const QString& nombre) const
     return propiedades_.value(nombre.toLower());
 }
 
+bool ImpresionReportes::ComprobarReporte(const QString&, QString*)
+{
+    return true;
+}
+
 bool ImpresionReportes::VerificarFormulas(const QStringList&)
 {
     return true;

@@ -87,6 +87,10 @@ public:
     bool ExisteReporte(const QString& reporte) const;
     // A report file's path in `folder` by its name, as ResolverReporte finds it.
     static QString BuscarReporte(const QString& folder, const QString& name);
+    // Whether the report a print of `reporte` reads can be read whole, before anything is printed
+    // from it; false with the reason (the file and its line) in `motivo`. The base component
+    // reads no report and answers true.
+    virtual bool ComprobarReporte(const QString& reporte, QString* motivo);
 
     // Hands the voucher printing's formulas to a check; true when they are acceptable.
     virtual bool VerificarFormulas(const QStringList& formulas);

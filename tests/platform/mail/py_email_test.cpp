@@ -374,7 +374,7 @@ TEST_F(PyEmailTest, HeadersCarryNoControlCharacters)
     ASSERT_TRUE(Connect(m, server_->startTlsPort()));
     m.Crear();
     m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
-    m.ResponderA(QStringLiteral("Cobranzas") + QChar(0) + QStringLiteral("\x1b <cobranzas@empresa.test>"));
+    m.ResponderA(QStringLiteral("Cobranzas <cobranzas@empresa.test>"));
     ASSERT_TRUE(m.AgregarDestinatario(QStringLiteral("cliente@ejemplo.test")));
     m.Motivo(asunto);
     m.MensajeTexto(QStringLiteral("x"));
@@ -398,6 +398,54 @@ TEST_F(PyEmailTest, HeadersCarryNoControlCharacters)
             << h.constData();
     }
     EXPECT_EQ(HeaderSafeText(ctrl), QStringLiteral("Se\u00F1or x"));
+}
+
+// A sender or reply-to address with a control character is not cleaned into something else (a line
+// break would make "a@x Bcc: b@y" two addresses to a mail reader): nothing is sent, and the
+// detail names the address, with its characters shown, and what they are.
+TEST_F(PyEmailTest, AnAddressWithAControlCharacterSendsNothingAndSaysWhy)
+{
+    const struct {
+        QString remitente, responderA, detalle;
+    } casos[] = {
+        {QString::fromLatin1(LoopbackSmtpServer::kUser), QStringLiteral("a@x.test\r\nBcc: espia@otro.test"),
+         QStringLiteral(
+             "la direcci\u00F3n de respuesta (Responder a) \"a@x.test<CR><LF>Bcc: espia@otro.test\" "
+             "tiene caracteres de control (CR, LF)")},
+        {QString::fromLatin1(LoopbackSmtpServer::kUser),
+         QStringLiteral("Cobranzas") + QChar(0) + QStringLiteral("\x1b <cobranzas@empresa.test>"),
+         QStringLiteral("la direcci\u00F3n de respuesta (Responder a) \"Cobranzas<U+0000><U+001B> "
+                        "<cobranzas@empresa.test>\" tiene caracteres de control (U+0000, U+001B)")},
+        {QString::fromLatin1(LoopbackSmtpServer::kUser) + QStringLiteral("\n"), QStringLiteral("a@x.test"),
+         QStringLiteral("la direcci\u00F3n del remitente \"") +
+             QString::fromLatin1(LoopbackSmtpServer::kUser) +
+             QStringLiteral("<LF>\" tiene caracteres de control (LF)")},
+    };
+    PyEmail m;
+    ASSERT_TRUE(Connect(m, server_->startTlsPort()));
+    const qsizetype antes = server_->messages().size();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.detalle.toStdString());
+        m.Crear();
+        m.Remitente(c.remitente);
+        m.ResponderA(c.responderA);
+        ASSERT_TRUE(m.AgregarDestinatario(QStringLiteral("cliente@ejemplo.test")));
+        m.Motivo(QStringLiteral("Saldo"));
+        m.MensajeTexto(QStringLiteral("x"));
+        EXPECT_FALSE(m.Enviar());
+        EXPECT_FALSE(m.Err().isError());
+        EXPECT_EQ(m.UltimoDetalle(), c.detalle);
+    }
+    EXPECT_EQ(server_->messages().size(), antes);
+    // The same component still sends a message whose addresses are clean.
+    m.Crear();
+    m.Remitente(QString::fromLatin1(LoopbackSmtpServer::kUser));
+    m.ResponderA(QStringLiteral("a@x.test"));
+    ASSERT_TRUE(m.AgregarDestinatario(QStringLiteral("cliente@ejemplo.test")));
+    m.Motivo(QStringLiteral("Saldo"));
+    m.MensajeTexto(QStringLiteral("x"));
+    EXPECT_TRUE(m.Enviar()) << m.UltimoDetalle().toStdString();
+    EXPECT_EQ(server_->messages().size(), antes + 1);
 }
 
 TEST(PyEmailLocal, ALibraryThatCannotBeLoadedGivesNoComponent)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/report/impresion_qt.h"
 #include "platform/report/report_template.h"
@@ -108,6 +110,9 @@ TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
         {"[Reporte]\nOrigen=T\n[Tabla C]\nOrigen=U\n", "necesita Origen, Clave y Valor"},
         {"Origen=T\n", "linea 1: linea fuera de toda seccion"},
         {"[Reporte\n", "linea 1: falta ']'"},
+        {"[Reporte]\nOrigen=T\n[Detalle\nAlto=5\n", "linea 3: falta ']'"},
+        {"[Reporte]\nOrigen=T\n[Detalle]\nAlto=5\nCompro\n", "linea 5: se esperaba Clave=valor"},
+        {"[Reporte]\nOrigen=T", "linea 2: la linea no termina con un salto de linea"},
         {"[Reporte]\nOrigen=T\nGrupo=-CUENTA\n", "linea 3: campo de grupo no valido"},
         {"[Reporte]\nOrigen=T\nGrupo=@, ID\n", "linea 3: campo de grupo no valido \"@\""},
         {"[Reporte]\nOrigen=T\nGrupo=A,B,C,D,E,F,G,H,I,J\n", "linea 3: Grupo admite hasta 9 niveles"},
@@ -120,6 +125,37 @@ TEST(ReportTemplate, MistakesAreReportedWithTheirLine)
         EXPECT_FALSE(ParseTemplate(QByteArray(c.text), &t, &error));
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
     }
+}
+
+// The letter cut short at any byte that is not a line's end (a copy or a save that stopped
+// halfway) is refused, with the file and the line of the cut, however whole the cut line reads
+// ("Texto=... | Compro"); cut at a line's end, the file is whole lines and is read as it is.
+TEST(ReportTemplate, ALetterCutInTheMiddleOfALineIsRefusedWithItsLine)
+{
+    const QByteArray carta = report_testing::ReadRepoFile(QStringLiteral("RP_CartaCtaCte.RPT"));
+    ASSERT_GT(carta.size(), 2000);
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("RP_CartaCtaCte.RPT"));
+    int cortes = 0;
+    for (qsizetype n = 1; n < carta.size(); ++n) {
+        if (carta[n - 1] == '\n' || carta[n - 1] == '\r') continue;
+        const QByteArray cortada = carta.left(n);
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cortada);
+        f.close();
+        Template t;
+        QString error;
+        const int linea = int(cortada.count('\n')) + 1;
+        // Blanks after the last line end make no line.
+        if (cortada.mid(cortada.lastIndexOf('\n') + 1).trimmed().isEmpty()) continue;
+        EXPECT_FALSE(LoadTemplate(archivo, &t, &error)) << n;
+        EXPECT_TRUE(error.startsWith(
+            QStringLiteral("El reporte RP_CartaCtaCte.RPT no se puede leer: linea %1: ").arg(linea)))
+            << n << ": " << error.toStdString();
+        ++cortes;
+    }
+    EXPECT_GT(cortes, 2000);
 }
 
 TEST(ReportTemplate, EveryReportFileOfTheProgramReads)
