@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -514,6 +515,24 @@ TEST_F(VentanaTest, LookupsFromTheMouseAndF5)
     EXPECT_EQ(ventanas_->pedidos.size(), 4u);
     EXPECT_EQ(cliente->text(), QStringLiteral("130100003"));
     EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+    v->Form_Unload();
+}
+
+// A field's key reaches the window once. Placing the box for a key let go fills its list at most
+// twice (once as the box takes the field's text, once as it is placed); a window that saw the
+// field's events by two roads placed it twice and searched a third time.
+TEST_F(VentanaTest, AKeyLetGoInAFieldSearchesOnce)
+{
+    auto v = Abrir(QStringLiteral("OT"));
+    ASSERT_TRUE(Activa(v.get()));
+    QLineEdit* cliente = v->CampoPorNombre(QStringLiteral("Cliente_desde"));
+    cliente->setFocus();
+    ESPERAR(cliente->hasFocus());
+    QSignalSpy llenados(v->BusquedaCodigo1->LstBusqueda()->model(), &QAbstractItemModel::rowsInserted);
+    QTest::keyClick(cliente, Qt::Key_A);
+    EXPECT_TRUE(v->BusquedaCodigo1->isVisible());
+    EXPECT_GT(v->BusquedaCodigo1->LstBusqueda()->count(), 0);
+    EXPECT_LE(llenados.count(), 2);
     v->Form_Unload();
 }
 

@@ -87,7 +87,6 @@ QLineEdit* Rp_Presupuestos::NuevoCampo(QWidget* parent, const char* dataField)
     forms::SetTag(t, QLatin1String(c->tag));
     forms::SetMaxLength(t, c->largo);
     t->setFixedHeight(kAltoCampo);
-    t->installEventFilter(this);
     campos_[c->indice] = t;
     matriz_.Agregar(c->indice, t);
     return t;
@@ -233,7 +232,6 @@ void Rp_Presupuestos::ConstruirOpciones(QWidget* central)
     CmbMoneda = new QComboBox(central);
     CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
     CmbMoneda->setGeometry(vb::TwipsToPixels(4920, 480, 2535, 315));
-    CmbMoneda->installEventFilter(this);
 
     FrmTipoReporte = platform::Build<QGroupBox>(central, {.name = QStringLiteral("FrmTipoReporte"),
                                                           .text = QStringLiteral("Tipo de Reporte"),
