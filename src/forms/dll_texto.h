@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include "platform/runtime/shared_instance.h"
+#include "platform/widgets/vb_keys.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -104,14 +105,10 @@ private:
 // The program's one instance, created by the first form that needs it.
 extern platform::OnFirstUse<Dll_Texto> gTexto;
 
-// VB's key codes for a Qt key (Enter 13, Tab 9, Left 37, Up 38, Right 39, Down 40; letters
-// and digits their upper-case code); 0 for keys without one.
-int KeyCodeFromQt(int qtKey);
-// VB's Shift argument for Qt's modifiers: 1 Shift, 2 Ctrl, 4 Alt, added up (nothing else).
-int ShiftFromQt(Qt::KeyboardModifiers modifiers);
-// The character a key press types, as VB's KeyPress has it (Backspace 8, Enter 13); 0 for keys
-// that type none and for editing shortcuts (Ctrl, Alt or Meta held).
-qint16 KeyAsciiFromQt(const QKeyEvent* key);
+// The forms' key translation is the platform's one (platform/widgets/vb_keys.h).
+using platform::KeyAsciiFromQt;
+using platform::KeyCodeFromQt;
+using platform::ShiftFromQt;
 
 // The typed character of a key press through the box's mask (ClsDatosOk), as VB's KeyPress has
 // it; editing shortcuts and keys without a character stay Qt's. True when the mask swallowed or

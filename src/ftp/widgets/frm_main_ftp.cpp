@@ -28,6 +28,7 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/widgets/vb_keys.h"
 #include "platform/widgets/widget_builder.h"
 
 namespace ftp {
@@ -44,13 +45,6 @@ std::unique_ptr<QSettings> Ajustes()
                                          QStringLiteral("RIZADEdivaro"), QStringLiteral("RIZADEdivaro"));
     s->beginGroup(QStringLiteral("Settings"));
     return s;
-}
-
-// The character a key press types, as VB's KeyPress receives it (13 for Enter); 0 for none.
-qint16 KeyAscii(const QKeyEvent* key)
-{
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return 13;
-    return key->text().isEmpty() ? 0 : qint16(key->text().at(0).unicode());
 }
 
 QString Segundos(const QElapsedTimer& timer)
@@ -238,7 +232,7 @@ void frmMainFTP::closeEvent(QCloseEvent* event)
 bool frmMainFTP::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == TxtDir && event->type() == QEvent::KeyPress) {
-        qint16 ascii = KeyAscii(static_cast<const QKeyEvent*>(event));
+        qint16 ascii = platform::KeyAsciiFromQt(static_cast<const QKeyEvent*>(event));
         if (ascii != 0) {
             TxtDir_KeyPress(ascii);
             if (ascii == 0) return true;
