@@ -620,13 +620,17 @@ TEST_F(LedgerCobranzas, TwoProcessesBuildingAtOnceKeepTheirRowsApart)
     otro.start(QStringLiteral("/proc/self/exe"),
                {QStringLiteral("--gtest_filter=LedgerOtroPuesto.BuildsWhileTheFirstWorkstationBuilds")});
     ASSERT_TRUE(otro.waitForStarted());
-    // This workstation keeps building for as long as the other process runs; once both have built
-    // at the same time it tells the other one to finish.
+    // This workstation keeps building for as long as the other process runs. The other one's
+    // first build seen while this one still builds shows the two at work at the same time (on a
+    // busy machine the other may take the lock for most turns, so that may come before this one's
+    // fortieth build); after forty builds of its own, this one tells the other to finish.
     int vez = 0;
     bool juntos = false;
+    bool avisado = false;
     for (; vez < 40 || (otro.state() != QProcess::NotRunning && vez < 5000); ++vez) {
-        if (!juntos && vez >= 40 && QFile::exists(empezo)) {
-            juntos = true;
+        if (!juntos && QFile::exists(empezo)) juntos = true;
+        if (juntos && !avisado && vez >= 40) {
+            avisado = true;
             QFile marca(termino);
             ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
         }
