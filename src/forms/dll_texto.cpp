@@ -359,9 +359,14 @@ void Dll_Texto::ClsDatosOk(QLineEdit* Textos, qint16& KeyAscii)
         } else if (K == kBackspace) {
             TeclearRetroceso(B, s, p, {3, 6});
         } else if (K == kEnter) {
-            if (!vb::IsDate(B->text())) {
+            const QString texto = B->text();
+            if (!vb::IsDate(texto)) {
                 B->clear();
                 s.clear();
+            } else if (texto.mid(2, 1) != QLatin1String("/") || texto.mid(5, 1) != QLatin1String("/")) {
+                // A real date that does not fill the places (3/12/2026) is written out in them:
+                // the slashes put at 3 and 6 would otherwise cut its digits apart.
+                s = vb::ParseDate(texto)->date().toString(QStringLiteral("dd/MM/yyyy"));
             }
         }
         for (int i = 1; i <= s.size(); ++i) {

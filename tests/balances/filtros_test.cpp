@@ -458,6 +458,104 @@ TEST_F(BusquedaTest, CtrlASelectsTheDateWhicheverKeyIsLetGoFirst)
     EXPECT_EQ(hasta->text(), QStringLiteral("01/01/2027"));
 }
 
+// A date keeps its ten places. Selected on entry, BackSpace blanks the first place and opens the
+// search box over the field with the same text (a blank place is not trimmed away); a second
+// BackSpace at the start blanks the same place, so no digit or slash moves. Enter hands the date
+// back in its ten places and the focus moves on.
+TEST_F(BusquedaTest, BackSpaceBlanksAPlaceAndMovesNothingElse)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* hasta = linea("FECHA_Hasta");
+    const struct {
+        const char* fecha;
+        const char* blanqueada;
+        const char* devuelta;
+    } casos[] = {
+        {"13/12/2026", " 3/12/2026", "03/12/2026"},
+        {"05/12/2026", " 5/12/2026", "05/12/2026"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fecha);
+        hasta->setText(QString::fromLatin1(c.fecha));
+        enfocar(hasta);
+        QApplication::processEvents();
+        ASSERT_EQ(hasta->selectedText(), hasta->text());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        ASSERT_TRUE(caja->isVisible());
+        EXPECT_EQ(hasta->text(), QString::fromLatin1(c.blanqueada));
+        EXPECT_EQ(caja->TxtBusqueda()->text(), QString::fromLatin1(c.blanqueada));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        EXPECT_EQ(caja->TxtBusqueda()->text(), QString::fromLatin1(c.blanqueada));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(hasta->text(), QString::fromLatin1(c.devuelta));
+        EXPECT_FALSE(caja->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), hasta);
+    }
+
+    // In the box, BackSpace at the end blanks the places before the caret one by one; passing a
+    // slash it blanks the digit before it, and the slash stays.
+    hasta->setText(QStringLiteral("13/12/2026"));
+    enfocar(hasta);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(caja->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(caja->TxtBusqueda()->text(), QStringLiteral(" 3/1 /    "));
+    EXPECT_EQ(caja->TxtBusqueda()->cursorPosition(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
+// Enter in a date field keeps a real date and empties anything else, whether the text was left
+// in the field or typed in the search box and handed back from it; the focus moves on.
+TEST_F(BusquedaTest, EnterKeepsARealDateAndEmptiesAnythingElse)
+{
+    BusquedaCodigo* caja = v_->BusquedaCodigo1();
+    QLineEdit* hasta = linea("FECHA_Hasta");
+    const struct {
+        const char* texto;
+        const char* tras;
+    } enElCampo[] = {
+        {"/2 /026", ""},
+        {"31/02/2026", ""},
+        {"13/12/2026", "13/12/2026"},
+        {"3/12/2026", "03/12/2026"},  // a real date, written out in its places
+    };
+    for (const auto& c : enElCampo) {
+        SCOPED_TRACE(c.texto);
+        hasta->setText(QString::fromLatin1(c.texto));
+        enfocar(hasta);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(hasta->text(), QString::fromLatin1(c.tras));
+        EXPECT_FALSE(caja->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), hasta);
+    }
+    const struct {
+        const char* digitos;
+        const char* tras;
+    } desdeLaCaja[] = {
+        {"31022026", ""},
+        {"29022026", ""},
+        {"28022026", "28/02/2026"},
+    };
+    for (const auto& c : desdeLaCaja) {
+        SCOPED_TRACE(c.digitos);
+        hasta->setText(QStringLiteral("13/12/2026"));
+        enfocar(hasta);
+        QApplication::processEvents();
+        Teclear(c.digitos);
+        ASSERT_TRUE(caja->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(hasta->text(), QString::fromLatin1(c.tras));
+        EXPECT_FALSE(caja->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), hasta);
+    }
+}
+
 TEST_F(FiltrosTest, TheDatePickerFillsADateField)
 {
     // The calendar's answer, as the date-choice call gives it.

@@ -301,6 +301,37 @@ TEST_F(BusquedaCodigoTest, DateMaskOverwritesDigitsAndKeepsTheSlashes)
     EXPECT_EQ(t->text(), QStringLiteral("07/03/2024"));
 }
 
+// A date keeps its ten places on its way into the box: a blanked first place stays blank, so no
+// digit or slash moves left. Enter hands a real date back in its ten places, and a text that is no
+// date as it was typed, for the host to judge.
+TEST_F(BusquedaCodigoTest, ADateKeepsItsPlacesInTheBoxAndComesBackWhole)
+{
+    CrearFormulario();
+    const struct {
+        const char* enElCampo;
+        const char* teclas;
+        const char* devuelto;
+    } casos[] = {
+        {" 3/12/2026", "", "03/12/2026"},
+        {" 9/02/2026", "2", "29/02/2026"},  // no such day: handed back as typed
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.enElCampo);
+        fecha_->setText(QString::fromLatin1(c.enElCampo));
+        fecha_->setFocus();
+        fecha_->setCursorPosition(0);
+        QTest::keyClick(fecha_, Qt::Key_Backspace);
+        ASSERT_TRUE(caja_->CalendarioVisible());
+        EXPECT_EQ(caja_->TxtBusqueda()->text(), QString::fromLatin1(c.enElCampo));
+        EXPECT_EQ(caja_->TxtBusqueda()->cursorPosition(), 0);
+        QTest::keyClicks(caja_->TxtBusqueda(), QString::fromLatin1(c.teclas));
+        QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Return);
+        EXPECT_EQ(caja_->Codigo, QString::fromLatin1(c.devuelto));
+        EXPECT_EQ(fecha_->text(), QString::fromLatin1(c.devuelto));
+        EXPECT_FALSE(caja_->isVisible());
+    }
+}
+
 TEST_F(BusquedaCodigoTest, TheAddPathWritesOneRowAndHandsBackItsCode)
 {
     CrearFormulario();

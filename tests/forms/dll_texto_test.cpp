@@ -142,7 +142,14 @@ TEST_F(DllTextoTest, DateMaskEnterEmptiesAnInvalidDate)
     const struct {
         const char* text;
         const char* after;
-    } cases[] = {{"31/02/2024", ""}, {"12/05/2024", "12/05/2024"}, {"1 /  /    ", ""}};
+    } cases[] = {{"31/02/2024", ""},
+                 {"12/05/2024", "12/05/2024"},
+                 {"1 /  /    ", ""},
+                 {"/2 /026", ""},
+                 {" 3/12/2026", " 3/12/2026"},
+                 // A real date short of the places is written out in them, not cut at 3 and 6.
+                 {"3/12/2026", "03/12/2026"},
+                 {"1/2/2026", "01/02/2026"}};
     for (const auto& c : cases) {
         box->setText(QString::fromLatin1(c.text));
         qint16 key = 13;

@@ -626,6 +626,34 @@ TEST_F(VentanaTest, DatesTypedOverADateTheWindowWrote)
     v->Form_Unload();
 }
 
+// A date keeps its ten places: BackSpace on the date selected on entry blanks its first place in
+// the field and in the search box that opens over it, a second BackSpace blanks the same place,
+// and Enter hands the date back in its ten places, which the window takes before moving on.
+TEST_F(VentanaTest, BackSpaceBlanksAPlaceOfTheDate)
+{
+    auto v = Abrir(QStringLiteral("OT"));
+    ASSERT_TRUE(Activa(v.get()));
+    QLineEdit* desde = v->CampoPorNombre(QStringLiteral("Fecha_desde"));
+    QLineEdit* caja = v->BusquedaCodigo1->TxtBusqueda();
+    desde->setText(QStringLiteral("13/12/2026"));
+    desde->setFocus();
+    ESPERAR(desde->hasFocus() && desde->selectedText() == desde->text());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(v->BusquedaCodigo1->isVisible());
+    EXPECT_EQ(desde->text(), QStringLiteral(" 3/12/2026"));
+    EXPECT_EQ(caja->text(), QStringLiteral(" 3/12/2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(caja->text(), QStringLiteral(" 3/12/2026"));
+    // Typed from the start, the digits fill their places and pass over the slashes.
+    for (const char c : std::string("0512")) QTest::keyClick(QApplication::focusWidget(), c);
+    EXPECT_EQ(caja->text(), QStringLiteral("05/12/2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(desde->text(), QStringLiteral("05/12/2026"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+    ESPERAR(QApplication::focusWidget() && QApplication::focusWidget() != desde);
+    v->Form_Unload();
+}
+
 TEST_F(VentanaTest, EscapeClosesTheWindow)
 {
     auto v = Abrir(QStringLiteral("NP"));

@@ -562,11 +562,16 @@ bool RP_SaldosClientes::eventFilter(QObject* watched, QEvent* event)
             auto* k = static_cast<QKeyEvent*>(event);
             codesearch::Rt_BusquedaCodigo::TeclaPresionada(k);
             const int shift = forms::ShiftFromQt(k->modifiers());
-            if (txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()), shift)) return true;
-            // The typed character through the field's mask; the message boxes take every one.
-            if (auto* linea = qobject_cast<QLineEdit*>(w))
-                return forms::EnmascararTecla(
+            const bool movida = txtfields_KeyDown(indice, forms::KeyCodeFromQt(k->key()), shift);
+            // The typed character through the field's mask, Enter too (a date field keeps a real
+            // date and is emptied otherwise) while the focus moves on; the message boxes take
+            // every character.
+            if (auto* linea = qobject_cast<QLineEdit*>(w)) {
+                const bool tomada = forms::EnmascararTecla(
                     linea, k, [this, indice](qint16& ascii) { txtfields_KeyPress(indice, ascii); });
+                return movida || tomada;
+            }
+            if (movida) return true;
             break;
         }
         case QEvent::KeyRelease: {

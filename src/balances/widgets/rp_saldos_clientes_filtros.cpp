@@ -147,6 +147,13 @@ void RP_SaldosClientes::BusquedaCodigo1_CodigoSeleccionado()
 {
     if (QWidget* campo = txtfields(IndiceActivo)) {
         PonerTextoCampo(campo, vb::Trim(busquedaCodigo1_->Codigo));
+        // A date handed back is judged as Enter typed in the field judges it: a real date stays,
+        // anything else (31/02/2026) empties the field.
+        if (auto* linea = qobject_cast<QLineEdit*>(campo);
+            linea && forms::Tag(linea).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
+            qint16 enter = 13;
+            txtfields_KeyPress(IndiceActivo, enter);
+        }
         campo->setFocus();
         txtfields_KeyDown(IndiceActivo, 13, 0);
     }

@@ -49,6 +49,16 @@ bool EsFecha(const QString& s)
     return s.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
 }
 
+// The date the calendar hands back: a real date in its ten places (" 3/12/2026" gives
+// "03/12/2026"), so the host's mask finds its slashes at places 3 and 6; anything else as typed,
+// without leading and trailing blanks, for the host to judge.
+QString FechaEntregada(const QString& texto)
+{
+    const QString t = vb::Trim(texto);
+    if (const auto f = vb::ParseDate(t)) return f->date().toString(QStringLiteral("dd/MM/yyyy"));
+    return t;
+}
+
 // The 16 x 16 pictures of the box: a white tick, plus or cross on a dark square.
 QIcon Pictograma(char tipo)
 {
@@ -270,7 +280,9 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB)
     if (!conexion_.ConexionAbierta()) AbrirConexion();
     imgMas_->setVisible(AltaDisponible());
     txt_->setMaxLength(50);
-    if (!estado_.Tabla.isEmpty() && !Buscar.isEmpty()) txt_->setText(vb::Trim(Buscar));
+    // A date keeps its ten places: a blank in the first ones is a place the user blanked, and
+    // trimming it would move every digit and slash one place to the left.
+    if (!estado_.Tabla.isEmpty() && !Buscar.isEmpty()) txt_->setText(r.fecha ? Buscar : vb::Trim(Buscar));
     return resultado;
 }
 
@@ -358,9 +370,9 @@ void BusquedaCodigo::TxtBusqueda_Change()
 void BusquedaCodigo::ObtieneCodigo(bool DesdeTxt)
 {
     if (DesdeTxt) {
-        Codigo = vb::Trim(txt_->text());
+        Codigo = CalendarioVisible() ? FechaEntregada(txt_->text()) : vb::Trim(txt_->text());
     } else if (CalendarioVisible()) {
-        Codigo = vb::Trim(txt_->text());
+        Codigo = FechaEntregada(txt_->text());
         calendar_->hide();
     } else {
         QListWidgetItem* fila = lst_->currentItem();
