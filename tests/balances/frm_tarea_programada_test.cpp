@@ -23,9 +23,11 @@
 #include "balances/widgets/frm_tarea_programada.h"
 #include "balances/widgets/rp_saldos_clientes.h"
 #include "balances_test_db.h"
+#include "codesearch/widgets/rt_busqueda_codigo.h"
 #include "core/cargar_configuracion.h"
 #include "core/config_store.h"
 #include "forms/aplicar_skin.h"
+#include "forms/busqueda_formularios.h"
 #include "forms/config_form.h"
 #include "forms/control_types.h"
 #include "lookup/lib_cls_cons3.h"
@@ -380,6 +382,63 @@ TEST_F(FrmTareaTest, EnterUpAndDownMoveThroughTheBoxes)
     QTest::keyClick(hora, Qt::Key_Left);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), hora);
+}
+
+// The start date selects nothing on entry. Clicked at its end, the first digit typed fills the
+// tenth place and sends the caret to the start; the search box opens over the field with the
+// date as it is and the others fill the places from the first on, passing over the slashes. The
+// text keeps its ten places and never grows; what is no date comes back as typed.
+TEST_F(FrmTareaTest, ADateTypedAfterAClickAtTheEndKeepsItsPlaces)
+{
+    // The form as the program builds it, with the code search box over its boxes.
+    codesearch::InstalarBusquedaCodigo();
+    auto f = abrir();
+    forms::SetBusquedaFormularios(nullptr);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QLineEdit* fecha = f->Campo(QStringLiteral("FECHA_INICIAL"));
+    fecha->setText(QStringLiteral("13/12/2026"));
+    QTest::mouseClick(fecha, Qt::LeftButton, {}, QPoint(fecha->width() - 4, fecha->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), fecha);
+    ASSERT_FALSE(fecha->hasSelectedText());
+    ASSERT_EQ(fecha->cursorPosition(), 10);
+    QTest::keyClick(fecha, '0');
+    EXPECT_EQ(fecha->text(), QStringLiteral("13/12/2020"));
+    auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(caja, nullptr);
+    ASSERT_NE(caja, fecha);  // the search box's field
+    EXPECT_EQ(caja->text(), QStringLiteral("13/12/2020"));
+    const struct {
+        char digito;
+        const char* texto;
+    } pasos[] = {{'1', "13/12/2020"}, {'1', "11/12/2020"}, {'2', "11/22/2020"}, {'2', "11/22/2020"},
+                 {'0', "11/22/0020"}, {'2', "11/22/0220"}, {'6', "11/22/0260"}};
+    for (const auto& p : pasos) {
+        QTest::keyClick(QApplication::focusWidget(), p.digito);
+        EXPECT_EQ(caja->text(), QString::fromLatin1(p.texto)) << p.digito;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fecha->text(), QStringLiteral("11/22/0260"));
+    EXPECT_NE(QApplication::focusWidget(), fecha);
+
+    // Clicked at its start, BackSpace blanks the first place; the box takes the blank place with
+    // the rest where it was, and the digit typed there fills it.
+    fecha->setText(QStringLiteral("13/12/2026"));
+    QTest::mouseClick(fecha, Qt::LeftButton, {}, QPoint(1, fecha->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(fecha->cursorPosition(), 0);
+    QTest::keyClick(fecha, Qt::Key_Backspace);
+    EXPECT_EQ(fecha->text(), QStringLiteral(" 3/12/2026"));
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    EXPECT_EQ(caja->text(), QStringLiteral(" 3/12/2026"));
+    QTest::keyClick(caja, '0');
+    EXPECT_EQ(caja->text(), QStringLiteral("03/12/2026"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fecha->text(), QStringLiteral("03/12/2026"));
 }
 
 // The form sees the keys before its controls: F5 on another control still opens the lookup of
