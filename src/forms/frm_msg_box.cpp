@@ -137,16 +137,16 @@ void FrmMsgBox::MostrarModal()
 {
     Form_Load();
     setWindowModality(Qt::ApplicationModal);
+    // The caller resumes as soon as the box goes, whichever way: its time, its button, Esc or the
+    // window's close. Waiting on for the time after the button would leave the caller's handler
+    // open under the user's next clicks, and its window would act (or hide) seconds later.
     QEventLoop loop;
-    const bool temporizado = Espera > 0;
-    if (temporizado) {
-        connect(espera_, &QTimer::timeout, &loop, &QEventLoop::quit);
-    } else {
-        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-        connect(cmdAceptar_, &QPushButton::clicked, &loop, &QEventLoop::quit);
-    }
+    connect(espera_, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(cmdAceptar_, &QPushButton::clicked, &loop, &QEventLoop::quit);
     show();
-    if (temporizado || isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    espera_->stop();
     hide();
 }
 

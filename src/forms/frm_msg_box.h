@@ -35,9 +35,8 @@ public:
     QFrame* Line1();
     QPushButton* CmdAceptar();
 
-    // Shows the box modally and returns when it has closed: at the timer when Espera > 0 (a
-    // click on the button removes the window at once, the caller still resumes at the timer),
-    // else at the button or the window's close.
+    // Shows the box modally and returns as soon as it has closed: at the timer when Espera > 0,
+    // or earlier at the button, Esc or the window's close.
     void MostrarModal();
 
 protected:

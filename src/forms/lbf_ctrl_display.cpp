@@ -12,8 +12,10 @@
 
 namespace forms {
 
+// An ordinary top-level window: a dialog or box opened while it shows (the log-in at start-up)
+// comes above it and takes the focus. Only Dll_Display::setSiempre_Visible keeps it above.
 Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
     setWindowTitle(QStringLiteral("Procesando Datos"));

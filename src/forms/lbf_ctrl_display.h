@@ -1,6 +1,6 @@
 #pragma once
 // The progress banner's window: three lines of text over an animated picture, a Cancel button,
-// semi-transparent and above other windows. Dll_Display drives it.
+// semi-transparent, stacked among the other windows. Dll_Display drives it.
 
 #include <array>
 

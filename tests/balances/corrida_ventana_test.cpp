@@ -149,8 +149,13 @@ protected:
             QDialog* d = gFrmEnviar->Ventana();
             if (!d->isVisible() || !d->isModal() || d == ultimo_) return;
             ultimo_ = d;
+            QApplication::processEvents();  // painted as the user first sees it
+            auto* asunto =
+                qobject_cast<QLineEdit*>(gFrmEnviar->txtfields(gFrmEnviar->ClsID(QStringLiteral("Asunto"))));
             formas_.push_back({d->windowTitle(), gFrmEnviar->Texto(QStringLiteral("Para")),
-                               gFrmEnviar->MostrarAntes, gFrmEnviar->txtAttach()->text()});
+                               gFrmEnviar->MostrarAntes, gFrmEnviar->txtAttach()->text(),
+                               asunto ? asunto->text() : QString(), asunto && MuestraSuInicio(*asunto),
+                               MuestraSuInicio(*gFrmEnviar->txtAttach())});
             if (acciones_.empty()) {
                 d->reject();
                 return;
@@ -163,10 +168,20 @@ protected:
         t->start(30);
     }
 
+    // A box shows the start of its text: the caret at the first place, drawn at the box's left
+    // edge (a box scrolled to the end of a long text draws its caret at the right).
+    static bool MuestraSuInicio(const QLineEdit& box)
+    {
+        const QRect caret = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return box.cursorPosition() == 0 && caret.left() < box.width() / 4;
+    }
+
     struct Forma {
         QString titulo, para;
         bool mostrarAntes;
         QString adjunto;
+        QString asunto;
+        bool asuntoDesdeElInicio, adjuntoDesdeElInicio;
     };
 
     balances_test::EntornoCorrida entorno_;
@@ -422,6 +437,8 @@ TEST_F(CorridaVentanaTest, PreviewYesShowsTheFormPerCustomerAndItsExitEndsTheRun
         formas_[0].titulo,
         v.modelo->Fila(v.modelo->BuscarClave(QStringLiteral("D") + marcadas_[0])).columnas[kColRazonSocial]);
     EXPECT_TRUE(formas_[0].adjunto.endsWith(marcadas_[0] + QStringLiteral("1.PDF")));
+    EXPECT_TRUE(formas_[0].asuntoDesdeElInicio);
+    EXPECT_TRUE(formas_[0].adjuntoDesdeElInicio);
     EXPECT_EQ(gModoEnvio, 2);
     EXPECT_EQ(log(QStringLiteral("Cuenta, Status")), marcadas_[0] + QStringLiteral("|OK"));
     EXPECT_EQ(recibidos().size(), 1);
@@ -713,6 +730,11 @@ TEST_F(CorridaVentanaTest, FreeNotificationFirstShownThenAutomatic)
     v.TBarRep1_ItemClick(tag);
 
     ASSERT_EQ(formas_.size(), 1u);  // the second left without the form
+    // The subject, fitted to 150 places, shows its words, not the blanks at its end.
+    EXPECT_EQ(formas_[0].asunto.size(), 150);
+    EXPECT_TRUE(formas_[0].asunto.startsWith(QStringLiteral("Nueva lista de precios  ")));
+    EXPECT_TRUE(formas_[0].asuntoDesdeElInicio);
+    EXPECT_TRUE(formas_[0].adjuntoDesdeElInicio);
     // Only the form the user saw tells of its send.
     EXPECT_EQ(pantalla.vecesMostrada(kAvisoEnviado), 1);
     EXPECT_TRUE(boxes_->asked().empty());

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include "forms/busqueda_formularios.h"
 #include "forms/config_form.h"
 #include "forms/control_types.h"
+#include "forms/frm_msg_box.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/runtime/app_info.h"
 #include "platform/runtime/settings.h"
@@ -312,6 +314,54 @@ TEST_F(FrmTareaTest, AcceptRegistersOrShowsTheSchedulersMessage)
     QApplication::processEvents();
     EXPECT_FALSE(
         testing_support::SaveScreenshot(*otra, QStringLiteral("tarea_programada_tras_aceptar")).isEmpty());
+}
+
+// "&Aceptar" from the main window: the notice of the registration, closed by the user with its
+// button, gives the form back at once, and the form hides then, not when the notice's ten seconds
+// would have run out (it used to stay on the screen under the user's hands and hide seconds later).
+TEST_F(FrmTareaTest, AcceptNoticeClosedByItsButtonEndsTheFormAtOnce)
+{
+    crontab(
+        "if [ \"$1\" = -l ]; then cat \"$dir/tabla\" 2>/dev/null; exit 0; fi\n"
+        "cat > \"$dir/tabla\"\n");
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+
+    QPointer<FrmTareaProgramada> tarea;
+    QString aviso;
+    bool tareaVisibleTrasElAviso = false;
+    QTimer usuario;
+    usuario.setInterval(10);
+    QObject::connect(&usuario, &QTimer::timeout, &v, [&] {
+        if (!tarea) {
+            auto* f = qobject_cast<FrmTareaProgramada*>(QApplication::activeModalWidget());
+            if (!f || !f->isVisible()) return;
+            tarea = f;
+            // The click runs the registration and its notice; this turn of the timer ends first.
+            QTimer::singleShot(0, f, [f] { QTest::mouseClick(f->CmdAceptar, Qt::LeftButton); });
+            return;
+        }
+        if (!forms::gFrmMsgBox.exists() || !forms::gFrmMsgBox->isVisible() || !aviso.isEmpty()) return;
+        aviso = forms::gFrmMsgBox->lblMensaje()->text();
+        tareaVisibleTrasElAviso = tarea->isVisible();
+        QTest::mouseClick(forms::gFrmMsgBox->CmdAceptar(), Qt::LeftButton);
+    });
+    usuario.start();
+    // The notice's own ten seconds, counted from before the form opened.
+    QTimer diezSegundos;
+    diezSegundos.setSingleShot(true);
+    diezSegundos.start(10000);
+    v.CmdTarea_Click();
+    usuario.stop();
+
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("PROCESO EJECUTADO")));
+    EXPECT_TRUE(tareaVisibleTrasElAviso);  // the form waits for its notice
+    EXPECT_TRUE(diezSegundos.isActive()) << "the form stayed until the notice's time ran out";
+    EXPECT_TRUE(QFile::exists(tmp_.filePath(QStringLiteral("tabla"))));
+    v.Form_Unload();
 }
 
 // The form opens centred on the window that opens it, also once a place of its own was saved

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/enlace_formularios.h"
@@ -33,13 +37,69 @@ TEST_F(DllDisplayTest, OpensWithTitleAndCancelOnlyWhenAllowed)
     EXPECT_EQ(f.Timer1.interval(), 100);
     EXPECT_TRUE(f.Timer1.isActive());
     EXPECT_NEAR(f.windowOpacity(), 200.0 / 255.0, 0.01);
-    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // An ordinary window for the window manager, not one kept above the others.
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(f.windowHandle(), nullptr);
+    EXPECT_FALSE(f.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(f.cuadroMostrado(), 1);
     cartel.CartelCerrar();
     EXPECT_FALSE(cartel.tieneFormulario());
 
     cartel.CartelInicio(QStringLiteral("Exportando a Excel"), 1);
     EXPECT_TRUE(cartel.Formulario().CmdDisplayCancelar->isVisible());
+}
+
+// Only Siempre_Visible puts the banner above the other windows, and takes it back; the banner
+// stays on the screen either way.
+TEST_F(DllDisplayTest, SiempreVisibleAloneKeepsTheBannerAbove)
+{
+    Dll_Display cartel;
+    cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
+    Lbf_CtrlDisplay& f = cartel.Formulario();
+    for (const bool siempre : {true, false, true}) {
+        SCOPED_TRACE(siempre);
+        cartel.setSiempre_Visible(siempre);
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_NE(f.windowHandle(), nullptr);
+        EXPECT_EQ(f.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), siempre);
+    }
+}
+
+// The start-up asks for the log-in while "Conectando Base de Datos" shows: the dialog opens over
+// the banner as the active window, and what the user types reaches its boxes.
+TEST_F(DllDisplayTest, DialogOpenedWhileTheBannerShowsTakesTheFocus)
+{
+    Dll_Display cartel;
+    cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
+    Lbf_CtrlDisplay& banner = cartel.Formulario();
+    banner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&banner));
+
+    QDialog acceso;
+    acceso.setWindowTitle(QStringLiteral("Control de Acceso"));
+    auto* usuario = new QLineEdit(&acceso);
+    QWidget* activa = nullptr;
+    QWidget* foco = nullptr;
+    bool animada = false;
+    QTimer::singleShot(0, &acceso, [&] {
+        if (!QTest::qWaitForWindowActive(&acceso)) {
+            acceso.reject();
+            return;
+        }
+        activa = QApplication::activeWindow();
+        foco = QApplication::focusWidget();
+        // The banner's animation goes on meanwhile and takes nothing back.
+        const int cuadro = banner.contador();
+        animada = QTest::qWaitFor([&] { return banner.contador() != cuadro; }, 5000);
+        if (foco) QTest::keyClicks(foco, QStringLiteral("ana"));
+        acceso.accept();
+    });
+    acceso.exec();
+    EXPECT_EQ(activa, &acceso);
+    EXPECT_EQ(foco, usuario);
+    EXPECT_EQ(usuario->text(), QStringLiteral("ana"));
+    EXPECT_TRUE(animada);
+    EXPECT_FALSE(banner.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 // The texts a label had each time it was painted.

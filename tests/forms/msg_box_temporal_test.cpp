@@ -1,10 +1,15 @@
 // The timed notice on the offscreen platform: it closes by itself after its seconds (a Qt
-// timer, whatever the length of the wait), waits for its button at 0, and shows one picture.
+// timer, whatever the length of the wait), returns at once when the user closes it, waits for its
+// button at 0, and shows one picture.
 
+#include <functional>
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "forms/frm_msg_box.h"
 #include "forms/msg_box_temporal.h"
@@ -48,18 +53,55 @@ TEST(MensajeTemporalTest, ClosesByItselfAfterItsSeconds)
     EXPECT_FALSE(gFrmMsgBox.exists());  // released after the notice
 }
 
-TEST(MensajeTemporalTest, ButtonDuringATimedWaitRemovesTheBoxButTheCallerWaits)
+// Runs `accion` on the box once it is on the screen, from inside the notice's modal wait.
+void AlMostrarse(std::function<void(FrmMsgBox&)> accion)
 {
-    bool hiddenAfterClick = false;
-    QTimer::singleShot(200, [&] {
-        gFrmMsgBox->CmdAceptar()->click();
-        hiddenAfterClick = !gFrmMsgBox->isVisible();
+    auto* espera = new QTimer;
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, [espera, accion] {
+        if (!gFrmMsgBox.exists() || !gFrmMsgBox->isVisible() || !gFrmMsgBox->windowHandle() ||
+            !gFrmMsgBox->windowHandle()->isExposed())
+            return;
+        espera->stop();
+        espera->deleteLater();
+        accion(*gFrmMsgBox);
     });
-    QElapsedTimer clock;
-    clock.start();
-    MensajeTemporal(QStringLiteral("Enviado"), QStringLiteral("Aviso del mail"), 1);
-    EXPECT_TRUE(hiddenAfterClick);
-    EXPECT_GE(clock.elapsed(), 950);
+    espera->start();
+}
+
+// A timed notice closed by the user gives the caller back at once, whichever way it is closed:
+// the caller's own timer of the box's length, started before the notice, has not run out when the
+// notice returns (had the notice waited for its time, that timer would have gone off first).
+TEST(MensajeTemporalTest, ClosedByTheUserItReturnsBeforeItsTime)
+{
+    const struct {
+        const char* como;
+        std::function<void(FrmMsgBox&)> cerrar;
+    } casos[] = {
+        {"button", [](FrmMsgBox& b) { QTest::mouseClick(b.CmdAceptar(), Qt::LeftButton); }},
+        {"Esc",
+         [](FrmMsgBox& b) {
+             // The key goes where the user's keys go: the focus in the active window.
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"close box", [](FrmMsgBox& b) { b.close(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        bool escondida = false;
+        AlMostrarse([&](FrmMsgBox& b) {
+            c.cerrar(b);
+            escondida = !b.isVisible();
+        });
+        QTimer tiempoDeLaCaja;
+        tiempoDeLaCaja.setSingleShot(true);
+        tiempoDeLaCaja.start(30000);
+        MensajeTemporal(QStringLiteral("PROCESO EJECUTADO"), QStringLiteral("ATENCION"), 30);
+        EXPECT_TRUE(escondida);
+        EXPECT_TRUE(tiempoDeLaCaja.isActive());
+        EXPECT_FALSE(gFrmMsgBox.exists());
+    }
 }
 
 TEST(MensajeTemporalTest, WithoutSecondsWaitsForTheButton)

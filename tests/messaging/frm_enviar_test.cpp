@@ -146,6 +146,42 @@ TEST_F(FrmEnviarTest, TypingLimitsNeverCutWhatTheProgramSets)
     }
 }
 
+// The boxes the program fills show the start of their texts (a subject fitted to its width ends
+// in blanks; a path's file name is at its end), and the caret stays where the user types.
+TEST_F(FrmEnviarTest, FilledBoxesShowTheirStartAndTypingKeepsTheCaret)
+{
+    const QString asunto = QStringLiteral("Aviso de saldo  Cliente Demo").leftJustified(150);
+    const QString adjunto =
+        QStringLiteral("/tmp/") + QString(200, QLatin1Char('c')) + QStringLiteral("/carta.pdf");
+    form().setTexto(QStringLiteral("De"), QString(160, QLatin1Char('d')));
+    form().setTexto(QStringLiteral("Para"), QStringLiteral("cliente@demo.example").leftJustified(150));
+    form().setTexto(QStringLiteral("Asunto"), asunto);
+    form().PonerAdjuntos({adjunto});
+    mostrar();
+    QApplication::processEvents();
+    const struct {
+        const char* caja;
+        QLineEdit* box;
+    } casos[] = {{"De", qobject_cast<QLineEdit*>(form().txtfields(0))},
+                 {"Para", qobject_cast<QLineEdit*>(form().txtfields(1))},
+                 {"Asunto", qobject_cast<QLineEdit*>(form().txtfields(2))},
+                 {"Adjunto", form().txtAttach()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        ASSERT_NE(c.box, nullptr);
+        EXPECT_EQ(c.box->cursorPosition(), 0);
+        // Drawn from its first place: the caret at the box's left edge.
+        EXPECT_LT(c.box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), c.box->width() / 4);
+    }
+    // The user clicks after "Aviso " and types: the caret follows the typing.
+    QLineEdit* box = casos[2].box;
+    box->setFocus();
+    box->setCursorPosition(6);
+    QTest::keyClicks(box, QStringLiteral("urgente "));
+    EXPECT_EQ(box->cursorPosition(), 14);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Aviso urgente de saldo")));
+}
+
 TEST_F(FrmEnviarTest, OutlookNoticeAndTestMode)
 {
     setConfig(QStringLiteral("eMail_Outlook"), QStringLiteral("SI"));

@@ -318,20 +318,20 @@ void RP_SaldosClientes::Form_Resize()
 void RP_SaldosClientes::CargarPlantillas()
 {
     const balances::OpcionesMensaje o = balances::CargarOpcionesMensaje();
-    TxtReporte->setText(o.reporte);
+    forms::SetTextLikeVb(TxtReporte, o.reporte);
     static const char* const kAsuntos[] = {"ASUNTO", "ASUNTO1", "ASUNTO2"};
     static const char* const kMensajes[] = {"MENSAJE", "MENSAJE1", "MENSAJE2"};
     QLineEdit* umbrales[] = {txtDiasHasta, txtDiasHasta2, txtDiasHasta3};
     for (int n = 0; n < 3; ++n) {
         setCampo(QString::fromLatin1(kAsuntos[n]), o.asunto[n]);
         setCampo(QString::fromLatin1(kMensajes[n]), o.mensaje[n]);
-        umbrales[n]->setText(o.diasHasta[n]);
+        forms::SetTextLikeVb(umbrales[n], o.diasHasta[n]);
     }
     setCampo(QStringLiteral("ENCABEZADO"), o.encabezado);
     setCampo(QStringLiteral("PIEDEPAGINA"), o.pieDePagina);
     setCampo(QStringLiteral("ASUNTOVARIOS"), o.asuntoVarios);
     setCampo(QStringLiteral("MENSAJEVARIOS"), o.mensajeVarios);
-    TxtDoc->setText(o.documento);
+    forms::SetTextLikeVb(TxtDoc, o.documento);
     ChkSoloMensaje->setChecked(o.soloMensaje);
 }
 

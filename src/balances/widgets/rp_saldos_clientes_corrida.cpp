@@ -23,6 +23,7 @@
 #include "core/cargar_configuracion.h"
 #include "core/file_helpers.h"
 #include "db/db_dll.h"
+#include "forms/control_types.h"
 #include "forms/msg_box_temporal.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/widgets/frm_enviar.h"
@@ -185,7 +186,7 @@ std::optional<messaging::ResultadoEnvio> RP_SaldosClientes::MostrarMensajeClient
         const QVariant fax =
             db::gDB->DatosTabla(QStringLiteral("vt_clientes"), m.codigo, QStringLiteral("fax"),
                                 QStringLiteral("Codigo"), 8, QString(), true, false);
-        f.txtParaWhatsapp()->setText(vb::CStr(platform::gUtilidades->ValorCampo(fax)));
+        forms::SetTextLikeVb(f.txtParaWhatsapp(), vb::CStr(platform::gUtilidades->ValorCampo(fax)));
         f.LblMailWSapp()->setText(f.txtParaWhatsapp()->text());
     }
     f.ChkAutomatico()->setChecked(false);

@@ -238,7 +238,7 @@ void RP_SaldosClientes::CmdBusca_Click()
     d.CancelError = true;
     d.ShowOpen();
     // The letter run looks the report up in the program folder under this name.
-    TxtReporte->setText(platform::gUtilidades->DividirRuta(d.FileName).archivo);
+    forms::SetTextLikeVb(TxtReporte, platform::gUtilidades->DividirRuta(d.FileName).archivo);
 }
 
 void RP_SaldosClientes::CmdBusca2_Click()
@@ -249,7 +249,7 @@ void RP_SaldosClientes::CmdBusca2_Click()
     d.Flags = 1;
     d.CancelError = true;
     d.ShowOpen();
-    TxtDoc->setText(d.FileName);
+    forms::SetTextLikeVb(TxtDoc, d.FileName);
 }
 
 QString RP_SaldosClientes::TextoFilaSeleccionada() const

@@ -400,7 +400,7 @@ void FrmEnviar::Form_Load()
         report::ExportarReporte(archAdjunto, pdf, 31);
         // The name of the PDF is taken even when the export failed: the send then reports it.
         archAdjunto = pdf;
-        c.txtAttach->setText(pdf);
+        forms::SetTextLikeVb(c.txtAttach, pdf);
     }
 
     c.lblinfo2->setVisible(core::EsSI(core::Cfg(QStringLiteral("eMail_Outlook"))));
@@ -548,7 +548,7 @@ void FrmEnviar::setTexto(int index, const QString& texto)
 {
     QWidget* w = txtfields(index);
     if (auto* l = qobject_cast<QLineEdit*>(w))
-        l->setText(texto);
+        forms::SetTextLikeVb(l, texto);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         p->setPlainText(texto);
 }

@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "forms/control_types.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_comprobante.h"
 #include "messaging/widgets/frm_enviar.h"
@@ -66,7 +67,7 @@ void FrmEnviar::VerificaeMail(QString& Cuenta_, QString& TC_, QVariant& IdCompro
         Cuenta = p.Cuenta;
         PonerAdjuntos(m.Adjuntos);
         if (!vb::Trim(p.Cuenta).isEmpty()) {
-            c.txtParaWhatsapp->setText(m.ParaWhatsapp);
+            forms::SetTextLikeVb(c.txtParaWhatsapp, m.ParaWhatsapp);
             c.LblMailWSapp->setText(m.ParaWhatsapp);
         }
         setTexto(0, m.campos.De);
@@ -108,7 +109,7 @@ void FrmEnviar::EnviarMail_Especial(QString& Cuenta_, QString& Arch)
     const eMailAux::MailEspecial m = eMailAux::PrepararMailEspecial(Cuenta_, Arch, carpeta);
     if (m.De) setTexto(ClsID(QStringLiteral("De")), *m.De);
     if (!m.conArchivo) return;
-    txtAttach()->setText(m.Adjuntos);
+    forms::SetTextLikeVb(txtAttach(), m.Adjuntos);
     setTexto(ClsID(QStringLiteral("Mensaje")), m.Mensaje);
     setTexto(ClsID(QStringLiteral("Para")), m.Para);
     Mostrar(false);

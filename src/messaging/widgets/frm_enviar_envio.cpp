@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "core/config_store.h"
+#include "forms/control_types.h"
 #include "forms/msg_box_temporal.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/adjuntos.h"
@@ -186,7 +187,7 @@ void FrmEnviar::PonerAdjuntos(const QStringList& lista)
 {
     FrmEnviarControles& c = Cargar();
     archAdjunto = TextoDeAdjuntos(lista);
-    c.txtAttach->setText(archAdjunto);
+    forms::SetTextLikeVb(c.txtAttach, archAdjunto);
     c.adjuntosDados = lista;
 }
 

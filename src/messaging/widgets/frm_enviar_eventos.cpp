@@ -17,6 +17,7 @@
 #include "commandbar/util_net.h"
 #include "core/command_line.h"
 #include "db/db_dll.h"
+#include "forms/control_types.h"
 #include "forms/msg_box_temporal.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/adjuntos.h"
@@ -222,7 +223,7 @@ void FrmEnviar::cmdBrowse_Click()
                              QStringLiteral("Error"));
         return;
     }
-    c_->txtAttach->setText(AgregarAdjuntos(c_->txtAttach->text(), EleccionDeArchivos(rutas)));
+    forms::SetTextLikeVb(c_->txtAttach, AgregarAdjuntos(c_->txtAttach->text(), EleccionDeArchivos(rutas)));
 }
 
 // ---- WhatsApp commands ----
@@ -244,7 +245,7 @@ void FrmEnviar::cmdConsultarContacto_Click()
         return;
     }
     const QString celular = valores->value(0);
-    c_->txtParaWhatsapp->setText(!vb::Trim(celular).isEmpty() ? celular : valores->value(1));
+    forms::SetTextLikeVb(c_->txtParaWhatsapp, !vb::Trim(celular).isEmpty() ? celular : valores->value(1));
 }
 
 // ---- send log and outcome ----
@@ -314,7 +315,7 @@ void FrmEnviar::AgregarEstado(const QString& Estado)
 
 void FrmEnviar::PonerCue(QLineEdit* box, const QString& cue)
 {
-    box->setText(cue);
+    forms::SetTextLikeVb(box, cue);
     QPalette p = box->palette();
     p.setColor(QPalette::Text, box->palette().color(QPalette::Disabled, QPalette::Text));
     box->setPalette(p);
@@ -323,7 +324,7 @@ void FrmEnviar::PonerCue(QLineEdit* box, const QString& cue)
 
 void FrmEnviar::PonerValor(QLineEdit* box, const QString& valor)
 {
-    box->setText(valor);
+    forms::SetTextLikeVb(box, valor);
     box->setPalette(QPalette());
     box->setProperty("ForeColor", kColorTextoVentana);
 }

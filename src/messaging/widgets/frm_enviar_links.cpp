@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTextBrowser>
 
+#include "forms/control_types.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/presupuesto.h"
 #include "messaging/widgets/frm_enviar.h"
@@ -43,7 +44,7 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool Cam
     c.WebBrowser1->setVisible(false);
     setTexto(3, MensajeLinkPresupuesto(modHelpDeskWeb::LinkDocumentoWeb(Cuenta, QString::number(idContacto)),
                                        leyenda));
-    c.txtAttach->setText(ArchivoAdjunto);
+    forms::SetTextLikeVb(c.txtAttach, ArchivoAdjunto);
     MostrarAntes = true;
     QFile::remove(Archivo);
 }
