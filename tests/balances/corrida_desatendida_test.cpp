@@ -554,9 +554,10 @@ TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)
     EXPECT_FALSE(errorLog().contains(QStringLiteral("No se encontr"))) << errorLog().toStdString();
 }
 
-// The program folder's letter cut short in the middle of a line (its last line still reads as a
-// whole one): no letter is made from it, no message leaves, and the run fails, its error log
-// naming the file and the line.
+// The program folder's letter cut short, in the middle of a line (its last line still reads as a
+// whole one) or at a line's end (whole lines, the letter's last bands missing): no letter is made
+// from it, no message leaves, and the run fails, its error log naming the file, the line and the
+// cut.
 TEST_F(CorridaDesatendidaTest, ALetterReportCutShortMakesNoLetterAndFailsTheRun)
 {
     configurarCuenta(server_->startTlsPort());
@@ -566,22 +567,30 @@ TEST_F(CorridaDesatendidaTest, ALetterReportCutShortMakesNoLetterAndFailsTheRun)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray entera = f.readAll();
     f.close();
-    const QByteArray cortada = entera.left(entera.indexOf("| Comprobante") + 8);
-    ASSERT_TRUE(cortada.endsWith("| Compro"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(cortada);
-    f.close();
+    const QByteArray enMedio = entera.left(entera.indexOf("| Comprobante") + 8);
+    ASSERT_TRUE(enMedio.endsWith("| Compro"));
+    const QByteArray enFinDeLinea = entera.left(entera.indexOf("[Pie de reporte]"));
+    ASSERT_TRUE(enFinDeLinea.endsWith("\n\n"));
+    for (const QByteArray& cortada : {enMedio, enFinDeLinea}) {
+        SCOPED_TRACE(cortada.right(20).toStdString());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cortada);
+        f.close();
 
-    const Ejecucion e = ejecutar();
-    ASSERT_TRUE(e.terminada);
-    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
-    EXPECT_TRUE(recibidos().isEmpty());
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
-              QStringList{QStringLiteral("0")});
-    EXPECT_TRUE(archivosEnviados().isEmpty());
-    const QString linea = QStringLiteral("El reporte RP_CartaCtaCte.RPT no se puede leer: linea %1: ")
-                              .arg(cortada.count('\n') + 1);
-    EXPECT_TRUE(errorLog().contains(linea)) << errorLog().toStdString();
+        const Ejecucion e = ejecutar();
+        ASSERT_TRUE(e.terminada);
+        EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+        EXPECT_TRUE(recibidos().isEmpty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_TRUE(archivosEnviados().isEmpty());
+        const QString linea = QStringLiteral("El reporte RP_CartaCtaCte.RPT no se puede leer: linea %1: ")
+                                  .arg(cortada.trimmed().count('\n') + 1);
+        EXPECT_TRUE(errorLog().contains(linea + QStringLiteral("falta la linea [Fin]")))
+            << errorLog().toStdString();
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("el archivo parece cortado")))
+            << errorLog().toStdString();
+    }
 }
 
 }  // namespace
