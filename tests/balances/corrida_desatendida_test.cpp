@@ -457,6 +457,38 @@ TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)
     EXPECT_TRUE(recibidos().isEmpty());
 }
 
+// The account's sender address ending in a line break: no customer's message reaches the server
+// (no connection, no log-in a server would count against the account), each customer's row and the
+// error log name the address and its characters, and the run fails.
+TEST_F(CorridaDesatendidaTest, ASenderAddressWithALineBreakTriesNoLogIn)
+{
+    configurarCuenta(server_->startTlsPort());
+    ejecutarSql(
+        QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = VALOR || char(13) || char(10) WHERE CLAVE = "
+                       "'email_usuario'"));
+    const qsizetype conexiones = server_->connectionLog().size();
+    const qsizetype logins = server_->authLog().size();
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+    EXPECT_EQ(server_->connectionLog().size(), conexiones);
+    EXPECT_EQ(server_->authLog().size(), logins);
+    EXPECT_TRUE(recibidos().isEmpty());
+    const QString motivo =
+        QStringLiteral(
+            "No se pudo enviar el correo, verifique la configuracion de la cuenta (la direcci\u00F3n "
+            "del remitente \"") +
+        QString::fromLatin1(LoopbackSmtpServer::kUser) +
+        QStringLiteral("<CR><LF>\" tiene caracteres de control (CR, LF))");
+    const QStringList log = filas(QStringLiteral("SELECT Status FROM MA_EMAILMOV WHERE id > ") + logAntes_);
+    ASSERT_GT(log.size(), 1);
+    EXPECT_EQ(log, QStringList(log.size(), QStringLiteral("ERROR AL ENVIAR: ") + motivo));
+    // (The error log is in the Windows code page: its ASCII part.)
+    EXPECT_TRUE(errorLog().contains(motivo.mid(motivo.indexOf(u'"'))) &&
+                errorLog().contains(QStringLiteral("No se pudo enviar el correo")))
+        << errorLog().toStdString();
+}
+
 // The temporary folder named "tmp;b": each letter's path holds a ";", and is still one path.
 TEST_F(CorridaDesatendidaTest, ATemporaryFolderWithASemicolonStillSendsEveryLetterWithItsPdf)
 {
