@@ -196,7 +196,8 @@ public:
                              vb::vbCritical, QStringLiteral("Aviso al operador"));
             return false;
         }
-        return true;
+        // Asked to end while the letter was made: the sender let it go no further, nor the run.
+        return !platform::EndRequested();
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "ftp/listing_parser.h"
 #include "ftp/transfer_display.h"
 #include "platform/curl/curl_api.h"
+#include "platform/runtime/file_open.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_format.h"
 #include "platform/runtime/vb_runtime.h"
@@ -604,15 +605,19 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
 
     // Errors of the local file go to the common error dialog: Retry repeats the step, Ignore
     // goes on, anything else ends the download.
-    auto ask = [this, &sLocal] {
-        const vb::VbError error = vb::RuntimeError(vb::kErrPathFileAccess, QStringLiteral("cFTP"), sLocal);
+    // The runtime's text names the file, and the system's reason follows it ("No space left on
+    // device"), as the program's other file errors say it.
+    auto ask = [this, &sLocal](const QString& reason) {
+        const vb::VbError error =
+            vb::RuntimeError(vb::kErrPathFileAccess, QStringLiteral("cFTP"),
+                             reason.isEmpty() ? sLocal : sLocal + QStringLiteral(": ") + reason);
         return ErrorDialog ? ErrorDialog(error, QStringLiteral("ftpdownloadfile")) : vb::vbAbort;
     };
     // The data goes to a temporary file beside the target that replaces it only when complete,
     // so a longer old file keeps no tail and a failed download leaves the old file as it was.
     QSaveFile file(sLocal);
     while (!file.open(QIODevice::WriteOnly)) {
-        const int answer = ask();
+        const int answer = ask(file.errorString());
         if (answer == vb::vbIgnore) break;
         if (answer != vb::vbRetry) return false;
     }
@@ -621,8 +626,10 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
     st.wholeBlocks = size / kBlock;
     st.write = [&file, &ask](const char* bytes, qint64 n) {
         for (;;) {
-            if (file.isOpen() && file.write(bytes, n) == n) return true;
-            const int answer = ask();
+            // Straight to the file: a full disk says so at the block that meets it.
+            QString reason = file.errorString();
+            if (file.isOpen() && platform::WriteAll(file, bytes, n, &reason)) return true;
+            const int answer = ask(reason);
             if (answer == vb::vbIgnore) return true;
             if (answer != vb::vbRetry) return false;
         }
@@ -658,7 +665,7 @@ bool cFTP::FTPDownloadFile(const QString& sLocalIn, const QString& sRemoteIn)
         st.counter += st.pending.size();
     }
     while (!file.commit()) {
-        const int answer = ask();
+        const int answer = ask(file.errorString());
         if (answer != vb::vbRetry) return false;
     }
     Q_EMIT FileTransferProgress(st.counter, st.counter);

@@ -16,7 +16,9 @@
 #include "messaging/outlook_envio.h"
 #include "messaging/registro_envio.h"
 #include "messaging/whatsapp.h"
+#include "platform/mail/mail_message.h"
 #include "platform/mail/py_email.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
@@ -29,6 +31,10 @@ namespace {
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
 const QString kNoAdjuntar = QStringLiteral(
     "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
+const QString kNoDestinatarios = QStringLiteral(
+    "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva "
+    "a "
+    "intentarlo");
 
 // Why a file cannot be attached, in words.
 QString CausaAdjunto(const QString& ruta)
@@ -210,6 +216,15 @@ private:
         }
         return r_;
     }
+    // The first address of the message that holds a control character, and why the message
+    // cannot go: the account's sender and the reply-to address (as the mail component would put
+    // them in the message), then each recipient as the component would take it (its outer
+    // blanks and line breaks trimmed). An empty reason when every address is clean.
+    struct DireccionRechazada {
+        QString motivo;
+        bool destinatario = false;
+    };
+    DireccionRechazada DireccionConControles(bool outlook) const;
     ResultadoEnvio Outlook();
     ResultadoEnvio Componente(const Servidor& servidor);
     // The plain and HTML bodies of the message.
@@ -227,6 +242,20 @@ ResultadoEnvio EnviadorMensajes::Envio::Correo()
                          QStringLiteral("Aviso al operador!"));
         return Detenido(QStringLiteral("Debe informar el asunto del mensaje"), ResultadoEnvio::Campo::Asunto);
     }
+    const bool outlook = core::EsSIRecortado(core::Cfg(QStringLiteral("eMail_Outlook")));
+    // An address with a line break in it would be refused by the server only after a log-in per
+    // message (which a server may count against the account), or carry commands of its own: it
+    // is refused here, before anything is written or reached, and its row names the characters.
+    // A sender or reply-to address fails the send as the server's refusal of it did; a recipient
+    // is refused as the component refuses one, the form left open to correct it.
+    if (const DireccionRechazada d = DireccionConControles(outlook); d.destinatario) {
+        Caja(d.motivo, vb::vbCritical, kAvisoOperador);
+        Registrar(true, d.motivo);
+        return Detenido(d.motivo, ResultadoEnvio::Campo::Para);
+    } else if (!d.motivo.isEmpty()) {
+        Fallo(d.motivo);
+        return r_;
+    }
     core::GrabaCfg(ClaveUltimoMensaje(), QString(), m_.Mensaje, false, QLatin1String(core::kGrupoDatos), true,
                    false);
     QString email, cuenta, nombre;
@@ -236,8 +265,36 @@ ResultadoEnvio EnviadorMensajes::Envio::Correo()
     const Servidor servidor =
         ServidorYPuerto(m_.cuenta.TipoServidor, m_.cuenta.ServidorSmtp, m_.cuenta.UsuarioMail,
                         vb::Trim(core::Cfg(QStringLiteral("email_puerto"))));
-    if (core::EsSIRecortado(core::Cfg(QStringLiteral("eMail_Outlook")))) return Outlook();
+    // The program was asked to end (SIGTERM: the next run of the task stopping this one, a
+    // logout) while the message was being made: it leaves no more, and nothing is logged as sent.
+    if (platform::EndRequested()) return Detenido(kEnvioDetenidoPorFin);
+    if (outlook) return Outlook();
     return Componente(servidor);
+}
+
+EnviadorMensajes::Envio::DireccionRechazada EnviadorMensajes::Envio::DireccionConControles(bool outlook) const
+{
+    using mail::PapelDireccion;
+    if (!outlook) {
+        // The Outlook program sends from its own account, with no reply-to address of ours.
+        if (const QString d = mail::DireccionConControles(m_.cuenta.UsuarioMail, PapelDireccion::Remitente);
+            !d.isEmpty())
+            return {ConCausa(kMotivoFalloCuenta, d)};
+        const QString responderA =
+            m_.De.contains(QLatin1Char('@')) ? m_.De : vb::Trim(core::Cfg(QStringLiteral("email_de")));
+        if (const QString d = mail::DireccionConControles(responderA, PapelDireccion::ResponderA);
+            !d.isEmpty())
+            return {ConCausa(kMotivoFalloCuenta, d)};
+    }
+    const QStringList destinatarios = vb::Trim(m_.Para).contains(QLatin1Char(';'))
+                                          ? vb::Trim(m_.Para).split(QLatin1Char(';'))
+                                          : QStringList{m_.Para};
+    for (const QString& para : destinatarios) {
+        if (const QString d = mail::DireccionConControles(para.trimmed(), PapelDireccion::Destinatario);
+            !d.isEmpty())
+            return {ConCausa(kNoDestinatarios, d), true};
+    }
+    return {};
 }
 
 ResultadoEnvio EnviadorMensajes::Envio::Outlook()
@@ -340,9 +397,7 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
     } else if (mail.AgregarDestinatario(m_.Para)) {
         ++aceptadas;
     } else {
-        const QString motivo = QStringLiteral(
-            "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "
-            "vuelva a intentarlo");
+        const QString motivo = kNoDestinatarios;
         Caja(motivo, vb::vbCritical, kAvisoOperador);
         // Every attempt has its row: a refused address is a customer whose mail did not go.
         Registrar(true, motivo);

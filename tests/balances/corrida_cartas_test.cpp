@@ -97,7 +97,8 @@ TEST(ReporteCarta, AMissingCustomReportFallsBackToTheDefaultOne)
     QTemporaryDir dir;
     const QString carpeta = dir.path();
     const QString defecto = carpeta + QStringLiteral("/RP_CartaCtaCte.RPT");
-    testing_support::WriteFile(carpeta + QStringLiteral("/MiCarta.RPT"), "[Reporte]\n");
+    testing_support::WriteFile(carpeta + QStringLiteral("/MiCarta.RPT"),
+                               "[Reporte]\nOrigen=AUX_MAYORES\n[Fin]\n");
 
     // No default file yet.
     ReporteCarta r = ResolverReporteCarta(QStringLiteral("  "), carpeta);
@@ -107,7 +108,7 @@ TEST(ReporteCarta, AMissingCustomReportFallsBackToTheDefaultOne)
     EXPECT_FALSE(r.existe);
     EXPECT_FALSE(r.sustituto);
 
-    testing_support::WriteFile(defecto, "[Reporte]\n");
+    testing_support::WriteFile(defecto, "[Reporte]\nOrigen=AUX_MAYORES\n[Fin]\n");
     r = ResolverReporteCarta(QString(), carpeta);
     EXPECT_TRUE(r.existe);
     EXPECT_FALSE(r.sustituto);

@@ -457,6 +457,38 @@ TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)
     EXPECT_TRUE(recibidos().isEmpty());
 }
 
+// The account's sender address ending in a line break: no customer's message reaches the server
+// (no connection, no log-in a server would count against the account), each customer's row and the
+// error log name the address and its characters, and the run fails.
+TEST_F(CorridaDesatendidaTest, ASenderAddressWithALineBreakTriesNoLogIn)
+{
+    configurarCuenta(server_->startTlsPort());
+    ejecutarSql(
+        QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = VALOR || char(13) || char(10) WHERE CLAVE = "
+                       "'email_usuario'"));
+    const qsizetype conexiones = server_->connectionLog().size();
+    const qsizetype logins = server_->authLog().size();
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+    EXPECT_EQ(server_->connectionLog().size(), conexiones);
+    EXPECT_EQ(server_->authLog().size(), logins);
+    EXPECT_TRUE(recibidos().isEmpty());
+    const QString motivo =
+        QStringLiteral(
+            "No se pudo enviar el correo, verifique la configuracion de la cuenta (la direcci\u00F3n "
+            "del remitente \"") +
+        QString::fromLatin1(LoopbackSmtpServer::kUser) +
+        QStringLiteral("<CR><LF>\" tiene caracteres de control (CR, LF))");
+    const QStringList log = filas(QStringLiteral("SELECT Status FROM MA_EMAILMOV WHERE id > ") + logAntes_);
+    ASSERT_GT(log.size(), 1);
+    EXPECT_EQ(log, QStringList(log.size(), QStringLiteral("ERROR AL ENVIAR: ") + motivo));
+    // (The error log is in the Windows code page: its ASCII part.)
+    EXPECT_TRUE(errorLog().contains(motivo.mid(motivo.indexOf(u'"'))) &&
+                errorLog().contains(QStringLiteral("No se pudo enviar el correo")))
+        << errorLog().toStdString();
+}
+
 // The temporary folder named "tmp;b": each letter's path holds a ";", and is still one path.
 TEST_F(CorridaDesatendidaTest, ATemporaryFolderWithASemicolonStillSendsEveryLetterWithItsPdf)
 {
@@ -554,9 +586,10 @@ TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)
     EXPECT_FALSE(errorLog().contains(QStringLiteral("No se encontr"))) << errorLog().toStdString();
 }
 
-// The program folder's letter cut short in the middle of a line (its last line still reads as a
-// whole one): no letter is made from it, no message leaves, and the run fails, its error log
-// naming the file and the line.
+// The program folder's letter cut short, in the middle of a line (its last line still reads as a
+// whole one) or at a line's end (whole lines, the letter's last bands missing): no letter is made
+// from it, no message leaves, and the run fails, its error log naming the file, the line and the
+// cut.
 TEST_F(CorridaDesatendidaTest, ALetterReportCutShortMakesNoLetterAndFailsTheRun)
 {
     configurarCuenta(server_->startTlsPort());
@@ -566,22 +599,30 @@ TEST_F(CorridaDesatendidaTest, ALetterReportCutShortMakesNoLetterAndFailsTheRun)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray entera = f.readAll();
     f.close();
-    const QByteArray cortada = entera.left(entera.indexOf("| Comprobante") + 8);
-    ASSERT_TRUE(cortada.endsWith("| Compro"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(cortada);
-    f.close();
+    const QByteArray enMedio = entera.left(entera.indexOf("| Comprobante") + 8);
+    ASSERT_TRUE(enMedio.endsWith("| Compro"));
+    const QByteArray enFinDeLinea = entera.left(entera.indexOf("[Pie de reporte]"));
+    ASSERT_TRUE(enFinDeLinea.endsWith("\n\n"));
+    for (const QByteArray& cortada : {enMedio, enFinDeLinea}) {
+        SCOPED_TRACE(cortada.right(20).toStdString());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cortada);
+        f.close();
 
-    const Ejecucion e = ejecutar();
-    ASSERT_TRUE(e.terminada);
-    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
-    EXPECT_TRUE(recibidos().isEmpty());
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
-              QStringList{QStringLiteral("0")});
-    EXPECT_TRUE(archivosEnviados().isEmpty());
-    const QString linea = QStringLiteral("El reporte RP_CartaCtaCte.RPT no se puede leer: linea %1: ")
-                              .arg(cortada.count('\n') + 1);
-    EXPECT_TRUE(errorLog().contains(linea)) << errorLog().toStdString();
+        const Ejecucion e = ejecutar();
+        ASSERT_TRUE(e.terminada);
+        EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+        EXPECT_TRUE(recibidos().isEmpty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_TRUE(archivosEnviados().isEmpty());
+        const QString linea = QStringLiteral("El reporte RP_CartaCtaCte.RPT no se puede leer: linea %1: ")
+                                  .arg(cortada.trimmed().count('\n') + 1);
+        EXPECT_TRUE(errorLog().contains(linea + QStringLiteral("falta la linea [Fin]")))
+            << errorLog().toStdString();
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("el archivo parece cortado")))
+            << errorLog().toStdString();
+    }
 }
 
 }  // namespace

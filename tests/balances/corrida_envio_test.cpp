@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,15 +22,19 @@
 
 #include "balances/corrida_cartas.h"
 #include "balances/corrida_envio.h"
+#include "balances/modelo_clientes.h"
 #include "balances/modo_envio.h"
 #include "balances_test_db.h"
 #include "core/cargar_configuracion.h"
 #include "core/command_line.h"
 #include "core/core_test_db.h"
+#include "core/file_helpers.h"
 #include "demo_data.h"
 #include "demo_schema.h"
 #include "platform/report/impresion_qt.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/settings.h"
+#include "platform/suite/impresion.h"
 #include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/qstring_printer.h"
@@ -285,7 +292,9 @@ TEST_F(CorridaEnvioTest, EveryAttemptHasItsRowAndTheRunGoesOn)
         {QStringLiteral("cliente@ejemplo.test\r\nRCPT TO:<otro@ejemplo.test>"),
          QStringLiteral(
              "ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los parametros "
-             "indicados, verifiquelo y vuelva a intentarlo")},
+             "indicados, verifiquelo y vuelva a intentarlo (la direcci\u00F3n del destinatario "
+             "\"cliente@ejemplo.test<CR><LF>RCPT TO:<otro@ejemplo.test>\" tiene caracteres de control (CR, "
+             "LF))")},
         {QStringLiteral("demorar@ejemplo.test"),
          QStringLiteral(
              "ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta "
@@ -370,6 +379,75 @@ TEST_F(CorridaEnvioTest, ASendFolderThatIsALinkWritesAndSendsNoLetter)
     sinCarpetaDeEnvios(
         temporal, QStringLiteral("La carpeta ") + temporal + QStringLiteral("/E-MAILS no es del usuario"));
     EXPECT_EQ(QDir(ajena).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// A request to end (SIGTERM: the next run of the task stopping this one) that comes while a
+// customer's letter is being made lets that letter go no further: no connection to the mail
+// server, no send-log row, and the run ends there. The request stays for the rest of a process,
+// so the run goes in a copy of this test program.
+TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
+{
+    if (!qEnvironmentVariableIsSet("SALDOS_PARADA_EN_CARTA")) {
+        QProcess copia;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("SALDOS_PARADA_EN_CARTA"), QStringLiteral("1"));
+        copia.setProcessEnvironment(entorno);
+        copia.setProcessChannelMode(QProcess::MergedChannels);
+        copia.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=CorridaEnvioTest.AStopAskedWhileALetterIsMadeSendsNothingMore")});
+        ASSERT_TRUE(copia.waitForFinished(300000));
+        const QString salida = QString::fromLocal8Bit(copia.readAll());
+        EXPECT_EQ(copia.exitCode(), 0) << salida.toStdString();
+        EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+        return;
+    }
+    const QStringList codigos = deudores(3);
+    ASSERT_EQ(codigos.size(), 3);
+    soloConCorreo({{codigos[0], QStringLiteral("uno@ejemplo.test")},
+                   {codigos[1], QStringLiteral("dos@ejemplo.test")},
+                   {codigos[2], QStringLiteral("tres@ejemplo.test")}});
+    plantillas(QStringLiteral("Saldo de <NOMBRE>"), QStringLiteral("Estimado <NOMBRE>"));
+    exec(QStringLiteral("DELETE FROM MA_EMAILMOV"));
+    const qsizetype conexiones = server_->connectionLog().size();
+
+    // The run as the unattended run makes it, its letters to files and sent at once.
+    platform::EndInOrderOnSignals();
+    const OpcionesCorrida o = OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor());
+    messaging::gModoEnvio = 1;
+    ModeloClientes modelo;
+    FiltroClientes filtro;
+    filtro.saldoMinimo = o.saldoMayorA;
+    OpcionesCarga carga;
+    carga.desatendido = true;
+    carga.fechaServidor = FechaServidor();
+    CargarFilasClientes(
+        filtro, carga, [](qint64, qint64) { return true; },
+        [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
+    platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
+    QString extension = QStringLiteral(".RPT");
+    platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
+                                           ArchivoTemporal(QString(), extension));
+    platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
+    FilasCorrida corrida;
+    corrida.modelo = &modelo;
+    for (int i = 0; i < modelo.rowCount(); ++i) corrida.orden.push_back(i);
+    // The request comes once the first letter is printed and its message composed.
+    int compuestos = 0;
+    EventosCorrida ev;
+    ev.soloMensaje = [&compuestos](bool) {
+        if (++compuestos == 1) ::raise(SIGTERM);
+    };
+
+    const ResultadoCorrida r = EjecutarCorridaCartas(o, corrida, ev);
+
+    EXPECT_TRUE(platform::EndRequested());
+    EXPECT_EQ(compuestos, 1);
+    EXPECT_EQ(r.fallidos, 1);
+    EXPECT_TRUE(recibidos().isEmpty());
+    EXPECT_EQ(server_->connectionLog().size(), conexiones);
+    EXPECT_EQ(server_->authLog().size(), loginsAntes_);
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV")), QStringList{QStringLiteral("0")});
 }
 
 // The unattended run makes no status bar, but the bar's data step is still done: the workstation's

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@
 #include "ftp/transfer_display.h"
 #include "ftp_server.h"
 #include "platform/runtime/message_box.h"
+#include "support/qstring_printer.h"
 #include "support/test_support.h"
 
 using namespace ftp;
@@ -306,11 +308,12 @@ TEST_F(FtpServerCases, LocalFileErrorsOfADownloadGoToTheErrorDialog)
     ASSERT_TRUE(Connect());
     const QString folder = local.filePath(QStringLiteral("todavia-no"));
     const QString target = folder + QStringLiteral("/d.bin");
-    QStringList routines;
+    QStringList routines, descriptions;
     std::deque<int> answers{vb::vbRetry, vb::vbAbort};
     ftp.ErrorDialog = [&](const VbError& error, const QString& routine) {
         routines << routine;
-        EXPECT_FALSE(error.Description.isEmpty());
+        descriptions << error.Description;
+        EXPECT_EQ(error.Number, vb::kErrPathFileAccess);
         const int answer = answers.front();
         answers.pop_front();
         if (answer == vb::vbRetry) QDir().mkpath(folder);  // the user fixes the cause, then retries
@@ -321,9 +324,42 @@ TEST_F(FtpServerCases, LocalFileErrorsOfADownloadGoToTheErrorDialog)
     EXPECT_EQ(ReadFile(target), Bytes(600));
 
     // Abort ends the download with False and no file.
-    EXPECT_FALSE(ftp.FTPDownloadFile(local.filePath(QStringLiteral("otra/d.bin")), QStringLiteral("d.bin")));
+    const QString other = local.filePath(QStringLiteral("otra/d.bin"));
+    EXPECT_FALSE(ftp.FTPDownloadFile(other, QStringLiteral("d.bin")));
     EXPECT_EQ(routines.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(local.filePath(QStringLiteral("otra"))));
+    // Each box: the runtime's text and the file, then the system's reason.
+    const QString text = QStringLiteral("Error de acceso a la ruta o el archivo: ");
+    EXPECT_EQ(descriptions, (QStringList{text + target + QStringLiteral(": No such file or directory"),
+                                         text + other + QStringLiteral(": No such file or directory")}));
+}
+
+// A local disk that fills up during a download: the error dialog says so with the system's
+// reason after the runtime's text and the file, and the old file stays as it was.
+TEST_F(FtpServerCases, AFullLocalDiskGivesTheSystemsReason)
+{
+    const QString small = local.filePath(QStringLiteral("lleno"));
+    QDir().mkpath(small);
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=8k"), QStringLiteral("tmpfs"), small}) != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    WriteFile(server.file(QStringLiteral("grande.bin")), Bytes(64 * 1024));
+    const QString target = WriteFile(small + QStringLiteral("/grande.bin"), "anterior");
+    QStringList descriptions;
+    ftp.ErrorDialog = [&](const VbError& error, const QString&) {
+        descriptions << error.Description;
+        return vb::vbAbort;
+    };
+    const bool ok = Connect() && ftp.FTPDownloadFile(target, QStringLiteral("grande.bin"));
+    const QByteArray old = ReadFile(target);
+    const QStringList left = QDir(small).entryList(QDir::Files | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {small});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(descriptions, QStringList{QStringLiteral("Error de acceso a la ruta o el archivo: ") + target +
+                                        QStringLiteral(": No space left on device")});
+    EXPECT_EQ(old, QByteArray("anterior"));
+    EXPECT_EQ(left, QStringList{QStringLiteral("grande.bin")});
 }
 
 TEST_F(FtpServerCases, AnUnreadableLocalFileUploadsNothing)

@@ -448,12 +448,87 @@ TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpen)
         ASSERT_TRUE(form().UltimoEnvio().has_value());
         EXPECT_EQ(form().UltimoEnvio()->fin, ResultadoEnvio::Fin::Detenido);
     }
+    // The line break is named, and found before any connection.
     EXPECT_EQ(
         log(QStringLiteral("Status")),
         QStringLiteral("ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los "
                        "parametros indicados, verifiquelo y vuelva a intentarlo;ERROR AL ENVIAR: No se ha "
                        "podido agregar los destinatarios el correo con los parametros indicados, "
-                       "verifiquelo y vuelva a intentarlo"));
+                       "verifiquelo y vuelva a intentarlo (la direcci\u00F3n del destinatario "
+                       "\"cliente@ejemplo.test<CR><LF>RCPT TO:<x@y.test>\" tiene caracteres de control (CR, "
+                       "LF))"));
+}
+
+// An address with a control character in it (the account's sender, the reply-to address, a
+// recipient, alone or in a list) is refused before anything is reached: no connection, no log-in
+// (which a server may count against the account), and the row names the address and its
+// characters. The same account then sends a clean message at once.
+TEST_F(MailEnviarTest, AnAddressWithAControlCharacterReachesNoServer)
+{
+    const QString usuario = QString::fromLatin1(LoopbackSmtpServer::kUser);
+    const QString cuenta = QStringLiteral(
+        "ERROR AL ENVIAR: No se pudo enviar el correo, verifique la configuracion de la cuenta (");
+    const QString destinatarios = QStringLiteral(
+        "ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los parametros indicados, "
+        "verifiquelo y vuelva a intentarlo (");
+    const struct {
+        const char* caso;
+        QString usuario, emailDe, de, para;
+        QString estado;
+        ResultadoEnvio::Fin fin;
+    } casos[] = {
+        {"the account's sender", usuario + QStringLiteral("\r\n"), QString(),
+         QStringLiteral("cobranzas@empresa.test"), QStringLiteral("cliente@ejemplo.test"),
+         cuenta + QStringLiteral("la direcci\u00F3n del remitente \"") + usuario +
+             QStringLiteral("<CR><LF>\" tiene caracteres de control (CR, LF))"),
+         ResultadoEnvio::Fin::Fallido},
+        {"the configured reply-to", usuario, QStringLiteral("cobranzas@empresa.test\r\nBcc: espia@otro.test"),
+         QStringLiteral("sin arroba"), QStringLiteral("cliente@ejemplo.test"),
+         cuenta + QStringLiteral(
+                      "la direcci\u00F3n de respuesta (Responder a) \"cobranzas@empresa.test<CR><LF>Bcc: "
+                      "espia@otro.test\" tiene caracteres de control (CR, LF))"),
+         ResultadoEnvio::Fin::Fallido},
+        {"a recipient", usuario, QString(), QStringLiteral("cobranzas@empresa.test"),
+         QStringLiteral("cliente@ejemplo.test\nBcc: espia@otro.test"),
+         destinatarios + QStringLiteral("la direcci\u00F3n del destinatario \"cliente@ejemplo.test<LF>Bcc: "
+                                        "espia@otro.test\" tiene caracteres de control (LF))"),
+         ResultadoEnvio::Fin::Detenido},
+        {"one address of a list", usuario, QString(), QStringLiteral("cobranzas@empresa.test"),
+         QStringLiteral("otro@ejemplo.test;\r\ncliente@ejemplo.test\tx@y.test"),
+         destinatarios + QStringLiteral("la direcci\u00F3n del destinatario \"cliente@ejemplo.test<TAB>"
+                                        "x@y.test\" tiene caracteres de control (TAB))"),
+         ResultadoEnvio::Fin::Detenido},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        config(QStringLiteral("email_usuario"), c.usuario);
+        config(QStringLiteral("email_de"), c.emailDe);
+        const qsizetype conexiones = server_->connectionLog().size();
+        const qsizetype logins = server_->authLog().size();
+        const qsizetype mensajes = server_->messages().size();
+        gFrmEnviar.Release();
+        form().MostrarAntes = true;
+        form().setTexto(0, c.de);
+        form().setTexto(1, c.para);
+        form().setTexto(2, QStringLiteral("Saldo"));
+        form().Mostrar(false);
+        form().cmdSend_Click();
+        ASSERT_TRUE(form().UltimoEnvio().has_value());
+        EXPECT_EQ(form().UltimoEnvio()->fin, c.fin);
+        EXPECT_EQ(rows(QStringLiteral("select Status from MA_EMAILMOV order by id desc limit 1")), c.estado);
+        EXPECT_EQ(server_->connectionLog().size(), conexiones);
+        EXPECT_EQ(server_->authLog().size(), logins);
+        EXPECT_EQ(server_->messages().size(), mensajes);
+    }
+    config(QStringLiteral("email_usuario"), usuario);
+    config(QStringLiteral("email_de"), QString());
+    const qsizetype conexiones = server_->connectionLog().size();
+    const qsizetype logins = server_->authLog().size();
+    enviar(QStringLiteral("cliente@ejemplo.test"), QStringLiteral("Saldo"));
+    EXPECT_EQ(rows(QStringLiteral("select Status from MA_EMAILMOV order by id desc limit 1")),
+              QStringLiteral("OK"));
+    EXPECT_EQ(server_->connectionLog().size(), conexiones + 1);
+    EXPECT_EQ(server_->authLog().size(), logins + 1);
 }
 
 // A recipient list longer than the box's typing limit reaches the server and the send log whole.

@@ -110,8 +110,9 @@ TEST_F(WhatsappFormTest, NumberWithLettersIsRefusedAndNothingOpens)
 }
 
 // Without an upload server every upload is refused and leaves no link. One attachment then gives
-// no link line; several still give the line, over the empty lines their links would have taken.
-TEST_F(WhatsappFormTest, AttachmentsTheUploadRefusesLeaveNoLink)
+// no link line; several still keep the link line, over the empty lines their links would have
+// taken.
+TEST_F(WhatsappFormTest, RefusedUploadsOfSeveralAttachmentsKeepTheLinkLine)
 {
     const QString refusal =
         QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Zelt Net Plus.");

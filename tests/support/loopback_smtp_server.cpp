@@ -44,11 +44,25 @@ QList<QJsonObject> LoopbackSmtpServer::messages() const
     return list;
 }
 
-QStringList LoopbackSmtpServer::authLog() const
+namespace {
+
+QStringList Lines(const QString& path)
 {
-    QFile f(dir_.path() + QStringLiteral("/auth.log"));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+QStringList LoopbackSmtpServer::authLog() const
+{
+    return Lines(dir_.path() + QStringLiteral("/auth.log"));
+}
+
+QStringList LoopbackSmtpServer::connectionLog() const
+{
+    return Lines(dir_.path() + QStringLiteral("/connections.log"));
 }
 
 int LoopbackSmtpServer::receivedCount() const

@@ -10,7 +10,8 @@
 // answer to its body (a stalled server). Every accepted mail is
 // written, parsed, as one JSON file in messages() (with the addresses its To header names, as a
 // mail reader reads them, and its header lines as they came); every AUTH command is noted in
-// authLog() with whether the link was encrypted. The process is killed when the object goes.
+// authLog() with whether the link was encrypted, and every connection in connectionLog(). The
+// process is killed when the object goes.
 
 #include <QJsonObject>
 #include <QList>
@@ -43,6 +44,8 @@ public:
     QList<QJsonObject> messages() const;
     // Lines "<listener> tls=<0|1> <mechanism>" for every AUTH command received.
     QStringList authLog() const;
+    // The listener of every connection made so far, in order.
+    QStringList connectionLog() const;
     int receivedCount() const;
 
 private:

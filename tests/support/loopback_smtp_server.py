@@ -4,7 +4,8 @@
 # (implicit TLS, STARTTLS, STARTTLS with a certificate for another host, plain). Arguments: a work
 # folder, the user, the password, and "parse" (every mail written under <folder>/mail as it came,
 # NNNNNN.eml, and parsed, NNNNNN.json, numbered on from the mails already there) or "count". Prints
-# one JSON line with the ports and the authority's certificate once it listens.
+# one JSON line with the ports and the authority's certificate once it listens. Every connection
+# is noted in <folder>/connections.log (its listener), every AUTH command in <folder>/auth.log.
 import asyncio, hashlib, json, os, ssl, subprocess, sys, warnings
 from email import message_from_bytes, policy
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -38,6 +39,7 @@ good = cert("localhost", "DNS:localhost,IP:127.0.0.1")
 other = cert("otro", "DNS:otro.ejemplo.test")
 count = [max([int(n[:6]) for n in os.listdir(out) if n[:6].isdigit()], default=0)]
 auth_log = open(os.path.join(work, "auth.log"), "a", buffering=1)
+connection_log = open(os.path.join(work, "connections.log"), "a", buffering=1)
 
 
 class Handler:
@@ -94,6 +96,11 @@ def authenticator(server, session, envelope, mechanism, auth_data):
 
 
 class Smtp(SMTP):
+    def connection_made(self, transport):
+        if self._original_transport is None:  # not the same connection after STARTTLS
+            connection_log.write("%s\n" % self.event_handler.name)
+        super().connection_made(transport)
+
     async def smtp_AUTH(self, arg):
         tls = 1 if self.transport.get_extra_info("ssl_object") is not None else 0
         auth_log.write("%s tls=%d %s\n" % (self.event_handler.name, tls, (arg or "").split(" ")[0]))

@@ -88,7 +88,7 @@ protected:
         f.write(
             "[Reporte]\nTitulo=Prueba\nOrigen=V_MV_CPTE\n[Formulas]\nTituloParametro=''\n"
             "[Encabezado de pagina]\nAlto=8\nTexto=0,0,100,6 | | {@TituloParametro}\n"
-            "[Detalle]\nAlto=5\nTexto=0,0,60,5 | | {V_MV_CPTE.IDCOMPROBANTE}\n");
+            "[Detalle]\nAlto=5\nTexto=0,0,60,5 | | {V_MV_CPTE.IDCOMPROBANTE}\n[Fin]\n");
         f.close();
         report::SetPreviewHook(
             [this](std::shared_ptr<const report::Document> doc) { vistas_.push_back(doc); });

@@ -153,6 +153,45 @@ QByteArray EncodeHeaderText(const QString& text)
     return words.join("\r\n ");
 }
 
+QString CaracteresDeControl(const QString& text)
+{
+    QStringList nombres;
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control && c != QChar(QChar::LineSeparator) &&
+            c != QChar(QChar::ParagraphSeparator))
+            continue;
+        const QString nombre =
+            c == u'\r'   ? QStringLiteral("CR")
+            : c == u'\n' ? QStringLiteral("LF")
+            : c == u'\t' ? QStringLiteral("TAB")
+                         : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        if (!nombres.contains(nombre)) nombres << nombre;
+    }
+    return nombres.join(QStringLiteral(", "));
+}
+
+QString ConControlesVisibles(const QString& text)
+{
+    QString r;
+    for (const QChar c : text) {
+        const QString nombre = CaracteresDeControl(QString(c));
+        r += nombre.isEmpty() ? QString(c) : QLatin1Char('<') + nombre + QLatin1Char('>');
+    }
+    return r;
+}
+
+QString DireccionConControles(const QString& direccion, PapelDireccion papel)
+{
+    const QString caracteres = CaracteresDeControl(direccion);
+    if (caracteres.isEmpty()) return {};
+    const QString cual = papel == PapelDireccion::Remitente    ? QStringLiteral("del remitente")
+                         : papel == PapelDireccion::ResponderA ? QStringLiteral("de respuesta (Responder a)")
+                                                               : QStringLiteral("del destinatario");
+    return QStringLiteral("la direcci\u00F3n ") + cual + QStringLiteral(" \"") +
+           ConControlesVisibles(direccion) + QStringLiteral("\" tiene caracteres de control (") + caracteres +
+           QLatin1Char(')');
+}
+
 QByteArray ContentTypeFor(const QString& fileName)
 {
     static const QMimeDatabase db;

@@ -53,6 +53,19 @@ MailAddress ParseAddress(const QString& text);
 // The header form of a valid address: the bare address alone, or the name (as it is, quoted or
 // encoded, as it needs) followed by the address in angle brackets.
 QByteArray FormatAddress(const MailAddress& address);
+// The names of the control characters a text holds (line breaks, tabs, NUL, the line and
+// paragraph separators), each once: "CR, LF"; empty when it holds none.
+QString CaracteresDeControl(const QString& text);
+// The text with each control character shown by its name in angle brackets ("a@x<CR><LF>Bcc:"),
+// so that a message or a log line that names it stays on one line.
+QString ConControlesVisibles(const QString& text);
+// Which address of a mail a text is given for.
+enum class PapelDireccion { Remitente, ResponderA, Destinatario };
+// Why an address cannot go in a mail as it is: it holds control characters, which would give a
+// header or an SMTP command a second meaning ("a@x Bcc: b@y" reads as two addresses), so it is
+// refused, not cleaned: "la dirección del remitente "a@x<CR><LF>" tiene caracteres de control
+// (CR, LF)". Empty when it holds none.
+QString DireccionConControles(const QString& direccion, PapelDireccion papel);
 // The MIME type of a file, by its extension.
 QByteArray ContentTypeFor(const QString& fileName);
 

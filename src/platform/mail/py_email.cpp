@@ -56,37 +56,6 @@ QString SenderAddress(const QString& text)
     return t.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
 }
 
-// The names of the control characters a text holds ("CR, LF"), each once; empty when it holds
-// none.
-QString CaracteresDeControl(const QString& text)
-{
-    QStringList nombres;
-    for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control && c != QChar(QChar::LineSeparator) &&
-            c != QChar(QChar::ParagraphSeparator))
-            continue;
-        const QString nombre =
-            c == u'\r'   ? QStringLiteral("CR")
-            : c == u'\n' ? QStringLiteral("LF")
-            : c == u'\t' ? QStringLiteral("TAB")
-                         : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        if (!nombres.contains(nombre)) nombres << nombre;
-    }
-    return nombres.join(QStringLiteral(", "));
-}
-
-// The text with each control character shown by its name in angle brackets ("a@x<CR><LF>Bcc:"),
-// so that a message or a log line that names it stays on one line.
-QString ConControlesVisibles(const QString& text)
-{
-    QString r;
-    for (const QChar c : text)
-        r += CaracteresDeControl(QString(c)).isEmpty()
-                 ? QString(c)
-                 : QLatin1Char('<') + CaracteresDeControl(QString(c)) + QLatin1Char('>');
-    return r;
-}
-
 // The reply's code when the line starts with one, else 0.
 int ReplyCode(const QByteArray& line)
 {
@@ -438,14 +407,10 @@ bool PyEmail::Enviar()
     }
     // A line break in a sender or reply-to address would give the header a second meaning (a
     // reader takes "a@x Bcc: b@y" as two addresses): such an address is refused, not cleaned.
-    for (const auto& [direccion, cual] :
-         {std::pair{&remitente_, "del remitente"}, std::pair{&responderA_, "de respuesta (Responder a)"}}) {
-        const QString caracteres = CaracteresDeControl(*direccion);
-        if (caracteres.isEmpty()) continue;
-        detalle_ = QStringLiteral("la direcci\u00F3n ") + QLatin1String(cual) + QStringLiteral(" \"") +
-                   ConControlesVisibles(*direccion) + QStringLiteral("\" tiene caracteres de control (") +
-                   caracteres + QStringLiteral(")");
-        return false;
+    for (const auto& [direccion, papel] : {std::pair{&remitente_, PapelDireccion::Remitente},
+                                           std::pair{&responderA_, PapelDireccion::ResponderA}}) {
+        detalle_ = DireccionConControles(*direccion, papel);
+        if (!detalle_.isEmpty()) return false;
     }
     mail::MailMessage m;
     m.from = remitente_;

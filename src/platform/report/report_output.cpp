@@ -1,7 +1,5 @@
 #include "platform/report/report_output.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +18,7 @@
 #include <QTemporaryFile>
 
 #include "platform/report/report_pdf.h"
+#include "platform/runtime/file_open.h"
 #include "platform/runtime/text_codec.h"
 #include "platform/xlsx/xlsx_api.h"
 
@@ -48,20 +47,11 @@ bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     }
     // Written straight to the descriptor: a short write (a full disk) then gives the system's
-    // reason ("No space left on device"), where the buffered device would say "Unknown error".
-    const char* next = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(file.handle(), next, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int cause = n < 0 ? errno : EIO;
-            *error = QStringLiteral("no se puede escribir %1: %2")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(cause)));
-            return false;
-        }
-        next += n;
-        left -= n;
+    // reason ("No space left on device").
+    QString why;
+    if (!platform::WriteAll(file, bytes.constData(), bytes.size(), &why)) {
+        *error = QStringLiteral("no se puede escribir %1: %2").arg(path, why);
+        return false;
     }
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) !=

@@ -165,6 +165,15 @@ QString KindName(QString text)
 
 constexpr int kMaxBases = 8;
 
+// The last line of every report file: a file without it was cut short.
+const QString kEndLine = QStringLiteral("[Fin]");
+
+bool EndLine(const QString& line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(u'[') && t.endsWith(u']') && Plain(t.mid(1, t.size() - 2)) == u"fin";
+}
+
 // Reads one file over what `t` holds already (its base's sections): a section this file writes
 // replaces the base's section of that name; [Reporte] keys and formulas replace one by one.
 class Reader {
@@ -178,22 +187,31 @@ public:
         if (text.contains(QChar::ReplacementCharacter)) text = platform::FromAnsi(bytes);
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         const QStringList lines = text.split(u'\n');
-        // A file cut short (a copy or a save that stopped halfway) mostly ends inside a line that
-        // still reads as a whole one ("Texto=... | Compro"), and the bands after it are simply
-        // missing: only the missing line end tells, so every line must have one.
-        if (!lines.last().trimmed().isEmpty()) {
-            *error = QStringLiteral(
-                         "linea %1: la linea no termina con un salto de linea; el archivo parece "
-                         "cortado")
-                         .arg(lines.size());
+        // A file cut short (a copy or a save that stopped halfway) reads as whole lines as often
+        // as not, its cut line looking complete ("Texto=... | Compro") or the cut falling on a
+        // line's end, and the bands after it are simply missing: only the end line tells, so
+        // every report file ends with [Fin], and nothing but blank lines follows it.
+        qsizetype last = lines.size() - 1;
+        while (last >= 0 && lines[last].trimmed().isEmpty()) --last;
+        if (last < 0 || !EndLine(lines[last])) {
+            *error = last < 0 ? QStringLiteral("el archivo esta vacio; el archivo parece cortado")
+                              : QStringLiteral(
+                                    "linea %1: falta la linea %2 con que termina todo reporte; el "
+                                    "archivo parece cortado")
+                                    .arg(last + 1)
+                                    .arg(kEndLine);
             return false;
         }
         if (!readBase(lines, error)) return false;
-        for (int ln = 0; ln < lines.size(); ++ln) {
+        for (qsizetype ln = 0; ln < last; ++ln) {
             const QString line = lines[ln].trimmed();
             if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
             QString why;
-            const bool ok = line.startsWith(u'[') ? section(line, &why) : entry(line, &why);
+            bool ok = false;
+            if (EndLine(line))
+                why = QStringLiteral("%1 termina el reporte y le siguen otras lineas").arg(kEndLine);
+            else
+                ok = line.startsWith(u'[') ? section(line, &why) : entry(line, &why);
             if (!ok) {
                 *error = QStringLiteral("linea %1: %2").arg(ln + 1).arg(why);
                 return false;

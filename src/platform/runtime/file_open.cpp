@@ -38,6 +38,21 @@ bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode, QString* e
     return true;
 }
 
+bool WriteAll(QFileDevice& file, const char* bytes, qint64 size, QString* error)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(file.handle(), bytes, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (error) *error = qt_error_string(n < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += n;
+        size -= n;
+    }
+    return true;
+}
+
 bool CreatePrivateFile(QFile& file, QString* error)
 {
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(),

@@ -6,6 +6,7 @@
 // be written.
 
 #include <QFile>
+#include <QFileDevice>
 
 namespace platform {
 
@@ -17,5 +18,11 @@ bool OpenWithoutFollowingLinks(QFile& file, QIODevice::OpenMode mode, QString* e
 // Creates the file's name as a new private file (read and write for its owner only) and opens it
 // for writing. Fails when any entry of that name exists, a link included: nothing is replaced.
 bool CreatePrivateFile(QFile& file, QString* error = nullptr);
+
+// Writes every byte to the open file's descriptor, past the device's buffer (nothing may be
+// pending in it): a short write (a full disk) then gives the system's reason ("No space left on
+// device"), where the buffered device would say "Unknown error". On failure `error` (when given)
+// gets that reason.
+bool WriteAll(QFileDevice& file, const char* bytes, qint64 size, QString* error = nullptr);
 
 }  // namespace platform

@@ -153,6 +153,7 @@ Texto=0,0,100,5 | | otro {LIN.TIPO}:{LIN.TEXTO}
 [Pie de reporte]
 Alto=5
 Texto=0,0,100,5 | | total {Suma(LIN.IMPORTE)}
+[Fin]
 )";
 
 TEST_F(Engine, SelectionOverJoinedTablesAndBandsByRowKind)
@@ -191,7 +192,7 @@ TEST_F(Engine, TablesOnlyTheSelectionReadsPrintEachRowOnce)
            QStringLiteral("[Reporte]\nOrigen=CAB\nOrden=TC,NRO\n"
                           "[Union LIN]\nTipo=Existe\n"
                           "Enlace={LIN.TC} = {CAB.TC} AND {LIN.NRO} = {CAB.NRO}\n"
-                          "[Detalle]\nAlto=5\nTexto=0,0,100,5 | | {CAB.TC}{CAB.NRO}\n"));
+                          "[Detalle]\nAlto=5\nTexto=0,0,100,5 | | {CAB.TC}{CAB.NRO}\n[Fin]\n"));
     const struct {
         const char* seleccion;
         const char* filas;
@@ -211,7 +212,7 @@ TEST_F(Engine, TablesOnlyTheSelectionReadsPrintEachRowOnce)
     // Its fields are not read for the texts.
     report(QStringLiteral("CABS2.RPT"), QStringLiteral("[Reporte]\nOrigen=CAB\n[Union LIN]\nTipo=Existe\n"
                                                        "Enlace={LIN.TC} = {CAB.TC}\n[Detalle]\nAlto=5\n"
-                                                       "Texto=0,0,100,5 | | {LIN.TEXTO}\n"));
+                                                       "Texto=0,0,100,5 | | {LIN.TEXTO}\n[Fin]\n"));
     EXPECT_TRUE(print(QStringLiteral("CABS2"), QString()).pages.empty());
 }
 
@@ -226,6 +227,7 @@ Alto=20
 Texto=0,0,80,5 | | Factura {CAB.NRO}
 Imagen=100,0,10,10 | | {CAB.LOGO}
 Subreporte=5,6,80,5 | | Observaciones | {OBS.TC} = {CAB.TC} AND {OBS.NRO} = {CAB.NRO}
+[Fin]
 )"));
     report(QStringLiteral("observaciones.rpt"), QStringLiteral(R"(
 [Reporte]
@@ -234,6 +236,7 @@ Orden=ID
 [Detalle]
 Alto=5
 Texto=0,0,80,5 | | - {OBS.TEXTO} ({CAB.NOMBRE})
+[Fin]
 )"));
     Document doc = print(QStringLiteral("CON_OBS"), QStringLiteral("{CAB.TC} = 'FC'"), {},
                          {QStringLiteral("OBSERVACIONES")});
@@ -254,7 +257,7 @@ Texto=0,0,80,5 | | - {OBS.TEXTO} ({CAB.NOMBRE})
     EXPECT_EQ(PageTexts(doc).value(0).toStdString(), "Factura 1|Factura 2");
     // Named but missing, or with a link the subreport cannot read: the print fails and says why.
     report(QStringLiteral("observaciones.rpt"),
-           QStringLiteral("[Reporte]\nOrigen=OBS\n[Detalle]\nAlto=5\nTexto=0,0,8,5 | | {OBS.NADA}\n"));
+           QStringLiteral("[Reporte]\nOrigen=OBS\n[Detalle]\nAlto=5\nTexto=0,0,8,5 | | {OBS.NADA}\n[Fin]\n"));
     EXPECT_TRUE(
         print(QStringLiteral("CON_OBS"), QString(), {}, {QStringLiteral("Observaciones")}).pages.empty());
     EXPECT_TRUE(why.contains(QStringLiteral("Observaciones"))) << why.toStdString();
@@ -275,6 +278,7 @@ Texto=0,0,100,5 | | linea {LIN.TEXTO}
 Alto=20
 Al pie=Si
 Texto=0,0,100,5 | | fin
+[Fin]
 )"));
     Document doc = print(QStringLiteral("HIJO.RPT"), QStringLiteral("{CAB.TC} = 'FC' AND {LIN.NRO} = '1'"));
     ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
@@ -294,13 +298,15 @@ Texto=0,0,100,5 | | fin
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"[Reporte]\nBase=NOESTA.RPT\n", "NOESTA.RPT"},
-        {"[Reporte]\nBase=ciclo.rpt\n", "demasiados reportes base"},
-        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nOrigen=CAB\n", "necesita su Enlace"},
-        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nTipo=Cruzada\n", "Interna, Izquierda o Existe"},
-        {"[Reporte]\nOrigen=LIN\nOrden=+{LIN.ID}, -{\n", "campo de orden no valido"},
-        {"[Reporte]\nOrigen=LIN\n[Detalle]\nSubreporte=0,0,1,1 | | X | {A.B} =\n", "vinculo del subreporte"},
-        {"[Reporte]\nOrigen=LIN\n[Detalle]\nImagen=0,0,1,1 | | {LIN.X} + 1\n", "se esperaba un archivo"},
+        {"[Reporte]\nBase=NOESTA.RPT\n[Fin]\n", "NOESTA.RPT"},
+        {"[Reporte]\nBase=ciclo.rpt\n[Fin]\n", "demasiados reportes base"},
+        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nOrigen=CAB\n[Fin]\n", "necesita su Enlace"},
+        {"[Reporte]\nOrigen=LIN\n[Union CAB]\nTipo=Cruzada\n[Fin]\n", "Interna, Izquierda o Existe"},
+        {"[Reporte]\nOrigen=LIN\nOrden=+{LIN.ID}, -{\n[Fin]\n", "campo de orden no valido"},
+        {"[Reporte]\nOrigen=LIN\n[Detalle]\nSubreporte=0,0,1,1 | | X | {A.B} =\n[Fin]\n",
+         "vinculo del subreporte"},
+        {"[Reporte]\nOrigen=LIN\n[Detalle]\nImagen=0,0,1,1 | | {LIN.X} + 1\n[Fin]\n",
+         "se esperaba un archivo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -326,6 +332,7 @@ Texto=0,0,100,5 | | {@Corto} [{@Caro}]
 [Pie de reporte]
 Alto=5
 Texto=0,0,100,5 | | caros {Suma(@Caro)} todos {Suma(LIN.IMPORTE)}
+[Fin]
 )"));
     // The selection may cut a field too: Mid and Left reach the database as SUBSTRING.
     const Document doc = print(
@@ -365,6 +372,7 @@ Texto=0,0,100,5 | | {LIN.TEXTO}
 [Pie de reporte]
 Alto=5
 Texto=0,0,100,5 | | total {Suma(LIN.IMPORTE)}
+[Fin]
 )";
 
 TEST_F(Engine, GroupsOnTheFieldTheProgramNames)
@@ -403,7 +411,7 @@ TEST_F(Engine, GroupsOnTheFieldTheProgramNames)
     sinBandas.truncate(sinBandas.indexOf(QStringLiteral("[Encabezado de grupo 2]")));
     sinBandas += QStringLiteral(
         "[Detalle]\nAlto=5\nCondicion=NOT IsNull({LIN.IMPORTE})\n"
-        "Texto=0,0,100,5 | | {LIN.TEXTO}\n");
+        "Texto=0,0,100,5 | | {LIN.TEXTO}\n[Fin]\n");
     report(QStringLiteral("GRUPOS_SIN.RPT"), sinBandas);
     for (const auto& [formula, textos] :
          {std::pair{"Grupo = {LIN.TC}",
@@ -460,6 +468,7 @@ Texto=0,0,100,5 | | clase {MOV.CLASE}
 [Detalle]
 Alto=100
 Texto=0,0,100,5 | | {MOV.IMPORTE}
+[Fin]
 )"));
     const Document doc =
         print(QStringLiteral("DIAS"), QString(), {QStringLiteral("Encabezado = {MOV.FECHA}")});
@@ -483,17 +492,18 @@ Alto=6
 Texto=0,0,80,5 | | {CAB.TC} {CAB.NRO}
 Subreporte=5,6,80,5 | | Notas | {OBS.TC} = {CAB.TC} AND {OBS.NRO} = {CAB.NRO}
 Subreporte=5,6,80,5 | | Caros | {LIN.TC} = {CAB.TC} AND {LIN.NRO} = {CAB.NRO}
+[Fin]
 )"));
     report(QStringLiteral("Notas.rpt"),
            QStringLiteral("[Reporte]\nOrigen=OBS\nOrden=ID\n"
                           "[Encabezado de reporte]\nAlto=5\nTexto=0,0,80,5 | | Notas:\n"
-                          "[Detalle]\nAlto=5\nTexto=0,0,80,5 | | - {OBS.TEXTO}\n"));
+                          "[Detalle]\nAlto=5\nTexto=0,0,80,5 | | - {OBS.TEXTO}\n[Fin]\n"));
     report(
         QStringLiteral("Caros.rpt"),
         QStringLiteral("[Reporte]\nOrigen=LIN\nOrden=ID\n"
                        "[Encabezado de reporte]\nAlto=5\nTexto=0,0,80,5 | | Caros:\n"
                        "[Detalle]\nAlto=5\nCondicion={LIN.IMPORTE} > 50\nTexto=0,0,80,5 | | * {LIN.TEXTO}\n"
-                       "[Pie de reporte]\nAlto=5\nTexto=0,0,80,5 | | fin caros\n"));
+                       "[Pie de reporte]\nAlto=5\nTexto=0,0,80,5 | | fin caros\n[Fin]\n"));
     const Document doc =
         print(QStringLiteral("CAB_SUBS"), QString(), {}, {QStringLiteral("Notas"), QStringLiteral("Caros")});
     ASSERT_EQ(doc.pages.size(), 1u) << why.toStdString();
@@ -555,7 +565,7 @@ TEST_F(Engine, ANumberComparedWithATextColumnComparesAsNumbers)
         ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql << q.lastError().text().toStdString();
     report(QStringLiteral("SUCS.RPT"),
            QStringLiteral("[Reporte]\nOrigen=V_SUCS\nOrden=ID\n[Formulas]\nUno=1\n"
-                          "[Detalle]\nAlto=5\nTexto=0,0,20,5 | | {V_SUCS.ID}\n"));
+                          "[Detalle]\nAlto=5\nTexto=0,0,20,5 | | {V_SUCS.ID}\n[Fin]\n"));
     const struct {
         const char* seleccion;
         const char* ids;
@@ -586,7 +596,7 @@ TEST_F(Engine, ANumberComparedWithATextColumnComparesAsNumbers)
     report(QStringLiteral("SUCB.RPT"),
            QStringLiteral("[Reporte]\nOrigen=V_SUCS\nOrden=ID\n[Formulas]\n"
                           "Es=IIf({V_SUCS.SUC} = 1, 'uno', IIf({V_SUCS.SUC} = 0, 'cero', ''))\n"
-                          "[Detalle]\nAlto=5\nTexto=0,0,20,5 | | {V_SUCS.ID} {@Es}\n"));
+                          "[Detalle]\nAlto=5\nTexto=0,0,20,5 | | {V_SUCS.ID} {@Es}\n[Fin]\n"));
     EXPECT_EQ(PageTexts(print(QStringLiteral("SUCB"), QString())).join(u'#').toStdString(),
               "1 uno|2 uno|3 uno|4|5|6 cero|7");
 }

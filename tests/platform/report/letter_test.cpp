@@ -424,6 +424,7 @@ Texto=60,0,30,6 | derecha | {Suma(AUX_MAYORES.IMPORTE-DEBE)}
 Alto=6
 Texto=0,0,60,6 | | General
 Texto=60,0,30,6 | derecha | {Suma(AUX_MAYORES.IMPORTE-DEBE)}
+[Fin]
 )");
     std::vector<Voucher> v = {{QStringLiteral("A1"), "2026-01-01", "FA", "1", "2026-01-01", 100, 0, 100},
                               {QStringLiteral("A1"), "2026-01-02", "FA", "2", "2026-01-02", 250.5, 0, 250.5},

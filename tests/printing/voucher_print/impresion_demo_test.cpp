@@ -463,7 +463,8 @@ TEST_F(ImpresionDemoTest, AnAbandonedPrintLeavesNoPageForTheNextVoucher)
             .split(u';');
     ASSERT_EQ(ids.size(), 2);
     // The DUPLICADO's form cannot be read: its print fails and the box is answered Abort.
-    testing_support::WriteFile(programa_.file(QStringLiteral("ROTO.RPT")), "[Reporte]\nOrigen=NO_EXISTE\n");
+    testing_support::WriteFile(programa_.file(QStringLiteral("ROTO.RPT")),
+                               "[Reporte]\nOrigen=NO_EXISTE\n[Fin]\n");
     exec(
         QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES "
                        "('FC-B', 'FC.RPT', 'ROTO.RPT', 'FC.RPT', 'FC.RPT')"));
