@@ -286,14 +286,12 @@ EnviadorMensajes::Envio::DireccionRechazada EnviadorMensajes::Envio::DireccionCo
             !d.isEmpty())
             return {ConCausa(kMotivoFalloCuenta, d)};
     }
-    const QStringList destinatarios = vb::Trim(m_.Para).contains(QLatin1Char(';'))
-                                          ? vb::Trim(m_.Para).split(QLatin1Char(';'))
-                                          : QStringList{m_.Para};
-    for (const QString& para : destinatarios) {
-        if (const QString d = mail::DireccionConControles(para.trimmed(), PapelDireccion::Destinatario);
-            !d.isEmpty())
-            return {ConCausa(kNoDestinatarios, d), true};
-    }
+    // A list still goes to its other addresses: the refused one is named in the row (see
+    // Componente). A single address is the whole message.
+    if (vb::Trim(m_.Para).contains(QLatin1Char(';'))) return {};
+    if (const QString d = mail::DireccionConControles(m_.Para.trimmed(), PapelDireccion::Destinatario);
+        !d.isEmpty())
+        return {ConCausa(kNoDestinatarios, d), true};
     return {};
 }
 
@@ -414,8 +412,11 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
         if (!mail.Adjuntar(ruta)) return FalloSinEnvio(ConCausa(kNoAdjuntar, CausaAdjunto(ruta)));
 
     QStringList detalleNoValidas;
-    for (const QString& d : noValidas)
-        detalleNoValidas << d + QStringLiteral(" (direcci\u00F3n no v\u00E1lida)");
+    for (const QString& d : noValidas) {
+        const QString controles = mail::DireccionConControles(d, mail::PapelDireccion::Destinatario);
+        detalleNoValidas << (controles.isEmpty() ? d + QStringLiteral(" (direcci\u00F3n no v\u00E1lida)")
+                                                 : controles);
+    }
     if (aceptadas == 0) {
         Fallo(ConCausa(kMotivoFalloCuenta, QStringLiteral("ninguna direcci\u00F3n v\u00E1lida: ") +
                                                detalleNoValidas.join(QStringLiteral(", "))));

@@ -217,6 +217,13 @@ TEST_F(MailEnviarTest, EachFailureKeepsTheSystemsTextAndAddsItsCause)
          ResultadoEnvio::Fin::Parcial,
          {QStringLiteral("no es una direccion")},
          1},
+        {"one of two with a line break",
+         QStringLiteral("otro@ejemplo.test;cliente@ejemplo.test\r\nBcc: espia@otro.test"),
+         parcial + QStringLiteral("la direcci\u00F3n del destinatario \"cliente@ejemplo.test<CR><LF>Bcc: "
+                                  "espia@otro.test\" tiene caracteres de control (CR, LF))"),
+         ResultadoEnvio::Fin::Parcial,
+         {QStringLiteral("cliente@ejemplo.test\r\nBcc: espia@otro.test")},
+         1},
         {"a header trick in a list",
          QStringLiteral("evil@evil.test, <ok@ejemplo.test>;otro@ejemplo.test"),
          parcial + QStringLiteral("evil@evil.test, <ok@ejemplo.test> (direcci\u00F3n no v\u00E1lida))"),
@@ -459,8 +466,8 @@ TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpen)
                        "LF))"));
 }
 
-// An address with a control character in it (the account's sender, the reply-to address, a
-// recipient, alone or in a list) is refused before anything is reached: no connection, no log-in
+// An address with a control character in it (the account's sender, the reply-to address, the
+// only recipient) is refused before anything is reached: no connection, no log-in
 // (which a server may count against the account), and the row names the address and its
 // characters. The same account then sends a clean message at once.
 TEST_F(MailEnviarTest, AnAddressWithAControlCharacterReachesNoServer)
@@ -492,11 +499,6 @@ TEST_F(MailEnviarTest, AnAddressWithAControlCharacterReachesNoServer)
          QStringLiteral("cliente@ejemplo.test\nBcc: espia@otro.test"),
          destinatarios + QStringLiteral("la direcci\u00F3n del destinatario \"cliente@ejemplo.test<LF>Bcc: "
                                         "espia@otro.test\" tiene caracteres de control (LF))"),
-         ResultadoEnvio::Fin::Detenido},
-        {"one address of a list", usuario, QString(), QStringLiteral("cobranzas@empresa.test"),
-         QStringLiteral("otro@ejemplo.test;\r\ncliente@ejemplo.test\tx@y.test"),
-         destinatarios + QStringLiteral("la direcci\u00F3n del destinatario \"cliente@ejemplo.test<TAB>"
-                                        "x@y.test\" tiene caracteres de control (TAB))"),
          ResultadoEnvio::Fin::Detenido},
     };
     for (const auto& c : casos) {
