@@ -273,7 +273,11 @@ QString RutaTurno(const QString& ruta)
 void DejarTurno()
 {
     QString& propio = TurnoPropio();
-    if (propio.isEmpty()) return;
+    // Gone already (a newer run that ended took it with it): not made again only to be left.
+    if (propio.isEmpty() || !QFileInfo::exists(propio)) {
+        propio.clear();
+        return;
+    }
     QString motivo;
     Turno turno(propio, &motivo);
     if (turno.abierto() && turno.esPropio()) turno.quitar();
