@@ -55,7 +55,8 @@ QString EjecutableDe(qint64 pid)
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
 }
 
-QString CarpetaBloqueosCopia()
+// The folder of the lock files, made when missing; empty with the reason when none can take them.
+QString CarpetaBloqueosCopia(QString* motivo)
 {
     // Found from the account, not from the environment: a run started by cron, one started by
     // hand and a window opened on the desktop need not share TMPDIR, TEMP, TMP or even HOME.
@@ -66,14 +67,21 @@ QString CarpetaBloqueosCopia()
     if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &encontrado) == 0 && encontrado &&
         encontrado->pw_dir)
         casa = QFile::decodeName(encontrado->pw_dir);
+    QStringList motivos;
     if (!casa.isEmpty()) {
         const QString carpeta = casa + QStringLiteral("/.local/state/saldos_clientes");
         QDir().mkpath(QFileInfo(carpeta).path());
-        if (core::CarpetaPropia(carpeta)) return carpeta;
+        QString error;
+        if (core::CarpetaPropia(carpeta, &error)) return carpeta;
+        motivos << error;
     }
     // A home folder that cannot take it: a folder of the user's own under /tmp.
     const QString carpeta = QStringLiteral("/tmp/saldos_clientes-") + QString::number(::getuid());
-    return core::CarpetaPropia(carpeta) ? carpeta : QString();
+    QString error;
+    if (core::CarpetaPropia(carpeta, &error)) return carpeta;
+    motivos << error;
+    if (motivo) *motivo = motivos.join(QStringLiteral("; "));
+    return QString();
 }
 
 QString IdentidadBaseDeDatos()
@@ -92,14 +100,14 @@ QString IdentidadBaseDeDatos()
 
 }  // namespace
 
-QString ArchivoBloqueoCopia()
+QString ArchivoBloqueoCopia(QString* motivo)
 {
     const QString elegido = platform::Setting(QStringLiteral("Tarea/ArchivoBloqueo"));
     if (!vb::Trim(elegido).isEmpty()) return elegido;
     // One lock per program (its folder: copies installed elsewhere are other programs), database
     // and machine, so that every run of the task on one database finds the running one. The
     // file is refused unless it belongs to this user.
-    const QString carpeta = CarpetaBloqueosCopia();
+    const QString carpeta = CarpetaBloqueosCopia(motivo);
     if (carpeta.isEmpty()) return QString();
     const QByteArray clave = (platform::ProgramFolder() + QLatin1Char('\n') + IdentidadBaseDeDatos() +
                               QLatin1Char('\n') + QSysInfo::machineHostName())
@@ -125,6 +133,13 @@ CopiaPropia& Copia()
     return copia;
 }
 
+// The turn file this process wrote its id into as the newest run of the task (see Turno).
+QString& TurnoPropio()
+{
+    static QString ruta;
+    return ruta;
+}
+
 // Whether the open file is still the one the path names (its holder removes it as it ends).
 bool MismoArchivo(int fd, const QByteArray& ruta)
 {
@@ -134,24 +149,146 @@ bool MismoArchivo(int fd, const QByteArray& ruta)
            abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
 }
 
-// The lock file open for writing, made (0600) when missing; -1 when it cannot be opened or is not
-// a plain file of this user (a link planted there is not followed).
-int AbrirBloqueo(const QByteArray& ruta)
+// The file open for writing, made (0600) when missing; -1 with the reason when it cannot be opened
+// or is not a plain file of this user (a link planted there is not followed).
+int AbrirBloqueo(const QByteArray& ruta, QString* motivo)
 {
     const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
-        ::close(fd);
+    if (fd < 0) {
+        const int codigo = errno;
+        *motivo = codigo == ELOOP    ? QStringLiteral("es un enlace simb\u00F3lico")
+                  : codigo == EISDIR ? QStringLiteral("es una carpeta")
+                                     : qt_error_string(codigo);
         return -1;
     }
-    return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        *motivo = QStringLiteral("no es un archivo com\u00FAn");
+    else if (st.st_uid != ::getuid())
+        *motivo = QStringLiteral("pertenece a otro usuario");
+    else
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+enum class Intento { Tomado, Ocupado, Imposible };
+
+// Opens the file and locks it exclusively (`sinEsperar`: fails at once while another holds it).
+// A file its holder removed between our open and our lock is stale: the new one is opened.
+Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QString* motivo)
+{
+    for (int vuelta = 0; vuelta < 20; ++vuelta) {
+        const int abierto = AbrirBloqueo(nombre, motivo);
+        if (abierto < 0) return Intento::Imposible;
+        int hecho;
+        do hecho = ::flock(abierto, LOCK_EX | (sinEsperar ? LOCK_NB : 0));
+        while (hecho != 0 && errno == EINTR);
+        if (hecho != 0) {
+            const int error = errno;
+            ::close(abierto);
+            if (error == EWOULDBLOCK) return Intento::Ocupado;
+            *motivo = qt_error_string(error);
+            return Intento::Imposible;
+        }
+        if (MismoArchivo(abierto, nombre)) {
+            *fd = abierto;
+            return Intento::Tomado;
+        }
+        ::close(abierto);
+    }
+    *motivo = QStringLiteral("otro proceso lo reemplaza sin cesar");
+    return Intento::Imposible;
+}
+
+// The process id the open file holds; 0 when it holds none.
+qint64 PidEn(int fd)
+{
+    char texto[32] = {};
+    const ssize_t n = ::pread(fd, texto, sizeof texto - 1, 0);
+    if (n <= 0) return 0;
+    bool ok = false;
+    const qint64 pid = QByteArray(texto, int(n)).trimmed().toLongLong(&ok);
+    return ok ? pid : 0;
+}
+
+bool EscribirPid(int fd)
+{
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.constData(), std::size_t(pid.size()), 0) == pid.size();
+}
+
+// The id when it is a live process of this user running this same program, other than this one; 0
+// otherwise (the id may have been reused by another program).
+qint64 CopiaViva(qint64 pid)
+{
+    if (pid <= 1 || pid == QCoreApplication::applicationPid()) return 0;
+    struct stat proc {};
+    if (::stat(QStringLiteral("/proc/%1").arg(pid).toLocal8Bit().constData(), &proc) != 0 ||
+        proc.st_uid != ::getuid())
+        return 0;
+    const QString propio = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    return EjecutableDe(pid) == propio ? pid : 0;
+}
+
+// The turn of the task's runs on one lock: the file beside the lock names the run of the task that
+// started last, waiting or working. Each run writes itself there as it starts, and only the run it
+// names may ask the holder of the lock to end; so the newest start stops every older copy, and an
+// older one, still waiting, never stops a newer one that took the lock before it. The file is read
+// and written under a lock of its own, held only for that moment.
+class Turno {
+public:
+    // Held on return when abierto(); else `motivo` says why.
+    Turno(const QString& ruta, QString* motivo) : nombre_(QFile::encodeName(ruta))
+    {
+        if (AbrirYBloquear(nombre_, false, &fd_, motivo) != Intento::Tomado) fd_ = -1;
+    }
+    ~Turno()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Turno(const Turno&) = delete;
+    Turno& operator=(const Turno&) = delete;
+    bool abierto() const { return fd_ >= 0; }
+    qint64 pid() const { return PidEn(fd_); }
+    bool esPropio() const { return pid() == QCoreApplication::applicationPid(); }
+    bool anotarse() { return EscribirPid(fd_); }
+    // The file goes (the newest run is ending), still held: a run opening it meanwhile makes anew.
+    void quitar()
+    {
+        if (MismoArchivo(fd_, nombre_)) ::unlink(nombre_.constData());
+    }
+
+private:
+    QByteArray nombre_;
+    int fd_ = -1;
+};
+
+QString RutaTurno(const QString& ruta)
+{
+    return ruta + QStringLiteral(".turno");
+}
+
+// This process leaves the turn: its file goes when it still names this process.
+void DejarTurno()
+{
+    QString& propio = TurnoPropio();
+    // Gone already (a newer run that ended took it with it): not made again only to be left.
+    if (propio.isEmpty() || !QFileInfo::exists(propio)) {
+        propio.clear();
+        return;
+    }
+    QString motivo;
+    Turno turno(propio, &motivo);
+    if (turno.abierto() && turno.esPropio()) turno.quitar();
+    propio.clear();
 }
 
 // At the program's end (the application object going): the lock file goes while it is still
 // held, then the lock with it. A run waiting for it then finds the file gone and makes its own.
 void LiberarCopiaEnEjecucion()
 {
+    DejarTurno();
     CopiaPropia& c = Copia();
     if (c.fd < 0) return;
     const QByteArray ruta = QFile::encodeName(c.ruta);
@@ -160,52 +297,38 @@ void LiberarCopiaEnEjecucion()
     c = CopiaPropia{};
 }
 
-enum class Intento { Tomado, Ocupado, Imposible };
-
 // One try at the lock, without waiting: taken, held by another copy, or impossible (no folder,
-// not this user's file). Once taken, the file holds this process's id.
-Intento IntentarBloqueo(const QString& ruta)
+// not this user's file: the reason in `motivo`). Once taken, the file holds this process's id.
+Intento IntentarBloqueo(const QString& ruta, QString* motivo)
 {
-    if (ruta.isEmpty()) return Intento::Imposible;
     CopiaPropia& c = Copia();
     if (c.fd >= 0 && c.ruta == ruta) return Intento::Tomado;
-    const QByteArray nombre = QFile::encodeName(ruta);
-    // A file its holder removed between our open and our lock is stale: open the new one.
-    for (int vuelta = 0; vuelta < 20; ++vuelta) {
-        const int fd = AbrirBloqueo(nombre);
-        if (fd < 0) return Intento::Imposible;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return error == EWOULDBLOCK ? Intento::Ocupado : Intento::Imposible;
-        }
-        if (!MismoArchivo(fd, nombre)) {
-            ::close(fd);
-            continue;
-        }
-        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-        if (::ftruncate(fd, 0) != 0 ||
-            ::pwrite(fd, pid.constData(), std::size_t(pid.size()), 0) != pid.size()) {
-            ::close(fd);
-            return Intento::Imposible;
-        }
-        // One lock per process: one taken under another name (a test's) goes first.
-        LiberarCopiaEnEjecucion();
-        static const bool alFinal = [] {
-            qAddPostRoutine(LiberarCopiaEnEjecucion);
-            return true;
-        }();
-        Q_UNUSED(alFinal);
-        c.fd = fd;
-        c.ruta = ruta;
-        return Intento::Tomado;
+    int fd = -1;
+    const Intento intento = AbrirYBloquear(QFile::encodeName(ruta), true, &fd, motivo);
+    if (intento != Intento::Tomado) return intento;
+    if (!EscribirPid(fd)) {
+        *motivo = qt_error_string(errno);
+        ::close(fd);
+        return Intento::Imposible;
     }
-    return Intento::Imposible;
+    // One lock per process: one taken under another name (a test's) goes first.
+    if (c.fd >= 0) {
+        const QByteArray anterior = QFile::encodeName(c.ruta);
+        if (MismoArchivo(c.fd, anterior)) ::unlink(anterior.constData());
+        ::close(c.fd);
+    }
+    static const bool alFinal = [] {
+        qAddPostRoutine(LiberarCopiaEnEjecucion);
+        return true;
+    }();
+    Q_UNUSED(alFinal);
+    c.fd = fd;
+    c.ruta = ruta;
+    return Intento::Tomado;
 }
 
-// The process id the lock file names when it is a live process of this user running this same
-// program, other than this one; 0 otherwise (the id may have been reused by another program).
-// `leido`, when given, gets the id the file holds, whatever process it names.
+// The process id the lock file names when it is a live copy of this program (CopiaViva); 0
+// otherwise. `leido`, when given, gets the id the file holds, whatever process it names.
 qint64 CopiaAnotada(const QString& ruta, qint64* leido = nullptr)
 {
     struct stat st {};
@@ -217,55 +340,88 @@ qint64 CopiaAnotada(const QString& ruta, qint64* leido = nullptr)
     bool ok = false;
     const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
     if (ok && leido) *leido = pid;
-    if (!ok || pid <= 1 || pid == QCoreApplication::applicationPid()) return 0;
-    struct stat proc {};
-    if (::stat(QStringLiteral("/proc/%1").arg(pid).toLocal8Bit().constData(), &proc) != 0 ||
-        proc.st_uid != ::getuid())
-        return 0;
-    const QString propio = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    return EjecutableDe(pid) == propio ? pid : 0;
+    return ok ? CopiaViva(pid) : 0;
+}
+
+// The run's message: the lock file (empty: no folder could take it, which the reason names) and why.
+QString NoSePuedeBloquear(const QString& ruta, const QString& motivo)
+{
+    const QString archivo =
+        ruta.isEmpty() ? QStringLiteral("El archivo de bloqueo de la tarea no se puede crear")
+                       : QStringLiteral("El archivo de bloqueo de la tarea %1 no se puede usar").arg(ruta);
+    return archivo + QStringLiteral(": ") + motivo +
+           QStringLiteral(". Esta ejecuci\u00F3n no env\u00EDa nada.");
 }
 
 }  // namespace
 
 bool RegistrarCopiaEnEjecucion()
 {
-    return IntentarBloqueo(ArchivoBloqueoCopia()) == Intento::Tomado;
+    QString motivo;
+    const QString ruta = ArchivoBloqueoCopia(&motivo);
+    return !ruta.isEmpty() && IntentarBloqueo(ruta, &motivo) == Intento::Tomado;
 }
 
-bool DetenerCopiaEnEjecucion()
+bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor, QString* imposible)
 {
-    const qint64 pid = CopiaAnotada(ArchivoBloqueoCopia());
-    // Asked as SIGTERM asks, so that the copy learns that the task stopped it.
-    return pid != 0 && platform::AskToEnd(pid);
-}
-
-bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor)
-{
-    const QString ruta = ArchivoBloqueoCopia();
     const QDeadlineTimer fin(limite);
+    QString motivo;
+    const QString ruta = ArchivoBloqueoCopia(&motivo);
+    const auto noSePuede = [&](const QString& archivo) {
+        if (imposible) *imposible = NoSePuedeBloquear(archivo, motivo);
+        return false;
+    };
+    if (ruta.isEmpty()) return noSePuede(QString());
+    // The lock file first: when it cannot be used, that is what the message names.
+    if (const int fd = AbrirBloqueo(QFile::encodeName(ruta), &motivo); fd >= 0)
+        ::close(fd);
+    else
+        return noSePuede(ruta);
     // Each copy is asked once: it stops at its next customer, and asking again changes nothing.
     std::set<qint64> pedidas;
+    const auto pedir = [&pedidas](qint64 pid) {
+        if (pid != 0 && pedidas.insert(pid).second) platform::AskToEnd(pid);
+    };
+    // This run is the newest: the run that was (waiting or working) is asked to end.
+    {
+        Turno turno(RutaTurno(ruta), &motivo);
+        if (!turno.abierto()) return noSePuede(RutaTurno(ruta));
+        const qint64 anterior = CopiaViva(turno.pid());
+        if (!turno.anotarse()) {
+            motivo = qt_error_string(errno);
+            return noSePuede(RutaTurno(ruta));
+        }
+        TurnoPropio() = RutaTurno(ruta);
+        pedir(anterior);
+    }
     qint64 ultima = 0;
     for (;;) {
-        switch (IntentarBloqueo(ruta)) {
+        switch (IntentarBloqueo(ruta, &motivo)) {
             case Intento::Tomado:
-                return true;
+                // Asked to end as it took it (a newer run): it goes at once, to that run.
+                if (!platform::EndRequested()) return true;
+                LiberarCopiaEnEjecucion();
+                return false;
             case Intento::Imposible:
-                // No lock to be had (no folder of the user's own): the run goes on unguarded.
-                return true;
+                DejarTurno();
+                return noSePuede(ruta);
             case Intento::Ocupado:
                 break;
         }
-        // The holder may not have written its id yet: it is read again at every turn.
-        if (const qint64 pid = CopiaAnotada(ruta, &ultima); pid != 0 && pedidas.insert(pid).second)
-            platform::AskToEnd(pid);
-        if (platform::EndRequested() || fin.hasExpired()) {
-            if (ocupadaPor) *ocupadaPor = ultima;
-            return false;
+        {
+            // Only while this is the newest run: a newer one has the say, and may hold the lock.
+            // The holder may not have written its id yet: it is read again at every turn.
+            Turno turno(RutaTurno(ruta), &motivo);
+            if (turno.abierto() && turno.esPropio()) pedir(CopiaAnotada(ruta, &ultima));
         }
+        if (platform::EndRequested() || fin.hasExpired()) break;
         QThread::msleep(50);
     }
+    // Gone without the lock: the copies it asked are left to go on, unless someone else asked too.
+    for (const qint64 pid : pedidas) platform::WithdrawAskToEnd(pid);
+    DejarTurno();
+    if (ocupadaPor) *ocupadaPor = ultima;
+    return false;
 }
 
 bool InformarDetencionPorTarea(const QString& rutina)
@@ -284,7 +440,13 @@ InicioTarea IniciarCorridaTarea(const QDate& hoy)
     const std::optional<DatosTarea> programacion = ProgramacionGuardada();
     if (programacion && !EsDiaDeLaTarea(*programacion, hoy)) return InicioTarea::NoEsDia;
     qint64 ocupada = 0;
-    if (TomarCopiaEnEjecucion(kEsperaCopiaEnEjecucion, &ocupada)) return InicioTarea::Iniciada;
+    QString imposible;
+    if (TomarCopiaEnEjecucion(kEsperaCopiaEnEjecucion, &ocupada, &imposible)) return InicioTarea::Iniciada;
+    // Without its lock a run could send beside another: it sends nothing, and says why.
+    if (!imposible.isEmpty()) {
+        platform::MsgBox(imposible, vb::vbCritical, QStringLiteral("Aviso al operador"));
+        return InicioTarea::NoIniciada;
+    }
     // Stopped itself while it waited (a newer run, a signal): the end says so.
     if (platform::EndRequested()) return InicioTarea::NoIniciada;
     platform::MsgBox(

@@ -119,22 +119,22 @@ ResultadoRegistro RegistrarTarea(const DatosTarea& datos, const ExcepcionesTarea
 // the process that holds the exclusive lock of its lock file, which also holds its process id. The
 // setting "Tarea/ArchivoBloqueo" names it; by default it lies in the user's state folder (found
 // from the account, never from the environment), named by the program, its folder, the database
-// and the machine. Empty when no folder can take it.
-QString ArchivoBloqueoCopia();
+// and the machine. Empty, with the reason in `motivo`, when no folder can take it.
+QString ArchivoBloqueoCopia(QString* motivo = nullptr);
 // Takes the lock without waiting: true when this process holds it now. It is held until the
 // process ends, however it ends; at a normal end (also when SIGTERM or SIGINT ended it) the file
-// goes with it. False while another copy holds it.
+// goes with it. False while another copy holds it, or when it cannot be had.
 bool RegistrarCopiaEnEjecucion();
-// Asks the copy named in the lock file to end, as SIGTERM does, when it is this program, of this
-// user, and not this process; the copy learns that the task asked (platform::EndAskedBy). True
-// when one was asked.
-bool DetenerCopiaEnEjecucion();
-// The task's run: takes the lock, asking the copy that holds it to end (each holder once) and
-// waiting for it to go, at most `limite`. True once this process holds it (or when no lock can be
-// had at all: the run then goes on as before there was one). False when the holder did not go in
-// time, with its process id in `ocupadaPor`, or when this process was itself asked to end while
-// it waited (platform::EndRequested).
-bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor = nullptr);
+// The task's run: takes the lock. The newest run of the task stops every older copy: the run
+// that started before it (still waiting for the lock, or working) and the copy that holds the lock
+// are asked to end (platform::AskToEnd, each once) while no newer run has started; the run waits
+// for the holder to go, at most `limite`. True once this process holds it. False when the holder
+// did not go in time, with its process id in `ocupadaPor`; when this process was itself asked to
+// end while it waited (platform::EndRequested); or when the lock cannot be had at all (its file a
+// link, a folder or another user's file, its folder not the user's), with the message that names
+// the file and the reason in `imposible`. A run that goes without the lock withdraws its requests.
+bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor = nullptr,
+                           QString* imposible = nullptr);
 // How long the task's run waits for the copy it stops: that copy stops at its next customer, after
 // the message it is sending, which the mail's time-outs bound (30 s to connect, 60 s a message).
 inline constexpr std::chrono::milliseconds kEsperaCopiaEnEjecucion = std::chrono::minutes(5);
@@ -146,8 +146,8 @@ bool InformarDetencionPorTarea(const QString& rutina);
 
 // The unattended run's start. NoEsDia: today is not a day of the stored schedule (the run then ends
 // at once, successfully). Iniciada: the running copy was stopped and this one holds the lock.
-// NoIniciada: the running copy did not go in time (said in a box) or this run was asked to end
-// while it waited; the run sends nothing.
+// NoIniciada: the running copy did not go in time or the lock cannot be had (each said in a box),
+// or this run was asked to end while it waited; the run sends nothing.
 enum class InicioTarea { NoEsDia, Iniciada, NoIniciada };
 InicioTarea IniciarCorridaTarea(const QDate& hoy);
 

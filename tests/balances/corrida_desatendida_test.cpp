@@ -101,9 +101,10 @@ protected:
         }
     }
 
-    Ejecucion ejecutar() const
+    Ejecucion ejecutar(const QList<std::pair<QString, QString>>& variables = {}) const
     {
         QProcessEnvironment entorno = testing_support::EntornoDesatendido(dir_);
+        for (const auto& [nombre, valor] : variables) entorno.insert(nombre, valor);
         entorno.insert(QStringLiteral("SALDOS_MAIL_CAFILE"), server_->caFile());
         entorno.insert(QStringLiteral("SALDOS_MAIL_IMPLICITTLSPORTS"),
                        QString::number(server_->implicitTlsPort()));
@@ -430,6 +431,25 @@ TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTe
                                    .value(0)
                                    .toInt();
     for (const QString& id : fallidas) EXPECT_LT(id.toInt(), primeraEnviada);
+}
+
+// A lock that cannot be taken (here a folder where the lock file should be) would leave the run
+// unguarded beside another run: it sends nothing, says which file and why in "KQERR.LOG" and on
+// its error output, and ends with 1.
+TEST_F(CorridaDesatendidaTest, ALockThatCannotBeTakenSendsNothingAndSaysWhy)
+{
+    configurarCuenta(server_->startTlsPort());
+    const QString carpeta = dir_.filePath(QStringLiteral("bloqueo.pid"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const Ejecucion e = ejecutar({{QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), carpeta}});
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, 1) << e.errores.toStdString();
+    EXPECT_TRUE(recibidos().isEmpty());
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+              QStringList{QStringLiteral("0")});
+    const QString motivo = carpeta + QStringLiteral(" no se puede usar: es una carpeta");
+    EXPECT_TRUE(e.errores.contains(motivo)) << e.errores.toStdString();
+    EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
 }
 
 TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)

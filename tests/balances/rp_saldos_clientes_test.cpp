@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -123,6 +124,23 @@ TEST_F(VentanaTest, AWindowOpenedDuringARunTakesTheLockOnceTheRunHasGone)
     const QByteArray propio = QByteArray::number(QCoreApplication::applicationPid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return balances_test::TextoBloqueo(ruta) == propio; }, 10000))
         << balances_test::TextoBloqueo(ruta).constData();
+    v.Form_Unload();
+    platform::ClearSettingOverrides();
+}
+
+// While the lock cannot be had (here a folder where its file should be) the window opens and works
+// without it (the task's runs refuse to send meanwhile); it takes the lock once the path is mended.
+TEST_F(VentanaTest, AWindowOpenedWhileTheLockCannotBeHadTakesItOnceItIsMended)
+{
+    const QString ruta = dir_.filePath(QStringLiteral("copia.pid"));
+    ASSERT_TRUE(QDir().mkpath(ruta));
+    platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), ruta);
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    EXPECT_TRUE(v.CmdCargar->isEnabled());
+    ASSERT_TRUE(QDir().rmdir(ruta));
+    const QByteArray propio = QByteArray::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return balances_test::TextoBloqueo(ruta) == propio; }, 10000));
     v.Form_Unload();
     platform::ClearSettingOverrides();
 }

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -355,45 +356,117 @@ TEST(TareaExcepciones, RowsLeftOutOfTheUnattendedRun)
     EXPECT_FALSE(balances::ExcluidaPorTarea(fila("X", "1", 900, "0"), balances::ExcepcionesTarea{}));
 }
 
+// A process of another program holding the lock (a reused id, or a lock taken by hand with
+// flock(1)) and named in the lock file and in the turn of the task's runs is never asked to end:
+// the new run waits, gives up, and the process is still there (the task's request would have
+// ended it, as it has no handler for it).
 TEST(TareaBloqueo, OnlyThisProgramOfThisUserIsStopped)
 {
     QTemporaryDir dir;
-    platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"),
-                                 dir.filePath(QStringLiteral("copia.pid")));
-    // Another program's process named in the lock (a reused id) is left running.
+    const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
+    platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
     QProcess otro;
-    otro.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(otro.waitForStarted());
-    QFile f(balances::ArchivoBloqueoCopia());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::number(otro.processId()));
-    f.close();
-    EXPECT_FALSE(balances::DetenerCopiaEnEjecucion());
-    EXPECT_FALSE(otro.waitForFinished(200));
+    // The lock is flock's own (-o: not its command's, which ends with this test's input).
+    otro.start(QStringLiteral("flock"),
+               {QStringLiteral("-o"), bloqueo, QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("echo listo; exec cat >/dev/null")});
+    ASSERT_TRUE(otro.waitForReadyRead(10000));  // it holds the lock
+    for (const QString& archivo : QStringList{bloqueo, bloqueo + QStringLiteral(".turno")}) {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(otro.processId()));
+    }
+    qint64 ocupada = 0;
+    EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(500), &ocupada));
+    EXPECT_EQ(ocupada, otro.processId());
+    EXPECT_FALSE(otro.waitForFinished(300));
+    otro.closeWriteChannel();
     otro.kill();
     otro.waitForFinished();
 
-    // This process records itself, replacing the lock whole, and is never its own victim.
+    // This process records itself, replacing the lock whole.
     ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
+    QFile f(bloqueo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
     f.close();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("copia.pid")});
-    EXPECT_FALSE(balances::DetenerCopiaEnEjecucion());
+    platform::ClearSettingOverrides();
+}
+
+// A lock file that is not a plain file of this user is never used: neither the window's try nor
+// the task's run takes it, the run says which file and why, and what the path names is left as
+// it was (a link's target is not written through).
+TEST(TareaBloqueo, ALockThatCannotBeHadIsRefusedWithItsPathAndItsReason)
+{
+    QTemporaryDir dir;
+    const QString destino = dir.filePath(QStringLiteral("destino"));
+    {
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intacto");
+    }
+    const QString enlace = dir.filePath(QStringLiteral("enlace.pid"));
+    ASSERT_TRUE(QFile::link(destino, enlace));
+    const QString carpeta = dir.filePath(QStringLiteral("carpeta.pid"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ajeno = dir.filePath(QStringLiteral("ajeno.pid"));
+    {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const bool otroUsuario =
+        ::getuid() == 0 && ::chown(QFile::encodeName(ajeno).constData(), 65534, 65534) == 0;
+    const struct {
+        QString ruta;
+        QString motivo;
+    } casos[] = {
+        {enlace, QStringLiteral("es un enlace simb\u00F3lico")},
+        {carpeta, QStringLiteral("es una carpeta")},
+        {dir.filePath(QStringLiteral("falta/copia.pid")), QStringLiteral("No such file or directory")},
+        {otroUsuario ? ajeno : QString(), QStringLiteral("pertenece a otro usuario")},
+    };
+    for (const auto& c : casos) {
+        if (c.ruta.isEmpty()) continue;  // another user's file needs root to be made
+        SCOPED_TRACE(c.ruta.toStdString());
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), c.ruta);
+        EXPECT_FALSE(balances::RegistrarCopiaEnEjecucion());
+        QString imposible;
+        EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(300), nullptr, &imposible));
+        EXPECT_TRUE(imposible.contains(c.ruta + QStringLiteral(" no se puede usar: ") + c.motivo))
+            << imposible.toStdString();
+        EXPECT_TRUE(imposible.endsWith(QStringLiteral("Esta ejecuci\u00F3n no env\u00EDa nada.")))
+            << imposible.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("falta"))));
+    QFile f(destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("intacto"));
     platform::ClearSettingOverrides();
 }
 
 // A running copy of this same program (this test program started again for this test alone):
-// it records itself in the lock and waits to be stopped.
+// it records itself in the lock and waits to be stopped. One that does not look whether it was
+// asked to end (a copy hung in a send) keeps its lock; given a report file it writes there, once
+// the file "<report>.seguir" appears, whether a request to end stands ("detenida <pid>") or not
+// ("sigue").
 TEST(TareaBloqueo, CopiaQueEspera)
 {
     if (!qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_ESPERA"))
         GTEST_SKIP() << "only as the copy of the next test";
-    // One that does not end when asked (a copy hung in a send) keeps its lock.
-    if (qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_SORDA")) ::signal(SIGTERM, SIG_IGN);
+    const bool sorda = qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_SORDA");
+    if (sorda) platform::EndInOrderOnSignals();
     ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
-    QThread::sleep(60);
+    const QString informe = qEnvironmentVariable("SALDOS_TAREA_COPIA_INFORME");
+    if (!sorda || informe.isEmpty()) {
+        QThread::sleep(60);
+        return;
+    }
+    for (int i = 0; i < 1200 && !QFileInfo::exists(informe + QStringLiteral(".seguir")); ++i)
+        QThread::msleep(50);
+    QFile f(informe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(platform::EndRequested() ? QByteArray("detenida ") + QByteArray::number(platform::EndAskedBy())
+                                     : QByteArray("sigue"));
 }
 
 // A copy that holds the lock and does not end: the new run is refused the lock while it lives
@@ -423,6 +496,41 @@ TEST(TareaBloqueo, ACopyThatDoesNotEndKeepsTheLockFromTheNewRun)
     platform::ClearSettingOverrides();
 }
 
+// A run that gives up waiting for a copy that does not end withdraws its request: the copy, once
+// it looks again, goes on. So too when the copy was stopped (SIGSTOP) the whole time, the request
+// and its withdrawal both waiting for it.
+TEST(TareaBloqueo, ARunThatGivesUpLetsTheCopyGoOn)
+{
+    for (const bool parada : {false, true}) {
+        SCOPED_TRACE(parada ? "stopped copy" : "copy in a long send");
+        QTemporaryDir dir;
+        const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
+        const QString informe = dir.filePath(QStringLiteral("informe"));
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
+        qputenv("SALDOS_TAREA_COPIA_INFORME", QFile::encodeName(informe));
+        QProcess copia;
+        const bool iniciada = balances_test::IniciarCopiaQueEspera(copia, bloqueo, true);
+        qunsetenv("SALDOS_TAREA_COPIA_INFORME");
+        ASSERT_TRUE(iniciada);
+        if (parada) ::kill(pid_t(copia.processId()), SIGSTOP);
+        qint64 ocupada = 0;
+        EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(500), &ocupada));
+        EXPECT_EQ(ocupada, copia.processId());
+        if (parada) ::kill(pid_t(copia.processId()), SIGCONT);
+        QFile(informe + QStringLiteral(".seguir")).open(QIODevice::WriteOnly);
+        EXPECT_TRUE(copia.waitForFinished(30000));
+        EXPECT_EQ(copia.exitStatus(), QProcess::NormalExit);
+        QFile f(informe);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("sigue"));
+        if (copia.state() != QProcess::NotRunning) {
+            copia.kill();
+            copia.waitForFinished();
+        }
+        platform::ClearSettingOverrides();
+    }
+}
+
 TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
 {
     QTemporaryDir dir;
@@ -430,8 +538,9 @@ TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
     platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
     QProcess copia;
     ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(copia, bloqueo));
-    EXPECT_TRUE(balances::DetenerCopiaEnEjecucion());
+    EXPECT_TRUE(balances::TomarCopiaEnEjecucion(std::chrono::seconds(10)));
     EXPECT_TRUE(copia.waitForFinished(10000));
+    // It had no handler for the request: the request's default action ended it.
     EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit);
     if (copia.state() != QProcess::NotRunning) {
         copia.kill();
@@ -441,7 +550,7 @@ TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
 }
 
 // The lines of the turn log the copies below write: "entra <pid>" once a copy holds the running
-// copy's lock, "sale <pid>" when it lets it go.
+// copy's lock, "sale <pid>" when it lets it go, "no entra <pid>" when it ends without it.
 void AnotarTurno(const QString& log, const char* que)
 {
     QFile f(log);
@@ -456,78 +565,123 @@ QStringList LineasTurno(const QString& log)
     return QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// A run of the task (this test program started again for the next test): it takes the running
+// A run of the task (this test program started again for the next tests): it takes the running
 // copy's lock as the task's run does, says so in the turn log, works until it is asked to end
-// (at most 30 s), and says it leaves before its lock goes with it.
+// (at most 30 s), finishes what it was doing (SALDOS_TAREA_COPIA_DEMORA milliseconds: a send under
+// way), and says it leaves before its lock goes with it.
 TEST(TareaBloqueo, CopiaQueTomaSuTurno)
 {
     const QString log = qEnvironmentVariable("SALDOS_TAREA_COPIA_TURNO");
     if (log.isEmpty()) GTEST_SKIP() << "only as a copy of the next test";
     platform::EndInOrderOnSignals();
-    if (!balances::TomarCopiaEnEjecucion(std::chrono::seconds(30))) return;
+    if (!balances::TomarCopiaEnEjecucion(std::chrono::seconds(30))) {
+        AnotarTurno(log, "no entra");
+        return;
+    }
     AnotarTurno(log, "entra");
     for (int i = 0; i < 600 && !platform::EndRequested(); ++i) QThread::msleep(50);
+    QThread::msleep(qEnvironmentVariableIntValue("SALDOS_TAREA_COPIA_DEMORA"));
     AnotarTurno(log, "sale");
 }
 
-// Three runs of the task: one working, then two started at the same moment. Whatever the
-// timing, at most one of them holds the lock at any time (each enters only after the one before
-// has left), the working one is stopped in order by the newer ones (however many ask it), and
-// the last to enter is still running.
-TEST(TareaBloqueo, RunsStartedTogetherTakeTurnsAndTheNewerStopTheOlder)
-{
-    QTemporaryDir dir;
-    const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
-    const QString log = dir.filePath(QStringLiteral("turnos.log"));
-    QProcess copias[3];
-    for (QProcess& c : copias) {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_TURNO"), log);
-        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), bloqueo);
-        c.setProcessEnvironment(entorno);
-    }
-    const auto arrancar = [](QProcess& c) {
-        c.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueTomaSuTurno")});
-        return c.waitForStarted();
-    };
-    const auto esperarLineas = [&log](qsizetype n) {
-        for (int i = 0; i < 400 && LineasTurno(log).size() < n; ++i) QThread::msleep(50);
-        return LineasTurno(log).size() >= n;
-    };
-    ASSERT_TRUE(arrancar(copias[0]));
-    const QString primera = QString::number(copias[0].processId());
-    ASSERT_TRUE(esperarLineas(1));
-    ASSERT_TRUE(arrancar(copias[1]));
-    ASSERT_TRUE(arrancar(copias[2]));
-    // The first leaves, and the two newer ones enter one after the other: five lines.
-    const bool cinco = esperarLineas(5);
-    QThread::msleep(300);  // a line written late would show here
-    const QStringList lineas = LineasTurno(log);
-    for (QProcess& c : copias) {
-        c.kill();
-        c.waitForFinished();
-    }
-    ASSERT_TRUE(cinco) << lineas.join(u'|').toStdString();
-    ASSERT_EQ(lineas.size(), 5) << lineas.join(u'|').toStdString();
-    QString dentro;
-    QStringList entraron;
-    for (const QString& l : lineas) {
-        SCOPED_TRACE(lineas.join(u'|').toStdString());
-        const QString pid = l.section(u' ', 1);
-        if (l.startsWith(QLatin1String("entra "))) {
-            EXPECT_TRUE(dentro.isEmpty())
-                << pid.toStdString() << " entered while " << dentro.toStdString() << " held the lock";
-            dentro = pid;
-            entraron << pid;
-        } else {
-            EXPECT_EQ(pid, dentro);
-            dentro.clear();
+// Runs of the task taking their turn on one lock, each a process of its own.
+class TurnoTareaTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void TearDown() override
+    {
+        for (QProcess& c : copias_) {
+            c.kill();
+            c.waitForFinished();
         }
     }
-    EXPECT_EQ(entraron.value(0), primera);
-    EXPECT_EQ(QSet<QString>(entraron.begin(), entraron.end()).size(), 3);
-    EXPECT_FALSE(dentro.isEmpty());
+    QString log() const { return dir_.filePath(QStringLiteral("turnos.log")); }
+    // Starts run `i`, which takes `demoraMs` to leave once asked; its process id.
+    QString arrancar(int i, int demoraMs = 0)
+    {
+        QProcess& c = copias_[i];
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_DEMORA"), QString::number(demoraMs));
+        entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_TURNO"), log());
+        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"),
+                       dir_.filePath(QStringLiteral("copia.pid")));
+        c.setProcessEnvironment(entorno);
+        c.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueTomaSuTurno")});
+        EXPECT_TRUE(c.waitForStarted());
+        return QString::number(c.processId());
+    }
+    bool esperarLineas(qsizetype n) const
+    {
+        for (int i = 0; i < 400 && LineasTurno(log()).size() < n; ++i) QThread::msleep(50);
+        return LineasTurno(log()).size() >= n;
+    }
+    // The turn log once it has four lines and a line written late would have shown (or as it is
+    // after 20 s).
+    QStringList cuatroLineas() const
+    {
+        if (esperarLineas(4)) QThread::msleep(1000);
+        return LineasTurno(log());
+    }
+    // Waits until run `i` has started waiting: it has written itself into the turn of the runs
+    // (the file beside the lock), then gives it time to ask the holder.
+    void esperarQueEspere(int i) const
+    {
+        const QByteArray pid = QByteArray::number(copias_[i].processId());
+        const QString turno = dir_.filePath(QStringLiteral("copia.pid.turno"));
+        for (int n = 0; n < 400 && balances_test::TextoBloqueo(turno) != pid; ++n) QThread::msleep(50);
+        QThread::msleep(500);
+    }
+
+    QTemporaryDir dir_;
+    QProcess copias_[3];
+};
+
+// One run working, then two started at the same moment: whichever of the two started last stops
+// the working one and the other, and only it enters, once the working one has left; the other
+// never holds the lock.
+TEST_F(TurnoTareaTest, OfTwoRunsStartedTogetherTheNewerStopsTheOlderAndTheWorkingOne)
+{
+    const QString primera = arrancar(0);
+    ASSERT_TRUE(esperarLineas(1));
+    const QString nuevas[] = {arrancar(1), arrancar(2)};
+    const QStringList lineas = cuatroLineas();
+    SCOPED_TRACE(lineas.join(u'|').toStdString());
+    ASSERT_EQ(lineas.size(), 4);
+    const QStringList resto = lineas.mid(1);
+    EXPECT_EQ(lineas[0], QStringLiteral("entra ") + primera);
+    EXPECT_TRUE(resto.contains(QStringLiteral("sale ") + primera));
+    // One of the two entered after the first had left, the other never did.
+    QString entra;
+    for (const QString& l : resto)
+        if (l.startsWith(QLatin1String("entra "))) entra = l.section(u' ', 1);
+    ASSERT_TRUE(entra == nuevas[0] || entra == nuevas[1]);
+    const QString otra = entra == nuevas[0] ? nuevas[1] : nuevas[0];
+    EXPECT_TRUE(resto.contains(QStringLiteral("no entra ") + otra));
+    EXPECT_GT(resto.indexOf(QStringLiteral("entra ") + entra),
+              resto.indexOf(QStringLiteral("sale ") + primera));
+    EXPECT_EQ(copias_[entra == nuevas[0] ? 1 : 2].state(), QProcess::Running);
+}
+
+// A working, then B (which asks A to end and waits while A finishes its send), then C while B
+// still waits: C, the newest, stops B and A, and is the one that enters; B never holds the lock
+// and never stops C.
+TEST_F(TurnoTareaTest, TheNewestStartStopsEveryOlderRunWaitingOnesIncluded)
+{
+    const QString a = arrancar(0, 3000);
+    ASSERT_TRUE(esperarLineas(1));
+    const QString b = arrancar(1);
+    esperarQueEspere(1);
+    const QString c = arrancar(2);
+    const QStringList lineas = cuatroLineas();
+    SCOPED_TRACE(lineas.join(u'|').toStdString());
+    ASSERT_EQ(lineas.size(), 4);
+    const QStringList resto = lineas.mid(1);
+    EXPECT_EQ(lineas[0], QStringLiteral("entra ") + a);
+    EXPECT_TRUE(resto.contains(QStringLiteral("no entra ") + b));
+    EXPECT_TRUE(resto.contains(QStringLiteral("sale ") + a));
+    EXPECT_EQ(lineas.last(), QStringLiteral("entra ") + c);
+    EXPECT_EQ(copias_[2].state(), QProcess::Running);
 }
 
 // The registration against a stand-in for crontab: "-l" lists the table kept in a file ("no

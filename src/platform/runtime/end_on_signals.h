@@ -6,19 +6,25 @@
 // program's own. A long piece of work that runs outside the event loop stops at its next step by
 // asking EndRequested(). A second signal ends the process at once (SIGINT's default action comes
 // back with the first), except a further request of the task's runs (AskToEnd), which the copy
-// already ending in order takes as said.
+// already ending in order takes as said. A run of the task that gives up waiting withdraws its
+// request (WithdrawAskToEnd): when no other request stands, the process goes on as if it had not
+// come, provided it had not yet reached a point where it looks.
 
 namespace platform {
 
 // Installs the handlers; call once, after the application object exists.
 void EndInOrderOnSignals();
-// Whether SIGTERM or SIGINT has asked the program to end.
+// Whether SIGTERM, SIGINT or a request of the task (not withdrawn) has asked the program to end.
 bool EndRequested();
 // Asks the process to end in order, as SIGTERM does, in a way that lets it learn which process of
-// its user asked (EndAskedBy). True when the signal was sent.
+// its user asked (EndAskedBy) and lets that process withdraw the request. The request travels on
+// a real-time signal of its own, queued, never merged with another. True when it was sent.
 bool AskToEnd(long long pid);
-// The process of this user that asked this one to end through AskToEnd; 0 when none did (a plain
-// SIGTERM or SIGINT, another user's request, or no request at all).
+// Withdraws this process's request to end (AskToEnd) to `pid`; the others stand. True when it was
+// sent.
+bool WithdrawAskToEnd(long long pid);
+// A process of this user whose request to end this one (AskToEnd) is in force; 0 when none is (a
+// plain SIGTERM or SIGINT, another user's request, or no request at all).
 long long EndAskedBy();
 
 }  // namespace platform
