@@ -637,30 +637,49 @@ protected:
     QProcess copias_[3];
 };
 
-// One run working, then two started at the same moment: whichever of the two started last stops
-// the working one and the other, and only it enters, once the working one has left; the other
-// never holds the lock.
+// One run working, then two started at the same moment. The newer of the two is the one that
+// wrote itself last into the turn of the runs, which the system's scheduling decides: it stops the
+// working one and the other, and it ends holding the lock. The other either never enters or, when
+// it took the lock before the newer one wrote itself in, leaves it to the newer. Never two hold it.
 TEST_F(TurnoTareaTest, OfTwoRunsStartedTogetherTheNewerStopsTheOlderAndTheWorkingOne)
 {
     const QString primera = arrancar(0);
     ASSERT_TRUE(esperarLineas(1));
     const QString nuevas[] = {arrancar(1), arrancar(2)};
-    const QStringList lineas = cuatroLineas();
+    // The older of the two ends; the newer goes on holding the lock.
+    int termino = 0;
+    for (int n = 0; n < 200 && termino == 0; ++n)
+        for (int i : {1, 2})
+            if (termino == 0 && copias_[i].waitForFinished(50)) termino = i;
+    ASSERT_NE(termino, 0) << "neither of the two runs ended";
+    const QString otra = nuevas[termino - 1];
+    const QString entra = nuevas[2 - termino];
+    const QString lineaEntra = QStringLiteral("entra ") + entra;
+    for (int n = 0; n < 400 && !LineasTurno(log()).contains(lineaEntra); ++n) QThread::msleep(50);
+    QThread::msleep(1000);
+    const QStringList lineas = LineasTurno(log());
     SCOPED_TRACE(lineas.join(u'|').toStdString());
-    ASSERT_EQ(lineas.size(), 4);
-    const QStringList resto = lineas.mid(1);
+    ASSERT_GE(lineas.size(), 4);
     EXPECT_EQ(lineas[0], QStringLiteral("entra ") + primera);
-    EXPECT_TRUE(resto.contains(QStringLiteral("sale ") + primera));
-    // One of the two entered after the first had left, the other never did.
-    QString entra;
-    for (const QString& l : resto)
-        if (l.startsWith(QLatin1String("entra "))) entra = l.section(u' ', 1);
-    ASSERT_TRUE(entra == nuevas[0] || entra == nuevas[1]);
-    const QString otra = entra == nuevas[0] ? nuevas[1] : nuevas[0];
-    EXPECT_TRUE(resto.contains(QStringLiteral("no entra ") + otra));
-    EXPECT_GT(resto.indexOf(QStringLiteral("entra ") + entra),
-              resto.indexOf(QStringLiteral("sale ") + primera));
-    EXPECT_EQ(copias_[entra == nuevas[0] ? 1 : 2].state(), QProcess::Running);
+    EXPECT_EQ(balances_test::TextoBloqueo(dir_.filePath(QStringLiteral("copia.pid.turno"))),
+              entra.toLatin1());
+    // Replay the log: one holder at a time, and at the end only the newer.
+    QStringList dentro;
+    for (const QString& l : lineas) {
+        if (l.startsWith(QLatin1String("entra "))) {
+            EXPECT_TRUE(dentro.isEmpty()) << l.toStdString() << " while " << dentro.join(u',').toStdString();
+            dentro << l.section(u' ', 1);
+        } else if (l.startsWith(QLatin1String("sale "))) {
+            dentro.removeAll(l.section(u' ', 1));
+        }
+    }
+    EXPECT_EQ(dentro, QStringList{entra});
+    EXPECT_TRUE(lineas.contains(QStringLiteral("sale ") + primera));
+    EXPECT_TRUE(lineas.contains(QStringLiteral("no entra ") + otra) ||
+                (lineas.contains(QStringLiteral("entra ") + otra) &&
+                 lineas.contains(QStringLiteral("sale ") + otra)));
+    EXPECT_EQ(lineas.count(lineaEntra), 1);
+    EXPECT_EQ(copias_[3 - termino].state(), QProcess::Running);
 }
 
 // A working, then B (which asks A to end and waits while A finishes its send), then C while B

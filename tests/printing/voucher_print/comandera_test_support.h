@@ -96,16 +96,18 @@ public:
         puerto.setPortOpen(false);
         const QByteArray bloque(256, 'x');
         qint64 total = 0;
+        int sinSitio = 0;
         for (;;) {
             const ssize_t n = ::write(keep_, bloque.constData(), size_t(bloque.size()));
             if (n > 0) {
                 total += n;
+                sinSitio = 0;
                 continue;
             }
-            // The kernel moves what was written on towards the reading side in the background:
-            // full means no room for a while.
+            // The kernel moves what was written on towards the reading side in the background,
+            // late on a busy machine: full means no room for a while, three times running.
             pollfd p{keep_, POLLOUT, 0};
-            if (poll(&p, 1, 300) <= 0) return total;
+            if (poll(&p, 1, 300) <= 0 && ++sinSitio == 3) return total;
         }
     }
 
