@@ -331,16 +331,18 @@ Intento IntentarBloqueo(const QString& ruta, QString* motivo)
 // otherwise. `leido`, when given, gets the id the file holds, whatever process it names.
 qint64 CopiaAnotada(const QString& ruta, qint64* leido = nullptr)
 {
+    if (ruta.isEmpty()) return 0;
+    // Read only from a plain file of this user; a link planted there is not followed, and a pipe
+    // planted there does not hold the open.
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
     struct stat st {};
-    if (ruta.isEmpty() || ::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::getuid())
-        return 0;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    bool ok = false;
-    const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
-    if (ok && leido) *leido = pid;
-    return ok ? CopiaViva(pid) : 0;
+    const qint64 pid =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() ? PidEn(fd) : 0;
+    ::close(fd);
+    if (pid != 0 && leido) *leido = pid;
+    return CopiaViva(pid);
 }
 
 // The run's message: the lock file (empty: no folder could take it, which the reason names) and why.

@@ -32,9 +32,8 @@ const QString kAvisoOperador = QStringLiteral("Aviso al operador");
 const QString kNoAdjuntar = QStringLiteral(
     "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo");
 const QString kNoDestinatarios = QStringLiteral(
-    "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva "
-    "a "
-    "intentarlo");
+    "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "
+    "vuelva a intentarlo");
 
 // Why a file cannot be attached, in words.
 QString CausaAdjunto(const QString& ruta)
