@@ -348,6 +348,48 @@ TEST_F(VentanaTest, HeaderClicksSortNumbersAndDatesByTheirValues)
     v.Form_Unload();
 }
 
+// Space ticks and unticks the current row, whichever of its cells was clicked; the click alone
+// leaves the box as it was.
+TEST_F(VentanaTest, SpaceTicksAndUnticksTheClickedRow)
+{
+    RP_SaldosClientes v;
+    ASSERT_NO_FATAL_FAILURE(Cargar(v, QStringLiteral("ZZ")));
+    ASSERT_EQ(v.orden->rowCount(), 3);
+    auto marcada = [&](int fila) {
+        return v.modelo->Fila(v.orden->mapToSource(v.orden->index(fila, 0)).row()).marcada;
+    };
+    const std::pair<int, int> clics[] = {
+        {0, kColSaldo}, {1, kColRazonSocial}, {2, kColDiasAtraso}, {0, kColCuenta}};
+    for (const auto& [fila, columna] : clics) {
+        SCOPED_TRACE(testing::Message() << "row " << fila << ", column " << columna);
+        const bool antes = marcada(fila);
+        std::vector<bool> todas;
+        for (int f = 0; f < 3; ++f) todas.push_back(marcada(f));
+        const QRect celda = v.ListView1->visualRect(v.orden->index(fila, columna));
+        ASSERT_TRUE(v.ListView1->viewport()->rect().contains(celda));
+        // On the cell's right part: clear of the code's check box and icon.
+        QTest::mouseClick(v.ListView1->viewport(), Qt::LeftButton, {},
+                          QPoint(celda.right() - 4, celda.center().y()));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ASSERT_EQ(QApplication::focusWidget(), v.ListView1);
+        ASSERT_EQ(v.ListView1->currentIndex().row(), fila);
+        EXPECT_EQ(marcada(fila), antes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(marcada(fila), !antes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(marcada(fila), antes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(marcada(fila), !antes);
+        EXPECT_EQ(v.orden->index(fila, kColCuenta).data(Qt::CheckStateRole).toInt(),
+                  antes ? Qt::Unchecked : Qt::Checked);
+        for (int otra = 0; otra < 3; ++otra) {
+            if (otra == fila) continue;
+            EXPECT_EQ(marcada(otra), todas[size_t(otra)]) << "row " << otra;
+        }
+    }
+    v.Form_Unload();
+}
+
 TEST_F(VentanaTest, CancelDuringTheLoadKeepsTheRowsSoFar)
 {
     RP_SaldosClientes v;
