@@ -279,9 +279,10 @@ FilaCliente ArmarFila(const Base& base, const Busquedas& b, const OpcionesCarga&
     if (imp != b.impagos.constEnd()) {
         f.cantidad = imp->cantidad;
         if (imp->masAntigua.isValid()) {
+            f.masAntigua = imp->masAntigua;
+            f.diasAtraso = DiasDeAtraso(imp->masAntigua, opciones.fechaServidor);
             c[kColMasAntigua] = vb::CStr(imp->masAntigua);
-            c[kColDiasAtraso] = platform::gUtilidades->CompletarTexto(
-                QString::number(DiasDeAtraso(imp->masAntigua, opciones.fechaServidor)), 5);
+            c[kColDiasAtraso] = platform::gUtilidades->CompletarTexto(QString::number(f.diasAtraso), 5);
         }
     }
     c[kColCantidad] = platform::gUtilidades->CompletarTexto(QString::number(f.cantidad), 5);
@@ -381,6 +382,30 @@ QString SentenciaClientes(const FiltroClientes& filtro)
                "IVA,DOCUMENTO_TIPO,NUMERO_DOCUMENTO,idVENDEDOR, SALDO , MAIL FROM VT_CLIENTES inner join "
                "ve_saldoscta on vt_clientes.codigo = ve_saldoscta.cuenta") +
            CondicionClientes(filtro) + QStringLiteral(" ");
+}
+
+bool OrdenPorValor(int columna)
+{
+    return columna == kColSaldo || columna == kColCantidad || columna == kColMasAntigua ||
+           columna == kColDiasAtraso;
+}
+
+std::optional<qint64> ValorDeOrden(const FilaCliente& fila, int columna)
+{
+    switch (columna) {
+        case kColSaldo:
+            return fila.saldo.raw();
+        case kColCantidad:
+            return fila.cantidad;
+        case kColMasAntigua:
+            if (!fila.masAntigua.isValid()) return std::nullopt;
+            return fila.masAntigua.toMSecsSinceEpoch();
+        case kColDiasAtraso:
+            if (!fila.masAntigua.isValid()) return std::nullopt;
+            return fila.diasAtraso;
+        default:
+            return std::nullopt;
+    }
 }
 
 bool TieneMail(const FilaCliente& fila)

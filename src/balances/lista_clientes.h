@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -67,14 +68,24 @@ QString SentenciaClientes(const FiltroClientes& filtro);
 
 struct FilaCliente {
     std::array<QString, kColumnas> columnas;
-    vb::Currency saldo;   // the balance as read, for exact totals
-    qint64 cantidad = 0;  // unpaid vouchers
+    vb::Currency saldo;     // the balance as read, for exact totals
+    qint64 cantidad = 0;    // unpaid vouchers
+    QDateTime masAntigua;   // the oldest unpaid voucher's date; none without vouchers
+    qint64 diasAtraso = 0;  // the days since that date (with a date only)
     bool marcada = false;
 
     const QString& codigo() const { return columnas[kColCuenta]; }
     // The row's key in the list: "D" and the code.
     QString clave() const { return QStringLiteral("D") + codigo(); }
 };
+
+// The columns that sort by their values, not by their texts: the balance, the voucher count
+// and the days overdue (padded numbers, a minus sign among them), and the oldest voucher's date
+// (a day-first text).
+bool OrdenPorValor(int columna);
+// The value a cell of such a column sorts by; none for an empty cell (a row without vouchers
+// has no date and no days), which comes before any value.
+std::optional<qint64> ValorDeOrden(const FilaCliente& fila, int columna);
 
 // A row is checked exactly when its MAIL column holds more than blanks.
 bool TieneMail(const FilaCliente& fila);

@@ -134,4 +134,12 @@ TotalesLista ModeloClientes::Totales() const
     return t;
 }
 
+bool OrdenClientes::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const auto* modelo = qobject_cast<const ModeloClientes*>(sourceModel());
+    if (!modelo || !OrdenPorValor(left.column())) return QSortFilterProxyModel::lessThan(left, right);
+    return ValorDeOrden(modelo->Fila(left.row()), left.column()) <
+           ValorDeOrden(modelo->Fila(right.row()), right.column());
+}
+
 }  // namespace balances

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSortFilterProxyModel>
 #include <QVariant>
 
 #include "balances/lista_clientes.h"
@@ -49,6 +50,18 @@ private:
     std::vector<FilaCliente> filas_;
     QHash<QString, int> porClave_;
     QVariant icono_;
+};
+
+// The list's order over the model: a clicked column sorts by its texts, as the list compares
+// them, except the columns whose values the texts do not order (OrdenPorValor), which sort by
+// their values. Rows added while sorted take their places in the order.
+class OrdenClientes : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 };
 
 }  // namespace balances

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +69,15 @@ protected:
         w->show();
         w->activateWindow();
         return QTest::qWaitForWindowActive(w);
+    }
+    // The window shown and its list loaded from the customer `desde` on ("ZZ": the three customers
+    // made for the list; empty: the whole demo).
+    static void Cargar(RP_SaldosClientes& v, const QString& desde)
+    {
+        ASSERT_TRUE(v.Form_Load());
+        ASSERT_TRUE(Activa(&v));
+        v.setCampo(QStringLiteral("CLIENTE_DESDE"), desde);
+        v.CmdCargar->click();
     }
     static QString Celda(const RP_SaldosClientes& v, int fila, int columna)
     {
@@ -240,6 +252,144 @@ TEST_F(VentanaTest, LoadShowsRowsTotalsSortsAndChecks)
     v.Form_Unload();
 }
 
+// A click on a column's header, as the user makes it: on the section, in the header's viewport.
+void ClicEnEncabezado(const RP_SaldosClientes& v, int columna)
+{
+    QHeaderView* h = v.ListView1->header();
+    const QPoint centro(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2, h->height() / 2);
+    ASSERT_TRUE(h->viewport()->rect().contains(centro)) << columna;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro);
+}
+
+// The value a cell shows, read from its text as a user reads it: an amount ("  -9.376,85"), a
+// padded count or a day-first date; none for an empty cell.
+std::optional<double> ValorMostrado(const QString& texto, int columna)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    if (columna == kColMasAntigua) {
+        const QDate d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+        EXPECT_TRUE(d.isValid()) << t.toStdString();
+        return double(d.toJulianDay());
+    }
+    bool ok = false;
+    const double d =
+        QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    EXPECT_TRUE(ok) << t.toStdString();
+    return d;
+}
+
+// The list in the shown order of `columna` is sorted by its values, ascending or descending, its
+// empty cells together at one end.
+::testing::AssertionResult OrdenadaPorValor(const RP_SaldosClientes& v, int columna, bool ascendente)
+{
+    std::vector<std::optional<double>> valores;
+    for (int f = 0; f < v.orden->rowCount(); ++f)
+        valores.push_back(ValorMostrado(v.orden->index(f, columna).data().toString(), columna));
+    int bloques = 0;  // runs of empty cells
+    for (size_t i = 0; i < valores.size(); ++i) {
+        if (!valores[i] && (i == 0 || valores[i - 1])) ++bloques;
+        if (i == 0 || !valores[i] || !valores[i - 1]) continue;
+        if (ascendente ? *valores[i] < *valores[i - 1] : *valores[i] > *valores[i - 1])
+            return ::testing::AssertionFailure()
+                   << "row " << i << ": "
+                   << v.orden->index(int(i) - 1, columna).data().toString().toStdString() << " then "
+                   << v.orden->index(int(i), columna).data().toString().toStdString();
+    }
+    const bool enUnExtremo = bloques == 0 || (bloques == 1 && (!valores.front() || !valores.back()));
+    if (!enUnExtremo) return ::testing::AssertionFailure() << "empty cells in " << bloques << " places";
+    return ::testing::AssertionSuccess();
+}
+
+// The balance (credits and debts), the counts, the days and the oldest voucher's date sort by
+// their values, whatever their texts' padding and day-first form: a click sorts ascending, the
+// next one descending, and a new load keeps the order. Text columns keep their texts' order.
+TEST_F(VentanaTest, HeaderClicksSortNumbersAndDatesByTheirValues)
+{
+    RP_SaldosClientes v;
+    ASSERT_NO_FATAL_FAILURE(Cargar(v, QString()));
+    ASSERT_GT(v.orden->rowCount(), 100);
+    // The demo holds what shows the faults: credits beside debts, customers without vouchers,
+    // oldest vouchers in different months and years.
+    bool credito = false, sinComprobantes = false;
+    for (int f = 0; f < v.modelo->rowCount(); ++f) {
+        credito |= v.modelo->Fila(f).columnas[kColSaldo].contains(QLatin1Char('-'));
+        sinComprobantes |= v.modelo->Fila(f).columnas[kColDiasAtraso].isEmpty();
+    }
+    ASSERT_TRUE(credito);
+    ASSERT_TRUE(sinComprobantes);
+
+    for (const int columna : {kColSaldo, kColCantidad, kColMasAntigua, kColDiasAtraso}) {
+        SCOPED_TRACE(columna);
+        ClicEnEncabezado(v, columna);
+        EXPECT_TRUE(OrdenadaPorValor(v, columna, true));
+        ClicEnEncabezado(v, columna);
+        EXPECT_TRUE(OrdenadaPorValor(v, columna, false));
+    }
+    ClicEnEncabezado(v, kColSaldo);  // after another column: ascending again
+    EXPECT_TRUE(OrdenadaPorValor(v, kColSaldo, true));
+    EXPECT_TRUE(v.orden->index(0, kColSaldo).data().toString().contains(QLatin1Char('-')));
+    // The shown texts stay as they are: padded to 15, in the amounts' form.
+    EXPECT_EQ(v.orden->index(0, kColSaldo).data().toString().size(), 15);
+
+    ClicEnEncabezado(v, kColSaldo);
+    v.CmdCargar->click();
+    ASSERT_GT(v.orden->rowCount(), 100);
+    EXPECT_TRUE(OrdenadaPorValor(v, kColSaldo, false));
+
+    ClicEnEncabezado(v, kColRazonSocial);
+    QStringList textos;
+    for (int f = 0; f < v.orden->rowCount(); ++f)
+        textos << v.orden->index(f, kColRazonSocial).data().toString();
+    QStringList enOrden = textos;
+    std::stable_sort(enOrden.begin(), enOrden.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    EXPECT_EQ(textos, enOrden);
+    v.Form_Unload();
+}
+
+// Space ticks and unticks the current row, whichever of its cells was clicked; the click alone
+// leaves the box as it was.
+TEST_F(VentanaTest, SpaceTicksAndUnticksTheClickedRow)
+{
+    RP_SaldosClientes v;
+    ASSERT_NO_FATAL_FAILURE(Cargar(v, QStringLiteral("ZZ")));
+    ASSERT_EQ(v.orden->rowCount(), 3);
+    auto marcada = [&](int fila) {
+        return v.modelo->Fila(v.orden->mapToSource(v.orden->index(fila, 0)).row()).marcada;
+    };
+    const std::pair<int, int> clics[] = {
+        {0, kColSaldo}, {1, kColRazonSocial}, {2, kColDiasAtraso}, {0, kColCuenta}};
+    for (const auto& [fila, columna] : clics) {
+        SCOPED_TRACE(testing::Message() << "row " << fila << ", column " << columna);
+        const bool antes = marcada(fila);
+        std::vector<bool> todas;
+        for (int f = 0; f < 3; ++f) todas.push_back(marcada(f));
+        const QRect celda = v.ListView1->visualRect(v.orden->index(fila, columna));
+        ASSERT_TRUE(v.ListView1->viewport()->rect().contains(celda));
+        // On the cell's right part: clear of the code's check box and icon.
+        QTest::mouseClick(v.ListView1->viewport(), Qt::LeftButton, {},
+                          QPoint(celda.right() - 4, celda.center().y()));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ASSERT_EQ(QApplication::focusWidget(), v.ListView1);
+        ASSERT_EQ(v.ListView1->currentIndex().row(), fila);
+        EXPECT_EQ(marcada(fila), antes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(marcada(fila), !antes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(marcada(fila), antes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(marcada(fila), !antes);
+        EXPECT_EQ(v.orden->index(fila, kColCuenta).data(Qt::CheckStateRole).toInt(),
+                  antes ? Qt::Unchecked : Qt::Checked);
+        for (int otra = 0; otra < 3; ++otra) {
+            if (otra == fila) continue;
+            EXPECT_EQ(marcada(otra), todas[size_t(otra)]) << "row " << otra;
+        }
+    }
+    v.Form_Unload();
+}
+
 TEST_F(VentanaTest, CancelDuringTheLoadKeepsTheRowsSoFar)
 {
     RP_SaldosClientes v;
@@ -374,10 +524,7 @@ TEST_F(VentanaTest, EveryTextShowsWholeOnEachTab)
 TEST_F(VentanaTest, RowsStayOneLineHighWhateverTheLastMailHolds)
 {
     RP_SaldosClientes v;
-    ASSERT_TRUE(v.Form_Load());
-    ASSERT_TRUE(Activa(&v));
-    v.setCampo(QStringLiteral("CLIENTE_DESDE"), QStringLiteral("ZZ"));
-    v.CmdCargar->click();
+    ASSERT_NO_FATAL_FAILURE(Cargar(v, QStringLiteral("ZZ")));
     ASSERT_EQ(v.orden->rowCount(), 3);
     // The demo's send log has no account-level row: every last mail is empty, every row one line.
     const int alto = v.ListView1->visualRect(v.orden->index(0, kColCuenta)).height();
@@ -448,9 +595,7 @@ TEST_F(VentanaTest, RowsStayOneLineHighWhateverTheLastMailHolds)
 TEST_F(VentanaTest, ScreenshotOfTheLoadedList)
 {
     RP_SaldosClientes v;
-    ASSERT_TRUE(v.Form_Load());
-    ASSERT_TRUE(Activa(&v));
-    v.CmdCargar->click();
+    ASSERT_NO_FATAL_FAILURE(Cargar(v, QString()));
     ASSERT_GT(v.modelo->rowCount(), 100);
     QApplication::processEvents();
     EXPECT_FALSE(testing_support::SaveScreenshot(v, QStringLiteral("balances_window")).isEmpty());

@@ -144,6 +144,16 @@ public:
         return hint;
     }
 
+    // Space ticks or unticks the current row's check box whichever of its cells is current (the
+    // one clicked): the box is on the row's first cell.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const bool tecla = event->type() == QEvent::KeyPress;
+        return QStyledItemDelegate::editorEvent(event, model, option,
+                                                tecla ? index.siblingAtColumn(0) : index);
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {

@@ -241,7 +241,7 @@ QWidget* RP_SaldosClientes::ConstruirSeleccion()
     modelo = new balances::ModeloClientes(this);
     ImageList1 = {style()->standardIcon(QStyle::SP_FileIcon)};
     modelo->setIconoFila(ImageList1.first());
-    orden = new QSortFilterProxyModel(this);
+    orden = new balances::OrdenClientes(this);
     orden->setSourceModel(modelo);
     orden->setDynamicSortFilter(true);
     ListView1 = new QTreeView(tab);
