@@ -61,8 +61,40 @@ QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA,
     // a decimal comma of the workstation's format would break the formula.
     const vb::Currency minimo = SaldoMinimo(saldoMayorA);
     if (minimo != vb::Currency()) f += QStringLiteral(" AND {@SALDO_ACTUAL} >= ") + minimo.toPlainString();
-    if (noMostrarAnuladas == 1) f += QStringLiteral(" AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0");
+    // Only voucher rows are left out: the account's row of the current balance has no voucher.
+    if (noMostrarAnuladas == 1)
+        f += QStringLiteral(" AND ({Aux_Mayores.SALDO_PARCIAL} <> 0 OR IsNull({Aux_Mayores.TC}))");
     return f;
+}
+
+QString MotivoCartaSinCliente(const QString& puesto, const QString& codigo, const QString& saldoMayorA)
+{
+    ado::Recordset rs;
+    db::gDB->AbrirRecordset(
+        QStringLiteral(
+            "SELECT COUNT(*) AS filas, MAX(SALDO_ACTUAL) AS saldo FROM AUX_MAYORES WHERE USUARIO = ") +
+            db::DB_Dll::SQLValue(puesto) + QStringLiteral(" AND CUENTA = ") + db::DB_Dll::SQLValue(codigo),
+        rs);
+    const bool leido = rs.State() != 0 && !rs.Eof();
+    const qint64 filas = leido ? rs.Fields(QStringLiteral("filas")).Value().toLongLong() : -1;
+    const double saldo = filas > 0 ? rs.Fields(QStringLiteral("saldo")).Value().toDouble() : 0;
+    db::gDB->CierraRecordset(rs);
+    const double minimo = SaldoMinimo(saldoMayorA).toDouble();
+    const auto importe = [](double v) { return vb::Format(v, QStringLiteral("#,##0.00")); };
+    QString causa;
+    if (filas == 0)
+        causa = QStringLiteral(
+            "su cuenta corriente no tiene ninguna fila (la cuenta no est\u00E1 en el plan de cuentas o es "
+            "una cuenta t\u00EDtulo, y no tiene comprobantes en las fechas de la carta)");
+    else if (filas > 0 && minimo != 0 && saldo < minimo)
+        causa = QStringLiteral("su saldo actual, ") + importe(saldo) +
+                QStringLiteral(", es menor que el saldo m\u00EDnimo de la carta, ") + importe(minimo);
+    else
+        causa = QStringLiteral(
+            "la selecci\u00F3n de la carta no eligi\u00F3 ninguna fila de su cuenta corriente");
+    return QStringLiteral("La carta del cliente ") + codigo +
+           QStringLiteral(" quedar\u00EDa sin su nombre ni su saldo y no se imprime ni se env\u00EDa: ") +
+           causa;
 }
 
 QString FormulaTexto(const QString& nombre, const QString& texto)

@@ -30,9 +30,16 @@ QString AvisoReporteFaltante(const QString& nombre);
 
 // The selection of the letter: this workstation's rows of AUX_MAYORES, the minimum current
 // balance (`saldoMayorA` read as the list reads it, SaldoMinimo, written as a plain number
-// whatever the workstation's number format) and, with the box checked (1), no rows of partial
-// balance 0.
+// whatever the workstation's number format) and, with the box checked (1), no voucher rows of
+// partial balance 0. The account's own row (the one without a voucher, TC empty) always stays:
+// the letter's addressee and current balance are read from it when no voucher row is left.
 QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA, int noMostrarAnuladas);
+// Why the letter of `codigo` would name nobody and state no balance, so that it is neither
+// printed nor sent: its selection picked none of the rows the ledger left on this workstation,
+// because there are none (an account outside the chart of accounts, or a title account, with no
+// voucher in the letter's dates) or because the balance is below the letter's minimum. The text
+// names the customer and the cause.
+QString MotivoCartaSinCliente(const QString& puesto, const QString& codigo, const QString& saldoMayorA);
 // "Nombre = '<texto>'" with the line breaks removed and every quote doubled, so that the text
 // reaches the letter as it was typed.
 QString FormulaTexto(const QString& nombre, const QString& texto);

@@ -22,6 +22,7 @@
 #include "core/validar_usuario.h"
 #include "db/db_dll.h"
 #include "ledger/genera_auxiliar_cta_cte.h"
+#include "messaging/registro_envio.h"
 #include "platform/ado/ado.h"
 #include "platform/report/exportar_reporte.h"
 #include "platform/runtime/app_info.h"
@@ -86,17 +87,30 @@ void Avisar(const EventosCorrida& ev, const QString& texto)
         platform::MsgBox(texto, vb::vbInformation, kAtencion);
 }
 
-void Imprimir(const QString& reporte, const QString& seleccion, const QString& encabezado, const QString& pie)
+// Prints one letter. False when its selection picked no row: nothing was printed, shown or
+// written (the run prints only with rows), and the letter would have named nobody.
+bool Imprimir(const QString& reporte, const QString& seleccion, const QString& encabezado, const QString& pie)
 {
     platform::ImpresionReportes& imp = *platform::gImpresion;
     imp.ModoImpresion = 2;
     if (!imp.ImprimirReporte(reporte, QStringList(), seleccion, core::gCadenaODBC, encabezado, pie, QString(),
                              QString(), QString(), QString(), QString(), QString())) {
         const vb::VbError e = imp.UltimoError;
+        if (e.Number == platform::ImpresionReportes::ErrorSinFilas) {
+            imp.CompletarImpresion(20);
+            return false;
+        }
         Fallar(e.Description.isEmpty() ? QStringLiteral("No se pudo imprimir la carta") : e.Description,
                e.Number ? e.Number : 5);
     }
     imp.CompletarImpresion(20);
+    return true;
+}
+
+// The notice of a customer whose letter was neither printed nor sent.
+void AvisoCliente(const QString& texto)
+{
+    platform::MsgBox(texto, vb::vbExclamation, QStringLiteral("Aviso al operador..."));
 }
 
 // The checked rows of the list, counted once before the walk.
@@ -183,15 +197,45 @@ public:
         if (ev_.enviado) ev_.enviado(m.fila);
         // A mail without its row is a failure too: the next run would send it again.
         if (!salida || !salida->enviado() || salida->registroFallido) ++r.fallidos;
+        if (salida && salida->registroFallido)
+            return SinFila(m, salida->enviado(), hora, salida->motivoRegistro, r);
+        return !platform::EndRequested();
+    }
+
+    // A message that must not leave (its letter would name nobody): it is not sent, and its row
+    // in the send log says why. False when the run must send nothing more.
+    bool Rechazar(const MensajeCarta& m, const QString& motivo, ResultadoCorrida& r, LoteCarta& lote)
+    {
+        lote.Confirmar();
+        if (!cuenta_) {
+            cuenta_.emplace();
+            messaging::CargarCuentaMail(*cuenta_);
+        }
+        messaging::MensajeEnvio e = MensajeSinFormulario(m, *cuenta_);
+        e.Adjuntos.clear();  // the row names what went: nothing
+        QString error;
+        const bool registrado =
+            messaging::RegistrarEnvio(messaging::DatosDeEnvio(e), true, motivo, QString(), 0, &error);
+        ++r.fallidos;
+        if (ev_.enviado) ev_.enviado(m.fila);
+        if (!registrado) return SinFila(m, false, QDateTime::currentDateTime(), error, r);
+        return !platform::EndRequested();
+    }
+
+private:
+    // Whether the run goes on after a customer's message whose send-log row could not be written.
+    bool SinFila(const MensajeCarta& m, bool enviado, const QDateTime& hora, const QString& motivoRegistro,
+                 ResultadoCorrida& r)
+    {
         // Nobody answers the error box of an unattended run: a send log that cannot be written
         // would let every further customer be mailed again by the next run.
-        if (salida && salida->registroFallido && desatendido_) {
+        if (desatendido_) {
             r.detenida = true;
-            r.motivo = salida->motivoRegistro;
+            r.motivo = motivoRegistro;
             // The customer whose message has no row is named, so that it can be told apart from
             // the ones the next run would mail again.
             platform::MsgBox(QStringLiteral("No se pudo grabar el registro de envios: ") + r.motivo +
-                                 QStringLiteral("\r\n") + SinRegistro(m, salida->enviado(), hora) +
+                                 QStringLiteral("\r\n") + SinRegistro(m, enviado, hora) +
                                  QStringLiteral("\r\nNo se envian mas mensajes."),
                              vb::vbCritical, QStringLiteral("Aviso al operador"));
             return false;
@@ -200,7 +244,6 @@ public:
         return !platform::EndRequested();
     }
 
-private:
     const EventosCorrida& ev_;
     bool desatendido_;
     messaging::EnviadorMensajes enviador_;
@@ -371,6 +414,8 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     LoteCarta lote(o.desatendido);
     QString encabezado, pie;
     bool mayorFallido = false;
+    // The letter's selection picked no row: it would name nobody and state no balance.
+    bool sinCliente = false;
     bool seguir = true;
     // Without its send folder a letter has nowhere to be written: it is neither printed nor
     // exported (a bare file name would land in the working folder), and its message is refused
@@ -440,16 +485,20 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
         // A letter that did not print is no attachment: its message is refused with the reason.
         m.errorAdjunto.clear();
         try {
-            Imprimir(p.reporte.ruta, p.seleccion, encabezado, pie);
+            sinCliente = !Imprimir(p.reporte.ruta, p.seleccion, encabezado, pie);
         } catch (const ErrorDePaso& e) {
             m.errorAdjunto = e.error.Description;
             throw;
+        }
+        if (sinCliente) {
+            m.errorAdjunto = MotivoCartaSinCliente(core::gPuesto, m.codigo, o.saldoMayorA);
+            AvisoCliente(m.errorAdjunto);
         }
     });
     if (p.envioPorMail) {
         // C. The PDF of the letter.
         pasos.push_back([&] {
-            if (p.soloMensaje || mayorFallido || sinCarpeta) return;
+            if (p.soloMensaje || mayorFallido || sinCarpeta || sinCliente) return;
             const FormatoAdjunto fmt =
                 FormatoAdjuntoDe(core::Cfg(QStringLiteral("eMail_formatoadjunto")), tipoArchivo);
             if (!fmt.exportarPdf) return;
@@ -474,7 +523,8 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
             m.asunto = compuesto.asunto;
             if (p.soloMensaje) m.adjunto.clear();
             lote.Abrir();
-            seguir = mensajeria.Enviar(m, r, lote);
+            seguir =
+                sinCliente ? mensajeria.Rechazar(m, m.errorAdjunto, r, lote) : mensajeria.Enviar(m, r, lote);
         });
     }
     for (const auto& paso : pasos)
@@ -482,10 +532,11 @@ bool CartaDeCliente(const OpcionesCorrida& o, const PreparacionCartas& p, const 
     if (!seguir) return false;
     if (mayorFallido) {
         ++r.fallidos;
-        platform::MsgBox(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") + m.codigo +
-                             QStringLiteral(": no se imprime ni se envia su carta"),
-                         vb::vbExclamation, QStringLiteral("Aviso al operador..."));
+        AvisoCliente(QStringLiteral("No se pudo generar la cuenta corriente del cliente ") + m.codigo +
+                     QStringLiteral(": no se imprime ni se envia su carta"));
     }
+    // A letter run to the window or the printer writes no send-log row: the count says it failed.
+    if (sinCliente && !p.envioPorMail) ++r.fallidos;
     return !(p.envioPorMail && messaging::gModoEnvio == 2);
 }
 
@@ -508,6 +559,8 @@ ResultadoCorrida EjecutarCorridaCartas(const OpcionesCorrida& o, const FilasCorr
         }
         bool activa;
     } vista(o.destino == DestinoCarta::Pantalla);
+    // A letter whose selection picks no row is not printed, shown or written: it would name nobody.
+    const platform::SoloConFilasMientras soloConFilas(*platform::gImpresion);
     PreparacionCartas p;
     if (!PrepararCorrida(o, filas, ev, p, r)) return r;
 

@@ -13,7 +13,10 @@
 #include "balances/corrida_cartas.h"
 #include "balances_test_db.h"
 #include "core/cargar_configuracion.h"
+#include "ledger/genera_auxiliar_cta_cte.h"
 #include "platform/report/formula.h"
+#include "platform/report/impresion_qt.h"
+#include "platform/report/report_document.h"
 #include "support/test_support.h"
 
 using namespace balances;
@@ -30,12 +33,13 @@ TEST(FormulaSeleccionCarta, MinimumAsAPlainNumberAndAnnulledRowsOnlyWhenChecked)
         int anuladas;
         QString esperado;
     } casos[] = {
-        {"", 1, base + QStringLiteral(" AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0")},
+        {"", 1, base + QStringLiteral(" AND ({Aux_Mayores.SALDO_PARCIAL} <> 0 OR IsNull({Aux_Mayores.TC}))")},
         {"0", 0, base},
         {"sin numero", 0, base},
         {"1500 pesos", 0, base + QStringLiteral(" AND {@SALDO_ACTUAL} >= 1500")},
         {"1500", 1,
-         base + QStringLiteral(" AND {@SALDO_ACTUAL} >= 1500 AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0")},
+         base + QStringLiteral(" AND {@SALDO_ACTUAL} >= 1500 AND ({Aux_Mayores.SALDO_PARCIAL} <> 0 OR "
+                               "IsNull({Aux_Mayores.TC}))")},
         // Whatever the workstation writes, the formula holds a decimal point.
         {"12.5", 0, base + QStringLiteral(" AND {@SALDO_ACTUAL} >= 12.5")},
         {"-3", 0, base + QStringLiteral(" AND {@SALDO_ACTUAL} >= -3")},
@@ -260,6 +264,62 @@ TEST_F(AgendaTest, NotificationEntriesNumberedPerBusinessUnit)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM V_TA_TAREAS WHERE IDTAREA = 'NTSC'")),
               QStringLiteral("1"));
     EXPECT_TRUE(boxes_->asked().empty());
+}
+
+class CartaDelMayorTest : public balances_test::DemoDbTest {};
+
+// Letters that list vouchers come out as they did before the account's own row (the one that
+// carries the balance) was kept among their rows: for customers with paid and unpaid vouchers, the
+// letter with annulled vouchers hidden holds the same texts in the same places, page by page, as
+// with the selection that left that row out.
+TEST_F(CartaDelMayorTest, ALetterListingVouchersIsAsItWasWithoutTheAccountsOwnRow)
+{
+    gPuesto = QStringLiteral("PRUEBA|1");
+    testing_support::ProgramFolderScope programa;
+    const QString reporte = programa.file(kReporteCarta);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SALDOS_SOURCE_DIR "/reports/RP_CartaCtaCte.RPT"), reporte));
+    report::SetConnectionProvider([] { return gDB->gCnn.get(); });
+    const QStringList formulas = {
+        FormulaTexto(QStringLiteral("Encabezado"), QStringLiteral("Estimado cliente")),
+        FormulaTexto(QStringLiteral("PieDePagina"), QStringLiteral("Atentamente"))};
+    const auto textos = [](const report::Document& d) {
+        QStringList t;
+        for (std::size_t p = 0; p < d.pages.size(); ++p)
+            for (const report::Element& e : d.pages[p].elements)
+                t << QStringLiteral("%1 %2,%3 %4").arg(p).arg(e.rect.x()).arg(e.rect.y()).arg(e.text);
+        return t;
+    };
+    int comparadas = 0;
+    for (const QString& codigo :
+         rows(QStringLiteral("SELECT cuenta FROM ve_saldoscta WHERE saldo > 0 ORDER BY 1 LIMIT 40"))
+             .split(u';')) {
+        QString filtro, vendDesde, vendHasta;
+        bool proforma = true, error = false;
+        GeneraAuxiliarCtaCte(QString(), QStringLiteral("30/06/2025"), codigo, codigo, filtro, 5, false, false,
+                             false, QStringLiteral("Ventas"), false, vendDesde, vendHasta, proforma, error, 0,
+                             true, QString());
+        ASSERT_FALSE(error) << codigo.toStdString();
+        const QString clases = rows(QStringLiteral(
+            "SELECT COUNT(DISTINCT CASE WHEN TC IS NULL THEN 'cuenta' WHEN SALDO_PARCIAL = 0 THEN 'pagado' "
+            "ELSE 'impago' END) FROM AUX_MAYORES WHERE USUARIO = 'PRUEBA|1'"));
+        if (clases != QLatin1String("3")) continue;
+        SCOPED_TRACE(codigo.toStdString());
+        report::Document antes, ahora;
+        QString motivo;
+        ASSERT_TRUE(report::RenderFile(
+            reporte,
+            QStringLiteral("{AUX_MAYORES.USUARIO} = 'PRUEBA|1'  AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0"),
+            formulas, &antes, &motivo))
+            << motivo.toStdString();
+        ASSERT_TRUE(report::RenderFile(reporte, FormulaSeleccionCarta(gPuesto, QString(), 1), formulas,
+                                       &ahora, &motivo))
+            << motivo.toStdString();
+        EXPECT_EQ(ahora.rows, antes.rows + 1);
+        EXPECT_EQ(textos(ahora), textos(antes));
+        if (++comparadas == 3) break;
+    }
+    EXPECT_EQ(comparadas, 3);
+    report::SetConnectionProvider({});
 }
 
 }  // namespace

@@ -225,6 +225,52 @@ TEST_F(CorridaDesatendidaTest, EveryCheckedCustomerGetsItsLetterAndTheRunExitsZe
               QFile::Permissions());
 }
 
+// A customer whose letter would name nobody (its balance all dated after today, so below the
+// letter's minimum up to today) gets neither a letter nor a mail: its send-log row and the error log
+// say why, every other customer still gets its letter, and the run fails.
+TEST_F(CorridaDesatendidaTest, ACustomerWhoseLetterWouldNameNobodyIsNotMailedAndFailsTheRun)
+{
+    configurarCuenta(server_->startTlsPort());
+    ejecutarSql(
+        QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('ZZFUTURO', 'Saldo Futuro')"));
+    ejecutarSql(
+        QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, TIPO, RAZON_SOCIAL, IdVendedor, mail) VALUES "
+                       "('ZZFUTURO', 'C', 'Saldo Futuro SA', '   1', 'futuro@ejemplo.test')"));
+    ejecutarSql(
+        QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA, FECHA, IMPORTE, [DEBE-HABER]) VALUES "
+                       "('ZZFUTURO', '2099-01-02 00:00:00', 500, 'D')"));
+
+    const Ejecucion e = ejecutar();
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+
+    const QString motivo = QStringLiteral(
+        "La carta del cliente ZZFUTURO quedar\u00EDa sin su nombre ni su saldo y no se imprime ni se "
+        "env\u00EDa: su saldo actual, 0,00, es menor que el saldo m\u00EDnimo de la carta, 1,00");
+    const QStringList log =
+        filas(QStringLiteral("SELECT Cuenta, Status, Adjunto FROM MA_EMAILMOV WHERE id > ") + logAntes_ +
+              QStringLiteral(" ORDER BY id"));
+    ASSERT_GT(log.size(), 2);
+    int enviadas = 0;
+    for (const QString& fila : log) {
+        if (fila.startsWith(QStringLiteral("ZZFUTURO|"))) {
+            EXPECT_EQ(fila, QStringLiteral("ZZFUTURO|ERROR AL ENVIAR: ") + motivo + u'|');
+            continue;
+        }
+        EXPECT_EQ(fila.section(u'|', 1, 1), QStringLiteral("OK")) << fila.toStdString();
+        ++enviadas;
+    }
+    EXPECT_EQ(enviadas, log.size() - 1);
+    EXPECT_EQ(recibidos().size(), enviadas);
+    for (const QJsonObject& m : recibidos())
+        EXPECT_FALSE(QJsonDocument(m).toJson().contains("futuro@ejemplo.test"));
+    for (const QString& f : archivosEnviados()) EXPECT_FALSE(f.startsWith(QStringLiteral("ZZFUTURO")));
+    // The error log is written in the suite's code page: its plain part is enough here.
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("La carta del cliente ZZFUTURO")))
+        << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("su saldo actual, 0,00"))) << errorLog().toStdString();
+}
+
 // A relay on loopback in front of the mail server: it holds its first connection unanswered (a
 // server that stalls) until released, and passes every later one through.
 class RelevoQueRetiene : public QObject {

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -147,6 +149,84 @@ protected:
     }
 
     void sinCarpetaDeEnvios(const QString& temporal, const QString& motivo);
+
+    // A customer of its own, with its address and document; its account a title account when asked.
+    void cliente(const QString& codigo, const QString& nombre, const QString& mail, bool titulo = false)
+    {
+        exec(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES (%1, %1, %2)")
+                 .arg(DB_Dll::SQLValue(codigo), titulo ? QStringLiteral("1") : QStringLiteral("0")));
+        exec(QStringLiteral(
+                 "INSERT INTO MA_CUENTASADIC (CODIGO, TIPO, RAZON_SOCIAL, CALLE, NUMERO, LOCALIDAD, "
+                 "IVA, NUMERO_DOCUMENTO, IdVendedor, mail) VALUES (%1, 'C', %2, 'San Martin', "
+                 "'1450', 'Rosario', 'RI', '30712345678', '   1', %3)")
+                 .arg(DB_Dll::SQLValue(codigo), DB_Dll::SQLValue(nombre), DB_Dll::SQLValue(mail)));
+    }
+    // An entry of the customer's account: a debit (D) or a credit (H) on an ISO date.
+    void asiento(const QString& codigo, const QString& fecha, double importe, const char* lado)
+    {
+        exec(
+            QStringLiteral(
+                "INSERT INTO MV_ASIENTOS (CUENTA, FECHA, IMPORTE, [DEBE-HABER], IdVendedor) VALUES "
+                "(%1, '%2 00:00:00', %3, '%4', '   1')")
+                .arg(DB_Dll::SQLValue(codigo), fecha, QString::number(importe, 'f', 2), QLatin1String(lado)));
+    }
+    // A voucher of the customer with its entry; a receipt ("CB") pays `paga` (an invoice) in full.
+    void comprobante(const QString& codigo, const QString& tc, const QString& id, const QString& fecha,
+                     double importe, const QString& paga = QString())
+    {
+        exec(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, CUENTA, FECHA, VENCIMIENTO, IMPORTE, "
+                            "IDVENDEDOR) VALUES ('%1', '%2', %3, '%4 00:00:00', '%4 00:00:00', %5, '   1')")
+                 .arg(tc, id, DB_Dll::SQLValue(codigo), fecha, QString::number(importe, 'f', 2)));
+        asiento(codigo, fecha, importe, tc == QLatin1String("CB") ? "H" : "D");
+        if (!paga.isEmpty())
+            exec(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, FECHA, TC, IDCOMPROBANTE, TCO_ORIGEN, "
+                                "IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES (%1, '%2 00:00:00', '%3', '%4', 'FC', "
+                                "'%5', %6)")
+                     .arg(DB_Dll::SQLValue(codigo), fecha, tc, id, paga, QString::number(importe, 'f', 2)));
+    }
+    // The letter run over the list as the unattended run loads it (the customers with an address
+    // checked), its letters printed to files and each message sent at once.
+    ResultadoCorrida corridaDeCartas(const OpcionesCorrida& o, const EventosCorrida& ev = {})
+    {
+        messaging::gModoEnvio = 1;
+        ModeloClientes modelo;
+        FiltroClientes filtro;
+        filtro.saldoMinimo = o.saldoMayorA;
+        OpcionesCarga carga;
+        carga.desatendido = true;
+        carga.fechaServidor = FechaServidor();
+        CargarFilasClientes(
+            filtro, carga, [](qint64, qint64) { return true; },
+            [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
+        platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
+        QString extension = QStringLiteral(".RPT");
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
+                                               ArchivoTemporal(QString(), extension));
+        platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
+        FilasCorrida corrida;
+        corrida.modelo = &modelo;
+        for (int i = 0; i < modelo.rowCount(); ++i) corrida.orden.push_back(i);
+        return EjecutarCorridaCartas(o, corrida, ev);
+    }
+    // The files the run left in its send folders, by name.
+    QStringList enviados() const
+    {
+        QStringList r;
+        QDirIterator it(QDir(entorno_.temporal).filePath(QStringLiteral("E-MAILS/ENVIOS")), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            r << it.fileInfo().fileName();
+        }
+        r.sort();
+        return r;
+    }
+    QString enviado(const QString& nombre) const
+    {
+        QDirIterator it(QDir(entorno_.temporal).filePath(QStringLiteral("E-MAILS/ENVIOS")), {nombre},
+                        QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
 
     balances_test::EntornoCorrida entorno_;
     int recibidosAntes_ = 0;
@@ -413,25 +493,6 @@ TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
 
     // The run as the unattended run makes it, its letters to files and sent at once.
     platform::EndInOrderOnSignals();
-    const OpcionesCorrida o = OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor());
-    messaging::gModoEnvio = 1;
-    ModeloClientes modelo;
-    FiltroClientes filtro;
-    filtro.saldoMinimo = o.saldoMayorA;
-    OpcionesCarga carga;
-    carga.desatendido = true;
-    carga.fechaServidor = FechaServidor();
-    CargarFilasClientes(
-        filtro, carga, [](qint64, qint64) { return true; },
-        [&modelo](FilaCliente&& fila) { modelo.Agregar(std::move(fila)); });
-    platform::gImpresion->Destino = platform::ImpresionReportes::DestinoArchivo;
-    QString extension = QStringLiteral(".RPT");
-    platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileName"),
-                                           ArchivoTemporal(QString(), extension));
-    platform::gImpresion->AsignarPropiedad(QStringLiteral("PrintFileType"), 7);
-    FilasCorrida corrida;
-    corrida.modelo = &modelo;
-    for (int i = 0; i < modelo.rowCount(); ++i) corrida.orden.push_back(i);
     // The request comes once the first letter is printed and its message composed.
     int compuestos = 0;
     EventosCorrida ev;
@@ -439,7 +500,8 @@ TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
         if (++compuestos == 1) ::raise(SIGTERM);
     };
 
-    const ResultadoCorrida r = EjecutarCorridaCartas(o, corrida, ev);
+    const ResultadoCorrida r =
+        corridaDeCartas(OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor()), ev);
 
     EXPECT_TRUE(platform::EndRequested());
     EXPECT_EQ(compuestos, 1);
@@ -448,6 +510,97 @@ TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
     EXPECT_EQ(server_->connectionLog().size(), conexiones);
     EXPECT_EQ(server_->authLog().size(), loginsAntes_);
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV")), QStringList{QStringLiteral("0")});
+}
+
+// Annulled vouchers hidden (the form's default) and a start date after the customer's one unpaid
+// invoice: the two receipts in the dates are paid in full, so no voucher row is left to list. The
+// letter mailed still names the customer, with its address and document, and states the current
+// balance that the message's text states, as the customer reads it in the PDF.
+TEST_F(CorridaEnvioTest, ALetterWithNoVoucherLeftInItsDatesNamesTheCustomerAndStatesItsBalance)
+{
+    soloConCorreo({});
+    const QString codigo = QStringLiteral("ZZRECIBOS");
+    cliente(codigo, QStringLiteral("Ferreteria Los Recibos SRL"), QStringLiteral("recibos@ejemplo.test"));
+    comprobante(codigo, QStringLiteral("FC"), QStringLiteral("000990000001A"), QStringLiteral("2025-05-02"),
+                1000);
+    comprobante(codigo, QStringLiteral("FC"), QStringLiteral("000990000002A"), QStringLiteral("2025-05-20"),
+                2500);
+    comprobante(codigo, QStringLiteral("FC"), QStringLiteral("000990000003A"), QStringLiteral("2025-06-06"),
+                284838.70);
+    comprobante(codigo, QStringLiteral("CB"), QStringLiteral("000990000001X"), QStringLiteral("2025-06-10"),
+                1000, QStringLiteral("000990000001A"));
+    comprobante(codigo, QStringLiteral("CB"), QStringLiteral("000990000002X"), QStringLiteral("2025-06-12"),
+                2500, QStringLiteral("000990000002A"));
+    plantillas(QStringLiteral("Saldo de <NOMBRE>"), QStringLiteral("Estimado <NOMBRE>:\r\n<DETALLE>"));
+    exec(QStringLiteral("DELETE FROM MA_EMAILMOV"));
+    // The unattended run's options (annulled vouchers hidden), from the start date on.
+    OpcionesCorrida o = OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor());
+    o.fechaDesde = QStringLiteral("07/06/2025");
+
+    const ResultadoCorrida r = corridaDeCartas(o);
+
+    EXPECT_EQ(r.fallidos, 0);
+    ASSERT_EQ(recibidos().size(), 1);
+    EXPECT_TRUE(recibidos()[0][QStringLiteral("text")].toString().contains(QStringLiteral("284.838,70")));
+    const QString pdf = enviado(codigo + QStringLiteral("1.PDF"));
+    ASSERT_FALSE(pdf.isEmpty()) << enviados().join(QLatin1Char(' ')).toStdString();
+    const QString carta = testing_support::TextoPdf(pdf).replace(
+        QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    EXPECT_TRUE(carta.contains(QStringLiteral("Se\u00F1ores"))) << carta.toStdString();
+    EXPECT_TRUE(carta.contains(QStringLiteral("Ferreteria Los Recibos SRL\nSan Martin 1450\nRosario\n")))
+        << carta.toStdString();
+    EXPECT_TRUE(carta.contains(QStringLiteral("CUIT / Documento: 30712345678 - IVA: RI")))
+        << carta.toStdString();
+    EXPECT_TRUE(carta.contains(QStringLiteral("Cliente N\u00B0 ZZRECIBOS"))) << carta.toStdString();
+    EXPECT_TRUE(carta.contains(QStringLiteral("Saldo actual 284.838,70"))) << carta.toStdString();
+    // The paid receipts stay out, as the box asks.
+    EXPECT_FALSE(carta.contains(QStringLiteral("CB X"))) << carta.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT Cuenta, Status FROM MA_EMAILMOV")),
+              QStringList{codigo + QStringLiteral("|OK")});
+}
+
+// A letter that would still name nobody (its selection picks no row) is neither written nor sent:
+// a balance that is all after today (below the letter's minimum up to today) and a title account
+// with no voucher (the ledger makes no row of a title account). Each one's row in the send log says why, the
+// run goes on with the next customer, and both count as not sent.
+TEST_F(CorridaEnvioTest, ALetterThatWouldNameNobodyIsNotSentAndItsRowSaysWhy)
+{
+    const QStringList deudor = deudores(1);
+    ASSERT_EQ(deudor.size(), 1);
+    soloConCorreo({{deudor[0], QStringLiteral("deudor@ejemplo.test")}});
+    cliente(QStringLiteral("ZZFUTURO"), QStringLiteral("Saldo Futuro SA"),
+            QStringLiteral("futuro@ejemplo.test"));
+    asiento(QStringLiteral("ZZFUTURO"), QStringLiteral("2099-01-02"), 500, "D");
+    cliente(QStringLiteral("ZZTITULO"), QStringLiteral("Cuenta Titulo SA"),
+            QStringLiteral("titulo@ejemplo.test"), true);
+    asiento(QStringLiteral("ZZTITULO"), QStringLiteral("2025-06-01"), 700, "D");
+    exec(QStringLiteral("DELETE FROM MA_EMAILMOV"));
+
+    EXPECT_EQ(EjecutarCorridaDesatendida(), 2);
+
+    const QString prefijo = QStringLiteral(
+        "ERROR AL ENVIAR: La carta del cliente %1 quedar\u00EDa sin su nombre "
+        "ni su saldo y no se imprime ni se env\u00EDa: ");
+    const QStringList esperado = {
+        deudor[0] + QStringLiteral("|OK|") + deudor[0] + QStringLiteral("1.PDF"),
+        QStringLiteral("ZZFUTURO|") + prefijo.arg(QStringLiteral("ZZFUTURO")) +
+            QStringLiteral("su saldo actual, 0,00, es menor que el saldo m\u00EDnimo de la carta, 1,00|"),
+        QStringLiteral("ZZTITULO|") + prefijo.arg(QStringLiteral("ZZTITULO")) +
+            QStringLiteral("su cuenta corriente no tiene ninguna fila (la cuenta no est\u00E1 en el plan de "
+                           "cuentas o es una cuenta t\u00EDtulo, y no tiene comprobantes en las fechas de la "
+                           "carta)|"),
+    };
+    QStringList log =
+        filas(QStringLiteral("SELECT Cuenta, Status, Adjunto FROM MA_EMAILMOV ORDER BY Cuenta"));
+    for (QString& fila : log)
+        fila = fila.section(QLatin1Char('|'), 0, 1) + QLatin1Char('|') +
+               QFileInfo(fila.section(QLatin1Char('|'), 2)).fileName();
+    EXPECT_EQ(log, esperado);
+    ASSERT_EQ(recibidos().size(), 1);
+    EXPECT_EQ(recibidos()[0][QStringLiteral("rcpt_tos")].toArray().at(0).toString(),
+              QStringLiteral("deudor@ejemplo.test"));
+    // No letter of theirs was written.
+    for (const QString& f : enviados()) EXPECT_FALSE(f.startsWith(QStringLiteral("ZZ"))) << f.toStdString();
 }
 
 // The unattended run makes no status bar, but the bar's data step is still done: the workstation's

@@ -604,6 +604,63 @@ TEST_F(CorridaVentanaTest, ScreenDestinationShowsTheRunsLettersInOnePreview)
     v.Form_Unload();
 }
 
+// "Pantalla" with annulled vouchers hidden, as the form starts: the letter of a customer whose
+// balance no unpaid voucher carries names the customer and states its balance; a customer with
+// nothing of it to print (a title account, of which the ledger makes no row, and no voucher) gets no
+// page: a box says why, the run goes on, and it counts as a letter that did not go out.
+TEST_F(CorridaVentanaTest, ScreenLetterNamesACustomerWithoutVoucherRowsAndShowsNoEmptyOne)
+{
+    exec(QStringLiteral(
+        "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('ZZTITULO', 'Titulo', 1)"));
+    exec(
+        QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, TIPO, RAZON_SOCIAL, IdVendedor) VALUES "
+                       "('ZZTITULO', 'C', 'Cuenta Titulo SA', '   1')"));
+    exec(
+        QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA, FECHA, IMPORTE, [DEBE-HABER]) VALUES ('ZZTITULO', "
+                       "'2025-06-01 00:00:00', 700, 'D')"));
+    std::vector<std::shared_ptr<const report::Document>> vistas;
+    report::SetPreviewHook([&vistas](std::shared_ptr<const report::Document> d) { vistas.push_back(d); });
+    RP_SaldosClientes v;
+    ASSERT_TRUE(v.Form_Load());
+    EXPECT_TRUE(v.ChkNoMostrarAnuladas->isChecked());
+    v.CmdCargar->click();
+    bool no = false;
+    v.Marcar(no);
+    QStringList marcadas;
+    for (int f = 0; f < v.modelo->rowCount(); ++f) {
+        const QString codigo = v.modelo->Fila(f).codigo().trimmed();
+        if (codigo != QLatin1String("ZZTITULO") && codigo != QLatin1String("ZZSINCPTES")) continue;
+        v.modelo->setMarcada(f, true);
+        marcadas << codigo;
+    }
+    ASSERT_EQ(marcadas.size(), 2);
+    QString tag = QStringLiteral("Pantalla");
+    v.TBarRep1_ItemClick(tag);
+
+    ASSERT_EQ(vistas.size(), 1u);
+    QStringList textos;
+    for (const report::Page& p : vistas[0]->pages)
+        for (const report::Element& e : p.elements) textos << e.text.trimmed();
+    EXPECT_EQ(textos.count(QStringLiteral("Se\u00F1ores")), 1) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Cliente ZZSINCPTES"))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Cliente N\u00B0 ZZSINCPTES")));
+    const qsizetype saldo = textos.indexOf(QStringLiteral("Saldo actual"));
+    ASSERT_GE(saldo, 0);
+    EXPECT_EQ(textos.value(saldo + 1), QStringLiteral("1.234,56"));
+    EXPECT_FALSE(textos.join(u'|').contains(QStringLiteral("ZZTITULO")));
+    QStringList avisos;
+    for (const auto& b : boxes_->asked()) avisos << b.prompt;
+    EXPECT_EQ(avisos,
+              QStringList{QStringLiteral("La carta del cliente ZZTITULO quedar\u00EDa sin su nombre ni su "
+                                         "saldo y no se imprime ni se env\u00EDa: su cuenta corriente no "
+                                         "tiene ninguna fila (la cuenta no est\u00E1 en el plan de cuentas "
+                                         "o es una cuenta t\u00EDtulo, y no tiene comprobantes en las "
+                                         "fechas de la carta)")});
+    EXPECT_EQ(v.EnviosFallidos, 1);
+    EXPECT_EQ(log(QStringLiteral("COUNT(*)")), QStringLiteral("0"));
+    v.Form_Unload();
+}
+
 // A run to the screen that ends early (the user's Cancel) still shows the letters made so far, in
 // one window.
 TEST_F(CorridaVentanaTest, ScreenRunCancelledShowsTheLettersMadeSoFar)
@@ -651,7 +708,7 @@ TEST_F(CorridaVentanaTest, PrinterDestinationPrintsEachLetterWithItsFormulas)
         EXPECT_EQ(i.reporte, programa_.file(QStringLiteral("RP_CartaCtaCte.RPT")));
         EXPECT_EQ(i.formulaSeleccion,
                   QStringLiteral("{AUX_MAYORES.USUARIO} = 'PRUEBA|1'  AND {@SALDO_ACTUAL} >= 1500 "
-                                 "AND ({Aux_Mayores.SALDO_PARCIAL} ) <> 0"));
+                                 "AND ({Aux_Mayores.SALDO_PARCIAL} <> 0 OR IsNull({Aux_Mayores.TC}))"));
         ASSERT_GE(i.formulasExtra.size(), 2);
         EXPECT_EQ(i.formulasExtra[0], QStringLiteral("Encabezado = 'Sr. D''Angelo:su cuenta'"));
         EXPECT_TRUE(i.formulasExtra[1].startsWith(QStringLiteral("PieDePagina = '")));

@@ -43,6 +43,9 @@ private:
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// The text of a PDF file as a reader sees it (pdftotext, layout kept), pages split by form feeds.
+QString TextoPdf(const QString& pdf);
+
 // The rows of a query on `cnn`: columns joined by "|", rows by ";", Null as "NULL"; "ERROR: ..."
 // when it does not open.
 QString QueryRows(ado::Connection& cnn, const QString& sql);

@@ -132,6 +132,23 @@ public:
     virtual void Mostrar();
 };
 
+// Sets SoloConFilas on the print component while it lives, and puts back what it was: the
+// prints of a voucher, or of a run of letters, that must never come out without their rows.
+class SoloConFilasMientras {
+public:
+    explicit SoloConFilasMientras(ImpresionReportes& imp) : imp_(imp), antes_(imp.SoloConFilas)
+    {
+        imp_.SoloConFilas = true;
+    }
+    ~SoloConFilasMientras() { imp_.SoloConFilas = antes_; }
+    SoloConFilasMientras(const SoloConFilasMientras&) = delete;
+    SoloConFilasMientras& operator=(const SoloConFilasMientras&) = delete;
+
+private:
+    ImpresionReportes& imp_;
+    bool antes_;
+};
+
 // gImpresion; the program installs its renderer's factory at start.
 extern OnFirstUse<ImpresionReportes> gImpresion;
 

@@ -373,12 +373,7 @@ bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     p.seleccion = Seleccion;
     p.orden = Orden;
     // A voucher that is not there prints nothing (no empty form with the company's header).
-    struct SoloConFilas {
-        platform::ImpresionReportes& imp;
-        const bool antes = imp.SoloConFilas;
-        explicit SoloConFilas(platform::ImpresionReportes& i) : imp(i) { imp.SoloConFilas = true; }
-        ~SoloConFilas() { imp.SoloConFilas = antes; }
-    } soloConFilas(imp);
+    const platform::SoloConFilasMientras soloConFilas(imp);
     bool impreso = false;
     if (Igual(destino, QStringLiteral("Selectivo"))) {
         // Printed later, by choice.

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "demo_data.h"
+#include "support/test_support.h"
 
 namespace report_testing {
 
@@ -82,10 +83,7 @@ QStringList ReportDatabase::Ids(const QString& where, const QVariantList& values
 
 QString PdfText(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testing_support::TextoPdf(pdf);
 }
 
 QString ZipEntry(const QString& zip, const QString& entry)
