@@ -162,6 +162,16 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
 
+    // A run that refused to send: it ended with 1, and neither a mail nor a send-log row came of it.
+    void sinEnviarNada(const Ejecucion& e) const
+    {
+        ASSERT_TRUE(e.terminada);
+        EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+        EXPECT_TRUE(recibidos().isEmpty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+                  QStringList{QStringLiteral("0")});
+    }
+
     static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
     QString nombreTemporal_ = QStringLiteral("tmp");
@@ -604,6 +614,27 @@ TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)
     EXPECT_TRUE(errorLog().contains(QStringLiteral("No space left on device"))) << errorLog().toStdString();
     // The letter was found and could not be written: the log says that, never that it was missing.
     EXPECT_FALSE(errorLog().contains(QStringLiteral("No se encontr"))) << errorLog().toStdString();
+}
+
+// No letter report in the program folder: the system's notice (which promises the default report
+// in its place) is followed by the line that says no letter is printed or sent, and which file is
+// missing; nothing is sent and the run ends with 1.
+TEST_F(CorridaDesatendidaTest, AMissingLetterReportSaysThatNoLetterIsSent)
+{
+    configurarCuenta(server_->startTlsPort());
+    const QString carta =
+        QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("RP_CartaCtaCte.RPT"));
+    ASSERT_TRUE(QFile::remove(carta));
+    const Ejecucion e = ejecutar();
+    sinEnviarNada(e);
+    const QString aviso = QStringLiteral(
+        "No existe el reporte configurado RP_CartaCtaCte.RPT -Se tomara en su lugar el RP_CARTACTACTE ");
+    const QString porQue = QStringLiteral(" ninguna carta: no existe el archivo ") + carta + u'.';
+    for (const QString& salida : {e.errores, errorLog()}) {
+        EXPECT_TRUE(salida.contains(aviso + QStringLiteral("No se imprime ni se env")))
+            << salida.toStdString();
+        EXPECT_TRUE(salida.contains(porQue)) << salida.toStdString();
+    }
 }
 
 // The program folder's letter cut short, in the middle of a line (its last line still reads as a
