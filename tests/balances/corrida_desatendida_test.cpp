@@ -171,6 +171,19 @@ protected:
         EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
                   QStringList{QStringLiteral("0")});
     }
+    // The run with a settings file that cannot be read, for the reason given.
+    void configuracionIlegible(const QString& ruta, const QString& motivo)
+    {
+        configurarCuenta(server_->startTlsPort());
+        const Ejecucion e = ejecutar({{QStringLiteral("SALDOS_SETTINGS_FILE"), ruta}});
+        sinEnviarNada(e);
+        const QString nombrado = ruta + QStringLiteral(" no se puede leer: ") + motivo;
+        EXPECT_TRUE(e.errores.contains(QStringLiteral("El archivo de configuraci\u00F3n ") + nombrado +
+                                       QStringLiteral(". Esta ejecuci\u00F3n no env\u00EDa nada.")))
+            << e.errores.toStdString();
+        // (The error log is in the Windows code page: its ASCII part.)
+        EXPECT_TRUE(errorLog().contains(nombrado)) << errorLog().toStdString();
+    }
 
     static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
@@ -460,6 +473,30 @@ TEST_F(CorridaDesatendidaTest, ALockThatCannotBeTakenSendsNothingAndSaysWhy)
     const QString motivo = carpeta + QStringLiteral(" no se puede usar: es una carpeta");
     EXPECT_TRUE(e.errores.contains(motivo)) << e.errores.toStdString();
     EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
+}
+
+// A settings file that cannot be read would leave its values unapplied (the mail's authorities and
+// time-outs, the task's lock, so that two runs could take two locks): the run sends nothing, names
+// the file and the reason in "KQERR.LOG" and on its error output, and ends with 1. A folder in its
+// place cannot be read by root either; a file of mode 000 only by another user than root.
+TEST_F(CorridaDesatendidaTest, AnUnreadableSettingsFileSendsNothingAndSaysWhy)
+{
+    const QString carpeta = dir_.filePath(QStringLiteral("carpeta.conf"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    configuracionIlegible(carpeta, QStringLiteral("es una carpeta"));
+}
+
+TEST_F(CorridaDesatendidaTest, ASettingsFileClosedByItsModeSendsNothingAndSaysWhy)
+{
+    const QString archivo = dir_.filePath(QStringLiteral("cerrado.conf"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Mail]\nTimeoutSeconds=30\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(archivo, QFileDevice::Permissions()));
+    if (QFile(archivo).open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user reads a file of mode 000 (root)";
+    configuracionIlegible(archivo, QStringLiteral("Permission denied"));
 }
 
 TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)
