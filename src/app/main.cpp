@@ -10,6 +10,8 @@
 #include "codesearch/widgets/rt_busqueda_codigo.h"
 #include "core/command_line.h"
 #include "platform/runtime/end_on_signals.h"
+#include "platform/runtime/message_box.h"
+#include "platform/runtime/settings.h"
 #include "platform/runtime/terminator.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/program_start.h"
@@ -22,6 +24,13 @@ int main(int argc, char** argv)
         vb::Trim(core::ValorDeClave(platform::JoinedArguments(argc, argv),
                                     QStringLiteral("@ParametroAdicional"))) == QLatin1String("1");
     platform::ProgramStart program(argc, argv, unattended);
+    // Without its settings file's values (the mail's authorities and time-outs, the task's lock)
+    // the run could send otherwise than set up, or beside another run: it sends nothing.
+    if (const QString problema = platform::SettingsFileProblem(); unattended && !problema.isEmpty()) {
+        platform::MsgBox(problema + QStringLiteral(". Esta ejecuci\u00F3n no env\u00EDa nada."),
+                         vb::vbCritical, QStringLiteral("Aviso al operador"));
+        return platform::ExitCode(platform::ExitStatus::RunFailed);
+    }
     app::InstallSessionHooks(unattended);
     // Forms with text-box arrays get the type-ahead code search box over their fields.
     if (!unattended) codesearch::InstalarBusquedaCodigo();

@@ -4,6 +4,7 @@
 
 #include "balances/plantillas_mensaje.h"
 #include "core/cargar_configuracion.h"
+#include "core/file_helpers.h"
 #include "db/db_dll.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/message_box.h"
@@ -36,21 +37,27 @@ ReporteCarta ResolverReporteCarta(const QString& textoReporte, const QString& ca
     r.nombre = vb::Trim(textoReporte).isEmpty() ? kReporteCarta : textoReporte;
     r.ruta = carpeta + r.nombre;
     r.existe = Existe(r.ruta);
+    if (!r.existe) r.faltantes << core::CausaArchivoIlegible(r.ruta);
     if (!r.existe && r.nombre.compare(kReporteCarta, Qt::CaseInsensitive) != 0) {
         const QString defecto = carpeta + kReporteCarta;
         if (Existe(defecto)) {
             r.ruta = defecto;
             r.existe = true;
             r.sustituto = true;
+        } else {
+            r.faltantes << core::CausaArchivoIlegible(defecto);
         }
     }
     return r;
 }
 
-QString AvisoReporteFaltante(const QString& nombre)
+QString AvisoReporteFaltante(const ReporteCarta& reporte)
 {
-    return QStringLiteral("No existe el reporte configurado ") + nombre + kCrLf +
-           QStringLiteral("-Se tomara en su lugar el RP_CARTACTACTE");
+    const QString aviso = QStringLiteral("No existe el reporte configurado ") + reporte.nombre + kCrLf +
+                          QStringLiteral("-Se tomara en su lugar el RP_CARTACTACTE");
+    if (reporte.existe) return aviso;
+    return aviso + kCrLf + QStringLiteral("No se imprime ni se env\u00EDa ninguna carta: ") +
+           reporte.faltantes.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 QString FormulaSeleccionCarta(const QString& puesto, const QString& saldoMayorA, int noMostrarAnuladas)

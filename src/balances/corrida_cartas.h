@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "balances/lista_clientes.h"
 #include "messaging/carpeta_envios.h"
@@ -21,12 +22,14 @@ struct ReporteCarta {
     QString ruta;            // the file printed: the program folder + the name
     bool existe = false;     // false: neither the configured report nor the default one exists
     bool sustituto = false;  // the configured report is missing and the default one takes its place
+    QStringList faltantes;   // why each file looked for cannot be read
 };
 // The configured report (blank after trimming: the default one) in the program folder; a missing
 // configured report gives way to the default one, as the notice says.
 ReporteCarta ResolverReporteCarta(const QString& textoReporte, const QString& carpetaPrograma);
-// The notice of a missing configured report.
-QString AvisoReporteFaltante(const QString& nombre);
+// The notice of a missing configured report. When no report takes its place, a line after it says
+// that no letter is printed or sent, and why.
+QString AvisoReporteFaltante(const ReporteCarta& reporte);
 
 // The selection of the letter: this workstation's rows of AUX_MAYORES, the minimum current
 // balance (`saldoMayorA` read as the list reads it, SaldoMinimo, written as a plain number

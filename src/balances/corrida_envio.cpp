@@ -331,7 +331,7 @@ bool PrepararCorrida(const OpcionesCorrida& o, const FilasCorrida& filas, const 
             // The notice promises the default letter in place of a missing custom one; the run
             // stops only when that one is missing too.
             if (p.reporte.sustituto || !p.reporte.existe)
-                platform::MsgBox(AvisoReporteFaltante(p.reporte.nombre), vb::vbOKOnly);
+                platform::MsgBox(AvisoReporteFaltante(p.reporte), vb::vbOKOnly);
             if (!p.reporte.existe) {
                 messaging::gModoEnvio = 2;
                 ++r.fallidos;

@@ -128,6 +128,14 @@ bool ExisteArchivo(const QString& ruta)
     return AbrirParaLeer(limpia);
 }
 
+QString CausaArchivoIlegible(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.exists()) return QStringLiteral("no existe el archivo ") + ruta;
+    if (!info.isFile()) return ruta + QStringLiteral(" no es un archivo");
+    return QStringLiteral("no se puede leer el archivo ") + ruta;
+}
+
 bool CopiarArchivo(const QString& origen, const QString& destino)
 {
     if (!ExisteArchivo(origen)) return false;

@@ -1,6 +1,6 @@
 #pragma once
-// Small shared routines for files: two existence tests, a copy, and the temporary file names of
-// reports and attachments.
+// Small shared routines for files: two existence tests and why a file cannot be read, a copy, and the
+// temporary file names of reports and attachments.
 
 #include <QString>
 
@@ -10,6 +10,9 @@ namespace core {
 bool ArchivoExiste(const QString& ruta);
 // The same after removing every double quote from the path.
 bool ExisteArchivo(const QString& ruta);
+// Why a file the program needs cannot be read, in words: "no existe el archivo <ruta>", "<ruta>
+// no es un archivo", "no se puede leer el archivo <ruta>".
+QString CausaArchivoIlegible(const QString& ruta);
 // Copies the whole file, whatever its size; true when every byte was written. The destination
 // is created or emptied first; a source that is the destination itself is left as it is.
 bool CopiarArchivo(const QString& origen, const QString& destino);

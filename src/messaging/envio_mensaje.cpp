@@ -8,6 +8,7 @@
 
 #include "core/cargar_configuracion.h"
 #include "core/config_store.h"
+#include "core/file_helpers.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/adjuntos.h"
 #include "messaging/e_mail_aux.h"
@@ -35,13 +36,16 @@ const QString kNoDestinatarios = QStringLiteral(
     "No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "
     "vuelva a intentarlo");
 
-// Why a file cannot be attached, in words.
-QString CausaAdjunto(const QString& ruta)
+// Each address of a list the mail did not take, with why: its control characters, or that it is
+// no address.
+QStringList DetalleNoValidas(const QStringList& noValidas)
 {
-    const QFileInfo info(ruta);
-    if (!info.exists()) return QStringLiteral("no existe el archivo ") + ruta;
-    if (!info.isFile()) return ruta + QStringLiteral(" no es un archivo");
-    return QStringLiteral("no se puede leer el archivo ") + ruta;
+    QStringList detalle;
+    for (const QString& d : noValidas) {
+        const QString controles = mail::DireccionConControles(d, mail::PapelDireccion::Destinatario);
+        detalle << (controles.isEmpty() ? d + QStringLiteral(" (direcci\u00F3n no v\u00E1lida)") : controles);
+    }
+    return detalle;
 }
 
 }  // namespace
@@ -224,6 +228,17 @@ private:
         bool destinatario = false;
     };
     DireccionRechazada DireccionConControles(bool outlook) const;
+    // The recipients of the message as the component is handed them: the parts of a list (the
+    // blank ones left out) or the single text; those it takes (`tomadas`) and the others, trimmed.
+    struct Destinatarios {
+        bool lista = false;
+        QStringList tomadas, noValidas;
+    };
+    Destinatarios LeerDestinatarios() const;
+    // The end of a message that has no recipient the component takes: a single address is
+    // refused as the component refuses it (the form left open to correct it), a list fails naming
+    // each of its addresses.
+    ResultadoEnvio SinDestinatarios(const Destinatarios& d);
     ResultadoEnvio Outlook();
     ResultadoEnvio Componente(const Servidor& servidor);
     // The plain and HTML bodies of the message.
@@ -300,7 +315,8 @@ ResultadoEnvio EnviadorMensajes::Envio::Outlook()
     if (!m_.Adjuntos.isEmpty() && !m_.ErrorAdjuntos.isEmpty())
         return FalloSinEnvio(ConCausa(kNoAdjuntar, m_.ErrorAdjuntos));
     for (const QString& ruta : m_.Adjuntos)
-        if (Adjuntables({ruta}).isEmpty()) return FalloSinEnvio(ConCausa(kNoAdjuntar, CausaAdjunto(ruta)));
+        if (Adjuntables({ruta}).isEmpty())
+            return FalloSinEnvio(ConCausa(kNoAdjuntar, core::CausaArchivoIlegible(ruta)));
     // The program takes the body as HTML.
     Mensaje om{m_.Para, m_.Asunto, LineasCrLf(m_.MensajeHtml.value_or(m_.Mensaje)),
                TextoDeAdjuntos(m_.Adjuntos)};
@@ -345,6 +361,13 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
         Registrar(true, kCuentaNoConfigurada);
         return Detenido(kCuentaNoConfigurada);
     }
+    // Every address is read before the server is reached: a message none of whose recipients
+    // the component takes costs no connection and no log-in.
+    Destinatarios destinatarios = LeerDestinatarios();
+    if (destinatarios.tomadas.isEmpty()) return SinDestinatarios(destinatarios);
+    // Making the component loads the mail and TLS libraries, which takes a while: a request to end
+    // that came meanwhile still keeps this message from leaving.
+    if (platform::EndRequested()) return Detenido(kEnvioDetenidoPorFin);
     mail::PyEmail& mail = *e_.mail_;
     if (!mail.Conectar(servidor.nombre, m_.cuenta.UsuarioMail, m_.cuenta.ClaveMail, servidor.puerto)) {
         if (mail.Err().isError()) return ErrorDeEnvio(mail.Err(), mail.UltimoDetalle());
@@ -381,25 +404,15 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
 
     // A list goes to every address the component takes; those it refuses (and those the server
     // refuses) are named in the row. A blank part (a closing ";") names nobody.
-    QStringList noValidas;
+    QStringList& noValidas = destinatarios.noValidas;
     int aceptadas = 0;
-    if (vb::Trim(m_.Para).contains(QLatin1Char(';'))) {
-        for (const QString& parte : vb::Trim(m_.Para).split(QLatin1Char(';'))) {
-            if (vb::Trim(parte).isEmpty()) continue;
-            if (mail.AgregarDestinatario(parte))
-                ++aceptadas;
-            else
-                noValidas << vb::Trim(parte);
-        }
-    } else if (mail.AgregarDestinatario(m_.Para)) {
-        ++aceptadas;
-    } else {
-        const QString motivo = kNoDestinatarios;
-        Caja(motivo, vb::vbCritical, kAvisoOperador);
-        // Every attempt has its row: a refused address is a customer whose mail did not go.
-        Registrar(true, motivo);
-        return Detenido(motivo, ResultadoEnvio::Campo::Para);
+    for (const QString& d : destinatarios.tomadas) {
+        if (mail.AgregarDestinatario(d))
+            ++aceptadas;
+        else
+            noValidas << vb::Trim(d);
     }
+    if (aceptadas == 0) return SinDestinatarios(destinatarios);
 
     mail.Motivo(MotivoCapitalizado(m_.Asunto));
     Cuerpos(mail);
@@ -408,20 +421,10 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
     if (!m_.Adjuntos.isEmpty() && !m_.ErrorAdjuntos.isEmpty())
         return FalloSinEnvio(ConCausa(kNoAdjuntar, m_.ErrorAdjuntos));
     for (const QString& ruta : m_.Adjuntos)
-        if (!mail.Adjuntar(ruta)) return FalloSinEnvio(ConCausa(kNoAdjuntar, CausaAdjunto(ruta)));
+        if (!mail.Adjuntar(ruta))
+            return FalloSinEnvio(ConCausa(kNoAdjuntar, core::CausaArchivoIlegible(ruta)));
 
-    QStringList detalleNoValidas;
-    for (const QString& d : noValidas) {
-        const QString controles = mail::DireccionConControles(d, mail::PapelDireccion::Destinatario);
-        detalleNoValidas << (controles.isEmpty() ? d + QStringLiteral(" (direcci\u00F3n no v\u00E1lida)")
-                                                 : controles);
-    }
-    if (aceptadas == 0) {
-        Fallo(ConCausa(kMotivoFalloCuenta, QStringLiteral("ninguna direcci\u00F3n v\u00E1lida: ") +
-                                               detalleNoValidas.join(QStringLiteral(", "))));
-        r_.rechazados = noValidas;
-        return Cierre();
-    }
+    const QStringList detalleNoValidas = DetalleNoValidas(noValidas);
     const bool enviado = mail.Enviar();
     if (!enviado && mail.Err().isError()) return ErrorDeEnvio(mail.Err(), mail.UltimoDetalle());
     const QStringList rechazados = noValidas + mail.Rechazados();
@@ -435,6 +438,37 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
     } else {
         Correcto();
     }
+    return Cierre();
+}
+
+EnviadorMensajes::Envio::Destinatarios EnviadorMensajes::Envio::LeerDestinatarios() const
+{
+    Destinatarios d;
+    d.lista = vb::Trim(m_.Para).contains(QLatin1Char(';'));
+    const QStringList partes = d.lista ? vb::Trim(m_.Para).split(QLatin1Char(';')) : QStringList{m_.Para};
+    for (const QString& parte : partes) {
+        if (d.lista && vb::Trim(parte).isEmpty()) continue;
+        // The component's own reading of an address (AgregarDestinatario).
+        if (mail::ParseAddress(parte).valid)
+            d.tomadas << parte;
+        else
+            d.noValidas << vb::Trim(parte);
+    }
+    return d;
+}
+
+ResultadoEnvio EnviadorMensajes::Envio::SinDestinatarios(const Destinatarios& d)
+{
+    if (!d.lista) {
+        const QString motivo = kNoDestinatarios;
+        Caja(motivo, vb::vbCritical, kAvisoOperador);
+        // Every attempt has its row: a refused address is a customer whose mail did not go.
+        Registrar(true, motivo);
+        return Detenido(motivo, ResultadoEnvio::Campo::Para);
+    }
+    Fallo(ConCausa(kMotivoFalloCuenta, QStringLiteral("ninguna direcci\u00F3n v\u00E1lida: ") +
+                                           DetalleNoValidas(d.noValidas).join(QStringLiteral(", "))));
+    r_.rechazados = d.noValidas;
     return Cierre();
 }
 

@@ -111,6 +111,12 @@ TEST(ReporteCarta, AMissingCustomReportFallsBackToTheDefaultOne)
     r = ResolverReporteCarta(QStringLiteral("NoEsta.RPT"), carpeta);
     EXPECT_FALSE(r.existe);
     EXPECT_FALSE(r.sustituto);
+    // Nothing takes its place: the notice is followed by what the run does, and why.
+    EXPECT_EQ(AvisoReporteFaltante(r),
+              QStringLiteral("No existe el reporte configurado NoEsta.RPT\r\n-Se tomara en su lugar el "
+                             "RP_CARTACTACTE\r\nNo se imprime ni se env\u00EDa ninguna carta: no existe el "
+                             "archivo ") +
+                  carpeta + QStringLiteral("/NoEsta.RPT, no existe el archivo ") + defecto + u'.');
 
     testing_support::WriteFile(defecto, "[Reporte]\nOrigen=AUX_MAYORES\n[Fin]\n");
     r = ResolverReporteCarta(QString(), carpeta);
@@ -125,7 +131,7 @@ TEST(ReporteCarta, AMissingCustomReportFallsBackToTheDefaultOne)
     EXPECT_TRUE(r.sustituto);
     EXPECT_EQ(r.nombre, QStringLiteral("NoEsta.RPT"));
     EXPECT_EQ(r.ruta, defecto);
-    EXPECT_EQ(AvisoReporteFaltante(r.nombre),
+    EXPECT_EQ(AvisoReporteFaltante(r),
               QStringLiteral(
                   "No existe el reporte configurado NoEsta.RPT\r\n-Se tomara en su lugar el RP_CARTACTACTE"));
 }

@@ -162,6 +162,29 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
 
+    // A run that refused to send: it ended with 1, and neither a mail nor a send-log row came of it.
+    void sinEnviarNada(const Ejecucion& e) const
+    {
+        ASSERT_TRUE(e.terminada);
+        EXPECT_EQ(e.salida, platform::ExitCode(platform::ExitStatus::RunFailed)) << e.errores.toStdString();
+        EXPECT_TRUE(recibidos().isEmpty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+                  QStringList{QStringLiteral("0")});
+    }
+    // The run with a settings file that cannot be read, for the reason given.
+    void configuracionIlegible(const QString& ruta, const QString& motivo)
+    {
+        configurarCuenta(server_->startTlsPort());
+        const Ejecucion e = ejecutar({{QStringLiteral("SALDOS_SETTINGS_FILE"), ruta}});
+        sinEnviarNada(e);
+        const QString nombrado = ruta + QStringLiteral(" no se puede leer: ") + motivo;
+        EXPECT_TRUE(e.errores.contains(QStringLiteral("El archivo de configuraci\u00F3n ") + nombrado +
+                                       QStringLiteral(". Esta ejecuci\u00F3n no env\u00EDa nada.")))
+            << e.errores.toStdString();
+        // (The error log is in the Windows code page: its ASCII part.)
+        EXPECT_TRUE(errorLog().contains(nombrado)) << errorLog().toStdString();
+    }
+
     static inline testing_support::DemoTemplate* plantilla_ = nullptr;
     QTemporaryDir dir_;
     QString nombreTemporal_ = QStringLiteral("tmp");
@@ -498,6 +521,30 @@ TEST_F(CorridaDesatendidaTest, ALockThatCannotBeTakenSendsNothingAndSaysWhy)
     EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
 }
 
+// A settings file that cannot be read would leave its values unapplied (the mail's authorities and
+// time-outs, the task's lock, so that two runs could take two locks): the run sends nothing, names
+// the file and the reason in "KQERR.LOG" and on its error output, and ends with 1. A folder in its
+// place cannot be read by root either; a file of mode 000 only by another user than root.
+TEST_F(CorridaDesatendidaTest, AnUnreadableSettingsFileSendsNothingAndSaysWhy)
+{
+    const QString carpeta = dir_.filePath(QStringLiteral("carpeta.conf"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    configuracionIlegible(carpeta, QStringLiteral("es una carpeta"));
+}
+
+TEST_F(CorridaDesatendidaTest, ASettingsFileClosedByItsModeSendsNothingAndSaysWhy)
+{
+    const QString archivo = dir_.filePath(QStringLiteral("cerrado.conf"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Mail]\nTimeoutSeconds=30\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(archivo, QFileDevice::Permissions()));
+    if (QFile(archivo).open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user reads a file of mode 000 (root)";
+    configuracionIlegible(archivo, QStringLiteral("Permission denied"));
+}
+
 TEST_F(CorridaDesatendidaTest, ServerDownLogsAFailurePerCustomerAndExitsNonZero)
 {
     // A port where nobody listens.
@@ -650,6 +697,27 @@ TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)
     EXPECT_TRUE(errorLog().contains(QStringLiteral("No space left on device"))) << errorLog().toStdString();
     // The letter was found and could not be written: the log says that, never that it was missing.
     EXPECT_FALSE(errorLog().contains(QStringLiteral("No se encontr"))) << errorLog().toStdString();
+}
+
+// No letter report in the program folder: the system's notice (which promises the default report
+// in its place) is followed by the line that says no letter is printed or sent, and which file is
+// missing; nothing is sent and the run ends with 1.
+TEST_F(CorridaDesatendidaTest, AMissingLetterReportSaysThatNoLetterIsSent)
+{
+    configurarCuenta(server_->startTlsPort());
+    const QString carta =
+        QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("RP_CartaCtaCte.RPT"));
+    ASSERT_TRUE(QFile::remove(carta));
+    const Ejecucion e = ejecutar();
+    sinEnviarNada(e);
+    const QString aviso = QStringLiteral(
+        "No existe el reporte configurado RP_CartaCtaCte.RPT -Se tomara en su lugar el RP_CARTACTACTE ");
+    const QString porQue = QStringLiteral(" ninguna carta: no existe el archivo ") + carta + u'.';
+    for (const QString& salida : {e.errores, errorLog()}) {
+        EXPECT_TRUE(salida.contains(aviso + QStringLiteral("No se imprime ni se env")))
+            << salida.toStdString();
+        EXPECT_TRUE(salida.contains(porQue)) << salida.toStdString();
+    }
 }
 
 // The program folder's letter cut short, in the middle of a line (its last line still reads as a

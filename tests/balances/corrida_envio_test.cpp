@@ -33,6 +33,7 @@
 #include "core/file_helpers.h"
 #include "demo_data.h"
 #include "demo_schema.h"
+#include "platform/mail/py_email.h"
 #include "platform/report/impresion_qt.h"
 #include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/settings.h"
@@ -463,23 +464,28 @@ TEST_F(CorridaEnvioTest, ASendFolderThatIsALinkWritesAndSendsNoLetter)
 
 // A request to end (SIGTERM: the next run of the task stopping this one) that comes while a
 // customer's letter is being made lets that letter go no further: no connection to the mail
-// server, no send-log row, and the run ends there. The request stays for the rest of a process,
-// so the run goes in a copy of this test program.
+// server, no send-log row, and the run ends there. It may come once the letter is composed, or
+// while the mail component is made (the mail and TLS libraries take a while to load). The request
+// stays for the rest of a process, so each run goes in a copy of this test program.
 TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
 {
-    if (!qEnvironmentVariableIsSet("SALDOS_PARADA_EN_CARTA")) {
-        QProcess copia;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("SALDOS_PARADA_EN_CARTA"), QStringLiteral("1"));
-        copia.setProcessEnvironment(entorno);
-        copia.setProcessChannelMode(QProcess::MergedChannels);
-        copia.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=CorridaEnvioTest.AStopAskedWhileALetterIsMadeSendsNothingMore")});
-        ASSERT_TRUE(copia.waitForFinished(300000));
-        const QString salida = QString::fromLocal8Bit(copia.readAll());
-        EXPECT_EQ(copia.exitCode(), 0) << salida.toStdString();
-        EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+    const QString momento = qEnvironmentVariable("SALDOS_PARADA_EN_CARTA");
+    if (momento.isEmpty()) {
+        for (const QString& cuando : {QStringLiteral("compuesta"), QStringLiteral("componente")}) {
+            SCOPED_TRACE(cuando.toStdString());
+            QProcess copia;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("SALDOS_PARADA_EN_CARTA"), cuando);
+            copia.setProcessEnvironment(entorno);
+            copia.setProcessChannelMode(QProcess::MergedChannels);
+            copia.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral(
+                            "--gtest_filter=CorridaEnvioTest.AStopAskedWhileALetterIsMadeSendsNothingMore")});
+            ASSERT_TRUE(copia.waitForFinished(300000));
+            const QString salida = QString::fromLocal8Bit(copia.readAll());
+            EXPECT_EQ(copia.exitCode(), 0) << salida.toStdString();
+            EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+        }
         return;
     }
     const QStringList codigos = deudores(3);
@@ -493,18 +499,29 @@ TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
 
     // The run as the unattended run makes it, its letters to files and sent at once.
     platform::EndInOrderOnSignals();
-    // The request comes once the first letter is printed and its message composed.
+    // The request comes once the first letter is printed and its message composed, or while the
+    // mail component of its send is made.
+    const bool alComponer = momento == QStringLiteral("compuesta");
     int compuestos = 0;
     EventosCorrida ev;
-    ev.soloMensaje = [&compuestos](bool) {
-        if (++compuestos == 1) ::raise(SIGTERM);
+    ev.soloMensaje = [&compuestos, alComponer](bool) {
+        if (++compuestos == 1 && alComponer) ::raise(SIGTERM);
     };
+    int componentes = 0;
+    if (!alComponer)
+        mail::SetCargadorBiblioteca([&componentes] {
+            ++componentes;
+            ::raise(SIGTERM);
+            return true;
+        });
 
     const ResultadoCorrida r =
         corridaDeCartas(OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor()), ev);
+    mail::SetCargadorBiblioteca({});
 
     EXPECT_TRUE(platform::EndRequested());
     EXPECT_EQ(compuestos, 1);
+    EXPECT_EQ(componentes, alComponer ? 0 : 1);
     EXPECT_EQ(r.fallidos, 1);
     EXPECT_TRUE(recibidos().isEmpty());
     EXPECT_EQ(server_->connectionLog().size(), conexiones);

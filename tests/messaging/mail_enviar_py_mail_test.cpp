@@ -467,9 +467,11 @@ TEST_F(MailEnviarTest, EarlyEndsKeepTheFormOpen)
 }
 
 // An address with a control character in it (the account's sender, the reply-to address, the
-// only recipient) is refused before anything is reached: no connection, no log-in
-// (which a server may count against the account), and the row names the address and its
-// characters. The same account then sends a clean message at once.
+// only recipient), or recipients none of which the component takes (a customer's only contact
+// with a line break inside, which the list gives as "address;"), are refused before anything is
+// reached: no connection, no log-in (which a server may count against the account), and the row
+// names the address and its characters. The same account then sends a clean message at once, and
+// a recipient's blanks, tabs and line breaks at its ends are only trimmed off.
 TEST_F(MailEnviarTest, AnAddressWithAControlCharacterReachesNoServer)
 {
     const QString usuario = QString::fromLatin1(LoopbackSmtpServer::kUser);
@@ -499,6 +501,24 @@ TEST_F(MailEnviarTest, AnAddressWithAControlCharacterReachesNoServer)
          QStringLiteral("cliente@ejemplo.test\nBcc: espia@otro.test"),
          destinatarios + QStringLiteral("la direcci\u00F3n del destinatario \"cliente@ejemplo.test<LF>Bcc: "
                                         "espia@otro.test\" tiene caracteres de control (LF))"),
+         ResultadoEnvio::Fin::Detenido},
+        {"the only contact of a customer", usuario, QString(), QStringLiteral("cobranzas@empresa.test"),
+         QStringLiteral("cliente@ejemplo.test\nBcc: espia@otro.test;"),
+         cuenta + QStringLiteral("ninguna direcci\u00F3n v\u00E1lida: la direcci\u00F3n del destinatario "
+                                 "\"cliente@ejemplo.test<LF>Bcc: espia@otro.test\" tiene caracteres de "
+                                 "control (LF))"),
+         ResultadoEnvio::Fin::Fallido},
+        {"a list without an address", usuario, QString(), QStringLiteral("cobranzas@empresa.test"),
+         QStringLiteral("no es una direccion;otro@ejemplo.test\r\nRCPT TO:<x@y.test>;"),
+         cuenta + QStringLiteral("ninguna direcci\u00F3n v\u00E1lida: no es una direccion (direcci\u00F3n "
+                                 "no v\u00E1lida), la direcci\u00F3n del destinatario "
+                                 "\"otro@ejemplo.test<CR><LF>RCPT TO:<x@y.test>\" tiene caracteres de "
+                                 "control (CR, LF))"),
+         ResultadoEnvio::Fin::Fallido},
+        {"a single text that is no address", usuario, QString(), QStringLiteral("cobranzas@empresa.test"),
+         QStringLiteral("no es una direccion"),
+         QStringLiteral("ERROR AL ENVIAR: No se ha podido agregar los destinatarios el correo con los "
+                        "parametros indicados, verifiquelo y vuelva a intentarlo"),
          ResultadoEnvio::Fin::Detenido},
     };
     for (const auto& c : casos) {
@@ -531,6 +551,27 @@ TEST_F(MailEnviarTest, AnAddressWithAControlCharacterReachesNoServer)
               QStringLiteral("OK"));
     EXPECT_EQ(server_->connectionLog().size(), conexiones + 1);
     EXPECT_EQ(server_->authLog().size(), logins + 1);
+
+    const struct {
+        QString para;
+        QStringList recibidos;
+    } extremos[] = {
+        {QStringLiteral("cliente@ejemplo.test\t"), {QStringLiteral("cliente@ejemplo.test")}},
+        {QStringLiteral("\r\ncliente@ejemplo.test ;\totro@ejemplo.test\r\n;"),
+         {QStringLiteral("cliente@ejemplo.test"), QStringLiteral("otro@ejemplo.test")}},
+    };
+    for (const auto& c : extremos) {
+        SCOPED_TRACE(c.para.toStdString());
+        const qsizetype antes = server_->messages().size();
+        enviar(c.para, QStringLiteral("Saldo"));
+        EXPECT_EQ(rows(QStringLiteral("select Status from MA_EMAILMOV order by id desc limit 1")),
+                  QStringLiteral("OK"));
+        ASSERT_EQ(server_->messages().size(), antes + 1);
+        QStringList recibidos;
+        for (const QJsonValue& v : server_->messages().last()[QStringLiteral("rcpt_tos")].toArray())
+            recibidos << v.toString();
+        EXPECT_EQ(recibidos, c.recibidos);
+    }
 }
 
 // A recipient list longer than the box's typing limit reaches the server and the send log whole.

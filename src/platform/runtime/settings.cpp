@@ -1,7 +1,10 @@
 #include "platform/runtime/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 
 #include <QDir>
@@ -34,6 +37,28 @@ QString SettingsFilePath()
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/saldos_clientes/saldos_clientes.conf");
+}
+
+QString SettingsFileProblem()
+{
+    const QString path = SettingsFilePath();
+    const QByteArray name = QFile::encodeName(path);
+    QString reason;
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        // No file: the defaults, as always. A folder on its way that cannot be searched may hide
+        // one, and is said.
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        reason = qt_error_string(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        reason = QStringLiteral("es una carpeta");
+    } else if (const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
+        reason = qt_error_string(errno);
+    } else {
+        ::close(fd);
+    }
+    if (reason.isEmpty()) return {};
+    return QStringLiteral("El archivo de configuraci\u00F3n %1 no se puede leer: %2").arg(path, reason);
 }
 
 namespace {
@@ -78,7 +103,9 @@ QString Setting(const QString& key, const QString& defaultValue)
         for (const QString& k : file.allKeys()) cache.values.insert(k, file.value(k).toString());
         cache.path = path;
         cache.stamp = stamp;
-        cache.loaded = true;
+        // A file that could not be read (SettingsFileProblem says why) is tried again at the next
+        // key: made readable, it applies without a change of its own.
+        cache.loaded = file.status() == QSettings::NoError;
     }
     const auto it = cache.values.constFind(key);
     return it != cache.values.constEnd() ? *it : defaultValue;

@@ -17,6 +17,10 @@ namespace platform {
 QString Setting(const QString& key, const QString& defaultValue = QString());
 void WriteSetting(const QString& key, const QString& value);
 QString SettingsFilePath();
+// Why the settings file is there but cannot be read ("El archivo de configuración FILE no se puede
+// leer: es una carpeta"): its values then do not apply (the mail's authorities and time-outs, the
+// task's lock file), each key taking its default. Empty when it can be read or when there is none.
+QString SettingsFileProblem();
 QString SettingEnvironmentName(const QString& key);
 
 // Tests pin values without touching the environment or the user's file.

@@ -15,6 +15,7 @@
 #include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/program_locale.h"
+#include "platform/runtime/settings.h"
 #include "platform/widgets/interactive_message_box.h"
 
 namespace platform {
@@ -82,6 +83,15 @@ bool InstallQtTranslations(const QLocale& locale)
     return true;
 }
 
+bool WarnOfUnreadableSettings()
+{
+    const QString problem = SettingsFileProblem();
+    if (problem.isEmpty()) return false;
+    MsgBox(problem + QStringLiteral(".\r\nSe usan los valores por omisi\u00F3n."), vb::vbExclamation,
+           QStringLiteral("Aviso al operador"));
+    return true;
+}
+
 QString JoinedArguments(int argc, char** argv)
 {
     QStringList args;
@@ -107,6 +117,7 @@ ProgramStart::ProgramStart(int& argc, char** argv, bool unattended)
         SetMessageBoxAnswerer(unattended_);
     } else {
         SetMessageBoxAnswerer(std::make_shared<InteractiveAnswerer>());
+        WarnOfUnreadableSettings();
     }
     // SIGTERM and SIGINT (the scheduled run stopping this copy, a logout, Ctrl+C) end the program
     // along its normal ending path, as closing its window does.

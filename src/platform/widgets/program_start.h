@@ -26,6 +26,11 @@ QString JoinedArguments(int argc, char** argv);
 // of an earlier one.
 bool InstallQtTranslations(const QLocale& locale);
 
+// A settings file that is there but cannot be read leaves every key at its default: a window says
+// so once, in a box naming the file and the reason, and goes on. False when there was nothing to
+// say. (The unattended run refuses to send instead.)
+bool WarnOfUnreadableSettings();
+
 class ProgramStart {
 public:
     // `unattended`: the run never waits for a user and constructs no window, so it runs without

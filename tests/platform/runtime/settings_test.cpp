@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/runtime/settings.h"
 #include "support/qstring_printer.h"
+#include "support/test_support.h"
 
 using namespace platform;
 
@@ -52,6 +54,52 @@ TEST_F(SettingsTest, TheFileIsReadableByItsOwnerOnly)
     EXPECT_TRUE(p.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+}
+
+// A settings file that is there but cannot be read is named with the reason, and every key keeps
+// its default; a missing or readable one says nothing. A folder in its place cannot be read by
+// root either.
+TEST_F(SettingsTest, AnUnreadableFileIsNamedWithItsReason)
+{
+    const QString key = QStringLiteral("Mail/CaFile");
+    EXPECT_EQ(SettingsFileProblem(), QString());  // no file yet: the defaults, silently
+    WriteSetting(key, QStringLiteral("/etc/ca.pem"));
+    EXPECT_EQ(SettingsFileProblem(), QString());
+
+    const QString carpeta = dir_.path() + QStringLiteral("/carpeta.conf");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    qputenv("SALDOS_SETTINGS_FILE", carpeta.toUtf8());
+    EXPECT_EQ(SettingsFileProblem(), QStringLiteral("El archivo de configuraci\u00F3n ") + carpeta +
+                                         QStringLiteral(" no se puede leer: es una carpeta"));
+    EXPECT_EQ(Setting(key, QStringLiteral("defecto")), QStringLiteral("defecto"));
+}
+
+// A file, or its folder, closed by its mode: named with the system's reason, the keys at their
+// defaults until it is opened again. Root reads them all the same, so this needs another user.
+TEST_F(SettingsTest, AFileClosedByItsModeIsNamedWithItsReason)
+{
+    const QString key = QStringLiteral("Mail/CaFile");
+    const QString sin = QStringLiteral("defecto");
+    // Written as a user would, so that nothing of the program has read it yet.
+    ASSERT_TRUE(QDir().mkpath(dir_.path() + QStringLiteral("/sub")));
+    testing_support::WriteFile(file(), "[Mail]\nCaFile=/etc/ca.pem\n");
+    ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::Permissions()));
+    if (QFile f(file()); f.open(QIODevice::ReadOnly)) {
+        QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        GTEST_SKIP() << "this user reads a file of mode 000 (root)";
+    }
+    const QString motivo = QStringLiteral("El archivo de configuraci\u00F3n ") + file() +
+                           QStringLiteral(" no se puede leer: Permission denied");
+    EXPECT_EQ(SettingsFileProblem(), motivo);
+    EXPECT_EQ(Setting(key, sin), sin);
+    ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString carpeta = dir_.path() + QStringLiteral("/sub");
+    ASSERT_TRUE(QFile::setPermissions(carpeta, QFileDevice::Permissions()));
+    EXPECT_EQ(SettingsFileProblem(), motivo);
+    EXPECT_EQ(Setting(key, sin), sin);
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(SettingsFileProblem(), QString());
+    EXPECT_EQ(Setting(key, sin), QStringLiteral("/etc/ca.pem"));
 }
 
 }  // namespace
