@@ -332,6 +332,43 @@ TEST_F(BusquedaCodigoTest, ADateKeepsItsPlacesInTheBoxAndComesBackWhole)
     }
 }
 
+// A key that opens the box lands in it, in its place, however quickly the next ones follow. A new
+// form's box opens its connection on its first key and yields to the message loop meanwhile: the
+// keys typed by then wait for the box and go on where the first one left the caret, so a date
+// typed at once reads as typed and a name searches as typed.
+TEST_F(BusquedaCodigoTest, KeysTypedAtOnceIntoANewFormLandInTheBoxInTheirPlaces)
+{
+    AgregarCliente(QStringLiteral("90001"), QStringLiteral("GARAY JUAN"));
+    QStringList conGar;
+    for (const auto& c :
+         Esperados(QRegularExpression(QStringLiteral("gar"), QRegularExpression::CaseInsensitiveOption)))
+        conGar << c.nombre;
+    ASSERT_GT(conGar.size(), 1);
+    CrearFormulario();
+    fecha_->setFocus();
+    testing_support::TypeAtOnce(*form_, QStringLiteral("13122026"));
+    ASSERT_TRUE(caja_->CalendarioVisible());
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("13/12/2026"));
+    EXPECT_TRUE(caja_->TxtBusqueda()->hasFocus());
+    testing_support::TypeAtOnce(*form_, QStringLiteral("\r"));
+    EXPECT_EQ(fecha_->text(), QStringLiteral("13/12/2026"));
+    EXPECT_FALSE(caja_->isVisible());
+    // The same form's box again, over a name field: it is open, so nothing waits.
+    cliente_->setFocus();
+    testing_support::TypeAtOnce(*form_, QStringLiteral("gar"));
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("gar"));
+    EXPECT_EQ(Descripciones(*caja_), conGar);
+    // A name field as a new form's first: the list is that of the whole typed text, and the field
+    // kept only the key that opened the box.
+    CrearFormulario();
+    cliente_->setFocus();
+    testing_support::TypeAtOnce(*form_, QStringLiteral("gar"));
+    ASSERT_TRUE(caja_->isVisible());
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("gar"));
+    EXPECT_EQ(Descripciones(*caja_), conGar);
+    EXPECT_EQ(cliente_->text(), QStringLiteral("g"));
+}
+
 TEST_F(BusquedaCodigoTest, TheAddPathWritesOneRowAndHandsBackItsCode)
 {
     CrearFormulario();

@@ -23,6 +23,13 @@ QString ScreenshotFolder();
 // could not be written.
 QString SaveScreenshot(QWidget& widget, const QString& name);
 
+// Types the keys as a user typing faster than the window handles them: every press and release
+// waits in the window's queue before the first is handled, and each goes to the control that has
+// the focus when its turn comes, as the window system hands keys over; a handler that yields to
+// the message loop lets the next ones through. "\r" is Enter. Returns once the keys
+// and what they left for later (a posted Tab) are handled.
+void TypeAtOnce(QWidget& window, const QString& keys);
+
 // Installs a fresh scripted answerer for the scope of a test and gives it back.
 std::shared_ptr<platform::ScriptedAnswerer> ScriptBoxes(std::initializer_list<int> answers = {});
 
