@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
@@ -87,6 +88,12 @@ void TypeAtOnce(QWidget& window, const QString& keys)
     // on the next ones, as it does with keys waiting in the window system's queue.
     QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
+}
+
+bool ShowsItsStart(const QLineEdit& box)
+{
+    const QRect caret = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return box.cursorPosition() == 0 && caret.left() < box.width() / 4;
 }
 
 }  // namespace testing_support
