@@ -425,6 +425,45 @@ TEST_F(BusquedaCodigoTest, TheBoxLiesOverAFieldInsideAGroupBox)
     EXPECT_FALSE(testing_support::SaveScreenshot(*form_, QStringLiteral("codesearch_box")).isEmpty());
 }
 
+// The tick, the plus and the cross beside the typing field stand apart, over a table's list and
+// over the calendar: drawn, their dark squares have the box's white between them and after the
+// field, and the last one ends inside the box.
+TEST_F(BusquedaCodigoTest, TheBoxsPicturesStandApart)
+{
+    CrearFormulario();
+    for (QLineEdit* campo : {tabla_, fecha_}) {
+        SCOPED_TRACE(forms::Tag(campo).toStdString());
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_F5);
+        ASSERT_TRUE(caja_->isVisible());
+        const QImage imagen = caja_->grab().toImage();
+        // The stretches of columns with dark in them, right of the typing field, over the
+        // pictures' height (the white strokes on the squares cross no whole column).
+        const int arriba = std::min({caja_->IMGOK()->y(), caja_->imgMas()->y(), caja_->ImgX()->y()});
+        const int abajo = caja_->IMGOK()->geometry().bottom();
+        const int desde = caja_->TxtBusqueda()->geometry().right() + 1;
+        std::vector<std::pair<int, int>> oscuros;
+        for (int x = desde; x < imagen.width(); ++x) {
+            bool oscura = false;
+            for (int y = arriba; y <= abajo && !oscura; ++y)
+                oscura = imagen.pixelColor(x, y).lightness() < 128;
+            if (!oscura) continue;
+            if (oscuros.empty() || oscuros.back().second != x - 1)
+                oscuros.emplace_back(x, x);
+            else
+                oscuros.back().second = x;
+        }
+        const int dibujos = 2 + (caja_->imgMas()->isHidden() ? 0 : 1);
+        ASSERT_EQ(int(oscuros.size()), dibujos);
+        EXPECT_GE(oscuros[0].first - desde, 3);
+        for (int i = 1; i < dibujos; ++i)
+            EXPECT_GE(oscuros[size_t(i)].first - oscuros[size_t(i) - 1].second, 4);
+        EXPECT_LE(caja_->ImgX()->geometry().right(), caja_->width() - 1);
+        QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Escape);
+        ASSERT_FALSE(caja_->isVisible());
+    }
+}
+
 TEST_F(BusquedaCodigoTest, IgnoredTagsAndKeysPlaceNothing)
 {
     CrearFormulario();
