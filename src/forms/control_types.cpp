@@ -136,13 +136,6 @@ void SetTypingLimit(QLineEdit* box, int maxLength)
     if (maxLength > 0) box->setValidator(new LimiteTecleo(box, maxLength));
 }
 
-void SetTextLikeVb(QLineEdit* box, const QString& text)
-{
-    if (!box) return;
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
 void SetColoresLikeVb(QWidget* box, const QColor& fondo, const QColor& letra)
 {
     if (!box) return;

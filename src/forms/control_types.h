@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/widgets/text_box.h"
+
 class QColor;
 class QLineEdit;
 class QObject;
@@ -44,7 +46,7 @@ void SetMaxLength(QLineEdit* box, int maxLength);
 void SetTypingLimit(QLineEdit* box, int maxLength);
 
 // Sets the text as VB's Text property does: the caret goes to the start of the box.
-void SetTextLikeVb(QLineEdit* box, const QString& text);
+using platform::SetTextLikeVb;
 // An input box's BackColor and ForeColor as VB sets them: kept in its palette and drawn over any
 // style sheet of its form (a flat skin draws the boxes white).
 void SetColoresLikeVb(QWidget* box, const QColor& fondo, const QColor& letra);

@@ -332,6 +332,43 @@ TEST_F(BusquedaCodigoTest, ADateKeepsItsPlacesInTheBoxAndComesBackWhole)
     }
 }
 
+// A key that opens the box lands in it, in its place, however quickly the next ones follow. A new
+// form's box opens its connection on its first key and yields to the message loop meanwhile: the
+// keys typed by then wait for the box and go on where the first one left the caret, so a date
+// typed at once reads as typed and a name searches as typed.
+TEST_F(BusquedaCodigoTest, KeysTypedAtOnceIntoANewFormLandInTheBoxInTheirPlaces)
+{
+    AgregarCliente(QStringLiteral("90001"), QStringLiteral("GARAY JUAN"));
+    QStringList conGar;
+    for (const auto& c :
+         Esperados(QRegularExpression(QStringLiteral("gar"), QRegularExpression::CaseInsensitiveOption)))
+        conGar << c.nombre;
+    ASSERT_GT(conGar.size(), 1);
+    CrearFormulario();
+    fecha_->setFocus();
+    testing_support::TypeAtOnce(*form_, QStringLiteral("13122026"));
+    ASSERT_TRUE(caja_->CalendarioVisible());
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("13/12/2026"));
+    EXPECT_TRUE(caja_->TxtBusqueda()->hasFocus());
+    testing_support::TypeAtOnce(*form_, QStringLiteral("\r"));
+    EXPECT_EQ(fecha_->text(), QStringLiteral("13/12/2026"));
+    EXPECT_FALSE(caja_->isVisible());
+    // The same form's box again, over a name field: it is open, so nothing waits.
+    cliente_->setFocus();
+    testing_support::TypeAtOnce(*form_, QStringLiteral("gar"));
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("gar"));
+    EXPECT_EQ(Descripciones(*caja_), conGar);
+    // A name field as a new form's first: the list is that of the whole typed text, and the field
+    // kept only the key that opened the box.
+    CrearFormulario();
+    cliente_->setFocus();
+    testing_support::TypeAtOnce(*form_, QStringLiteral("gar"));
+    ASSERT_TRUE(caja_->isVisible());
+    EXPECT_EQ(caja_->TxtBusqueda()->text(), QStringLiteral("gar"));
+    EXPECT_EQ(Descripciones(*caja_), conGar);
+    EXPECT_EQ(cliente_->text(), QStringLiteral("g"));
+}
+
 TEST_F(BusquedaCodigoTest, TheAddPathWritesOneRowAndHandsBackItsCode)
 {
     CrearFormulario();
@@ -386,6 +423,45 @@ TEST_F(BusquedaCodigoTest, TheBoxLiesOverAFieldInsideAGroupBox)
     caja_->TxtBusqueda()->setText(QStringLiteral("clase"));
     EXPECT_EQ(caja_->LstBusqueda()->count(), 3);
     EXPECT_FALSE(testing_support::SaveScreenshot(*form_, QStringLiteral("codesearch_box")).isEmpty());
+}
+
+// The tick, the plus and the cross beside the typing field stand apart, over a table's list and
+// over the calendar: drawn, their dark squares have the box's white between them and after the
+// field, and the last one ends inside the box.
+TEST_F(BusquedaCodigoTest, TheBoxsPicturesStandApart)
+{
+    CrearFormulario();
+    for (QLineEdit* campo : {tabla_, fecha_}) {
+        SCOPED_TRACE(forms::Tag(campo).toStdString());
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_F5);
+        ASSERT_TRUE(caja_->isVisible());
+        const QImage imagen = caja_->grab().toImage();
+        // The stretches of columns with dark in them, right of the typing field, over the
+        // pictures' height (the white strokes on the squares cross no whole column).
+        const int arriba = std::min({caja_->IMGOK()->y(), caja_->imgMas()->y(), caja_->ImgX()->y()});
+        const int abajo = caja_->IMGOK()->geometry().bottom();
+        const int desde = caja_->TxtBusqueda()->geometry().right() + 1;
+        std::vector<std::pair<int, int>> oscuros;
+        for (int x = desde; x < imagen.width(); ++x) {
+            bool oscura = false;
+            for (int y = arriba; y <= abajo && !oscura; ++y)
+                oscura = imagen.pixelColor(x, y).lightness() < 128;
+            if (!oscura) continue;
+            if (oscuros.empty() || oscuros.back().second != x - 1)
+                oscuros.emplace_back(x, x);
+            else
+                oscuros.back().second = x;
+        }
+        const int dibujos = 2 + (caja_->imgMas()->isHidden() ? 0 : 1);
+        ASSERT_EQ(int(oscuros.size()), dibujos);
+        EXPECT_GE(oscuros[0].first - desde, 3);
+        for (int i = 1; i < dibujos; ++i)
+            EXPECT_GE(oscuros[size_t(i)].first - oscuros[size_t(i) - 1].second, 4);
+        EXPECT_LE(caja_->ImgX()->geometry().right(), caja_->width() - 1);
+        QTest::keyClick(caja_->TxtBusqueda(), Qt::Key_Escape);
+        ASSERT_FALSE(caja_->isVisible());
+    }
 }
 
 TEST_F(BusquedaCodigoTest, IgnoredTagsAndKeysPlaceNothing)

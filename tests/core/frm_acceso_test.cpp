@@ -223,6 +223,40 @@ TEST_F(FrmAccesoTest, ChoosingARegistrationShowsServerAndPort)
     EXPECT_FALSE(d.isVisible());
 }
 
+// The boxes the program fills show the start of their texts: a long server (the embedded
+// engine's path) and database, from the caller's values and from a registration chosen in the list.
+TEST_F(FrmAccesoTest, FilledBoxesShowTheStartOfALongText)
+{
+    const QString servidor =
+        QStringLiteral("sqlite:/srv/") + QString(150, QLatin1Char('d')) + QStringLiteral("/DEMO.db");
+    const QString base = QStringLiteral("EMPRESA_") + QString(80, QLatin1Char('E'));
+    escribirBases("OTRA / X," + base.toUtf8() + ",x,00," + servidor.toUtf8() + "\r\n");
+    InstalarDialogoAcceso();
+    int vistos = 0;
+    SetMostrarDialogoAcceso([&](frmAcceso& d) {
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ++vistos;
+        EXPECT_EQ(d.TxtServidor->text(), servidor);
+        EXPECT_TRUE(testing_support::ShowsItsStart(*d.TxtServidor));
+        EXPECT_TRUE(testing_support::ShowsItsStart(*d.TxtDbName));
+        // A registration chosen in the list fills the boxes again.
+        d.lstBases->setCurrentRow(-1);
+        d.lstBases->setCurrentRow(0);
+        EXPECT_EQ(d.TxtDbName->text(), base);
+        EXPECT_TRUE(testing_support::ShowsItsStart(*d.TxtServidor));
+        EXPECT_TRUE(testing_support::ShowsItsStart(*d.TxtDbName));
+        d.bcCancelar->click();
+    });
+    DatosAcceso entrada;
+    entrada.TxtServidor = servidor;
+    entrada.TxtDbName = base;
+    entrada.TxtUserId = QStringLiteral("ADMIN");
+    PedirDatosAcceso(entrada);
+    EXPECT_EQ(vistos, 1);
+    SetLoginDialog(nullptr);
+}
+
 TEST_F(FrmAccesoTest, RegistrarTestsOnItsOwnConnectionAndAppendsOnce)
 {
     QTemporaryDir dir;

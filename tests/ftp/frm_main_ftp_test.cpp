@@ -155,6 +155,34 @@ TEST_F(FtpWindow, ConnectingRemembersServerAndUserButNeverThePassword)
     EXPECT_EQ(window->TxtDir->text(), QStringLiteral("/"));
 }
 
+// The boxes the window fills show the start of their texts: the server and user it remembers, and
+// a long folder opened on the server.
+TEST_F(FtpWindow, FilledBoxesShowTheStartOfALongText)
+{
+    const QString servidor =
+        QStringLiteral("ftp.") + QString(120, QLatin1Char('s')) + QStringLiteral(".example");
+    const QString usuario = QStringLiteral("usuario_") + QString(100, QLatin1Char('u'));
+    {
+        QSettings s = Ajustes();
+        s.setValue(QStringLiteral("Settings/Server"), servidor);
+        s.setValue(QStringLiteral("Settings/User"), usuario);
+    }
+    frmMainFTP otra;
+    otra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+    EXPECT_EQ(otra.txtServer->text(), servidor);
+    EXPECT_TRUE(testing_support::ShowsItsStart(*otra.txtServer));
+    EXPECT_TRUE(testing_support::ShowsItsStart(*otra.txtUser));
+    otra.close();
+
+    const QString carpeta = QStringLiteral("carpeta_") + QString(150, QLatin1Char('c'));
+    ASSERT_TRUE(QDir().mkpath(server.file(carpeta)));
+    Connect();
+    DoubleClick(carpeta);
+    EXPECT_EQ(window->TxtDir->text(), QLatin1Char('/') + carpeta);
+    EXPECT_TRUE(testing_support::ShowsItsStart(*window->TxtDir));
+}
+
 TEST_F(FtpWindow, UploadRefreshRenameAndDelete)
 {
     Connect();

@@ -398,6 +398,25 @@ TEST_F(LookupWindowTest, StoredWidthsAndColumnSizes)
     EXPECT_EQ(v->tablaConsulta(), QStringLiteral("VT_CLIENTES"));
 }
 
+// A column of a short code is as wide as its title needs, so the title reads whole and the search
+// box above it has room for the code typed into it; a longer field keeps the width of its size.
+TEST_F(LookupWindowTest, AShortCodesColumnHasRoomForItsTitleAndItsSearchBox)
+{
+    auto v = Abrir(QStringLiteral("SELECT IDVENDEDOR,NOMBRE FROM V_TA_VENDEDORES ORDER BY IDVENDEDOR"), false,
+                   QStringLiteral("IDVENDEDOR"));
+    const QHeaderView* cabecera = v->ListView1->header();
+    ASSERT_EQ(Titulos(*v), (QStringList{QStringLiteral("IDVENDEDOR"), QStringLiteral("NOMBRE")}));
+    for (int c = 0; c < 2; ++c) EXPECT_GE(cabecera->sectionSize(c), cabecera->sectionSizeHint(c)) << c;
+    EXPECT_EQ(v->ListView1->columnWidth(1),
+              QFontMetrics(v->font()).horizontalAdvance(QString(50, QLatin1Char('X'))));
+    // The search box over the code's column shows a whole code of four letters as it is typed.
+    QLineEdit* caja = v->CmbSearch[0]->lineEdit();
+    EXPECT_GE(caja->width(), caja->fontMetrics().horizontalAdvance(QStringLiteral("XXXX")));
+    QTest::mouseClick(caja, Qt::LeftButton);
+    QTest::keyClicks(caja, QStringLiteral("3"));
+    EXPECT_EQ(Actual(*v), QStringLiteral("3"));
+}
+
 // The sideways bar shows only when the columns are wider than the list; it then lies between
 // the list and the buttons' frame, over neither, however tall the window, and it moves the
 // columns and their search boxes together, in steps a user sees.

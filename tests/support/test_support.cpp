@@ -1,10 +1,14 @@
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/ado/ado.h"
 #include "platform/runtime/app_info.h"
@@ -78,6 +82,27 @@ QString SaveScreenshot(QWidget& widget, const QString& name)
 {
     const QString path = ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget.grab().save(path) ? path : QString();
+}
+
+void TypeAtOnce(QWidget& window, const QString& keys)
+{
+    QWindow* w = window.window()->windowHandle();
+    if (!w) return;
+    for (const QChar c : keys) {
+        const int k = c == QLatin1Char('\r') ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, QString(c)));
+    }
+    // Sent from here, not from an event loop's round: a yield inside one key's handling then hands
+    // on the next ones, as it does with keys waiting in the window system's queue.
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+bool ShowsItsStart(const QLineEdit& box)
+{
+    const QRect caret = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return box.cursorPosition() == 0 && caret.left() < box.width() / 4;
 }
 
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 
 #include "platform/runtime/message_box.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace ado {
@@ -22,6 +23,17 @@ QString ScreenshotFolder();
 // Saves the widget as it shows as <ScreenshotFolder>/<name>.png: the file's path, empty when it
 // could not be written.
 QString SaveScreenshot(QWidget& widget, const QString& name);
+
+// Types the keys as a user typing faster than the window handles them: every press and release
+// waits in the window's queue before the first is handled, and each goes to the control that has
+// the focus when its turn comes, as the window system hands keys over; a handler that yields to
+// the message loop lets the next ones through. "\r" is Enter. Returns once the keys
+// and what they left for later (a posted Tab) are handled.
+void TypeAtOnce(QWidget& window, const QString& keys);
+
+// Whether a text box shows the start of its text: the caret at the first place, drawn at the
+// box's left edge (a box scrolled to the end of a long text draws it at the right).
+bool ShowsItsStart(const QLineEdit& box);
 
 // Installs a fresh scripted answerer for the scope of a test and gives it back.
 std::shared_ptr<platform::ScriptedAnswerer> ScriptBoxes(std::initializer_list<int> answers = {});

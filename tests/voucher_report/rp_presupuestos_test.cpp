@@ -654,6 +654,27 @@ TEST_F(VentanaTest, BackSpaceBlanksAPlaceOfTheDate)
     v->Form_Unload();
 }
 
+// A date typed into a new window's empty date field faster than the window handles the keys: the
+// first digit opens the search box while the box opens its connection, and the others follow it
+// into their places; Enter hands the date back. The window sees every key of the application,
+// so it also shows that the first key's release reaches it once.
+TEST_F(VentanaTest, ADateTypedAtOnceIntoANewWindowKeepsItsFirstDigit)
+{
+    auto v = Abrir(QStringLiteral("OT"));
+    ASSERT_TRUE(Activa(v.get()));
+    QLineEdit* desde = v->CampoPorNombre(QStringLiteral("Fecha_desde"));
+    desde->setFocus();
+    ESPERAR(desde->hasFocus());
+    ASSERT_FALSE(v->BusquedaCodigo1->ConexionAbierta());
+    testing_support::TypeAtOnce(*v, QStringLiteral("13122026"));
+    ASSERT_TRUE(v->BusquedaCodigo1->isVisible());
+    EXPECT_EQ(v->BusquedaCodigo1->TxtBusqueda()->text(), QStringLiteral("13/12/2026"));
+    testing_support::TypeAtOnce(*v, QStringLiteral("\r"));
+    EXPECT_EQ(desde->text(), QStringLiteral("13/12/2026"));
+    EXPECT_FALSE(v->BusquedaCodigo1->isVisible());
+    v->Form_Unload();
+}
+
 TEST_F(VentanaTest, EscapeClosesTheWindow)
 {
     auto v = Abrir(QStringLiteral("NP"));

@@ -246,14 +246,16 @@ void BusquedaCodigo::Disponer()
         lst_->show();
     }
     const int ancho = vb::PixelsToTwips(width());
-    const int txtAncho = ancho - (195 + 195 + 200) - 100;
-    txt_->setGeometry(txt_->x(), txt_->y(), vb::TwipsToPixels(txtAncho), txt_->height());
-    const int okLeft = vb::PixelsToTwips(txt_->x()) + txtAncho + 10;
-    const int masLeft = okLeft + 200 + 10;
-    const int xLeft = masLeft + 195 + 10;
-    imgOk_->move(vb::TwipsToPixels(okLeft), imgOk_->y());
-    imgMas_->move(vb::TwipsToPixels(masLeft), imgMas_->y());
-    imgX_->move(vb::TwipsToPixels(xLeft), imgX_->y());
+    // The typing field and the three pictures stand a few pixels apart, the room taken from the
+    // field: 10 twips, less than a pixel, would leave the pictures' dark squares touching. The
+    // margin after the last picture stays.
+    const int hueco = std::max(vb::TwipsToPixels(10), 4);
+    const int margen = vb::TwipsToPixels(100 - 3 * 10);
+    const int txtAncho = width() - (imgOk_->width() + imgMas_->width() + imgX_->width()) - 3 * hueco - margen;
+    txt_->setGeometry(txt_->x(), txt_->y(), txtAncho, txt_->height());
+    imgOk_->move(txt_->x() + txtAncho + hueco, imgOk_->y());
+    imgMas_->move(imgOk_->x() + imgOk_->width() + hueco, imgMas_->y());
+    imgX_->move(imgMas_->x() + imgMas_->width() + hueco, imgX_->y());
     lst_->setGeometry(vb::TwipsToPixels(20), txt_->y() + txt_->height() + vb::TwipsToPixels(20),
                       vb::TwipsToPixels(ancho - 40), height());
     disponiendo_ = false;

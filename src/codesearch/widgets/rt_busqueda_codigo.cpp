@@ -1,9 +1,16 @@
 #include "codesearch/widgets/rt_busqueda_codigo.h"
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QWindow>
 
 #include "codesearch/widgets/busqueda_codigo.h"
 #include "db/db_dll.h"
@@ -49,6 +56,77 @@ bool TeclaDeBusqueda(int k)
     return k == 116 || k == 32 || (k >= 48 && k <= 57) || (k >= 65 && k <= 90) || (k >= 96 && k <= 122) ||
            k == 46 || k == 8;
 }
+
+// The keys typed into a window while the box is being placed over one of its fields. The
+// placement can yield to the message loop (the box's first configuration read does, in a new
+// window), and a key handled there would reach a control that the box has not yet taken over: the
+// field, or the typing field before its text and caret are in place. Such keys wait at the window,
+// which receives every key before it hands it to the control with its focus, and once the
+// placement is over they go to the window again in the order typed, as if they came just after it.
+// Placements inside the delivery (a released key that places the box again) share the one queue,
+// so no key overtakes an earlier one. The filter sits on the window, not on the application: a
+// filter added to the application while its filters handle the key being released would run one
+// of them a second time on that key.
+class TeclasEnEspera : public QObject {
+public:
+    static void Retener(QWidget* campo)
+    {
+        TeclasEnEspera& t = Una();
+        ++t.colocaciones_;
+        QWindow* w = campo ? campo->window()->windowHandle() : nullptr;
+        if (!w || std::find(t.ventanas_.begin(), t.ventanas_.end(), w) != t.ventanas_.end()) return;
+        t.ventanas_.emplace_back(w);
+        w->installEventFilter(&t);
+    }
+
+    static void Soltar()
+    {
+        TeclasEnEspera& t = Una();
+        if (--t.colocaciones_ > 0) return;
+        for (const QPointer<QWindow>& w : t.ventanas_)
+            if (w) w->removeEventFilter(&t);
+        t.ventanas_.clear();
+        while (!t.cola_.empty()) {
+            Retenida r = std::move(t.cola_.front());
+            t.cola_.pop_front();
+            if (r.ventana) QCoreApplication::sendEvent(r.ventana, r.tecla.get());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        auto* w = qobject_cast<QWindow*>(watched);
+        if (!w) return false;
+        cola_.push_back({w, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+private:
+    struct Retenida {
+        QPointer<QWindow> ventana;
+        std::unique_ptr<QEvent> tecla;
+    };
+
+    static TeclasEnEspera& Una()
+    {
+        static TeclasEnEspera t;
+        return t;
+    }
+
+    int colocaciones_ = 0;
+    std::vector<QPointer<QWindow>> ventanas_;
+    std::deque<Retenida> cola_;
+};
+
+// Holds the keys of the field's window for as long as it lives.
+struct Colocando {
+    explicit Colocando(QWidget* campo) { TeclasEnEspera::Retener(campo); }
+    ~Colocando() { TeclasEnEspera::Soltar(); }
+    Colocando(const Colocando&) = delete;
+    Colocando& operator=(const Colocando&) = delete;
+};
 
 void Ubicar(BusquedaCodigo* b, QLineEdit* t, const QString& tag, const QString& Posicion)
 {
@@ -98,6 +176,7 @@ void UbicarBusqueda(BusquedaCodigo* Busqueda, QLineEdit* Texto, qint16 KeyCode, 
         tag = QStringLiteral("V_TA_Cpte");
         forms::SetTag(Texto, tag);
     }
+    const Colocando colocando(Texto);
     if (TeclaDeBusqueda(KeyCode) && Busqueda->BusquedaDisponible(tag)) {
         if (KeyCode == 116 || Busqueda->isHidden()) {
             Ubicar(Busqueda, Texto, tag, Posicion);

@@ -30,6 +30,7 @@
 #include "platform/runtime/vb_runtime.h"
 #include "platform/suite/utilidades_suite.h"
 #include "platform/widgets/center_on_screen.h"
+#include "platform/widgets/text_box.h"
 #include "platform/widgets/widget_builder.h"
 
 namespace core {
@@ -297,11 +298,11 @@ void frmAcceso::AsignarDatosBase()
         puerto_ = servidor_.mid(dosPuntos + 1);
         servidor_ = vb::Trim(servidor_.left(dosPuntos)).toUpper();
     }
-    TxtServidor->setText(servidor_);
-    TxtUserId->setText(QString());
-    TxtUserPassword->setText(QString());
-    TxtDbName->setText(base_);
-    TxtPuerto->setText(puerto_.toString());
+    platform::SetTextLikeVb(TxtServidor, servidor_);
+    platform::SetTextLikeVb(TxtUserId, QString());
+    platform::SetTextLikeVb(TxtUserPassword, QString());
+    platform::SetTextLikeVb(TxtDbName, base_);
+    platform::SetTextLikeVb(TxtPuerto, puerto_.toString());
 }
 
 QString frmAcceso::NombreRegistro() const
@@ -372,10 +373,10 @@ void frmAcceso::CmdRegistrar_Click()
     }
     const vb::Currency puerto = platform::gUtilidades->TextoANumero(TxtPuerto->text());
     puerto_ = puerto.toDouble() == 0 ? QVariant(1433) : QVariant(puerto.toDouble());
-    TxtServidor->setText(vb::Trim(TxtServidor->text()));
-    TxtUserId->setText(vb::Trim(TxtUserId->text()));
-    TxtUserPassword->setText(vb::Trim(TxtUserPassword->text()));
-    TxtDbName->setText(vb::Trim(TxtDbName->text()));
+    platform::SetTextLikeVb(TxtServidor, vb::Trim(TxtServidor->text()));
+    platform::SetTextLikeVb(TxtUserId, vb::Trim(TxtUserId->text()));
+    platform::SetTextLikeVb(TxtUserPassword, vb::Trim(TxtUserPassword->text()));
+    platform::SetTextLikeVb(TxtDbName, vb::Trim(TxtDbName->text()));
     const QString servidor = TxtServidor->text();
     const QString base = TxtDbName->text();
 
@@ -485,10 +486,10 @@ public:
     db::DatosAcceso Mostrar(const db::DatosAcceso& entrada) override
     {
         frmAcceso dialogo;
-        dialogo.TxtDbName->setText(entrada.TxtDbName);
-        dialogo.TxtServidor->setText(entrada.TxtServidor);
-        dialogo.TxtUserId->setText(entrada.TxtUserId);
-        dialogo.TxtUserPassword->setText(entrada.TxtUserPassword);
+        platform::SetTextLikeVb(dialogo.TxtDbName, entrada.TxtDbName);
+        platform::SetTextLikeVb(dialogo.TxtServidor, entrada.TxtServidor);
+        platform::SetTextLikeVb(dialogo.TxtUserId, entrada.TxtUserId);
+        platform::SetTextLikeVb(dialogo.TxtUserPassword, entrada.TxtUserPassword);
         dialogo.CboPlataformaDB->setCurrentIndex(entrada.CboPlataformaDB);
         MostrarAcceso(dialogo);
         db::DatosAcceso salida;

@@ -28,6 +28,7 @@
 #include "platform/runtime/error_log.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/vb_runtime.h"
+#include "platform/widgets/text_box.h"
 #include "platform/widgets/vb_keys.h"
 #include "platform/widgets/widget_builder.h"
 
@@ -201,8 +202,8 @@ void frmMainFTP::Form_Load()
     };
     {
         auto s = Ajustes();
-        txtServer->setText(s->value(QStringLiteral("Server")).toString());
-        txtUser->setText(s->value(QStringLiteral("User")).toString());
+        platform::SetTextLikeVb(txtServer, s->value(QStringLiteral("Server")).toString());
+        platform::SetTextLikeVb(txtUser, s->value(QStringLiteral("User")).toString());
     }
     // The password is asked for at every start: it is never kept on disk.
     mFTP->SetModePassive();
@@ -459,7 +460,7 @@ void frmMainFTP::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBy
 
 void frmMainFTP::RefreshList()
 {
-    TxtDir->setText(vb::Trim(mFTP->GetFTPDirectory()));
+    platform::SetTextLikeVb(TxtDir, vb::Trim(mFTP->GetFTPDirectory()));
     mFTP->GetDirectoryListing(QStringLiteral("*.*"));
     lv->clear();
     const QIcon carpeta = style()->standardIcon(QStyle::SP_DirIcon);

@@ -286,7 +286,10 @@ void Lib_FrmCons3::Encolumnar()
     }
     ListView1->setColumnCount(static_cast<int>(titulos.size()));
     ListView1->setHeaderLabels(titulos);
-    for (int c = 0; c < static_cast<int>(anchos.size()); ++c) ListView1->setColumnWidth(c, anchos[c]);
+    // A column is at least as wide as its title needs: a short code (four letters for a seller's)
+    // would otherwise cut its title and leave the search box above it no room to type in.
+    for (int c = 0; c < static_cast<int>(anchos.size()); ++c)
+        ListView1->setColumnWidth(c, std::max(anchos[c], ListView1->header()->sectionSizeHint(c)));
 }
 
 void Lib_FrmCons3::Leer(qint32, qint16)
