@@ -444,6 +444,12 @@ TEST(TareaBloqueo, ALockThatCannotBeHadIsRefusedWithItsPathAndItsReason)
     platform::ClearSettingOverrides();
 }
 
+// Makes the (empty) file: a sign between the processes of a test.
+void Senal(const QString& archivo)
+{
+    QFile(archivo).open(QIODevice::WriteOnly);
+}
+
 // A running copy of this same program (this test program started again for this test alone):
 // it records itself in the lock and waits to be stopped. One that does not look whether it was
 // asked to end (a copy hung in a send) keeps its lock; given a report file it writes there, once
@@ -458,7 +464,7 @@ TEST(TareaBloqueo, CopiaQueEspera)
     ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
     const QString informe = qEnvironmentVariable("SALDOS_TAREA_COPIA_INFORME");
     if (!sorda || informe.isEmpty()) {
-        QThread::sleep(60);
+        QThread::sleep(120);
         return;
     }
     for (int i = 0; i < 1200 && !QFileInfo::exists(informe + QStringLiteral(".seguir")); ++i)
@@ -517,7 +523,7 @@ TEST(TareaBloqueo, ARunThatGivesUpLetsTheCopyGoOn)
         EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(500), &ocupada));
         EXPECT_EQ(ocupada, copia.processId());
         if (parada) ::kill(pid_t(copia.processId()), SIGCONT);
-        QFile(informe + QStringLiteral(".seguir")).open(QIODevice::WriteOnly);
+        Senal(informe + QStringLiteral(".seguir"));
         EXPECT_TRUE(copia.waitForFinished(30000));
         EXPECT_EQ(copia.exitStatus(), QProcess::NormalExit);
         QFile f(informe);
@@ -566,25 +572,28 @@ QStringList LineasTurno(const QString& log)
 }
 
 // A run of the task (this test program started again for the next tests): it takes the running
-// copy's lock as the task's run does, says so in the turn log, works until it is asked to end
-// (at most 30 s), finishes what it was doing (SALDOS_TAREA_COPIA_DEMORA milliseconds: a send under
-// way), and says it leaves before its lock goes with it.
+// copy's lock as the task's run does, says so in the turn log, works until it is asked to end, and
+// says it leaves before its lock goes with it. With SALDOS_TAREA_COPIA_SEGUIR it finishes what it
+// was doing (a send under way) only once that file appears.
 TEST(TareaBloqueo, CopiaQueTomaSuTurno)
 {
     const QString log = qEnvironmentVariable("SALDOS_TAREA_COPIA_TURNO");
     if (log.isEmpty()) GTEST_SKIP() << "only as a copy of the next test";
     platform::EndInOrderOnSignals();
-    if (!balances::TomarCopiaEnEjecucion(std::chrono::seconds(30))) {
+    if (!balances::TomarCopiaEnEjecucion(std::chrono::minutes(2))) {
         AnotarTurno(log, "no entra");
         return;
     }
     AnotarTurno(log, "entra");
-    for (int i = 0; i < 600 && !platform::EndRequested(); ++i) QThread::msleep(50);
-    QThread::msleep(qEnvironmentVariableIntValue("SALDOS_TAREA_COPIA_DEMORA"));
+    for (int i = 0; i < 2400 && !platform::EndRequested(); ++i) QThread::msleep(50);
+    const QString seguir = qEnvironmentVariable("SALDOS_TAREA_COPIA_SEGUIR");
+    for (int i = 0; i < 2400 && !seguir.isEmpty() && !QFileInfo::exists(seguir); ++i) QThread::msleep(50);
     AnotarTurno(log, "sale");
 }
 
-// Runs of the task taking their turn on one lock, each a process of its own.
+// Runs of the task taking their turn on one lock, each a process of its own. The test waits for
+// the states it needs (a line in the log, a name in the turn file, a process ended), never for a
+// time: a loaded machine may start a process seconds late.
 class TurnoTareaTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -596,41 +605,40 @@ protected:
         }
     }
     QString log() const { return dir_.filePath(QStringLiteral("turnos.log")); }
-    // Starts run `i`, which takes `demoraMs` to leave once asked; its process id.
-    QString arrancar(int i, int demoraMs = 0)
+    QString bloqueo() const { return dir_.filePath(QStringLiteral("copia.pid")); }
+    QString seguir(int i) const { return dir_.filePath(QStringLiteral("seguir-%1").arg(i)); }
+    // Starts run `i`, with the variables given; its process id.
+    QString arrancar(int i, const QStringList& variables = {})
     {
         QProcess& c = copias_[i];
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_DEMORA"), QString::number(demoraMs));
         entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_TURNO"), log());
-        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"),
-                       dir_.filePath(QStringLiteral("copia.pid")));
+        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), bloqueo());
+        for (const QString& v : variables) entorno.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
         c.setProcessEnvironment(entorno);
         c.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueTomaSuTurno")});
         EXPECT_TRUE(c.waitForStarted());
         return QString::number(c.processId());
     }
-    bool esperarLineas(qsizetype n) const
+    // Run `i`, once asked to end, finishes its send only when soltar(i) is called.
+    QString arrancarRetenida(int i)
     {
-        for (int i = 0; i < 400 && LineasTurno(log()).size() < n; ++i) QThread::msleep(50);
-        return LineasTurno(log()).size() >= n;
+        return arrancar(i, {QStringLiteral("SALDOS_TAREA_COPIA_SEGUIR=") + seguir(i)});
     }
-    // The turn log once it has four lines and a line written late would have shown (or as it is
-    // after 20 s).
-    QStringList cuatroLineas() const
+    void soltar(int i) const { Senal(seguir(i)); }
+    bool esperarLinea(const QString& linea) const
     {
-        if (esperarLineas(4)) QThread::msleep(1000);
-        return LineasTurno(log());
+        return balances_test::Esperar([&] { return LineasTurno(log()).contains(linea); });
     }
-    // Waits until run `i` has started waiting: it has written itself into the turn of the runs
-    // (the file beside the lock), then gives it time to ask the holder.
-    void esperarQueEspere(int i) const
+    bool esperarFin(int i) { return copias_[i].waitForFinished(120000); }
+    // Run `i` has written itself into the turn of the runs (the file beside the lock): it is the
+    // newest, and waits for the lock or holds it.
+    bool esperarTurno(int i) const
     {
         const QByteArray pid = QByteArray::number(copias_[i].processId());
-        const QString turno = dir_.filePath(QStringLiteral("copia.pid.turno"));
-        for (int n = 0; n < 400 && balances_test::TextoBloqueo(turno) != pid; ++n) QThread::msleep(50);
-        QThread::msleep(500);
+        return balances_test::Esperar(
+            [&] { return balances_test::TextoBloqueo(bloqueo() + QStringLiteral(".turno")) == pid; });
     }
 
     QTemporaryDir dir_;
@@ -644,19 +652,20 @@ protected:
 TEST_F(TurnoTareaTest, OfTwoRunsStartedTogetherTheNewerStopsTheOlderAndTheWorkingOne)
 {
     const QString primera = arrancar(0);
-    ASSERT_TRUE(esperarLineas(1));
+    ASSERT_TRUE(esperarLinea(QStringLiteral("entra ") + primera));
     const QString nuevas[] = {arrancar(1), arrancar(2)};
     // The older of the two ends; the newer goes on holding the lock.
     int termino = 0;
-    for (int n = 0; n < 200 && termino == 0; ++n)
+    for (int n = 0; n < 2400 && termino == 0; ++n)
         for (int i : {1, 2})
             if (termino == 0 && copias_[i].waitForFinished(50)) termino = i;
     ASSERT_NE(termino, 0) << "neither of the two runs ended";
     const QString otra = nuevas[termino - 1];
     const QString entra = nuevas[2 - termino];
     const QString lineaEntra = QStringLiteral("entra ") + entra;
-    for (int n = 0; n < 400 && !LineasTurno(log()).contains(lineaEntra); ++n) QThread::msleep(50);
-    QThread::msleep(1000);
+    // The working one and the older have ended: every line but the newer's later "sale" is there.
+    ASSERT_TRUE(esperarLinea(lineaEntra));
+    ASSERT_TRUE(esperarFin(0));
     const QStringList lineas = LineasTurno(log());
     SCOPED_TRACE(lineas.join(u'|').toStdString());
     ASSERT_GE(lineas.size(), 4);
@@ -684,22 +693,25 @@ TEST_F(TurnoTareaTest, OfTwoRunsStartedTogetherTheNewerStopsTheOlderAndTheWorkin
 
 // A working, then B (which asks A to end and waits while A finishes its send), then C while B
 // still waits: C, the newest, stops B and A, and is the one that enters; B never holds the lock
-// and never stops C.
+// and never stops C. A's send lasts until C has written itself in and B has left, however late
+// the machine starts them.
 TEST_F(TurnoTareaTest, TheNewestStartStopsEveryOlderRunWaitingOnesIncluded)
 {
-    const QString a = arrancar(0, 3000);
-    ASSERT_TRUE(esperarLineas(1));
+    const QString a = arrancarRetenida(0);
+    ASSERT_TRUE(esperarLinea(QStringLiteral("entra ") + a));
     const QString b = arrancar(1);
-    esperarQueEspere(1);
+    ASSERT_TRUE(esperarTurno(1));
     const QString c = arrancar(2);
-    const QStringList lineas = cuatroLineas();
-    SCOPED_TRACE(lineas.join(u'|').toStdString());
-    ASSERT_EQ(lineas.size(), 4);
-    const QStringList resto = lineas.mid(1);
-    EXPECT_EQ(lineas[0], QStringLiteral("entra ") + a);
-    EXPECT_TRUE(resto.contains(QStringLiteral("no entra ") + b));
-    EXPECT_TRUE(resto.contains(QStringLiteral("sale ") + a));
-    EXPECT_EQ(lineas.last(), QStringLiteral("entra ") + c);
+    ASSERT_TRUE(esperarTurno(2));
+    ASSERT_TRUE(esperarLinea(QStringLiteral("no entra ") + b));
+    soltar(0);
+    ASSERT_TRUE(esperarLinea(QStringLiteral("entra ") + c));
+    ASSERT_TRUE(esperarFin(0));
+    ASSERT_TRUE(esperarFin(1));
+    const QStringList lineas = LineasTurno(log());
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("entra ") + a, QStringLiteral("no entra ") + b,
+                                   QStringLiteral("sale ") + a, QStringLiteral("entra ") + c}))
+        << lineas.join(u'|').toStdString();
     EXPECT_EQ(copias_[2].state(), QProcess::Running);
 }
 
