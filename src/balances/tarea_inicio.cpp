@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -149,8 +151,42 @@ bool MismoArchivo(int fd, const QByteArray& ruta)
            abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
 }
 
-// The file open for writing, made (0600) when missing; -1 with the reason when it cannot be opened
-// or is not a plain file of this user (a link planted there is not followed).
+// What the open file holds: 0 when nothing, the process id when it holds one alone (what a copy of
+// this program writes into it); nothing when it holds anything else.
+std::optional<qint64> ContenidoBloqueo(int fd)
+{
+    char texto[32];
+    const ssize_t n = ::pread(fd, texto, sizeof texto, 0);
+    if (n < 0 || n == ssize_t(sizeof texto)) return std::nullopt;
+    const QByteArray t = QByteArray(texto, int(n)).trimmed();
+    if (t.isEmpty()) return 0;
+    if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) || t.size() > 18)
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+// Whether the open file may serve as a lock: a plain file of this user with no other name, holding
+// nothing or a process id. A file of the user's named by mistake, or reached through a second name
+// (a hard link), is never written into nor removed. The reason when it may not.
+bool EsArchivoDeBloqueo(int fd, QString* motivo)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        *motivo = QStringLiteral("no es un archivo com\u00FAn");
+    else if (st.st_uid != ::getuid())
+        *motivo = QStringLiteral("pertenece a otro usuario");
+    else if (st.st_nlink > 1)
+        *motivo = QStringLiteral("tiene m\u00E1s de un nombre (un enlace duro)");
+    else if (!ContenidoBloqueo(fd))
+        *motivo =
+            QStringLiteral("guarda otros datos que el n\u00FAmero de proceso de una copia de este programa");
+    else
+        return true;
+    return false;
+}
+
+// The file open for writing, made (0600) when missing, never truncated; -1 with the reason when it
+// cannot be opened or may not serve as a lock (a link planted there is not followed).
 int AbrirBloqueo(const QByteArray& ruta, QString* motivo)
 {
     const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -161,13 +197,7 @@ int AbrirBloqueo(const QByteArray& ruta, QString* motivo)
                                      : qt_error_string(codigo);
         return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        *motivo = QStringLiteral("no es un archivo com\u00FAn");
-    else if (st.st_uid != ::getuid())
-        *motivo = QStringLiteral("pertenece a otro usuario");
-    else
-        return fd;
+    if (EsArchivoDeBloqueo(fd, motivo)) return fd;
     ::close(fd);
     return -1;
 }
@@ -175,7 +205,8 @@ int AbrirBloqueo(const QByteArray& ruta, QString* motivo)
 enum class Intento { Tomado, Ocupado, Imposible };
 
 // Opens the file and locks it exclusively (`sinEsperar`: fails at once while another holds it).
-// A file its holder removed between our open and our lock is stale: the new one is opened.
+// A file its holder removed between our open and our lock is stale: the new one is opened. Held,
+// the file is looked at again: what it is and holds may have changed meanwhile.
 Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QString* motivo)
 {
     for (int vuelta = 0; vuelta < 20; ++vuelta) {
@@ -192,6 +223,10 @@ Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QStri
             return Intento::Imposible;
         }
         if (MismoArchivo(abierto, nombre)) {
+            if (!EsArchivoDeBloqueo(abierto, motivo)) {
+                ::close(abierto);
+                return Intento::Imposible;
+            }
             *fd = abierto;
             return Intento::Tomado;
         }
@@ -204,18 +239,21 @@ Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QStri
 // The process id the open file holds; 0 when it holds none.
 qint64 PidEn(int fd)
 {
-    char texto[32] = {};
-    const ssize_t n = ::pread(fd, texto, sizeof texto - 1, 0);
-    if (n <= 0) return 0;
-    bool ok = false;
-    const qint64 pid = QByteArray(texto, int(n)).trimmed().toLongLong(&ok);
-    return ok ? pid : 0;
+    return ContenidoBloqueo(fd).value_or(0);
 }
 
+// Called only on a file held and found fit (AbrirYBloquear): it held nothing or a process id.
 bool EscribirPid(int fd)
 {
     const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.constData(), std::size_t(pid.size()), 0) == pid.size();
+}
+
+// Removes the file the path names while it is still the open one and holds this process's id: only
+// a file this process made or wrote its id into goes.
+void QuitarSiPropio(int fd, const QByteArray& ruta)
+{
+    if (MismoArchivo(fd, ruta) && PidEn(fd) == QCoreApplication::applicationPid()) ::unlink(ruta.constData());
 }
 
 // The id when it is a live process of this user running this same program, other than this one; 0
@@ -254,10 +292,7 @@ public:
     bool esPropio() const { return pid() == QCoreApplication::applicationPid(); }
     bool anotarse() { return EscribirPid(fd_); }
     // The file goes (the newest run is ending), still held: a run opening it meanwhile makes anew.
-    void quitar()
-    {
-        if (MismoArchivo(fd_, nombre_)) ::unlink(nombre_.constData());
-    }
+    void quitar() { QuitarSiPropio(fd_, nombre_); }
 
 private:
     QByteArray nombre_;
@@ -280,7 +315,7 @@ void DejarTurno()
     }
     QString motivo;
     Turno turno(propio, &motivo);
-    if (turno.abierto() && turno.esPropio()) turno.quitar();
+    if (turno.abierto()) turno.quitar();
     propio.clear();
 }
 
@@ -291,8 +326,7 @@ void LiberarCopiaEnEjecucion()
     DejarTurno();
     CopiaPropia& c = Copia();
     if (c.fd < 0) return;
-    const QByteArray ruta = QFile::encodeName(c.ruta);
-    if (MismoArchivo(c.fd, ruta)) ::unlink(ruta.constData());
+    QuitarSiPropio(c.fd, QFile::encodeName(c.ruta));
     ::close(c.fd);
     c = CopiaPropia{};
 }
@@ -313,8 +347,7 @@ Intento IntentarBloqueo(const QString& ruta, QString* motivo)
     }
     // One lock per process: one taken under another name (a test's) goes first.
     if (c.fd >= 0) {
-        const QByteArray anterior = QFile::encodeName(c.ruta);
-        if (MismoArchivo(c.fd, anterior)) ::unlink(anterior.constData());
+        QuitarSiPropio(c.fd, QFile::encodeName(c.ruta));
         ::close(c.fd);
     }
     static const bool alFinal = [] {

@@ -393,54 +393,85 @@ TEST(TareaBloqueo, OnlyThisProgramOfThisUserIsStopped)
     platform::ClearSettingOverrides();
 }
 
-// A lock file that is not a plain file of this user is never used: neither the window's try nor
-// the task's run takes it, the run says which file and why, and what the path names is left as
-// it was (a link's target is not written through).
+// A lock file that is not a plain file of this user, or not one a copy of this program made, is
+// never used: neither the window's try nor the task's run takes it, the run says which file and
+// why, and what the path names is left as it was (a link's target is not written through; a file
+// of the user's named by mistake, or reached through a second name, is neither emptied nor
+// removed). So too the turn file beside the lock, which only the task's run uses.
 TEST(TareaBloqueo, ALockThatCannotBeHadIsRefusedWithItsPathAndItsReason)
 {
     QTemporaryDir dir;
-    const QString destino = dir.filePath(QStringLiteral("destino"));
-    {
-        QFile f(destino);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("intacto");
-    }
+    const auto escribir = [&](const QString& nombre, const QByteArray& texto) {
+        QFile f(dir.filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        return f.fileName();
+    };
+    const QString destino = escribir(QStringLiteral("destino"), "intacto");
     const QString enlace = dir.filePath(QStringLiteral("enlace.pid"));
     ASSERT_TRUE(QFile::link(destino, enlace));
     const QString carpeta = dir.filePath(QStringLiteral("carpeta.pid"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    const QString ajeno = dir.filePath(QStringLiteral("ajeno.pid"));
-    {
-        QFile f(ajeno);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QString ajeno = escribir(QStringLiteral("ajeno.pid"), "");
     const bool otroUsuario =
         ::getuid() == 0 && ::chown(QFile::encodeName(ajeno).constData(), 65534, 65534) == 0;
+    // The user's files: notes named by a typo, one with a second name at the lock path, one whose
+    // text begins with a number.
+    const std::map<QString, QByteArray> propios{
+        {escribir(QStringLiteral("notas.txt"), "comprar pan\n"), "comprar pan\n"},
+        {escribir(QStringLiteral("cuentas.txt"), "18725\n"), "18725\n"},
+        {escribir(QStringLiteral("saldo.txt"), "123 pesos\n"), "123 pesos\n"},
+        {escribir(QStringLiteral("turno.pid.turno"), "apuntes\n"), "apuntes\n"},
+    };
+    const QString segundoNombre = dir.filePath(QStringLiteral("segundo.pid"));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath(QStringLiteral("cuentas.txt"))).constData(),
+                     QFile::encodeName(segundoNombre).constData()),
+              0);
+    const QString turno = dir.filePath(QStringLiteral("turno.pid"));
+    const QString otrosDatos = QStringLiteral(
+        "guarda otros datos que el n\u00FAmero de proceso de una copia de "
+        "este programa");
+    // The file the message names (the lock file itself, or the turn file beside it, which the
+    // window's try does not use).
+    enum Nombrado { Bloqueo, Turno };
     const struct {
         QString ruta;
         QString motivo;
+        Nombrado nombrado;
     } casos[] = {
-        {enlace, QStringLiteral("es un enlace simb\u00F3lico")},
-        {carpeta, QStringLiteral("es una carpeta")},
-        {dir.filePath(QStringLiteral("falta/copia.pid")), QStringLiteral("No such file or directory")},
-        {otroUsuario ? ajeno : QString(), QStringLiteral("pertenece a otro usuario")},
+        {enlace, QStringLiteral("es un enlace simb\u00F3lico"), Bloqueo},
+        {carpeta, QStringLiteral("es una carpeta"), Bloqueo},
+        {dir.filePath(QStringLiteral("falta/copia.pid")), QStringLiteral("No such file or directory"),
+         Bloqueo},
+        {otroUsuario ? ajeno : QString(), QStringLiteral("pertenece a otro usuario"), Bloqueo},
+        {dir.filePath(QStringLiteral("notas.txt")), otrosDatos, Bloqueo},
+        {dir.filePath(QStringLiteral("saldo.txt")), otrosDatos, Bloqueo},
+        {segundoNombre, QStringLiteral("tiene m\u00E1s de un nombre (un enlace duro)"), Bloqueo},
+        {turno, otrosDatos, Turno},
     };
     for (const auto& c : casos) {
         if (c.ruta.isEmpty()) continue;  // another user's file needs root to be made
         SCOPED_TRACE(c.ruta.toStdString());
         platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), c.ruta);
-        EXPECT_FALSE(balances::RegistrarCopiaEnEjecucion());
+        if (c.nombrado == Bloqueo) {
+            EXPECT_FALSE(balances::RegistrarCopiaEnEjecucion());
+        }
         QString imposible;
         EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(300), nullptr, &imposible));
-        EXPECT_TRUE(imposible.contains(c.ruta + QStringLiteral(" no se puede usar: ") + c.motivo))
+        const QString nombrado = c.nombrado == Bloqueo ? c.ruta : c.ruta + QStringLiteral(".turno");
+        EXPECT_TRUE(imposible.contains(nombrado + QStringLiteral(" no se puede usar: ") + c.motivo))
             << imposible.toStdString();
         EXPECT_TRUE(imposible.endsWith(QStringLiteral("Esta ejecuci\u00F3n no env\u00EDa nada.")))
             << imposible.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("falta"))));
-    QFile f(destino);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("intacto"));
+    EXPECT_EQ(balances_test::TextoBloqueo(destino), QByteArray("intacto"));
+    for (const auto& [archivo, texto] : propios) {
+        QFile f(archivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+        EXPECT_EQ(f.readAll(), texto) << archivo.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(segundoNombre));
     platform::ClearSettingOverrides();
 }
 
