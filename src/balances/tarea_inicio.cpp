@@ -204,17 +204,30 @@ int AbrirBloqueo(const QByteArray& ruta, QString* motivo)
 
 enum class Intento { Tomado, Ocupado, Imposible };
 
-// Opens the file and locks it exclusively (`sinEsperar`: fails at once while another holds it).
-// A file its holder removed between our open and our lock is stale: the new one is opened. Held,
-// the file is looked at again: what it is and holds may have changed meanwhile.
-Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QString* motivo)
+// How long a try at a lock may wait for its holder: until a deadline (expired: one try), and, for a
+// run waiting its turn, no longer once the program has been asked to end.
+struct Espera {
+    QDeadlineTimer hasta;
+    bool hastaPedidoDeFin = false;
+    bool termino() const { return hasta.hasExpired() || (hastaPedidoDeFin && platform::EndRequested()); }
+};
+
+// Opens the file and locks it exclusively, waiting for the lock as `espera` says. A file its holder
+// removed between our open and our lock is stale: the new one is opened. Held, the file is looked
+// at again: what it is and holds may have changed meanwhile.
+Intento AbrirYBloquear(const QByteArray& nombre, const Espera& espera, int* fd, QString* motivo)
 {
     for (int vuelta = 0; vuelta < 20; ++vuelta) {
         const int abierto = AbrirBloqueo(nombre, motivo);
         if (abierto < 0) return Intento::Imposible;
         int hecho;
-        do hecho = ::flock(abierto, LOCK_EX | (sinEsperar ? LOCK_NB : 0));
-        while (hecho != 0 && errno == EINTR);
+        for (;;) {
+            hecho = ::flock(abierto, LOCK_EX | LOCK_NB);
+            if (hecho == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK || espera.termino()) break;
+            QThread::msleep(5);
+        }
         if (hecho != 0) {
             const int error = errno;
             ::close(abierto);
@@ -276,10 +289,12 @@ qint64 CopiaViva(qint64 pid)
 // and written under a lock of its own, held only for that moment.
 class Turno {
 public:
-    // Held on return when abierto(); else `motivo` says why.
-    Turno(const QString& ruta, QString* motivo) : nombre_(QFile::encodeName(ruta))
+    // Held on return when abierto(); else `motivo` says why, and retenido() when another process
+    // held the file's lock for the whole wait (one stopped while it held it keeps it for good).
+    Turno(const QString& ruta, const Espera& espera, QString* motivo) : nombre_(QFile::encodeName(ruta))
     {
-        if (AbrirYBloquear(nombre_, false, &fd_, motivo) != Intento::Tomado) fd_ = -1;
+        intento_ = AbrirYBloquear(nombre_, espera, &fd_, motivo);
+        if (intento_ != Intento::Tomado) fd_ = -1;
     }
     ~Turno()
     {
@@ -288,6 +303,7 @@ public:
     Turno(const Turno&) = delete;
     Turno& operator=(const Turno&) = delete;
     bool abierto() const { return fd_ >= 0; }
+    bool retenido() const { return intento_ == Intento::Ocupado; }
     qint64 pid() const { return PidEn(fd_); }
     bool esPropio() const { return pid() == QCoreApplication::applicationPid(); }
     bool anotarse() { return EscribirPid(fd_); }
@@ -297,7 +313,17 @@ public:
 private:
     QByteArray nombre_;
     int fd_ = -1;
+    Intento intento_ = Intento::Imposible;
 };
+
+// Why a run gave up the turn file: its lock was held the whole wait.
+QString TurnoRetenido()
+{
+    return QStringLiteral("otro proceso lo mantuvo bloqueado durante toda la espera");
+}
+
+// How long a run that leaves waits for the turn file's lock to take its name out of it.
+constexpr std::chrono::seconds kEsperaTurnoAlSalir{2};
 
 QString RutaTurno(const QString& ruta)
 {
@@ -313,8 +339,9 @@ void DejarTurno()
         propio.clear();
         return;
     }
+    // Not for longer than a moment: a file left naming this process names none once it has ended.
     QString motivo;
-    Turno turno(propio, &motivo);
+    Turno turno(propio, Espera{QDeadlineTimer(kEsperaTurnoAlSalir)}, &motivo);
     if (turno.abierto()) turno.quitar();
     propio.clear();
 }
@@ -338,7 +365,7 @@ Intento IntentarBloqueo(const QString& ruta, QString* motivo)
     CopiaPropia& c = Copia();
     if (c.fd >= 0 && c.ruta == ruta) return Intento::Tomado;
     int fd = -1;
-    const Intento intento = AbrirYBloquear(QFile::encodeName(ruta), true, &fd, motivo);
+    const Intento intento = AbrirYBloquear(QFile::encodeName(ruta), Espera{QDeadlineTimer(0)}, &fd, motivo);
     if (intento != Intento::Tomado) return intento;
     if (!EscribirPid(fd)) {
         *motivo = qt_error_string(errno);
@@ -400,6 +427,8 @@ bool RegistrarCopiaEnEjecucion()
 bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor, QString* imposible)
 {
     const QDeadlineTimer fin(limite);
+    // The turn file's lock is waited for as the lock itself: not past the run's wait, nor once asked.
+    const Espera turnoEspera{fin, true};
     QString motivo;
     const QString ruta = ArchivoBloqueoCopia(&motivo);
     const auto noSePuede = [&](const QString& archivo) {
@@ -417,10 +446,22 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
     const auto pedir = [&pedidas](qint64 pid) {
         if (pid != 0 && pedidas.insert(pid).second) platform::AskToEnd(pid);
     };
+    // Gone without the lock: the copies it asked are left to go on, unless someone else asked too.
+    // Only a process still running this program: an id whose process ended may be another's now.
+    const auto retirarse = [&pedidas] {
+        for (const qint64 pid : pedidas)
+            if (CopiaViva(pid) == pid) platform::WithdrawAskToEnd(pid);
+        DejarTurno();
+    };
     // This run is the newest: the run that was (waiting or working) is asked to end.
     {
-        Turno turno(RutaTurno(ruta), &motivo);
-        if (!turno.abierto()) return noSePuede(RutaTurno(ruta));
+        Turno turno(RutaTurno(ruta), turnoEspera, &motivo);
+        if (!turno.abierto()) {
+            if (!turno.retenido()) return noSePuede(RutaTurno(ruta));
+            if (platform::EndRequested()) return false;
+            motivo = TurnoRetenido();
+            return noSePuede(RutaTurno(ruta));
+        }
         const qint64 anterior = CopiaViva(turno.pid());
         if (!turno.anotarse()) {
             motivo = qt_error_string(errno);
@@ -430,6 +471,7 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
         pedir(anterior);
     }
     qint64 ultima = 0;
+    bool turnoRetenido = false;
     for (;;) {
         switch (IntentarBloqueo(ruta, &motivo)) {
             case Intento::Tomado:
@@ -438,7 +480,7 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
                 LiberarCopiaEnEjecucion();
                 return false;
             case Intento::Imposible:
-                DejarTurno();
+                retirarse();
                 return noSePuede(ruta);
             case Intento::Ocupado:
                 break;
@@ -446,15 +488,18 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
         {
             // Only while this is the newest run: a newer one has the say, and may hold the lock.
             // The holder may not have written its id yet: it is read again at every turn.
-            Turno turno(RutaTurno(ruta), &motivo);
+            Turno turno(RutaTurno(ruta), turnoEspera, &motivo);
+            turnoRetenido = turno.retenido();
             if (turno.abierto() && turno.esPropio()) pedir(CopiaAnotada(ruta, &ultima));
         }
         if (platform::EndRequested() || fin.hasExpired()) break;
         QThread::msleep(50);
     }
-    // Gone without the lock: the copies it asked are left to go on, unless someone else asked too.
-    for (const qint64 pid : pedidas) platform::WithdrawAskToEnd(pid);
-    DejarTurno();
+    retirarse();
+    if (turnoRetenido && !platform::EndRequested()) {
+        motivo = TurnoRetenido();
+        return noSePuede(RutaTurno(ruta));
+    }
     if (ocupadaPor) *ocupadaPor = ultima;
     return false;
 }

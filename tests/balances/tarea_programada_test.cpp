@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -485,7 +487,9 @@ void Senal(const QString& archivo)
 // it records itself in the lock and waits to be stopped. One that does not look whether it was
 // asked to end (a copy hung in a send) keeps its lock; given a report file it writes there, once
 // the file "<report>.seguir" appears, whether a request to end stands ("detenida <pid>") or not
-// ("sigue").
+// ("sigue"). Meanwhile it makes "<report>.pedida" once a request has come, without acting on it;
+// with SALDOS_TAREA_COPIA_MIRA it looks, as a run does at its next customer, and makes
+// "<report>.vista" once it has found one (it then stops, and finishes what it was doing).
 TEST(TareaBloqueo, CopiaQueEspera)
 {
     if (!qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_ESPERA"))
@@ -498,8 +502,20 @@ TEST(TareaBloqueo, CopiaQueEspera)
         QThread::sleep(120);
         return;
     }
-    for (int i = 0; i < 1200 && !QFileInfo::exists(informe + QStringLiteral(".seguir")); ++i)
+    const bool mira = qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_MIRA");
+    bool pedida = false;
+    bool vista = false;
+    for (int i = 0; i < 2400 && !QFileInfo::exists(informe + QStringLiteral(".seguir")); ++i) {
+        if (!pedida && platform::EndAskedBy() != 0) {
+            pedida = true;
+            Senal(informe + QStringLiteral(".pedida"));
+        }
+        if (mira && !vista && platform::EndRequested()) {
+            vista = true;
+            Senal(informe + QStringLiteral(".vista"));
+        }
         QThread::msleep(50);
+    }
     QFile f(informe);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(platform::EndRequested() ? QByteArray("detenida ") + QByteArray::number(platform::EndAskedBy())
@@ -568,6 +584,147 @@ TEST(TareaBloqueo, ARunThatGivesUpLetsTheCopyGoOn)
     }
 }
 
+// A copy holding the lock that reports, once let go on, whether a request stands (see
+// CopiaQueEspera), started with the lock file's setting of this test.
+class CopiaQueInforma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo());
+    }
+    void TearDown() override
+    {
+        if (copia_.state() != QProcess::NotRunning) {
+            copia_.kill();
+            copia_.waitForFinished();
+        }
+        platform::ClearSettingOverrides();
+    }
+    QString bloqueo() const { return dir_.filePath(QStringLiteral("copia.pid")); }
+    QString informe(const char* extension = "") const
+    {
+        return dir_.filePath(QStringLiteral("informe")) + QLatin1String(extension);
+    }
+    bool iniciar(bool mira)
+    {
+        qputenv("SALDOS_TAREA_COPIA_INFORME", QFile::encodeName(informe()));
+        if (mira) qputenv("SALDOS_TAREA_COPIA_MIRA", "1");
+        const bool iniciada = balances_test::IniciarCopiaQueEspera(copia_, bloqueo(), true);
+        qunsetenv("SALDOS_TAREA_COPIA_INFORME");
+        qunsetenv("SALDOS_TAREA_COPIA_MIRA");
+        return iniciada;
+    }
+    // Lets the copy go on; what it says then: "sigue", or "detenida <pid of the asking process>".
+    QByteArray seguir()
+    {
+        Senal(informe(".seguir"));
+        EXPECT_TRUE(copia_.waitForFinished(60000));
+        return balances_test::TextoBloqueo(informe());
+    }
+
+    QTemporaryDir dir_;
+    QProcess copia_;
+};
+
+// A run waiting for the copy that leaves because the lock became unusable meanwhile (its file
+// replaced by a folder) withdraws its request: the copy, which had not yet looked, goes on.
+TEST_F(CopiaQueInforma, ARunThatLeavesOnALockGoneUnusableLetsTheCopyGoOn)
+{
+    ASSERT_TRUE(iniciar(false));
+    QString imposible;
+    std::atomic<bool> termino = false;
+    std::thread espera([&] {
+        balances::TomarCopiaEnEjecucion(std::chrono::seconds(120), nullptr, &imposible);
+        termino = true;
+    });
+    const bool pedida = balances_test::Esperar([&] { return QFileInfo::exists(informe(".pedida")); });
+    ASSERT_TRUE(QFile::remove(bloqueo()));
+    ASSERT_TRUE(QDir().mkpath(bloqueo()));
+    const bool salio = balances_test::Esperar([&] { return bool(termino); });
+    if (!salio) Senal(informe(".seguir"));  // the copy ends, and the run with it
+    espera.join();
+    ASSERT_TRUE(pedida);
+    EXPECT_TRUE(salio);
+    EXPECT_TRUE(imposible.contains(bloqueo() + QStringLiteral(" no se puede usar: es una carpeta")))
+        << imposible.toStdString();
+    EXPECT_EQ(seguir(), QByteArray("sigue"));
+}
+
+// A copy that looked and found the request (it stopped at its next customer) stays stopped when
+// the request is withdrawn after that: it ends as a stopped run, naming the run that asked.
+TEST_F(CopiaQueInforma, ACopyThatActedOnTheRequestStaysStoppedWhenItIsWithdrawn)
+{
+    ASSERT_TRUE(iniciar(true));
+    const qint64 pid = copia_.processId();
+    ASSERT_TRUE(platform::AskToEnd(pid));
+    ASSERT_TRUE(balances_test::Esperar([&] { return QFileInfo::exists(informe(".vista")); }));
+    ASSERT_TRUE(platform::WithdrawAskToEnd(pid));
+    EXPECT_EQ(seguir(), QByteArray("detenida ") + QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+// The turn file's lock is held only for a moment; a process stopped (SIGSTOP) while it held it
+// would keep it for good. A run does not wait for it past its own wait: it gives up, names the
+// file and why, and sends nothing. Held from the start, and taken once the run waits for a copy.
+TEST(TareaBloqueo, ATurnFileLockHeldTheWholeWaitIsGivenUpWithItsPath)
+{
+    for (const bool esperando : {false, true}) {
+        SCOPED_TRACE(esperando ? "taken while the run waits" : "held from the start");
+        QTemporaryDir dir;
+        const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
+        const QString turno = bloqueo + QStringLiteral(".turno");
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
+        QProcess copia;
+        if (esperando) {
+            ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(copia, bloqueo, true));
+        }
+        // Stands for the stopped process: it holds the turn file's lock until it is killed.
+        QProcess retiene;
+        const auto retener = [&] {
+            retiene.start(QStringLiteral("flock"),
+                          {QStringLiteral("-o"), turno, QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral("echo listo; exec cat >/dev/null")});
+            return retiene.waitForReadyRead(60000);
+        };
+        if (!esperando) {
+            ASSERT_TRUE(retener());
+        }
+        QString imposible;
+        qint64 ocupada = 0;
+        std::atomic<bool> termino = false;
+        std::thread espera([&] {
+            EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::seconds(esperando ? 3 : 1), &ocupada,
+                                                         &imposible));
+            termino = true;
+        });
+        if (esperando) {
+            const QByteArray propio = QByteArray::number(QCoreApplication::applicationPid());
+            EXPECT_TRUE(balances_test::Esperar([&] { return balances_test::TextoBloqueo(turno) == propio; }));
+            EXPECT_TRUE(retener());
+        }
+        // A run that waits without end is let go by ending the holder, so that the test ends.
+        const bool rindio = balances_test::Esperar([&] { return bool(termino); });
+        retiene.kill();
+        retiene.waitForFinished();
+        espera.join();
+        EXPECT_TRUE(rindio) << "the run waited for the turn file's lock without end";
+        const QString motivo = turno + QStringLiteral(
+                                           " no se puede usar: otro proceso lo mantuvo bloqueado durante "
+                                           "toda la espera. Esta ejecuci\u00F3n no env\u00EDa nada.");
+        // Taken while it waits, the lock may come just as the run's own wait ends: it then gives up
+        // on the copy.
+        if (esperando && imposible.isEmpty())
+            EXPECT_EQ(ocupada, copia.processId());
+        else
+            EXPECT_TRUE(imposible.endsWith(motivo)) << imposible.toStdString();
+        if (copia.state() != QProcess::NotRunning) {
+            copia.kill();
+            copia.waitForFinished();
+        }
+        platform::ClearSettingOverrides();
+    }
+}
+
 TEST(TareaBloqueo, TheRunningCopyOfThisProgramIsStopped)
 {
     QTemporaryDir dir;
@@ -605,7 +762,9 @@ QStringList LineasTurno(const QString& log)
 // A run of the task (this test program started again for the next tests): it takes the running
 // copy's lock as the task's run does, says so in the turn log, works until it is asked to end, and
 // says it leaves before its lock goes with it. With SALDOS_TAREA_COPIA_SEGUIR it finishes what it
-// was doing (a send under way) only once that file appears.
+// was doing (a send under way) only once that file appears. With SALDOS_TAREA_COPIA_OTRO_PROGRAMA,
+// once it has left without the lock, its process goes on as another program (a process id
+// reused).
 TEST(TareaBloqueo, CopiaQueTomaSuTurno)
 {
     const QString log = qEnvironmentVariable("SALDOS_TAREA_COPIA_TURNO");
@@ -613,6 +772,8 @@ TEST(TareaBloqueo, CopiaQueTomaSuTurno)
     platform::EndInOrderOnSignals();
     if (!balances::TomarCopiaEnEjecucion(std::chrono::minutes(2))) {
         AnotarTurno(log, "no entra");
+        if (qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_OTRO_PROGRAMA"))
+            ::execlp("sleep", "sleep", "120", static_cast<char*>(nullptr));
         return;
     }
     AnotarTurno(log, "entra");
@@ -744,6 +905,51 @@ TEST_F(TurnoTareaTest, TheNewestStartStopsEveryOlderRunWaitingOnesIncluded)
                                    QStringLiteral("sale ") + a, QStringLiteral("entra ") + c}))
         << lineas.join(u'|').toStdString();
     EXPECT_EQ(copias_[2].state(), QProcess::Running);
+}
+
+// The signals of a process `pid` waiting for it (sent while it was stopped), as /proc shows them.
+QByteArray SenalesPendientes(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return "<no status>";
+    QByteArray pendientes;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("SigPnd:") || linea.startsWith("ShdPnd:"))
+            pendientes += linea.simplified() + ' ';
+    return pendientes.trimmed();
+}
+
+// A run that leaves without the lock withdraws its requests only from processes still running
+// this program: W, a run that waited and was stopped by T, left and its process id now runs
+// another program (stopped here, so that what it is sent waits in view); T, asked to end in turn,
+// withdraws its request from the copy holding the lock but sends nothing to W's process.
+TEST_F(TurnoTareaTest, AWithdrawalGoesOnlyToProcessesStillRunningThisProgram)
+{
+    QProcess copia;
+    ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(copia, bloqueo(), true));
+    struct Fin {
+        QProcess& p;
+        ~Fin()
+        {
+            p.kill();
+            p.waitForFinished();
+        }
+    } fin{copia};
+    const QString w = arrancar(1, {QStringLiteral("SALDOS_TAREA_COPIA_OTRO_PROGRAMA=1")});
+    ASSERT_TRUE(esperarTurno(1));
+    const QString t = arrancar(2);
+    ASSERT_TRUE(esperarLinea(QStringLiteral("no entra ") + w));
+    const QString propio = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString exe = QStringLiteral("/proc/") + w + QStringLiteral("/exe");
+    ASSERT_TRUE(balances_test::Esperar([&] {
+        const QString ahora = QFileInfo(exe).symLinkTarget();
+        return !ahora.isEmpty() && ahora != propio;
+    }));
+    ::kill(pid_t(w.toLongLong()), SIGSTOP);
+    ASSERT_TRUE(platform::AskToEnd(t.toLongLong()));
+    ASSERT_TRUE(esperarLinea(QStringLiteral("no entra ") + t));
+    EXPECT_EQ(SenalesPendientes(w.toLongLong()),
+              QByteArray("SigPnd: 0000000000000000 ShdPnd: 0000000000000000"));
 }
 
 // The registration against a stand-in for crontab: "-l" lists the table kept in a file ("no
