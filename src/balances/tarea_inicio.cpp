@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -149,8 +151,42 @@ bool MismoArchivo(int fd, const QByteArray& ruta)
            abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
 }
 
-// The file open for writing, made (0600) when missing; -1 with the reason when it cannot be opened
-// or is not a plain file of this user (a link planted there is not followed).
+// What the open file holds: 0 when nothing, the process id when it holds one alone (what a copy of
+// this program writes into it); nothing when it holds anything else.
+std::optional<qint64> ContenidoBloqueo(int fd)
+{
+    char texto[32];
+    const ssize_t n = ::pread(fd, texto, sizeof texto, 0);
+    if (n < 0 || n == ssize_t(sizeof texto)) return std::nullopt;
+    const QByteArray t = QByteArray(texto, int(n)).trimmed();
+    if (t.isEmpty()) return 0;
+    if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) || t.size() > 18)
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+// Whether the open file may serve as a lock: a plain file of this user with no other name, holding
+// nothing or a process id. A file of the user's named by mistake, or reached through a second name
+// (a hard link), is never written into nor removed. The reason when it may not.
+bool EsArchivoDeBloqueo(int fd, QString* motivo)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        *motivo = QStringLiteral("no es un archivo com\u00FAn");
+    else if (st.st_uid != ::getuid())
+        *motivo = QStringLiteral("pertenece a otro usuario");
+    else if (st.st_nlink > 1)
+        *motivo = QStringLiteral("tiene m\u00E1s de un nombre (un enlace duro)");
+    else if (!ContenidoBloqueo(fd))
+        *motivo =
+            QStringLiteral("guarda otros datos que el n\u00FAmero de proceso de una copia de este programa");
+    else
+        return true;
+    return false;
+}
+
+// The file open for writing, made (0600) when missing, never truncated; -1 with the reason when it
+// cannot be opened or may not serve as a lock (a link planted there is not followed).
 int AbrirBloqueo(const QByteArray& ruta, QString* motivo)
 {
     const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -161,29 +197,37 @@ int AbrirBloqueo(const QByteArray& ruta, QString* motivo)
                                      : qt_error_string(codigo);
         return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        *motivo = QStringLiteral("no es un archivo com\u00FAn");
-    else if (st.st_uid != ::getuid())
-        *motivo = QStringLiteral("pertenece a otro usuario");
-    else
-        return fd;
+    if (EsArchivoDeBloqueo(fd, motivo)) return fd;
     ::close(fd);
     return -1;
 }
 
 enum class Intento { Tomado, Ocupado, Imposible };
 
-// Opens the file and locks it exclusively (`sinEsperar`: fails at once while another holds it).
-// A file its holder removed between our open and our lock is stale: the new one is opened.
-Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QString* motivo)
+// How long a try at a lock may wait for its holder: until a deadline (expired: one try), and, for a
+// run waiting its turn, no longer once the program has been asked to end.
+struct Espera {
+    QDeadlineTimer hasta;
+    bool hastaPedidoDeFin = false;
+    bool termino() const { return hasta.hasExpired() || (hastaPedidoDeFin && platform::EndRequested()); }
+};
+
+// Opens the file and locks it exclusively, waiting for the lock as `espera` says. A file its holder
+// removed between our open and our lock is stale: the new one is opened. Held, the file is looked
+// at again: what it is and holds may have changed meanwhile.
+Intento AbrirYBloquear(const QByteArray& nombre, const Espera& espera, int* fd, QString* motivo)
 {
     for (int vuelta = 0; vuelta < 20; ++vuelta) {
         const int abierto = AbrirBloqueo(nombre, motivo);
         if (abierto < 0) return Intento::Imposible;
         int hecho;
-        do hecho = ::flock(abierto, LOCK_EX | (sinEsperar ? LOCK_NB : 0));
-        while (hecho != 0 && errno == EINTR);
+        for (;;) {
+            hecho = ::flock(abierto, LOCK_EX | LOCK_NB);
+            if (hecho == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK || espera.termino()) break;
+            QThread::msleep(5);
+        }
         if (hecho != 0) {
             const int error = errno;
             ::close(abierto);
@@ -192,6 +236,10 @@ Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QStri
             return Intento::Imposible;
         }
         if (MismoArchivo(abierto, nombre)) {
+            if (!EsArchivoDeBloqueo(abierto, motivo)) {
+                ::close(abierto);
+                return Intento::Imposible;
+            }
             *fd = abierto;
             return Intento::Tomado;
         }
@@ -204,18 +252,21 @@ Intento AbrirYBloquear(const QByteArray& nombre, bool sinEsperar, int* fd, QStri
 // The process id the open file holds; 0 when it holds none.
 qint64 PidEn(int fd)
 {
-    char texto[32] = {};
-    const ssize_t n = ::pread(fd, texto, sizeof texto - 1, 0);
-    if (n <= 0) return 0;
-    bool ok = false;
-    const qint64 pid = QByteArray(texto, int(n)).trimmed().toLongLong(&ok);
-    return ok ? pid : 0;
+    return ContenidoBloqueo(fd).value_or(0);
 }
 
+// Called only on a file held and found fit (AbrirYBloquear): it held nothing or a process id.
 bool EscribirPid(int fd)
 {
     const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.constData(), std::size_t(pid.size()), 0) == pid.size();
+}
+
+// Removes the file the path names while it is still the open one and holds this process's id: only
+// a file this process made or wrote its id into goes.
+void QuitarSiPropio(int fd, const QByteArray& ruta)
+{
+    if (MismoArchivo(fd, ruta) && PidEn(fd) == QCoreApplication::applicationPid()) ::unlink(ruta.constData());
 }
 
 // The id when it is a live process of this user running this same program, other than this one; 0
@@ -238,10 +289,12 @@ qint64 CopiaViva(qint64 pid)
 // and written under a lock of its own, held only for that moment.
 class Turno {
 public:
-    // Held on return when abierto(); else `motivo` says why.
-    Turno(const QString& ruta, QString* motivo) : nombre_(QFile::encodeName(ruta))
+    // Held on return when abierto(); else `motivo` says why, and retenido() when another process
+    // held the file's lock for the whole wait (one stopped while it held it keeps it for good).
+    Turno(const QString& ruta, const Espera& espera, QString* motivo) : nombre_(QFile::encodeName(ruta))
     {
-        if (AbrirYBloquear(nombre_, false, &fd_, motivo) != Intento::Tomado) fd_ = -1;
+        intento_ = AbrirYBloquear(nombre_, espera, &fd_, motivo);
+        if (intento_ != Intento::Tomado) fd_ = -1;
     }
     ~Turno()
     {
@@ -250,19 +303,27 @@ public:
     Turno(const Turno&) = delete;
     Turno& operator=(const Turno&) = delete;
     bool abierto() const { return fd_ >= 0; }
+    bool retenido() const { return intento_ == Intento::Ocupado; }
     qint64 pid() const { return PidEn(fd_); }
     bool esPropio() const { return pid() == QCoreApplication::applicationPid(); }
     bool anotarse() { return EscribirPid(fd_); }
     // The file goes (the newest run is ending), still held: a run opening it meanwhile makes anew.
-    void quitar()
-    {
-        if (MismoArchivo(fd_, nombre_)) ::unlink(nombre_.constData());
-    }
+    void quitar() { QuitarSiPropio(fd_, nombre_); }
 
 private:
     QByteArray nombre_;
     int fd_ = -1;
+    Intento intento_ = Intento::Imposible;
 };
+
+// Why a run gave up the turn file: its lock was held the whole wait.
+QString TurnoRetenido()
+{
+    return QStringLiteral("otro proceso lo mantuvo bloqueado durante toda la espera");
+}
+
+// How long a run that leaves waits for the turn file's lock to take its name out of it.
+constexpr std::chrono::seconds kEsperaTurnoAlSalir{2};
 
 QString RutaTurno(const QString& ruta)
 {
@@ -278,9 +339,10 @@ void DejarTurno()
         propio.clear();
         return;
     }
+    // Not for longer than a moment: a file left naming this process names none once it has ended.
     QString motivo;
-    Turno turno(propio, &motivo);
-    if (turno.abierto() && turno.esPropio()) turno.quitar();
+    Turno turno(propio, Espera{QDeadlineTimer(kEsperaTurnoAlSalir)}, &motivo);
+    if (turno.abierto()) turno.quitar();
     propio.clear();
 }
 
@@ -291,8 +353,7 @@ void LiberarCopiaEnEjecucion()
     DejarTurno();
     CopiaPropia& c = Copia();
     if (c.fd < 0) return;
-    const QByteArray ruta = QFile::encodeName(c.ruta);
-    if (MismoArchivo(c.fd, ruta)) ::unlink(ruta.constData());
+    QuitarSiPropio(c.fd, QFile::encodeName(c.ruta));
     ::close(c.fd);
     c = CopiaPropia{};
 }
@@ -304,7 +365,7 @@ Intento IntentarBloqueo(const QString& ruta, QString* motivo)
     CopiaPropia& c = Copia();
     if (c.fd >= 0 && c.ruta == ruta) return Intento::Tomado;
     int fd = -1;
-    const Intento intento = AbrirYBloquear(QFile::encodeName(ruta), true, &fd, motivo);
+    const Intento intento = AbrirYBloquear(QFile::encodeName(ruta), Espera{QDeadlineTimer(0)}, &fd, motivo);
     if (intento != Intento::Tomado) return intento;
     if (!EscribirPid(fd)) {
         *motivo = qt_error_string(errno);
@@ -313,8 +374,7 @@ Intento IntentarBloqueo(const QString& ruta, QString* motivo)
     }
     // One lock per process: one taken under another name (a test's) goes first.
     if (c.fd >= 0) {
-        const QByteArray anterior = QFile::encodeName(c.ruta);
-        if (MismoArchivo(c.fd, anterior)) ::unlink(anterior.constData());
+        QuitarSiPropio(c.fd, QFile::encodeName(c.ruta));
         ::close(c.fd);
     }
     static const bool alFinal = [] {
@@ -367,6 +427,8 @@ bool RegistrarCopiaEnEjecucion()
 bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor, QString* imposible)
 {
     const QDeadlineTimer fin(limite);
+    // The turn file's lock is waited for as the lock itself: not past the run's wait, nor once asked.
+    const Espera turnoEspera{fin, true};
     QString motivo;
     const QString ruta = ArchivoBloqueoCopia(&motivo);
     const auto noSePuede = [&](const QString& archivo) {
@@ -384,10 +446,22 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
     const auto pedir = [&pedidas](qint64 pid) {
         if (pid != 0 && pedidas.insert(pid).second) platform::AskToEnd(pid);
     };
+    // Gone without the lock: the copies it asked are left to go on, unless someone else asked too.
+    // Only a process still running this program: an id whose process ended may be another's now.
+    const auto retirarse = [&pedidas] {
+        for (const qint64 pid : pedidas)
+            if (CopiaViva(pid) == pid) platform::WithdrawAskToEnd(pid);
+        DejarTurno();
+    };
     // This run is the newest: the run that was (waiting or working) is asked to end.
     {
-        Turno turno(RutaTurno(ruta), &motivo);
-        if (!turno.abierto()) return noSePuede(RutaTurno(ruta));
+        Turno turno(RutaTurno(ruta), turnoEspera, &motivo);
+        if (!turno.abierto()) {
+            if (!turno.retenido()) return noSePuede(RutaTurno(ruta));
+            if (platform::EndRequested()) return false;
+            motivo = TurnoRetenido();
+            return noSePuede(RutaTurno(ruta));
+        }
         const qint64 anterior = CopiaViva(turno.pid());
         if (!turno.anotarse()) {
             motivo = qt_error_string(errno);
@@ -397,6 +471,7 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
         pedir(anterior);
     }
     qint64 ultima = 0;
+    bool turnoRetenido = false;
     for (;;) {
         switch (IntentarBloqueo(ruta, &motivo)) {
             case Intento::Tomado:
@@ -405,7 +480,7 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
                 LiberarCopiaEnEjecucion();
                 return false;
             case Intento::Imposible:
-                DejarTurno();
+                retirarse();
                 return noSePuede(ruta);
             case Intento::Ocupado:
                 break;
@@ -413,15 +488,18 @@ bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor,
         {
             // Only while this is the newest run: a newer one has the say, and may hold the lock.
             // The holder may not have written its id yet: it is read again at every turn.
-            Turno turno(RutaTurno(ruta), &motivo);
+            Turno turno(RutaTurno(ruta), turnoEspera, &motivo);
+            turnoRetenido = turno.retenido();
             if (turno.abierto() && turno.esPropio()) pedir(CopiaAnotada(ruta, &ultima));
         }
         if (platform::EndRequested() || fin.hasExpired()) break;
         QThread::msleep(50);
     }
-    // Gone without the lock: the copies it asked are left to go on, unless someone else asked too.
-    for (const qint64 pid : pedidas) platform::WithdrawAskToEnd(pid);
-    DejarTurno();
+    retirarse();
+    if (turnoRetenido && !platform::EndRequested()) {
+        motivo = TurnoRetenido();
+        return noSePuede(RutaTurno(ruta));
+    }
     if (ocupadaPor) *ocupadaPor = ultima;
     return false;
 }

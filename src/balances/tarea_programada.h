@@ -131,8 +131,11 @@ bool RegistrarCopiaEnEjecucion();
 // for the holder to go, at most `limite`. True once this process holds it. False when the holder
 // did not go in time, with its process id in `ocupadaPor`; when this process was itself asked to
 // end while it waited (platform::EndRequested); or when the lock cannot be had at all (its file a
-// link, a folder or another user's file, its folder not the user's), with the message that names
-// the file and the reason in `imposible`. A run that goes without the lock withdraws its requests.
+// link, a folder, another user's file, a file with a second name or one holding anything but a
+// process id, its folder not the user's; the same for the turn file beside it, or that file's own
+// lock held the whole wait), with the message that names the file and the reason in `imposible`.
+// A run that goes without the lock withdraws its requests from the copies still running this
+// program. A file it did not make or write its id into is never truncated nor removed.
 bool TomarCopiaEnEjecucion(std::chrono::milliseconds limite, qint64* ocupadaPor = nullptr,
                            QString* imposible = nullptr);
 // How long the task's run waits for the copy it stops: that copy stops at its next customer, after

@@ -120,8 +120,19 @@ inline QByteArray TextoBloqueo(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
+// Waits until `listo` holds, looking every 50 ms. False when it still does not after two minutes:
+// the bound only keeps a broken test from hanging (a loaded machine starts processes slowly).
+inline bool Esperar(const std::function<bool()>& listo)
+{
+    for (int i = 0; i < 2400; ++i) {
+        if (listo()) return true;
+        QThread::msleep(50);
+    }
+    return listo();
+}
+
 // Starts a running copy of this program that holds the lock `bloqueo` (this test program again,
-// running only the test TareaBloqueo.CopiaQueEspera, which takes the lock and waits 60 s; with
+// running only the test TareaBloqueo.CopiaQueEspera, which takes the lock and waits 120 s; with
 // `sorda` it ignores SIGTERM, as a copy hung in a send would not end), and waits until the lock
 // file names it. False when it did not start or never took the lock.
 inline bool IniciarCopiaQueEspera(QProcess& copia, const QString& bloqueo, bool sorda = false)
@@ -136,8 +147,7 @@ inline bool IniciarCopiaQueEspera(QProcess& copia, const QString& bloqueo, bool 
                 {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueEspera")});
     if (!copia.waitForStarted()) return false;
     const QByteArray pid = QByteArray::number(copia.processId());
-    for (int i = 0; i < 200 && TextoBloqueo(bloqueo) != pid; ++i) QThread::msleep(50);
-    return TextoBloqueo(bloqueo) == pid;
+    return Esperar([&] { return TextoBloqueo(bloqueo) == pid; });
 }
 
 }  // namespace balances_test

@@ -37,6 +37,7 @@
 #include "demo_data.h"
 #include "demo_schema.h"
 #include "platform/runtime/terminator.h"
+#include "platform/runtime/text_codec.h"
 #include "support/demo_db_test.h"
 #include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
@@ -155,11 +156,12 @@ protected:
     }
     QList<QJsonObject> recibidos() const { return server_->messages().mid(recibidosAntes_); }
 
-    // The program folder's error log, as the run left it.
+    // The program folder's error log, as the run left it (in the suite's code page).
     QString errorLog() const
     {
-        QFile f(QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("KQERR.LOG")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+        return platform::ReadAnsiFile(
+                   QDir(testing_support::CarpetaPrograma(dir_)).filePath(QStringLiteral("KQERR.LOG")))
+            .value_or(QString());
     }
 
     // A run that refused to send: it ended with 1, and neither a mail nor a send-log row came of it.
@@ -502,23 +504,48 @@ TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTe
     for (const QString& id : fallidas) EXPECT_LT(id.toInt(), primeraEnviada);
 }
 
-// A lock that cannot be taken (here a folder where the lock file should be) would leave the run
-// unguarded beside another run: it sends nothing, says which file and why in "KQERR.LOG" and on
-// its error output, and ends with 1.
+// A lock that cannot be taken would leave the run unguarded beside another run: it sends nothing,
+// says which file and why in "KQERR.LOG" and on its error output, and ends with 1. Here a folder
+// where the lock file should be, a file of the user's that the setting names by mistake, and a
+// second name of such a file at the lock path: those files keep their text and their names.
 TEST_F(CorridaDesatendidaTest, ALockThatCannotBeTakenSendsNothingAndSaysWhy)
 {
     configurarCuenta(server_->startTlsPort());
     const QString carpeta = dir_.filePath(QStringLiteral("bloqueo.pid"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    const Ejecucion e = ejecutar({{QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), carpeta}});
-    ASSERT_TRUE(e.terminada);
-    EXPECT_EQ(e.salida, 1) << e.errores.toStdString();
+    const QString notas = dir_.filePath(QStringLiteral("notas.txt"));
+    const QString cuentas = dir_.filePath(QStringLiteral("cuentas.txt"));
+    for (const QString& archivo : {notas, cuentas}) {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cobrar el lunes\n");
+    }
+    const QString segundoNombre = dir_.filePath(QStringLiteral("enlace_duro.pid"));
+    ASSERT_EQ(::link(QFile::encodeName(cuentas).constData(), QFile::encodeName(segundoNombre).constData()),
+              0);
+    const std::pair<QString, QString> casos[] = {
+        {carpeta, QStringLiteral("es una carpeta")},
+        {notas,
+         QStringLiteral("guarda otros datos que el n\u00FAmero de proceso de una copia de este programa")},
+        {segundoNombre, QStringLiteral("tiene m\u00E1s de un nombre (un enlace duro)")},
+    };
+    for (const auto& [ruta, razon] : casos) {
+        SCOPED_TRACE(ruta.toStdString());
+        const Ejecucion e = ejecutar({{QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), ruta}});
+        ASSERT_TRUE(e.terminada);
+        EXPECT_EQ(e.salida, 1) << e.errores.toStdString();
+        const QString motivo = ruta + QStringLiteral(" no se puede usar: ") + razon;
+        EXPECT_TRUE(e.errores.contains(motivo)) << e.errores.toStdString();
+        EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
+    }
     EXPECT_TRUE(recibidos().isEmpty());
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
               QStringList{QStringLiteral("0")});
-    const QString motivo = carpeta + QStringLiteral(" no se puede usar: es una carpeta");
-    EXPECT_TRUE(e.errores.contains(motivo)) << e.errores.toStdString();
-    EXPECT_TRUE(errorLog().contains(motivo)) << errorLog().toStdString();
+    for (const QString& archivo : {notas, cuentas, segundoNombre}) {
+        QFile f(archivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+        EXPECT_EQ(f.readAll(), QByteArray("cobrar el lunes\n")) << archivo.toStdString();
+    }
 }
 
 // A settings file that cannot be read would leave its values unapplied (the mail's authorities and

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -393,62 +395,101 @@ TEST(TareaBloqueo, OnlyThisProgramOfThisUserIsStopped)
     platform::ClearSettingOverrides();
 }
 
-// A lock file that is not a plain file of this user is never used: neither the window's try nor
-// the task's run takes it, the run says which file and why, and what the path names is left as
-// it was (a link's target is not written through).
+// A lock file that is not a plain file of this user, or not one a copy of this program made, is
+// never used: neither the window's try nor the task's run takes it, the run says which file and
+// why, and what the path names is left as it was (a link's target is not written through; a file
+// of the user's named by mistake, or reached through a second name, is neither emptied nor
+// removed). So too the turn file beside the lock, which only the task's run uses.
 TEST(TareaBloqueo, ALockThatCannotBeHadIsRefusedWithItsPathAndItsReason)
 {
     QTemporaryDir dir;
-    const QString destino = dir.filePath(QStringLiteral("destino"));
-    {
-        QFile f(destino);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("intacto");
-    }
+    const auto escribir = [&](const QString& nombre, const QByteArray& texto) {
+        QFile f(dir.filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        return f.fileName();
+    };
+    const QString destino = escribir(QStringLiteral("destino"), "intacto");
     const QString enlace = dir.filePath(QStringLiteral("enlace.pid"));
     ASSERT_TRUE(QFile::link(destino, enlace));
     const QString carpeta = dir.filePath(QStringLiteral("carpeta.pid"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    const QString ajeno = dir.filePath(QStringLiteral("ajeno.pid"));
-    {
-        QFile f(ajeno);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QString ajeno = escribir(QStringLiteral("ajeno.pid"), "");
     const bool otroUsuario =
         ::getuid() == 0 && ::chown(QFile::encodeName(ajeno).constData(), 65534, 65534) == 0;
+    // The user's files: notes named by a typo, one with a second name at the lock path, one whose
+    // text begins with a number.
+    const std::map<QString, QByteArray> propios{
+        {escribir(QStringLiteral("notas.txt"), "comprar pan\n"), "comprar pan\n"},
+        {escribir(QStringLiteral("cuentas.txt"), "18725\n"), "18725\n"},
+        {escribir(QStringLiteral("saldo.txt"), "123 pesos\n"), "123 pesos\n"},
+        {escribir(QStringLiteral("turno.pid.turno"), "apuntes\n"), "apuntes\n"},
+    };
+    const QString segundoNombre = dir.filePath(QStringLiteral("segundo.pid"));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath(QStringLiteral("cuentas.txt"))).constData(),
+                     QFile::encodeName(segundoNombre).constData()),
+              0);
+    const QString turno = dir.filePath(QStringLiteral("turno.pid"));
+    const QString otrosDatos = QStringLiteral(
+        "guarda otros datos que el n\u00FAmero de proceso de una copia de "
+        "este programa");
+    // The file the message names (the lock file itself, or the turn file beside it, which the
+    // window's try does not use).
+    enum Nombrado { Bloqueo, Turno };
     const struct {
         QString ruta;
         QString motivo;
+        Nombrado nombrado;
     } casos[] = {
-        {enlace, QStringLiteral("es un enlace simb\u00F3lico")},
-        {carpeta, QStringLiteral("es una carpeta")},
-        {dir.filePath(QStringLiteral("falta/copia.pid")), QStringLiteral("No such file or directory")},
-        {otroUsuario ? ajeno : QString(), QStringLiteral("pertenece a otro usuario")},
+        {enlace, QStringLiteral("es un enlace simb\u00F3lico"), Bloqueo},
+        {carpeta, QStringLiteral("es una carpeta"), Bloqueo},
+        {dir.filePath(QStringLiteral("falta/copia.pid")), QStringLiteral("No such file or directory"),
+         Bloqueo},
+        {otroUsuario ? ajeno : QString(), QStringLiteral("pertenece a otro usuario"), Bloqueo},
+        {dir.filePath(QStringLiteral("notas.txt")), otrosDatos, Bloqueo},
+        {dir.filePath(QStringLiteral("saldo.txt")), otrosDatos, Bloqueo},
+        {segundoNombre, QStringLiteral("tiene m\u00E1s de un nombre (un enlace duro)"), Bloqueo},
+        {turno, otrosDatos, Turno},
     };
     for (const auto& c : casos) {
         if (c.ruta.isEmpty()) continue;  // another user's file needs root to be made
         SCOPED_TRACE(c.ruta.toStdString());
         platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), c.ruta);
-        EXPECT_FALSE(balances::RegistrarCopiaEnEjecucion());
+        if (c.nombrado == Bloqueo) {
+            EXPECT_FALSE(balances::RegistrarCopiaEnEjecucion());
+        }
         QString imposible;
         EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(300), nullptr, &imposible));
-        EXPECT_TRUE(imposible.contains(c.ruta + QStringLiteral(" no se puede usar: ") + c.motivo))
+        const QString nombrado = c.nombrado == Bloqueo ? c.ruta : c.ruta + QStringLiteral(".turno");
+        EXPECT_TRUE(imposible.contains(nombrado + QStringLiteral(" no se puede usar: ") + c.motivo))
             << imposible.toStdString();
         EXPECT_TRUE(imposible.endsWith(QStringLiteral("Esta ejecuci\u00F3n no env\u00EDa nada.")))
             << imposible.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("falta"))));
-    QFile f(destino);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("intacto"));
+    EXPECT_EQ(balances_test::TextoBloqueo(destino), QByteArray("intacto"));
+    for (const auto& [archivo, texto] : propios) {
+        QFile f(archivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+        EXPECT_EQ(f.readAll(), texto) << archivo.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(segundoNombre));
     platform::ClearSettingOverrides();
+}
+
+// Makes the (empty) file: a sign between the processes of a test.
+void Senal(const QString& archivo)
+{
+    QFile(archivo).open(QIODevice::WriteOnly);
 }
 
 // A running copy of this same program (this test program started again for this test alone):
 // it records itself in the lock and waits to be stopped. One that does not look whether it was
 // asked to end (a copy hung in a send) keeps its lock; given a report file it writes there, once
 // the file "<report>.seguir" appears, whether a request to end stands ("detenida <pid>") or not
-// ("sigue").
+// ("sigue"). Meanwhile it makes "<report>.pedida" once a request has come, without acting on it;
+// with SALDOS_TAREA_COPIA_MIRA it looks, as a run does at its next customer, and makes
+// "<report>.vista" once it has found one (it then stops, and finishes what it was doing).
 TEST(TareaBloqueo, CopiaQueEspera)
 {
     if (!qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_ESPERA"))
@@ -458,11 +499,23 @@ TEST(TareaBloqueo, CopiaQueEspera)
     ASSERT_TRUE(balances::RegistrarCopiaEnEjecucion());
     const QString informe = qEnvironmentVariable("SALDOS_TAREA_COPIA_INFORME");
     if (!sorda || informe.isEmpty()) {
-        QThread::sleep(60);
+        QThread::sleep(120);
         return;
     }
-    for (int i = 0; i < 1200 && !QFileInfo::exists(informe + QStringLiteral(".seguir")); ++i)
+    const bool mira = qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_MIRA");
+    bool pedida = false;
+    bool vista = false;
+    for (int i = 0; i < 2400 && !QFileInfo::exists(informe + QStringLiteral(".seguir")); ++i) {
+        if (!pedida && platform::EndAskedBy() != 0) {
+            pedida = true;
+            Senal(informe + QStringLiteral(".pedida"));
+        }
+        if (mira && !vista && platform::EndRequested()) {
+            vista = true;
+            Senal(informe + QStringLiteral(".vista"));
+        }
         QThread::msleep(50);
+    }
     QFile f(informe);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(platform::EndRequested() ? QByteArray("detenida ") + QByteArray::number(platform::EndAskedBy())
@@ -517,12 +570,153 @@ TEST(TareaBloqueo, ARunThatGivesUpLetsTheCopyGoOn)
         EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::milliseconds(500), &ocupada));
         EXPECT_EQ(ocupada, copia.processId());
         if (parada) ::kill(pid_t(copia.processId()), SIGCONT);
-        QFile(informe + QStringLiteral(".seguir")).open(QIODevice::WriteOnly);
+        Senal(informe + QStringLiteral(".seguir"));
         EXPECT_TRUE(copia.waitForFinished(30000));
         EXPECT_EQ(copia.exitStatus(), QProcess::NormalExit);
         QFile f(informe);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("sigue"));
+        if (copia.state() != QProcess::NotRunning) {
+            copia.kill();
+            copia.waitForFinished();
+        }
+        platform::ClearSettingOverrides();
+    }
+}
+
+// A copy holding the lock that reports, once let go on, whether a request stands (see
+// CopiaQueEspera), started with the lock file's setting of this test.
+class CopiaQueInforma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo());
+    }
+    void TearDown() override
+    {
+        if (copia_.state() != QProcess::NotRunning) {
+            copia_.kill();
+            copia_.waitForFinished();
+        }
+        platform::ClearSettingOverrides();
+    }
+    QString bloqueo() const { return dir_.filePath(QStringLiteral("copia.pid")); }
+    QString informe(const char* extension = "") const
+    {
+        return dir_.filePath(QStringLiteral("informe")) + QLatin1String(extension);
+    }
+    bool iniciar(bool mira)
+    {
+        qputenv("SALDOS_TAREA_COPIA_INFORME", QFile::encodeName(informe()));
+        if (mira) qputenv("SALDOS_TAREA_COPIA_MIRA", "1");
+        const bool iniciada = balances_test::IniciarCopiaQueEspera(copia_, bloqueo(), true);
+        qunsetenv("SALDOS_TAREA_COPIA_INFORME");
+        qunsetenv("SALDOS_TAREA_COPIA_MIRA");
+        return iniciada;
+    }
+    // Lets the copy go on; what it says then: "sigue", or "detenida <pid of the asking process>".
+    QByteArray seguir()
+    {
+        Senal(informe(".seguir"));
+        EXPECT_TRUE(copia_.waitForFinished(60000));
+        return balances_test::TextoBloqueo(informe());
+    }
+
+    QTemporaryDir dir_;
+    QProcess copia_;
+};
+
+// A run waiting for the copy that leaves because the lock became unusable meanwhile (its file
+// replaced by a folder) withdraws its request: the copy, which had not yet looked, goes on.
+TEST_F(CopiaQueInforma, ARunThatLeavesOnALockGoneUnusableLetsTheCopyGoOn)
+{
+    ASSERT_TRUE(iniciar(false));
+    QString imposible;
+    std::atomic<bool> termino = false;
+    std::thread espera([&] {
+        balances::TomarCopiaEnEjecucion(std::chrono::seconds(120), nullptr, &imposible);
+        termino = true;
+    });
+    const bool pedida = balances_test::Esperar([&] { return QFileInfo::exists(informe(".pedida")); });
+    ASSERT_TRUE(QFile::remove(bloqueo()));
+    ASSERT_TRUE(QDir().mkpath(bloqueo()));
+    const bool salio = balances_test::Esperar([&] { return bool(termino); });
+    if (!salio) Senal(informe(".seguir"));  // the copy ends, and the run with it
+    espera.join();
+    ASSERT_TRUE(pedida);
+    EXPECT_TRUE(salio);
+    EXPECT_TRUE(imposible.contains(bloqueo() + QStringLiteral(" no se puede usar: es una carpeta")))
+        << imposible.toStdString();
+    EXPECT_EQ(seguir(), QByteArray("sigue"));
+}
+
+// A copy that looked and found the request (it stopped at its next customer) stays stopped when
+// the request is withdrawn after that: it ends as a stopped run, naming the run that asked.
+TEST_F(CopiaQueInforma, ACopyThatActedOnTheRequestStaysStoppedWhenItIsWithdrawn)
+{
+    ASSERT_TRUE(iniciar(true));
+    const qint64 pid = copia_.processId();
+    ASSERT_TRUE(platform::AskToEnd(pid));
+    ASSERT_TRUE(balances_test::Esperar([&] { return QFileInfo::exists(informe(".vista")); }));
+    ASSERT_TRUE(platform::WithdrawAskToEnd(pid));
+    EXPECT_EQ(seguir(), QByteArray("detenida ") + QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+// The turn file's lock is held only for a moment; a process stopped (SIGSTOP) while it held it
+// would keep it for good. A run does not wait for it past its own wait: it gives up, names the
+// file and why, and sends nothing. Held from the start, and taken once the run waits for a copy.
+TEST(TareaBloqueo, ATurnFileLockHeldTheWholeWaitIsGivenUpWithItsPath)
+{
+    for (const bool esperando : {false, true}) {
+        SCOPED_TRACE(esperando ? "taken while the run waits" : "held from the start");
+        QTemporaryDir dir;
+        const QString bloqueo = dir.filePath(QStringLiteral("copia.pid"));
+        const QString turno = bloqueo + QStringLiteral(".turno");
+        platform::SetSettingOverride(QStringLiteral("Tarea/ArchivoBloqueo"), bloqueo);
+        QProcess copia;
+        if (esperando) {
+            ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(copia, bloqueo, true));
+        }
+        // Stands for the stopped process: it holds the turn file's lock until it is killed.
+        QProcess retiene;
+        const auto retener = [&] {
+            retiene.start(QStringLiteral("flock"),
+                          {QStringLiteral("-o"), turno, QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral("echo listo; exec cat >/dev/null")});
+            return retiene.waitForReadyRead(60000);
+        };
+        if (!esperando) {
+            ASSERT_TRUE(retener());
+        }
+        QString imposible;
+        qint64 ocupada = 0;
+        std::atomic<bool> termino = false;
+        std::thread espera([&] {
+            EXPECT_FALSE(balances::TomarCopiaEnEjecucion(std::chrono::seconds(esperando ? 3 : 1), &ocupada,
+                                                         &imposible));
+            termino = true;
+        });
+        if (esperando) {
+            const QByteArray propio = QByteArray::number(QCoreApplication::applicationPid());
+            EXPECT_TRUE(balances_test::Esperar([&] { return balances_test::TextoBloqueo(turno) == propio; }));
+            EXPECT_TRUE(retener());
+        }
+        // A run that waits without end is let go by ending the holder, so that the test ends.
+        const bool rindio = balances_test::Esperar([&] { return bool(termino); });
+        retiene.kill();
+        retiene.waitForFinished();
+        espera.join();
+        EXPECT_TRUE(rindio) << "the run waited for the turn file's lock without end";
+        const QString motivo = turno + QStringLiteral(
+                                           " no se puede usar: otro proceso lo mantuvo bloqueado durante "
+                                           "toda la espera. Esta ejecuci\u00F3n no env\u00EDa nada.");
+        // Taken while it waits, the lock may come just as the run's own wait ends: it then gives up
+        // on the copy.
+        if (esperando && imposible.isEmpty())
+            EXPECT_EQ(ocupada, copia.processId());
+        else
+            EXPECT_TRUE(imposible.endsWith(motivo)) << imposible.toStdString();
         if (copia.state() != QProcess::NotRunning) {
             copia.kill();
             copia.waitForFinished();
@@ -566,25 +760,32 @@ QStringList LineasTurno(const QString& log)
 }
 
 // A run of the task (this test program started again for the next tests): it takes the running
-// copy's lock as the task's run does, says so in the turn log, works until it is asked to end
-// (at most 30 s), finishes what it was doing (SALDOS_TAREA_COPIA_DEMORA milliseconds: a send under
-// way), and says it leaves before its lock goes with it.
+// copy's lock as the task's run does, says so in the turn log, works until it is asked to end, and
+// says it leaves before its lock goes with it. With SALDOS_TAREA_COPIA_SEGUIR it finishes what it
+// was doing (a send under way) only once that file appears. With SALDOS_TAREA_COPIA_OTRO_PROGRAMA,
+// once it has left without the lock, its process goes on as another program (a process id
+// reused).
 TEST(TareaBloqueo, CopiaQueTomaSuTurno)
 {
     const QString log = qEnvironmentVariable("SALDOS_TAREA_COPIA_TURNO");
     if (log.isEmpty()) GTEST_SKIP() << "only as a copy of the next test";
     platform::EndInOrderOnSignals();
-    if (!balances::TomarCopiaEnEjecucion(std::chrono::seconds(30))) {
+    if (!balances::TomarCopiaEnEjecucion(std::chrono::minutes(2))) {
         AnotarTurno(log, "no entra");
+        if (qEnvironmentVariableIsSet("SALDOS_TAREA_COPIA_OTRO_PROGRAMA"))
+            ::execlp("sleep", "sleep", "120", static_cast<char*>(nullptr));
         return;
     }
     AnotarTurno(log, "entra");
-    for (int i = 0; i < 600 && !platform::EndRequested(); ++i) QThread::msleep(50);
-    QThread::msleep(qEnvironmentVariableIntValue("SALDOS_TAREA_COPIA_DEMORA"));
+    for (int i = 0; i < 2400 && !platform::EndRequested(); ++i) QThread::msleep(50);
+    const QString seguir = qEnvironmentVariable("SALDOS_TAREA_COPIA_SEGUIR");
+    for (int i = 0; i < 2400 && !seguir.isEmpty() && !QFileInfo::exists(seguir); ++i) QThread::msleep(50);
     AnotarTurno(log, "sale");
 }
 
-// Runs of the task taking their turn on one lock, each a process of its own.
+// Runs of the task taking their turn on one lock, each a process of its own. The test waits for
+// the states it needs (a line in the log, a name in the turn file, a process ended), never for a
+// time: a loaded machine may start a process seconds late.
 class TurnoTareaTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -596,41 +797,40 @@ protected:
         }
     }
     QString log() const { return dir_.filePath(QStringLiteral("turnos.log")); }
-    // Starts run `i`, which takes `demoraMs` to leave once asked; its process id.
-    QString arrancar(int i, int demoraMs = 0)
+    QString bloqueo() const { return dir_.filePath(QStringLiteral("copia.pid")); }
+    QString seguir(int i) const { return dir_.filePath(QStringLiteral("seguir-%1").arg(i)); }
+    // Starts run `i`, with the variables given; its process id.
+    QString arrancar(int i, const QStringList& variables = {})
     {
         QProcess& c = copias_[i];
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_DEMORA"), QString::number(demoraMs));
         entorno.insert(QStringLiteral("SALDOS_TAREA_COPIA_TURNO"), log());
-        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"),
-                       dir_.filePath(QStringLiteral("copia.pid")));
+        entorno.insert(QStringLiteral("SALDOS_TAREA_ARCHIVOBLOQUEO"), bloqueo());
+        for (const QString& v : variables) entorno.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
         c.setProcessEnvironment(entorno);
         c.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=TareaBloqueo.CopiaQueTomaSuTurno")});
         EXPECT_TRUE(c.waitForStarted());
         return QString::number(c.processId());
     }
-    bool esperarLineas(qsizetype n) const
+    // Run `i`, once asked to end, finishes its send only when soltar(i) is called.
+    QString arrancarRetenida(int i)
     {
-        for (int i = 0; i < 400 && LineasTurno(log()).size() < n; ++i) QThread::msleep(50);
-        return LineasTurno(log()).size() >= n;
+        return arrancar(i, {QStringLiteral("SALDOS_TAREA_COPIA_SEGUIR=") + seguir(i)});
     }
-    // The turn log once it has four lines and a line written late would have shown (or as it is
-    // after 20 s).
-    QStringList cuatroLineas() const
+    void soltar(int i) const { Senal(seguir(i)); }
+    bool esperarLinea(const QString& linea) const
     {
-        if (esperarLineas(4)) QThread::msleep(1000);
-        return LineasTurno(log());
+        return balances_test::Esperar([&] { return LineasTurno(log()).contains(linea); });
     }
-    // Waits until run `i` has started waiting: it has written itself into the turn of the runs
-    // (the file beside the lock), then gives it time to ask the holder.
-    void esperarQueEspere(int i) const
+    bool esperarFin(int i) { return copias_[i].waitForFinished(120000); }
+    // Run `i` has written itself into the turn of the runs (the file beside the lock): it is the
+    // newest, and waits for the lock or holds it.
+    bool esperarTurno(int i) const
     {
         const QByteArray pid = QByteArray::number(copias_[i].processId());
-        const QString turno = dir_.filePath(QStringLiteral("copia.pid.turno"));
-        for (int n = 0; n < 400 && balances_test::TextoBloqueo(turno) != pid; ++n) QThread::msleep(50);
-        QThread::msleep(500);
+        return balances_test::Esperar(
+            [&] { return balances_test::TextoBloqueo(bloqueo() + QStringLiteral(".turno")) == pid; });
     }
 
     QTemporaryDir dir_;
@@ -644,19 +844,20 @@ protected:
 TEST_F(TurnoTareaTest, OfTwoRunsStartedTogetherTheNewerStopsTheOlderAndTheWorkingOne)
 {
     const QString primera = arrancar(0);
-    ASSERT_TRUE(esperarLineas(1));
+    ASSERT_TRUE(esperarLinea(QStringLiteral("entra ") + primera));
     const QString nuevas[] = {arrancar(1), arrancar(2)};
     // The older of the two ends; the newer goes on holding the lock.
     int termino = 0;
-    for (int n = 0; n < 200 && termino == 0; ++n)
+    for (int n = 0; n < 2400 && termino == 0; ++n)
         for (int i : {1, 2})
             if (termino == 0 && copias_[i].waitForFinished(50)) termino = i;
     ASSERT_NE(termino, 0) << "neither of the two runs ended";
     const QString otra = nuevas[termino - 1];
     const QString entra = nuevas[2 - termino];
     const QString lineaEntra = QStringLiteral("entra ") + entra;
-    for (int n = 0; n < 400 && !LineasTurno(log()).contains(lineaEntra); ++n) QThread::msleep(50);
-    QThread::msleep(1000);
+    // The working one and the older have ended: every line but the newer's later "sale" is there.
+    ASSERT_TRUE(esperarLinea(lineaEntra));
+    ASSERT_TRUE(esperarFin(0));
     const QStringList lineas = LineasTurno(log());
     SCOPED_TRACE(lineas.join(u'|').toStdString());
     ASSERT_GE(lineas.size(), 4);
@@ -684,23 +885,71 @@ TEST_F(TurnoTareaTest, OfTwoRunsStartedTogetherTheNewerStopsTheOlderAndTheWorkin
 
 // A working, then B (which asks A to end and waits while A finishes its send), then C while B
 // still waits: C, the newest, stops B and A, and is the one that enters; B never holds the lock
-// and never stops C.
+// and never stops C. A's send lasts until C has written itself in and B has left, however late
+// the machine starts them.
 TEST_F(TurnoTareaTest, TheNewestStartStopsEveryOlderRunWaitingOnesIncluded)
 {
-    const QString a = arrancar(0, 3000);
-    ASSERT_TRUE(esperarLineas(1));
+    const QString a = arrancarRetenida(0);
+    ASSERT_TRUE(esperarLinea(QStringLiteral("entra ") + a));
     const QString b = arrancar(1);
-    esperarQueEspere(1);
+    ASSERT_TRUE(esperarTurno(1));
     const QString c = arrancar(2);
-    const QStringList lineas = cuatroLineas();
-    SCOPED_TRACE(lineas.join(u'|').toStdString());
-    ASSERT_EQ(lineas.size(), 4);
-    const QStringList resto = lineas.mid(1);
-    EXPECT_EQ(lineas[0], QStringLiteral("entra ") + a);
-    EXPECT_TRUE(resto.contains(QStringLiteral("no entra ") + b));
-    EXPECT_TRUE(resto.contains(QStringLiteral("sale ") + a));
-    EXPECT_EQ(lineas.last(), QStringLiteral("entra ") + c);
+    ASSERT_TRUE(esperarTurno(2));
+    ASSERT_TRUE(esperarLinea(QStringLiteral("no entra ") + b));
+    soltar(0);
+    ASSERT_TRUE(esperarLinea(QStringLiteral("entra ") + c));
+    ASSERT_TRUE(esperarFin(0));
+    ASSERT_TRUE(esperarFin(1));
+    const QStringList lineas = LineasTurno(log());
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("entra ") + a, QStringLiteral("no entra ") + b,
+                                   QStringLiteral("sale ") + a, QStringLiteral("entra ") + c}))
+        << lineas.join(u'|').toStdString();
     EXPECT_EQ(copias_[2].state(), QProcess::Running);
+}
+
+// The signals of a process `pid` waiting for it (sent while it was stopped), as /proc shows them.
+QByteArray SenalesPendientes(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return "<no status>";
+    QByteArray pendientes;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("SigPnd:") || linea.startsWith("ShdPnd:"))
+            pendientes += linea.simplified() + ' ';
+    return pendientes.trimmed();
+}
+
+// A run that leaves without the lock withdraws its requests only from processes still running
+// this program: W, a run that waited and was stopped by T, left and its process id now runs
+// another program (stopped here, so that what it is sent waits in view); T, asked to end in turn,
+// withdraws its request from the copy holding the lock but sends nothing to W's process.
+TEST_F(TurnoTareaTest, AWithdrawalGoesOnlyToProcessesStillRunningThisProgram)
+{
+    QProcess copia;
+    ASSERT_TRUE(balances_test::IniciarCopiaQueEspera(copia, bloqueo(), true));
+    struct Fin {
+        QProcess& p;
+        ~Fin()
+        {
+            p.kill();
+            p.waitForFinished();
+        }
+    } fin{copia};
+    const QString w = arrancar(1, {QStringLiteral("SALDOS_TAREA_COPIA_OTRO_PROGRAMA=1")});
+    ASSERT_TRUE(esperarTurno(1));
+    const QString t = arrancar(2);
+    ASSERT_TRUE(esperarLinea(QStringLiteral("no entra ") + w));
+    const QString propio = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString exe = QStringLiteral("/proc/") + w + QStringLiteral("/exe");
+    ASSERT_TRUE(balances_test::Esperar([&] {
+        const QString ahora = QFileInfo(exe).symLinkTarget();
+        return !ahora.isEmpty() && ahora != propio;
+    }));
+    ::kill(pid_t(w.toLongLong()), SIGSTOP);
+    ASSERT_TRUE(platform::AskToEnd(t.toLongLong()));
+    ASSERT_TRUE(esperarLinea(QStringLiteral("no entra ") + t));
+    EXPECT_EQ(SenalesPendientes(w.toLongLong()),
+              QByteArray("SigPnd: 0000000000000000 ShdPnd: 0000000000000000"));
 }
 
 // The registration against a stand-in for crontab: "-l" lists the table kept in a file ("no

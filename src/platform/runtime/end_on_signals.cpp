@@ -31,12 +31,16 @@ volatile std::sig_atomic_t gPlain = 0;
 constexpr int kAskers = 16;
 volatile std::sig_atomic_t gAskers[kAskers] = {};
 volatile std::sig_atomic_t gUnrecorded = 0;
+// The program has acted on a request (EndRequested answered true): it stands for good, whatever
+// comes after, and names the process that asked (0: a plain signal).
+volatile std::sig_atomic_t gActedOn = 0;
+volatile std::sig_atomic_t gActedFor = 0;
 int gPipe[2] = {-1, -1};
 struct sigaction gOwnAction {};
 
 bool AnyRequest()
 {
-    if (gPlain || gUnrecorded) return true;
+    if (gPlain || gUnrecorded || gActedOn) return true;
     for (int i = 0; i < kAskers; ++i)
         if (gAskers[i] != 0) return true;
     return false;
@@ -144,7 +148,15 @@ void EndInOrderOnSignals()
 
 bool EndRequested()
 {
-    return AnyRequest();
+    if (gActedOn) return true;
+    // The asker is read with the request, in one look: a withdrawal that comes after this look
+    // finds the program already stopping.
+    std::sig_atomic_t asker = 0;
+    for (int i = 0; i < kAskers && asker == 0; ++i) asker = gAskers[i];
+    if (asker == 0 && !gPlain && !gUnrecorded) return false;
+    gActedFor = asker;
+    gActedOn = 1;
+    return true;
 }
 
 bool AskToEnd(long long pid)
@@ -169,7 +181,7 @@ long long EndAskedBy()
 {
     for (int i = 0; i < kAskers; ++i)
         if (gAskers[i] != 0) return gAskers[i];
-    return 0;
+    return gActedFor;
 }
 
 }  // namespace platform

@@ -8,13 +8,16 @@
 // back with the first), except a further request of the task's runs (AskToEnd), which the copy
 // already ending in order takes as said. A run of the task that gives up waiting withdraws its
 // request (WithdrawAskToEnd): when no other request stands, the process goes on as if it had not
-// come, provided it had not yet reached a point where it looks.
+// come, provided it had not yet looked (EndRequested). Once it has looked and found it, it is
+// stopping, and the request stands whatever comes after.
 
 namespace platform {
 
 // Installs the handlers; call once, after the application object exists.
 void EndInOrderOnSignals();
 // Whether SIGTERM, SIGINT or a request of the task (not withdrawn) has asked the program to end.
+// Once it has answered true it answers true for good: the caller stops there, and a withdrawal that
+// comes after does not undo what the stop left undone.
 bool EndRequested();
 // Asks the process to end in order, as SIGTERM does, in a way that lets it learn which process of
 // its user asked (EndAskedBy) and lets that process withdraw the request. The request travels on
@@ -23,8 +26,9 @@ bool AskToEnd(long long pid);
 // Withdraws this process's request to end (AskToEnd) to `pid`; the others stand. True when it was
 // sent.
 bool WithdrawAskToEnd(long long pid);
-// A process of this user whose request to end this one (AskToEnd) is in force; 0 when none is (a
-// plain SIGTERM or SIGINT, another user's request, or no request at all).
+// A process of this user whose request to end this one (AskToEnd) is in force, or the one whose
+// request EndRequested found (withdrawn since or not); 0 when none is (a plain SIGTERM or SIGINT,
+// another user's request, or no request at all).
 long long EndAskedBy();
 
 }  // namespace platform
