@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <thread>
@@ -628,7 +629,9 @@ protected:
 };
 
 // A run waiting for the copy that leaves because the lock became unusable meanwhile (its file
-// replaced by a folder) withdraws its request: the copy, which had not yet looked, goes on.
+// replaced by a link) withdraws its request: the copy, which had not yet looked, goes on. The link
+// takes the file's place in one step: a path left empty for a moment is a free lock, which the
+// waiting run would take.
 TEST_F(CopiaQueInforma, ARunThatLeavesOnALockGoneUnusableLetsTheCopyGoOn)
 {
     ASSERT_TRUE(iniciar(false));
@@ -639,14 +642,18 @@ TEST_F(CopiaQueInforma, ARunThatLeavesOnALockGoneUnusableLetsTheCopyGoOn)
         termino = true;
     });
     const bool pedida = balances_test::Esperar([&] { return QFileInfo::exists(informe(".pedida")); });
-    ASSERT_TRUE(QFile::remove(bloqueo()));
-    ASSERT_TRUE(QDir().mkpath(bloqueo()));
-    const bool salio = balances_test::Esperar([&] { return bool(termino); });
+    const QString enlace = dir_.filePath(QStringLiteral("enlace"));
+    const bool cambiada =
+        QFile::link(dir_.filePath(QStringLiteral("otro")), enlace) &&
+        ::rename(QFile::encodeName(enlace).constData(), QFile::encodeName(bloqueo()).constData()) == 0;
+    const bool salio = cambiada && balances_test::Esperar([&] { return bool(termino); });
     if (!salio) Senal(informe(".seguir"));  // the copy ends, and the run with it
     espera.join();
     ASSERT_TRUE(pedida);
+    ASSERT_TRUE(cambiada);
     EXPECT_TRUE(salio);
-    EXPECT_TRUE(imposible.contains(bloqueo() + QStringLiteral(" no se puede usar: es una carpeta")))
+    EXPECT_TRUE(
+        imposible.contains(bloqueo() + QStringLiteral(" no se puede usar: es un enlace simb\u00F3lico")))
         << imposible.toStdString();
     EXPECT_EQ(seguir(), QByteArray("sigue"));
 }
