@@ -84,18 +84,19 @@ QString MotivoCartaSinCliente(const QString& puesto, const QString& codigo, cons
         rs);
     const bool leido = rs.State() != 0 && !rs.Eof();
     const qint64 filas = leido ? rs.Fields(QStringLiteral("filas")).Value().toLongLong() : -1;
-    const double saldo = filas > 0 ? rs.Fields(QStringLiteral("saldo")).Value().toDouble() : 0;
+    const vb::Currency saldo =
+        filas > 0 ? vb::Currency::fromDouble(rs.Fields(QStringLiteral("saldo")).Value().toDouble())
+                  : vb::Currency();
     db::gDB->CierraRecordset(rs);
-    const double minimo = SaldoMinimo(saldoMayorA).toDouble();
-    const auto importe = [](double v) { return vb::Format(v, QStringLiteral("#,##0.00")); };
+    const vb::Currency minimo = SaldoMinimo(saldoMayorA);
     QString causa;
     if (filas == 0)
         causa = QStringLiteral(
             "su cuenta corriente no tiene ninguna fila (la cuenta no est\u00E1 en el plan de cuentas o es "
             "una cuenta t\u00EDtulo, y no tiene comprobantes en las fechas de la carta)");
-    else if (filas > 0 && minimo != 0 && saldo < minimo)
-        causa = QStringLiteral("su saldo actual, ") + importe(saldo) +
-                QStringLiteral(", es menor que el saldo m\u00EDnimo de la carta, ") + importe(minimo);
+    else if (filas > 0 && minimo != vb::Currency() && saldo < minimo)
+        causa = QStringLiteral("su saldo actual, ") + TextoTotal(saldo) +
+                QStringLiteral(", es menor que el saldo m\u00EDnimo de la carta, ") + TextoTotal(minimo);
     else
         causa = QStringLiteral(
             "la selecci\u00F3n de la carta no eligi\u00F3 ninguna fila de su cuenta corriente");
