@@ -134,13 +134,16 @@ QString MensajePrueba()
         "responder. \r\nMuchas gracias\r\n\r\nDepartamento de Sistemas\r\nProgracion Zelt Net");
 }
 
+bool ParteEnBlanco(const QString& parte)
+{
+    return parte.trimmed().isEmpty();
+}
+
 QStringList DireccionesDeLista(const QString& lista)
 {
     QStringList out;
-    for (const QString& parte : lista.split(QLatin1Char(';'))) {
-        const QString d = vb::Trim(parte);
-        if (!d.isEmpty()) out << d;
-    }
+    for (const QString& parte : lista.split(QLatin1Char(';')))
+        if (!ParteEnBlanco(parte)) out << vb::Trim(parte);
     return out;
 }
 

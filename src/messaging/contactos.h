@@ -21,7 +21,12 @@ inline const QString kParametroPrueba = QStringLiteral("Email_Prueba");
 inline const QString kAsuntoPrueba = QStringLiteral("MENSAJE DE PRUEBA ZELT NET");
 QString MensajePrueba();
 
-// The addresses of a recipient list ("a;b;"): each part trimmed, empty parts dropped.
+// A part of a recipient list that names nobody: nothing is left of it once blanks, tabs and line
+// breaks are trimmed from its ends (a list typed or pasted as "a@b.test;" and a line break ends in
+// one, as "a@b.test;" ends in an empty one).
+bool ParteEnBlanco(const QString& parte);
+
+// The addresses of a recipient list ("a;b;"): each part trimmed, the parts that name nobody dropped.
 QStringList DireccionesDeLista(const QString& lista);
 
 // The contact of an address as the panel shows it; a Null or empty column gives an empty text.

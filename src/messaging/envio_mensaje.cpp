@@ -11,6 +11,7 @@
 #include "core/file_helpers.h"
 #include "messaging/adjunto_web.h"
 #include "messaging/adjuntos.h"
+#include "messaging/contactos.h"
 #include "messaging/e_mail_aux.h"
 #include "messaging/envio_correo.h"
 #include "messaging/envio_globals.h"
@@ -403,7 +404,7 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
     }
 
     // A list goes to every address the component takes; those it refuses (and those the server
-    // refuses) are named in the row. A blank part (a closing ";") names nobody.
+    // refuses) are named in the row. A blank part (a closing ";") names nobody (LeerDestinatarios).
     QStringList& noValidas = destinatarios.noValidas;
     int aceptadas = 0;
     for (const QString& d : destinatarios.tomadas) {
@@ -447,7 +448,9 @@ EnviadorMensajes::Envio::Destinatarios EnviadorMensajes::Envio::LeerDestinatario
     d.lista = vb::Trim(m_.Para).contains(QLatin1Char(';'));
     const QStringList partes = d.lista ? vb::Trim(m_.Para).split(QLatin1Char(';')) : QStringList{m_.Para};
     for (const QString& parte : partes) {
-        if (d.lista && vb::Trim(parte).isEmpty()) continue;
+        // A part of blanks, tabs or line breaks only (a closing ";" and a line break) names nobody,
+        // as an empty one does; a control character inside an address is the component's to refuse.
+        if (d.lista && ParteEnBlanco(parte)) continue;
         // The component's own reading of an address (AgregarDestinatario).
         if (mail::ParseAddress(parte).valid)
             d.tomadas << parte;

@@ -692,6 +692,87 @@ TEST_F(CorridaDesatendidaTest, APartlyRefusedRecipientListIsNamedAndFailsTheRun)
         << errorLog().toStdString();
 }
 
+// A recipient list whose part after its last ";" holds only a line break or a tab (a MAIL typed or
+// pasted so), or contacts whose e-mail is only such characters, names nobody there: the letter goes
+// to the real address, its row says "OK" and the run ends with 0. A control character inside an
+// address is still refused and named, and the run fails.
+TEST_F(CorridaDesatendidaTest, APartOfTabsOrLineBreaksOnlyNamesNobodyAndTheLetterGoes)
+{
+    configurarCuenta(server_->startTlsPort());
+    const QString codigo =
+        filas(QStringLiteral("SELECT c.CODIGO FROM VT_CLIENTES c JOIN ve_saldoscta s ON s.cuenta = c.codigo "
+                             "WHERE c.Dada_de_Baja = 0 AND s.saldo >= 1 ORDER BY 1 LIMIT 1"))
+            .value(0);
+    ASSERT_FALSE(codigo.isEmpty());
+    struct Caso {
+        const char* nombre;
+        QString mail;           // the customer's MAIL, as an SQL expression
+        QStringList contactos;  // its contacts' e-mails, as SQL expressions
+        QString destinatario;   // the one address the mail goes to
+        QString estado;         // the send-log row's status
+        int salida;
+    };
+    const QString ok = QStringLiteral("OK");
+    const Caso casos[] = {
+        {"MAIL ending in a line break",
+         QStringLiteral("'cliente@ejemplo.test;' || char(13) || char(10)"),
+         {},
+         QStringLiteral("cliente@ejemplo.test"),
+         ok,
+         0},
+        {"MAIL ending in a tab",
+         QStringLiteral("'cliente@ejemplo.test;' || char(9)"),
+         {},
+         QStringLiteral("cliente@ejemplo.test"),
+         ok,
+         0},
+        {"contacts of a tab and of a line break",
+         QStringLiteral("''"),
+         {QStringLiteral("char(9)"), QStringLiteral("'contacto@ejemplo.test'"),
+          QStringLiteral("char(13) || char(10)")},
+         QStringLiteral("contacto@ejemplo.test"),
+         ok,
+         0},
+        {"a tab inside an address",
+         QStringLiteral("'cliente@ejemplo.test;otro@ejem' || char(9) || 'plo.test'"),
+         {},
+         QStringLiteral("cliente@ejemplo.test"),
+         QStringLiteral(
+             "ERROR AL ENVIAR: El correo no llego a todos los destinatarios (no se entreg\u00F3 a la "
+             "direcci\u00F3n del destinatario \"otro@ejem<TAB>plo.test\" tiene caracteres de control "
+             "(TAB))"),
+         platform::ExitCode(platform::ExitStatus::RunFailed)},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        // This customer alone has an address.
+        ejecutarSql(QStringLiteral("UPDATE MA_CUENTASADIC SET mail = ''"));
+        ejecutarSql(QStringLiteral("UPDATE MA_CONTACTOS SET email = '', mailPGCB = 0"));
+        ejecutarSql(
+            QStringLiteral("UPDATE MA_CUENTASADIC SET mail = %1 WHERE CODIGO = '%2'").arg(caso.mail, codigo));
+        for (const QString& email : caso.contactos)
+            ejecutarSql(
+                QStringLiteral("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, mailPGCB) "
+                               "VALUES ('Contacto', %1, '%2', 1)")
+                    .arg(email, codigo));
+        logAntes_ = filas(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM MA_EMAILMOV")).value(0);
+        recibidosAntes_ = server_->receivedCount();
+
+        const Ejecucion e = ejecutar();
+        ASSERT_TRUE(e.terminada);
+        EXPECT_EQ(e.salida, caso.salida) << e.errores.toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT Cuenta, Status FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+                  QStringList{codigo + QLatin1Char('|') + caso.estado});
+        const QList<QJsonObject> mails = recibidos();
+        ASSERT_EQ(mails.size(), 1);
+        EXPECT_EQ(mails[0].value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{caso.destinatario});
+        EXPECT_EQ(mails[0].value(QStringLiteral("to_addresses")).toArray(), QJsonArray{caso.destinatario});
+        ejecutarSql(QStringLiteral("DELETE FROM MA_CONTACTOS WHERE CuentaRel = '%1' AND Nombre_y_Apellido = "
+                                   "'Contacto'")
+                        .arg(codigo));
+    }
+}
+
 // A temporary folder on a full disk: no letter can be written, so no message leaves without it;
 // each customer's row and the error log say why, with the system's reason and the file.
 TEST_F(CorridaDesatendidaTest, AFullDiskSendsNoLetterlessMailAndSaysWhy)

@@ -41,6 +41,9 @@ TEST_F(ContactosTest, AddressesOfARecipientList)
     EXPECT_EQ(DireccionesDeLista(QStringLiteral(" a@x ; b@y;;")),
               (QStringList{QStringLiteral("a@x"), QStringLiteral("b@y")}));
     EXPECT_TRUE(DireccionesDeLista(QStringLiteral(" ; ")).isEmpty());
+    // A part of tabs or line breaks only (a list pasted with its line break) names nobody either.
+    EXPECT_EQ(DireccionesDeLista(QStringLiteral("a@x;\r\n")), QStringList{QStringLiteral("a@x")});
+    EXPECT_EQ(DireccionesDeLista(QStringLiteral("\t;a@x;\t")), QStringList{QStringLiteral("a@x")});
 }
 
 TEST_F(ContactosTest, ContactShownForAnAddress)
