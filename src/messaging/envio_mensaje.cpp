@@ -425,6 +425,10 @@ ResultadoEnvio EnviadorMensajes::Envio::Componente(const Servidor& servidor)
         if (!mail.Adjuntar(ruta))
             return FalloSinEnvio(ConCausa(kNoAdjuntar, core::CausaArchivoIlegible(ruta)));
 
+    // Connecting, securing the link and logging in take a while as well: a request to end that came
+    // meanwhile keeps the message from leaving too. This is the last look: a request that comes
+    // once the message is under way lets it end, and stops the run at its next customer.
+    if (platform::EndRequested()) return Detenido(kEnvioDetenidoPorFin);
     const QStringList detalleNoValidas = DetalleNoValidas(noValidas);
     const bool enviado = mail.Enviar();
     if (!enviado && mail.Err().isError()) return ErrorDeEnvio(mail.Err(), mail.UltimoDetalle());

@@ -97,7 +97,8 @@ QString ConCausa(const QString& texto, const QString& causa);
 inline const QString kSinBibliotecaMail = QStringLiteral(
     "No se encuentra la biblioteca PyEmail.DLL o la misma no esta registrada correctamente, verifiquelo y "
     "vuelva a intentarlo");
-// Why a message was not sent: the program was asked to end while it was being made.
+// Why a message was not sent: the program was asked to end while it was being made, or while
+// its server was reached and logged in to.
 inline const QString kEnvioDetenidoPorFin =
     QStringLiteral("El programa se est\u00E1 cerrando: el mensaje no se envi\u00F3");
 // The reason of a mail that reached only some of its recipients.

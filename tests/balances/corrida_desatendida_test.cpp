@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@
 
 #include "demo_data.h"
 #include "demo_schema.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/terminator.h"
 #include "platform/runtime/text_codec.h"
 #include "support/demo_db_test.h"
@@ -102,7 +104,8 @@ protected:
         }
     }
 
-    Ejecucion ejecutar(const QList<std::pair<QString, QString>>& variables = {}) const
+    // The run's environment: the test's folders, the loopback server's authority, and `variables`.
+    QProcessEnvironment entorno(const QList<std::pair<QString, QString>>& variables = {}) const
     {
         QProcessEnvironment entorno = testing_support::EntornoDesatendido(dir_);
         for (const auto& [nombre, valor] : variables) entorno.insert(nombre, valor);
@@ -112,13 +115,22 @@ protected:
         // The suite's rule: TMP counts when TEMP is set.
         entorno.insert(QStringLiteral("TEMP"), temporal());
         entorno.insert(QStringLiteral("TMP"), temporal());
-        return testing_support::EjecutarPrograma(
-            QStringLiteral(SALDOS_CLIENTES_EXE),
-            {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
-             QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=ADMIN;"),
-             QStringLiteral("@Password=admin;"), QStringLiteral("@ParametroAdicional=1;"),
-             QStringLiteral("zelt@")},
-            dir_, entorno, 240000);
+        return entorno;
+    }
+    // The scheduled task's command line on the copy.
+    QStringList argumentos() const
+    {
+        return {QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
+                QStringLiteral("@DbName=DEMO;"),
+                QStringLiteral("@Usuario=ADMIN;"),
+                QStringLiteral("@Password=admin;"),
+                QStringLiteral("@ParametroAdicional=1;"),
+                QStringLiteral("zelt@")};
+    }
+    Ejecucion ejecutar(const QList<std::pair<QString, QString>>& variables = {}) const
+    {
+        return testing_support::EjecutarPrograma(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos(), dir_,
+                                                 entorno(variables), 240000);
     }
 
     // Rows of a query on the copy, each row's columns joined by "|".
@@ -410,12 +422,6 @@ TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTe
     ejecutarSql(
         QStringLiteral("UPDATE MA_CUENTASADIC SET mail = 'c' || TRIM(CODIGO) || '@clientes.test' "
                        "WHERE TRIM(IFNULL(mail, '')) <> ''"));
-    const QStringList argumentos{QStringLiteral("@Server=sqlite:") + base() + QStringLiteral(";"),
-                                 QStringLiteral("@DbName=DEMO;"),
-                                 QStringLiteral("@Usuario=ADMIN;"),
-                                 QStringLiteral("@Password=admin;"),
-                                 QStringLiteral("@ParametroAdicional=1;"),
-                                 QStringLiteral("zelt@")};
     QProcess primera, segunda;
     auto arrancar = [&](QProcess& p, const QString& carpeta) {
         const QString tmp = dir_.filePath(carpeta);
@@ -428,7 +434,7 @@ TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTe
             entorno.insert(QString::fromLatin1(variable), tmp);
         p.setProcessEnvironment(entorno);
         p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos);
+        p.start(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos());
         return p.waitForStarted(10000);
     };
     auto terminar = [](QProcess& p) {
@@ -502,6 +508,54 @@ TEST_F(CorridaDesatendidaTest, ASecondRunOnTheDatabaseStopsTheFirstWhateverItsTe
                                    .value(0)
                                    .toInt();
     for (const QString& id : fallidas) EXPECT_LT(id.toInt(), primeraEnviada);
+}
+
+// A stop that comes while the run's first letter logs in to the mail server (the server holds the
+// log-in until the stop is asked): that letter does not go and has no send-log row, no other
+// customer is tried, and the run ends with 1. A plain SIGTERM, or the request of a newer run of
+// the task, which the run names on its error output and in "KQERR.LOG".
+TEST_F(CorridaDesatendidaTest, AStopWhileTheFirstLetterLogsInSendsNothing)
+{
+    configurarCuenta(server_->startTlsPort());
+    for (const bool deLaTarea : {false, true}) {
+        SCOPED_TRACE(deLaTarea ? "request of the task" : "SIGTERM");
+        const qsizetype conexiones = server_->connectionLog().size();
+        const qsizetype ingresos = server_->authLog().size();
+        ASSERT_TRUE(server_->HoldNextLogIn());
+        QProcess corrida;
+        corrida.setProcessEnvironment(entorno());
+        corrida.setWorkingDirectory(dir_.path());
+        corrida.start(QStringLiteral(SALDOS_CLIENTES_EXE), argumentos());
+        ASSERT_TRUE(corrida.waitForStarted(10000));
+        const auto terminada = [&corrida] { return corrida.state() == QProcess::NotRunning; };
+        EsperarSirviendo([&] { return server_->LogInHeld() || terminada(); }, 240000);
+        const bool enIngreso = server_->LogInHeld();
+        if (enIngreso) {
+            if (deLaTarea)
+                EXPECT_TRUE(platform::AskToEnd(corrida.processId()));
+            else
+                ::kill(pid_t(corrida.processId()), SIGTERM);
+        }
+        ASSERT_TRUE(server_->ReleaseLogIn());
+        ASSERT_TRUE(EsperarSirviendo(terminada, 240000));
+        const QString errores = QString::fromLocal8Bit(corrida.readAllStandardError());
+        ASSERT_TRUE(enIngreso) << "the run never logged in: " << errores.toStdString();
+
+        EXPECT_EQ(corrida.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(corrida.exitCode(), platform::ExitCode(platform::ExitStatus::RunStopped))
+            << errores.toStdString();
+        EXPECT_TRUE(recibidos().isEmpty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV WHERE id > ") + logAntes_),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(server_->connectionLog().size(), conexiones + 1);
+        EXPECT_EQ(server_->authLog().size(), ingresos + 1);
+        const QString aviso =
+            QStringLiteral("Ejecuci\u00F3n detenida por otra ejecuci\u00F3n de la tarea (proceso %1)")
+                .arg(QCoreApplication::applicationPid());
+        EXPECT_EQ(errores.contains(aviso), deLaTarea) << errores.toStdString();
+        EXPECT_EQ(errorLog().contains(QStringLiteral("Form_Load Mensaje ") + aviso), deLaTarea)
+            << errorLog().toStdString();
+    }
 }
 
 // A lock that cannot be taken would leave the run unguarded beside another run: it sends nothing,

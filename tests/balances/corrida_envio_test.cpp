@@ -4,9 +4,13 @@
 // stalled server, a long recipient list), a send log that cannot be written stops the unattended
 // run, and the minimum balance is read by one rule.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <QApplication>
 #include <QDir>
@@ -463,15 +467,18 @@ TEST_F(CorridaEnvioTest, ASendFolderThatIsALinkWritesAndSendsNoLetter)
 }
 
 // A request to end (SIGTERM: the next run of the task stopping this one) that comes while a
-// customer's letter is being made lets that letter go no further: no connection to the mail
-// server, no send-log row, and the run ends there. It may come once the letter is composed, or
-// while the mail component is made (the mail and TLS libraries take a while to load). The request
-// stays for the rest of a process, so each run goes in a copy of this test program.
+// customer's letter is being made lets that letter go no further: no mail, no send-log row, and
+// the run ends there. It may come once the letter is composed or while the mail component is made
+// (the mail and TLS libraries take a while to load): then the mail server is not even reached. Or
+// it comes while the server is reached and logged in to: the log-in is held by the server until
+// the signal is sent, and the message still does not go. The request stays for the rest of a
+// process, so each run goes in a copy of this test program.
 TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
 {
     const QString momento = qEnvironmentVariable("SALDOS_PARADA_EN_CARTA");
     if (momento.isEmpty()) {
-        for (const QString& cuando : {QStringLiteral("compuesta"), QStringLiteral("componente")}) {
+        for (const QString& cuando :
+             {QStringLiteral("compuesta"), QStringLiteral("componente"), QStringLiteral("ingreso")}) {
             SCOPED_TRACE(cuando.toStdString());
             QProcess copia;
             QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -499,33 +506,51 @@ TEST_F(CorridaEnvioTest, AStopAskedWhileALetterIsMadeSendsNothingMore)
 
     // The run as the unattended run makes it, its letters to files and sent at once.
     platform::EndInOrderOnSignals();
-    // The request comes once the first letter is printed and its message composed, or while the
-    // mail component of its send is made.
+    // The request comes once the first letter is printed and its message composed, while the
+    // mail component of its send is made, or while its send logs in.
     const bool alComponer = momento == QStringLiteral("compuesta");
+    const bool alIngresar = momento == QStringLiteral("ingreso");
     int compuestos = 0;
     EventosCorrida ev;
     ev.soloMensaje = [&compuestos, alComponer](bool) {
         if (++compuestos == 1 && alComponer) ::raise(SIGTERM);
     };
     int componentes = 0;
-    if (!alComponer)
+    if (momento == QStringLiteral("componente"))
         mail::SetCargadorBiblioteca([&componentes] {
             ++componentes;
             ::raise(SIGTERM);
             return true;
         });
+    // This thread waits in the log-in for the server's answer: another one sends the signal.
+    std::atomic<bool> corridaTerminada = false;
+    bool senalEnIngreso = false;
+    std::thread ingreso;
+    if (alIngresar) {
+        ASSERT_TRUE(server_->HoldNextLogIn());
+        ingreso = std::thread([&] {
+            balances_test::Esperar([&] { return server_->LogInHeld() || corridaTerminada; });
+            senalEnIngreso = server_->LogInHeld();
+            if (senalEnIngreso) ::kill(::getpid(), SIGTERM);
+            server_->ReleaseLogIn();
+        });
+    }
 
     const ResultadoCorrida r =
         corridaDeCartas(OpcionesDesatendidas(CargarOpcionesMensaje(), FechaServidor()), ev);
     mail::SetCargadorBiblioteca({});
+    corridaTerminada = true;
+    if (ingreso.joinable()) ingreso.join();
 
     EXPECT_TRUE(platform::EndRequested());
     EXPECT_EQ(compuestos, 1);
-    EXPECT_EQ(componentes, alComponer ? 0 : 1);
+    EXPECT_EQ(componentes, momento == QStringLiteral("componente") ? 1 : 0);
+    EXPECT_EQ(senalEnIngreso, alIngresar);
     EXPECT_EQ(r.fallidos, 1);
     EXPECT_TRUE(recibidos().isEmpty());
-    EXPECT_EQ(server_->connectionLog().size(), conexiones);
-    EXPECT_EQ(server_->authLog().size(), loginsAntes_);
+    // Stopped in its log-in, the send had connected and logged in; stopped before, it had not.
+    EXPECT_EQ(server_->connectionLog().size(), conexiones + (alIngresar ? 1 : 0));
+    EXPECT_EQ(server_->authLog().size(), loginsAntes_ + (alIngresar ? 1 : 0));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM MA_EMAILMOV")), QStringList{QStringLiteral("0")});
 }
 

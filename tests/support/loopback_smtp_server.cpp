@@ -53,6 +53,12 @@ QStringList Lines(const QString& path)
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+bool Touch(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+}
+
 }  // namespace
 
 QStringList LoopbackSmtpServer::authLog() const
@@ -70,6 +76,24 @@ int LoopbackSmtpServer::receivedCount() const
     QFile f(dir_.path() + QStringLiteral("/count"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return f.readAll().trimmed().toInt();
+}
+
+bool LoopbackSmtpServer::HoldNextLogIn() const
+{
+    QFile::remove(dir_.filePath(QStringLiteral("login.held")));
+    QFile::remove(dir_.filePath(QStringLiteral("login.release")));
+    return Touch(dir_.filePath(QStringLiteral("login.hold")));
+}
+
+bool LoopbackSmtpServer::LogInHeld() const
+{
+    return QFile::exists(dir_.filePath(QStringLiteral("login.held")));
+}
+
+bool LoopbackSmtpServer::ReleaseLogIn() const
+{
+    QFile::remove(dir_.filePath(QStringLiteral("login.held")));
+    return Touch(dir_.filePath(QStringLiteral("login.release")));
 }
 
 void LoopbackSmtpServer::UseForMail() const

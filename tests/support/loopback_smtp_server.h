@@ -11,7 +11,8 @@
 // written, parsed, as one JSON file in messages() (with the addresses its To header names, as a
 // mail reader reads them, and its header lines as they came); every AUTH command is noted in
 // authLog() with whether the link was encrypted, and every connection in connectionLog(). The
-// process is killed when the object goes.
+// next log-in can be held before the server answers it (HoldNextLogIn), so that a test acts while
+// a client waits in it. The process is killed when the object goes.
 
 #include <QJsonObject>
 #include <QList>
@@ -47,6 +48,14 @@ public:
     // The listener of every connection made so far, in order.
     QStringList connectionLog() const;
     int receivedCount() const;
+
+    // The next AUTH command is held, unanswered, until ReleaseLogIn (two minutes at most). False
+    // when the server's folder takes no file.
+    bool HoldNextLogIn() const;
+    // Whether a held AUTH command waits for ReleaseLogIn.
+    bool LogInHeld() const;
+    // The held AUTH command gets its answer and the log-in goes on.
+    bool ReleaseLogIn() const;
 
 private:
     QTemporaryDir dir_;

@@ -6,6 +6,9 @@
 # NNNNNN.eml, and parsed, NNNNNN.json, numbered on from the mails already there) or "count". Prints
 # one JSON line with the ports and the authority's certificate once it listens. Every connection
 # is noted in <folder>/connections.log (its listener), every AUTH command in <folder>/auth.log.
+# A file <folder>/login.hold holds the next AUTH command before its answer: the server removes it,
+# writes <folder>/login.held and answers only once <folder>/login.release is there (which it
+# removes), or after two minutes, so that a test can act while a client waits in its log-in.
 import asyncio, hashlib, json, os, ssl, subprocess, sys, warnings
 from email import message_from_bytes, policy
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -104,7 +107,25 @@ class Smtp(SMTP):
     async def smtp_AUTH(self, arg):
         tls = 1 if self.transport.get_extra_info("ssl_object") is not None else 0
         auth_log.write("%s tls=%d %s\n" % (self.event_handler.name, tls, (arg or "").split(" ")[0]))
+        await hold_login()
         return await super().smtp_AUTH(arg)
+
+
+async def hold_login():
+    try:
+        os.remove(os.path.join(work, "login.hold"))
+    except FileNotFoundError:
+        return
+    release = os.path.join(work, "login.release")
+    open(os.path.join(work, "login.held"), "w").close()
+    loop = asyncio.get_running_loop()
+    end = loop.time() + 120
+    while not os.path.exists(release) and loop.time() < end:
+        await asyncio.sleep(0.005)
+    try:
+        os.remove(release)
+    except FileNotFoundError:
+        pass
 
 
 async def main():
