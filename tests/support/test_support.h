@@ -55,6 +55,11 @@ private:
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// Entries of a folder that are no plain file, made at `path`: a named pipe, and a local socket,
+// bound and closed (its entry stays). Each returns the path, empty when it could not be made.
+QString MakeNamedPipe(const QString& path);
+QString MakeSocketEntry(const QString& path);
+
 // The text of a PDF file as a reader sees it (pdftotext, layout kept), pages split by form feeds.
 QString TextoPdf(const QString& pdf);
 
