@@ -141,8 +141,9 @@ TEST_F(SettingsTest, WhatIsNoPlainFileIsNamedWithWhatItIsAndNeverOpened)
         if (c.reason.isEmpty())
             EXPECT_EQ(SettingsFileProblem(), QString());
         else
-            EXPECT_EQ(SettingsFileProblem(), QStringLiteral("El archivo de configuraci\u00F3n ") + c.path +
-                                                 QStringLiteral(" no se puede leer: ") + c.reason);
+            EXPECT_EQ(SettingsFileProblem(),
+                      QString(QStringLiteral("El archivo de configuraci\u00F3n ") + c.path +
+                              QStringLiteral(" no se puede leer: ") + c.reason));
         if (!c.read) continue;
         struct stat antes {};
         ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &antes), 0);
