@@ -559,18 +559,14 @@ TEST_F(CorridaDesatendidaTest, AnUnreadableSettingsFileSendsNothingAndSaysWhy)
 {
     const QString carpeta = dir_.filePath(QStringLiteral("carpeta.conf"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    const QString tuberia = testing_support::MakeNamedPipe(dir_.filePath(QStringLiteral("tuberia.conf")));
-    ASSERT_FALSE(tuberia.isEmpty());
-    const QString enlace = dir_.filePath(QStringLiteral("enlace.conf"));
-    ASSERT_TRUE(QFile::link(tuberia, enlace));
-    const QString socket = testing_support::MakeSocketEntry(dir_.filePath(QStringLiteral("s.conf")));
-    ASSERT_FALSE(socket.isEmpty());
+    const testing_support::NoPlainFiles entradas = testing_support::MakeNoPlainFiles(dir_.path());
+    ASSERT_TRUE(entradas.made());
     const QString fifo = QStringLiteral("es una tuber\u00EDa con nombre (FIFO), no un archivo com\u00FAn");
     const std::pair<QString, QString> casos[] = {
         {carpeta, QStringLiteral("es una carpeta")},
-        {tuberia, fifo},
-        {enlace, fifo},
-        {socket, QStringLiteral("es un socket, no un archivo com\u00FAn")},
+        {entradas.pipe, fifo},
+        {entradas.linkToPipe, fifo},
+        {entradas.socket, QStringLiteral("es un socket, no un archivo com\u00FAn")},
     };
     for (const auto& [ruta, motivo] : casos) {
         SCOPED_TRACE(ruta.toStdString());

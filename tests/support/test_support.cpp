@@ -52,10 +52,7 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString MakeNamedPipe(const QString& path)
-{
-    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
-}
+namespace {
 
 QString MakeSocketEntry(const QString& path)
 {
@@ -69,6 +66,19 @@ QString MakeSocketEntry(const QString& path)
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return bound ? path : QString();
+}
+
+}  // namespace
+
+NoPlainFiles MakeNoPlainFiles(const QString& folder)
+{
+    NoPlainFiles made;
+    const QString pipe = folder + QStringLiteral("/tuberia.conf");
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0) made.pipe = pipe;
+    const QString link = folder + QStringLiteral("/enlace.conf");
+    if (!made.pipe.isEmpty() && QFile::link(pipe, link)) made.linkToPipe = link;
+    made.socket = MakeSocketEntry(folder + QStringLiteral("/s.conf"));
+    return made;
 }
 
 QString TextoPdf(const QString& pdf)

@@ -117,21 +117,17 @@ TEST_F(SettingsTest, WhatIsNoPlainFileIsNamedWithWhatItIsAndNeverOpened)
 {
     const QString key = QStringLiteral("Mail/CaFile");
     const QString sin = QStringLiteral("defecto");
-    const QString tuberia = testing_support::MakeNamedPipe(dir_.filePath(QStringLiteral("tuberia.conf")));
-    ASSERT_FALSE(tuberia.isEmpty());
-    const QString enlace = dir_.filePath(QStringLiteral("enlace.conf"));
-    ASSERT_TRUE(QFile::link(tuberia, enlace));
-    const QString socket = testing_support::MakeSocketEntry(dir_.filePath(QStringLiteral("s.conf")));
-    ASSERT_FALSE(socket.isEmpty());
+    const testing_support::NoPlainFiles entradas = testing_support::MakeNoPlainFiles(dir_.path());
+    ASSERT_TRUE(entradas.made());
     const QString fifo = QStringLiteral("es una tuber\u00EDa con nombre (FIFO), no un archivo com\u00FAn");
     const struct {
         QString path;
         QString reason;  // empty: no problem
         bool read;       // whether the key is read and written (a device that never ends is only named)
     } cases[] = {
-        {tuberia, fifo, true},
-        {enlace, fifo, true},
-        {socket, QStringLiteral("es un socket, no un archivo com\u00FAn"), true},
+        {entradas.pipe, fifo, true},
+        {entradas.linkToPipe, fifo, true},
+        {entradas.socket, QStringLiteral("es un socket, no un archivo com\u00FAn"), true},
         {QStringLiteral("/dev/zero"), QStringLiteral("es un dispositivo, no un archivo com\u00FAn"), false},
         {QStringLiteral("/dev/null"), QString(), true},
     };

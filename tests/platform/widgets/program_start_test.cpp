@@ -60,7 +60,7 @@ TEST(ProgramStartTest, TheStartSaysAnUnreadableSettingsFileOnceInABoxAndGoesOnWi
         testing_support::WriteFile(dir.filePath(QStringLiteral("saldos.conf")), "[General]\nLocale=en_US\n");
     const QString carpeta = dir.filePath(QStringLiteral("carpeta.conf"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    const QString tuberia = testing_support::MakeNamedPipe(dir.filePath(QStringLiteral("tuberia.conf")));
+    const QString tuberia = testing_support::MakeNoPlainFiles(dir.path()).pipe;
     ASSERT_FALSE(tuberia.isEmpty());
     const struct {
         QString path;
