@@ -11,7 +11,6 @@
 #include "core/command_line.h"
 #include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/message_box.h"
-#include "platform/runtime/settings.h"
 #include "platform/runtime/terminator.h"
 #include "platform/runtime/vb_runtime.h"
 #include "platform/widgets/program_start.h"
@@ -26,7 +25,7 @@ int main(int argc, char** argv)
     platform::ProgramStart program(argc, argv, unattended);
     // Without its settings file's values (the mail's authorities and time-outs, the task's lock)
     // the run could send otherwise than set up, or beside another run: it sends nothing.
-    if (const QString problema = platform::SettingsFileProblem(); unattended && !problema.isEmpty()) {
+    if (const QString& problema = program.settingsProblem(); unattended && !problema.isEmpty()) {
         platform::MsgBox(problema + QStringLiteral(". Esta ejecuci\u00F3n no env\u00EDa nada."),
                          vb::vbCritical, QStringLiteral("Aviso al operador"));
         return platform::ExitCode(platform::ExitStatus::RunFailed);

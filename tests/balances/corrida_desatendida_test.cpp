@@ -44,6 +44,7 @@
 #include "support/loopback_server_test.h"
 #include "support/loopback_smtp_server.h"
 #include "support/programa_desatendido.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -605,12 +606,39 @@ TEST_F(CorridaDesatendidaTest, ALockThatCannotBeTakenSendsNothingAndSaysWhy)
 // A settings file that cannot be read would leave its values unapplied (the mail's authorities and
 // time-outs, the task's lock, so that two runs could take two locks): the run sends nothing, names
 // the file and the reason in "KQERR.LOG" and on its error output, and ends with 1. A folder in its
-// place cannot be read by root either; a file of mode 000 only by another user than root.
+// place cannot be read by root either; a file of mode 000 only by another user than root. Nor is
+// what is no plain file, its links followed: a named pipe, which nobody writes, must not hold the
+// run.
 TEST_F(CorridaDesatendidaTest, AnUnreadableSettingsFileSendsNothingAndSaysWhy)
 {
     const QString carpeta = dir_.filePath(QStringLiteral("carpeta.conf"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    configuracionIlegible(carpeta, QStringLiteral("es una carpeta"));
+    const testing_support::NoPlainFiles entradas = testing_support::MakeNoPlainFiles(dir_.path());
+    ASSERT_TRUE(entradas.made());
+    const QString fifo = QStringLiteral("es una tuber\u00EDa con nombre (FIFO), no un archivo com\u00FAn");
+    const std::pair<QString, QString> casos[] = {
+        {carpeta, QStringLiteral("es una carpeta")},
+        {entradas.pipe, fifo},
+        {entradas.linkToPipe, fifo},
+        {entradas.socket, QStringLiteral("es un socket, no un archivo com\u00FAn")},
+    };
+    for (const auto& [ruta, motivo] : casos) {
+        SCOPED_TRACE(ruta.toStdString());
+        configuracionIlegible(ruta, motivo);
+    }
+}
+
+// The null device as the settings file reads as an empty one: the run sends as with no file.
+TEST_F(CorridaDesatendidaTest, TheNullDeviceAsSettingsFileSendsAsWithNoFile)
+{
+    configurarCuenta(server_->startTlsPort());
+    const Ejecucion e = ejecutar({{QStringLiteral("SALDOS_SETTINGS_FILE"), QStringLiteral("/dev/null")}});
+    ASSERT_TRUE(e.terminada);
+    EXPECT_EQ(e.salida, 0) << e.errores.toStdString();
+    const QStringList log = filas(QStringLiteral("SELECT Status FROM MA_EMAILMOV WHERE id > ") + logAntes_);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("OK")), log.size());
+    EXPECT_EQ(recibidos().size(), log.size());
 }
 
 TEST_F(CorridaDesatendidaTest, ASettingsFileClosedByItsModeSendsNothingAndSaysWhy)

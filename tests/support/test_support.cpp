@@ -1,5 +1,12 @@
 #include "support/test_support.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -43,6 +50,35 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+namespace {
+
+QString MakeSocketEntry(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof address.sun_path)) return {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound ? path : QString();
+}
+
+}  // namespace
+
+NoPlainFiles MakeNoPlainFiles(const QString& folder)
+{
+    NoPlainFiles made;
+    const QString pipe = folder + QStringLiteral("/tuberia.conf");
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0) made.pipe = pipe;
+    const QString link = folder + QStringLiteral("/enlace.conf");
+    if (!made.pipe.isEmpty() && QFile::link(pipe, link)) made.linkToPipe = link;
+    made.socket = MakeSocketEntry(folder + QStringLiteral("/s.conf"));
+    return made;
 }
 
 QString TextoPdf(const QString& pdf)

@@ -55,6 +55,17 @@ private:
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// Entries of a folder that are no plain file, made in `folder`: a named pipe ("tuberia.conf"), a
+// link to it ("enlace.conf") and a local socket, bound and closed ("s.conf": its entry stays).
+// Each path is empty when its entry could not be made.
+struct NoPlainFiles {
+    QString pipe;
+    QString linkToPipe;
+    QString socket;
+    bool made() const { return !pipe.isEmpty() && !linkToPipe.isEmpty() && !socket.isEmpty(); }
+};
+NoPlainFiles MakeNoPlainFiles(const QString& folder);
+
 // The text of a PDF file as a reader sees it (pdftotext, layout kept), pages split by form feeds.
 QString TextoPdf(const QString& pdf);
 

@@ -39,6 +39,32 @@ QString SettingsFilePath()
     return base + QStringLiteral("/saldos_clientes/saldos_clientes.conf");
 }
 
+namespace {
+
+bool IsNullDevice(const struct stat& st)
+{
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
+}
+
+// Why what the settings path leads to (after its links), being no plain file, is no file to read
+// settings from: a named pipe, a socket or a device would be waited on, or read for ever, by
+// whatever opened it. Empty for the null device, which reads as an empty file.
+QString NotAPlainFile(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("es una carpeta");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("es una tuber\u00EDa con nombre (FIFO), no un archivo com\u00FAn");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("es un socket, no un archivo com\u00FAn");
+    if (IsNullDevice(st)) return {};
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("es un dispositivo, no un archivo com\u00FAn");
+    return QStringLiteral("no es un archivo com\u00FAn");
+}
+
+}  // namespace
+
 QString SettingsFileProblem()
 {
     const QString path = SettingsFilePath();
@@ -50,8 +76,8 @@ QString SettingsFileProblem()
         // one, and is said.
         if (errno == ENOENT || errno == ENOTDIR) return {};
         reason = qt_error_string(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        reason = QStringLiteral("es una carpeta");
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = NotAPlainFile(st);
     } else if (const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
         reason = qt_error_string(errno);
     } else {
@@ -95,6 +121,9 @@ QString Setting(const QString& key, const QString& defaultValue)
     const QString path = SettingsFilePath();
     struct stat stamp {};
     if (::stat(QFile::encodeName(path).constData(), &stamp) != 0) return defaultValue;
+    // Only a plain file is opened: anything else (SettingsFileProblem says what) leaves every key at
+    // its default, the null device as an empty file would.
+    if (!S_ISREG(stamp.st_mode)) return defaultValue;
     FileValues& cache = fileValues();
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (!cache.loaded || cache.path != path || !SameStamp(cache.stamp, stamp)) {
@@ -114,6 +143,10 @@ QString Setting(const QString& key, const QString& defaultValue)
 void WriteSetting(const QString& key, const QString& value)
 {
     const QString path = SettingsFilePath();
+    // What is there and is no plain file is not written either (nor read first, as writing does):
+    // the null device takes nothing, as it gives nothing.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The file may hold secrets: it is created readable by its owner only, with no moment in
     // which others could read it (QSettings writes through a new file and a rename).

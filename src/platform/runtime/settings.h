@@ -19,7 +19,9 @@ void WriteSetting(const QString& key, const QString& value);
 QString SettingsFilePath();
 // Why the settings file is there but cannot be read ("El archivo de configuración FILE no se puede
 // leer: es una carpeta"): its values then do not apply (the mail's authorities and time-outs, the
-// task's lock file), each key taking its default. Empty when it can be read or when there is none.
+// task's lock file), each key taking its default. Only a plain file is read (its links followed);
+// a named pipe, a socket or a device in its place is refused unopened, the null device reads as an
+// empty file. Empty when it can be read or when there is none.
 QString SettingsFileProblem();
 QString SettingEnvironmentName(const QString& key);
 

@@ -83,9 +83,8 @@ bool InstallQtTranslations(const QLocale& locale)
     return true;
 }
 
-bool WarnOfUnreadableSettings()
+bool WarnOfUnreadableSettings(const QString& problem)
 {
-    const QString problem = SettingsFileProblem();
     if (problem.isEmpty()) return false;
     MsgBox(problem + QStringLiteral(".\r\nSe usan los valores por omisi\u00F3n."), vb::vbExclamation,
            QStringLiteral("Aviso al operador"));
@@ -100,6 +99,8 @@ QString JoinedArguments(int argc, char** argv)
 }
 
 ProgramStart::ProgramStart(int& argc, char** argv, bool unattended)
+    // Before anything reads a setting (the locale, first of all).
+    : settingsProblem_(SettingsFileProblem())
 {
     const QString commandLine = JoinedArguments(argc, argv);
     // The dates and sizes of Qt's file dialog; a run without windows shows none.
@@ -117,7 +118,7 @@ ProgramStart::ProgramStart(int& argc, char** argv, bool unattended)
         SetMessageBoxAnswerer(unattended_);
     } else {
         SetMessageBoxAnswerer(std::make_shared<InteractiveAnswerer>());
-        WarnOfUnreadableSettings();
+        WarnOfUnreadableSettings(settingsProblem_);
     }
     // SIGTERM and SIGINT (the scheduled run stopping this copy, a logout, Ctrl+C) end the program
     // along its normal ending path, as closing its window does.

@@ -27,9 +27,9 @@ QString JoinedArguments(int argc, char** argv);
 bool InstallQtTranslations(const QLocale& locale);
 
 // A settings file that is there but cannot be read leaves every key at its default: a window says
-// so once, in a box naming the file and the reason, and goes on. False when there was nothing to
-// say. (The unattended run refuses to send instead.)
-bool WarnOfUnreadableSettings();
+// so once, in a box naming the file and the reason (`problem`, as SettingsFileProblem gives it), and
+// goes on. False when there was nothing to say. (The unattended run refuses to send instead.)
+bool WarnOfUnreadableSettings(const QString& problem);
 
 class ProgramStart {
 public:
@@ -43,8 +43,12 @@ public:
 
     // The boxes the unattended run had to answer (none with windows).
     int unattendedFailures() const;
+    // Why the settings file could not be read, as the start found it before reading any setting
+    // (SettingsFileProblem); empty when it could. A window has said it in a box by then.
+    const QString& settingsProblem() const { return settingsProblem_; }
 
 private:
+    QString settingsProblem_;
     std::unique_ptr<QGuiApplication> app_;
     std::shared_ptr<UnattendedAnswerer> unattended_;
 };

@@ -1,4 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +107,59 @@ TEST_F(SettingsTest, AFileClosedByItsModeIsNamedWithItsReason)
     QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(SettingsFileProblem(), QString());
     EXPECT_EQ(Setting(key, sin), QStringLiteral("/etc/ca.pem"));
+}
+
+// What is in the settings file's place but no plain file (its links followed) is named with what it
+// is, and never opened: a named pipe would hold whatever opened it until a writer came, a device
+// would be read for ever. Every key keeps its default, and a key written is dropped, the entry left
+// as it is. The null device reads as an empty file.
+TEST_F(SettingsTest, WhatIsNoPlainFileIsNamedWithWhatItIsAndNeverOpened)
+{
+    const QString key = QStringLiteral("Mail/CaFile");
+    const QString sin = QStringLiteral("defecto");
+    const testing_support::NoPlainFiles entradas = testing_support::MakeNoPlainFiles(dir_.path());
+    ASSERT_TRUE(entradas.made());
+    const QString fifo = QStringLiteral("es una tuber\u00EDa con nombre (FIFO), no un archivo com\u00FAn");
+    const struct {
+        QString path;
+        QString reason;  // empty: no problem
+        bool read;       // whether the key is read and written (a device that never ends is only named)
+    } cases[] = {
+        {entradas.pipe, fifo, true},
+        {entradas.linkToPipe, fifo, true},
+        {entradas.socket, QStringLiteral("es un socket, no un archivo com\u00FAn"), true},
+        {QStringLiteral("/dev/zero"), QStringLiteral("es un dispositivo, no un archivo com\u00FAn"), false},
+        {QStringLiteral("/dev/null"), QString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        qputenv("SALDOS_SETTINGS_FILE", c.path.toUtf8());
+        if (c.reason.isEmpty())
+            EXPECT_EQ(SettingsFileProblem(), QString());
+        else
+            EXPECT_EQ(SettingsFileProblem(),
+                      QString(QStringLiteral("El archivo de configuraci\u00F3n ") + c.path +
+                              QStringLiteral(" no se puede leer: ") + c.reason));
+        if (!c.read) continue;
+        struct stat antes {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &antes), 0);
+        // A read or a write that waits on the pipe fails the test, and is let go by writers that
+        // come and leave at once.
+        auto lectura = std::async(std::launch::async, [&] {
+            WriteSetting(key, QStringLiteral("escrito"));
+            return Setting(key, sin);
+        });
+        while (lectura.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the settings wait on " << c.path.toStdString();
+            if (const int fd = ::open(QFile::encodeName(c.path).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                ::close(fd);
+        }
+        EXPECT_EQ(lectura.get(), sin);
+        struct stat despues {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &despues), 0);
+        EXPECT_EQ(despues.st_mode, antes.st_mode);
+        EXPECT_EQ(despues.st_ino, antes.st_ino);
+    }
 }
 
 }  // namespace
